@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
+class QWidget;
 class frmMain;
 
 // Environment of the run (set at start-up, fixed afterwards).
@@ -57,7 +59,107 @@ inline bool gbStopRequested = false;
 
 namespace modTavrin {
 
-// Resets every global of this header to its value at program start (tests).
+// Resets every global of this header to its value at program start (tests),
+// and forgets the command line, the start-up hooks and the single-instance lock.
 void ResetGlobals();
+
+// ---------------------------------------------------------------------------
+// Start-up.
+//
+// The whole command line is one text, as the options are found in it by
+// substring search at fixed offsets (see ParseCommandLine). main() joins its
+// arguments with blanks through JoinCommandLine. A shell removes the
+// apostrophes of -tl 'file' unless the user escapes them, so an argument
+// right after -tl, -al, -clp or -sli that holds no apostrophe gets its
+// apostrophes back: "tavrin -al /opt/afm12" and "tavrin -al \'/opt/afm12\'"
+// give the same text, -al '/opt/afm12'.
+
+// Builds the command line from the program's arguments (without argv[0]).
+QString JoinCommandLine(const QStringList& arguments);
+// The command line of the run ("" until set).
+void SetCommandLine(const QString& commandLine);
+QString CommandLine();
+// True when `option` ("-cd", "-idv", "-dwv", ...) occurs anywhere in the
+// command line (case-sensitive substring).
+bool CommandLineHas(const QString& option);
+
+// Creates the main window and runs its load steps, without showing it; it also
+// sets goMainWindow. Main() sets the caption and shows what it returns.
+using MainWindowFactory = std::function<QWidget*()>;
+void SetMainWindowFactory(MainWindowFactory factory);
+// Shows the splash window modally and returns when it has closed.
+using SplashRunner = std::function<void()>;
+void SetSplashRunner(SplashRunner runner);
+
+// The product's version as text: major.minor.patch ("2.7.2").
+QString VersionText();
+// The main window's caption: gsAppTitle and the version ("Tavrin 2.7.2").
+QString MainCaption();
+
+// The start-up procedure: product globals, previous instance, help file,
+// splash, installation root, command line, ARCHIBUS version and folder,
+// security mode, then the main window, shown. Returns after it is shown.
+void Main();
+// Ends the program (severity 3 box) when another copy of it runs.
+void CheckPrevInstance();
+// The installation root: the program folder itself in a development build
+// (its path contains "/build"), else the program folder's parent. The
+// environment variable TAVRIN_HOME, when set, names the root instead.
+QString GetAppHome();
+// The rule of GetAppHome on a given program folder (either separator).
+QString AppHomeOf(const QString& programFolder);
+// Reads CommandLine() into the globals (-tl, -al, -av, -dm, -clp, -sli).
+void ParseCommandLine();
+// Sets gsAfmVersion, gsAfmVersionKey, gsAfmPath, gsAfmLogoFile, giAfmDbEngineType.
+void FindArchibus();
+// The detected version key ("12", "11" or the version-14 subkey), or ends the program.
+QString DetectArchibusVersion();
+// The last subkey of HKLM\SOFTWARE\Archibus\ARCHIBUS/FM 14, "" when none.
+QString GetAfm14Version();
+// The data of the last value under that key's subkey gsAfmVersionKey, upper-cased; "" when none.
+QString GetAfm14Path();
+// Sets gsAfmSecurity from the licence file, or ends the program.
+void GetInitialSecurity();
+
+// The items of a text file read as list input: an item ends at a comma or at
+// the end of a line, blanks around it are dropped, and an item in double
+// quotes loses its quotes (a comma inside them belongs to the item). At most
+// `maxItems` items when it is above 0. False when the file cannot be read.
+bool ReadListItems(const QString& filePath, QStringList& items, int maxItems = 0);
+
+// ---------------------------------------------------------------------------
+// Utilities.
+
+// Swaps the program folder and the marker "<HOME>" in a stored path: direction
+// "L" replaces "<HOME>" by the folder, any other the folder by "<HOME>". The
+// caller's variable is upper-cased; the replaced text is returned.
+QString HomePathMacro(const QString& direction, QString& path);
+// The number in the file-name part of the path ("SCAN0012.TIF" gives "12"),
+// "" when it has no digit; the caller's variable keeps the file name.
+QString NumberInFileName(QString& path);
+// The first line of the text, shortened to about 30 characters with "...".
+QString ShortCaption(const QString& text);
+// Unit abbreviation to full name and back ("kg." <-> "kilogram"); "" gives
+// "each", anything else not in the table "".
+QString UnitLongName(const QString& unit);
+QString UnitShortName(const QString& unitName);
+// "Can", "Clo", "Com", "Rej", "Rev" for "CAN", "CLO", "COM", "REJ", "REV".
+QString NormalizeStatusCode(const QString& code);
+// The id when it holds a non-blank character, else the default user name.
+QString UserOrDefault(const QString& userId);
+// The default user name of UserOrDefault: the per-user setting "DefaultUser"
+// under gsRegKey + "\Settings", else the user name of the database login
+// (the UID of gsConnect), else the name of the signed-on system user.
+QString DefaultUserName();
+// "(Login filter set)" when gsDeptFilter is not empty, else "".
+QString LoginFilterNote();
+// The first unless it is zero, else the second.
+float NonZero(float first, float second);
+
+// The Edit menu on the focused control of the active window. A control
+// without selected text does nothing.
+void EditCopy();
+void EditCut();
+void EditPaste();
 
 } // namespace modTavrin

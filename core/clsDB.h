@@ -1,0 +1,84 @@
+#pragma once
+// The one shared database connection (goDB) with its 10 query slots, and the
+// query object (clsDBINST) that holds one slot for its lifetime.
+//
+// Reader pattern:
+//     clsDBINST q;
+//     q.sSql("select wr_id, status from wr where ...");
+//     while (goDB().SnapshotOK(q.inst)) {
+//         QString id = goDB().GetField("wr_id", q.inst);
+//         goDB().MoveNext(q.inst);
+//     }
+// Writers: goDB().sSqlDirect("update ...");  then goDB().bLastDirectOK tells the outcome.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class clsDB {
+public:
+    clsDB();   // opens the database from gsConnect (Class_Initialize)
+    ~clsDB();  // closes it (Class_Terminate)
+    clsDB(const clsDB&) = delete;
+    clsDB& operator=(const clsDB&) = delete;
+
+    // Public fields.
+    QString sDBPath;
+    QString sDBFile;
+    bool bODBCconnection = false;
+    QString sODBCconnectionString;
+    bool bForceActivate = false;
+    qint16 iError = 0;
+    QString sError;
+
+    // Outcome of the last sSqlDirect: false when every attempt failed; the
+    // driver's text (with any password scrubbed) in sLastDirectError.
+    bool bLastDirectOK = true;
+    QString sLastDirectError;
+
+    qint32 RecordCount1(qint16 iInst);
+    qint32 RecordCount(qint16 iInst);
+    void dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qint16 iPassThru);
+    bool SnapshotOK(qint16 iInst);
+    QString GetField(const QString& sField, qint16 iInst, qint32 lField = 0);
+    QString GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField = 0);
+    QString GetFieldV(const QString& sField, qint16 iInst, qint32 lField = 0);
+    void dbCloseSnapshot(qint16 iInst);
+    void MoveNext(qint16 iInst);
+    qint16 GetNextInstance();
+    void Execute(const QString& sSql, qint32 Options);
+    void sSqlDirect(const QString& sSql);  // the write-only property
+    void sSqlDebug(const QString& vNewValue);
+    void Init() {}
+    qint32 FieldCount(qint16 iInst);
+    QString FieldName(qint16 iInst, qint16 iIndex);
+    void UpdateBinary(const QString& sSql, const QString& sData, qint32 lKey, qint16 iPassThru);
+    QString LoadBinary(const QString& sSql);
+
+    struct Impl;
+    Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// The shared connection: created (and so opened) on first use while released.
+clsDB& goDB();
+// True while a connection object exists (without creating one).
+bool goDBExists();
+// Releases the shared connection (project close, failed connect).
+void ReleaseDB();
+
+class clsDBINST {
+public:
+    clsDBINST() = default;
+    ~clsDBINST();  // frees the slot (Class_Terminate)
+    clsDBINST(const clsDBINST&) = delete;
+    clsDBINST& operator=(const clsDBINST&) = delete;
+
+    void sSql(const QString& sql);          // parsed; a failure ends the program
+    void sSqlTest(const QString& sql);      // pass-through; a failure is silent (iError -9999)
+    void sSqlPassThru(const QString& sql);  // pass-through; a failure ends the program
+
+    qint16 inst = 0;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// The program's one multiple-document parent window: the menu bar and the
+// tool bars (all tools of the tool bar host atbMain), the status bar, the
+// window list and the multiple-document area that holds the child windows.
+//
+// Every command of the menus and tool bars arrives in atbMain_ToolClick, the
+// command dispatcher, which runs it by the tool's id (shell/frmMainDispatch.cpp).
+
+#include "core/MainWindowLink.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class ChildForm;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QStatusBar;
+class QTimer;
+class ToolBarHost;
+
+class frmMain : public QMainWindow, public MainWindowLink {
+    Q_OBJECT
+public:
+    // Builds the window and runs its load steps (Form_Load); does not show it.
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // --- controls ----------------------------------------------------------
+    ToolBarHost* atbMain = nullptr;   // every menu and tool bar tool
+    QMdiArea* mdiArea = nullptr;      // the child windows
+    QStatusBar* sbStatusBar = nullptr;
+
+    // --- MainWindowLink ----------------------------------------------------
+    // Panels "Status", "User", "Connection"; an unknown key does nothing.
+    void SetPanelText(const QString& key, const QString& text) override;
+    QString PanelText(const QString& key) const override;
+    ToolBarHost* ToolHost() override { return atbMain; }
+    QMdiArea* MdiArea() override { return mdiArea; }
+    QWidget* MainWidget() override { return this; }
+
+    // --- lifecycle -----------------------------------------------------------
+    // Load steps: "Starting...", the initial tool states, placement "mdiMain".
+    void Form_Load();
+    // Runs on every activation; the first one opens a project (mpProjectOpen).
+    void Form_Activate();
+    bool bFirstActivation = true;      // true until the first activation has run
+
+    // --- operations of the window ----------------------------------------------
+    // Closes the search window and every child window (each may refuse through
+    // its save question), then MenuEnable(false).
+    void CloseAll();
+    // Search, work-view and colour commands, Project Close, the Edit and View menus.
+    void SetInitValues(bool bEnable);
+    // The main commands with the group and option restrictions.
+    void MenuEnable(bool bEnable);
+    void mpProjectOpen();   // the project, connection and login chain
+    void mpProjectClose();
+    void mpLogout();
+    void mpExit();          // unloads the main window (ends the program)
+    void LoginLoop();       // prompts for logins until a full-mode user is in
+
+    // The window commands of the Window menu.
+    void mpCascade();
+    void mpTileHorizontal();
+    void mpTileVertical();
+    void mpArrangeIcons();
+    // Loads and shows the search window.
+    void mpSearch();
+
+    // --- command dispatch ------------------------------------------------------
+    // The tool click of atbMain: runs the command of `id` (see frmMainDispatch.cpp).
+    void atbMain_ToolClick(const QString& sToolId);
+    using Command = std::function<void()>;
+    // Registers (or replaces) the command of a tool id.
+    void SetCommand(const QString& sToolId, Command command);
+    bool HasCommand(const QString& sToolId) const;
+    // Brings forward the first open window whose caption is `sCaption`
+    // (a window-list entry); false when none has it.
+    bool FocusWindowByCaption(const QString& sCaption);
+
+    // The active child window, or nullptr.
+    ChildForm* ActiveChild() const;
+
+    // Key states shown in the status bar.
+    bool CapsLockOn() const { return m_caps; }
+    bool NumLockOn() const { return m_num; }
+    bool InsertOn() const { return m_ins; }
+
+    // Set by the unload when a child refused to close (the exit was cancelled).
+    bool bUnloadCancelled = false;
+
+    // Placement key of the window.
+    static inline const QString sPlacementKey = QStringLiteral("mdiMain");
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildStatusBar();
+    void BuildCommandTable();          // frmMainDispatch.cpp
+    void UpdateKeyPanels();
+    void UpdateClock();
+    // Asks every child window to close, last loaded first; false when one refused.
+    bool CloseChildren(bool bSearchFirst);
+
+    QHash<QString, QLabel*> m_panels;
+    QLabel* m_clock = nullptr;
+    QLabel* m_capsPanel = nullptr;
+    QLabel* m_numPanel = nullptr;
+    QLabel* m_insPanel = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    QHash<QString, Command> m_commands;
+    bool m_caps = false;
+    bool m_num = false;
+    bool m_ins = false;
+    bool m_closing = false;
+};

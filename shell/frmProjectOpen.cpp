@@ -1,0 +1,406 @@
+#include "shell/frmProjectOpen.h"
+
+#include "core/MainWindowLink.h"
+#include "core/cRegistry.h"
+#include "core/modOdbcDsnRegEntry.h"
+#include "core/modRegfunctions.h"
+#include "core/modTavrin.h"
+#include "core/modZTQ.h"
+#include "platform/folders.h"
+#include "platform/ui.h"
+#include "shell/frmMainProject.h"
+#include "widgets/ToolBarHost.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDefaultProject = QStringLiteral("Default Project");
+const QString kDefaultType = QStringLiteral("Default Type");
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+} // namespace
+
+frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmProjectOpen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    lstvProjects = new QTreeWidget(this);
+    lstvProjects->setObjectName(QStringLiteral("lstvProjects"));
+    lstvProjects->setColumnCount(2);
+    lstvProjects->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Path")});
+    lstvProjects->setRootIsDecorated(false);
+    lstvProjects->setUniformRowHeights(true);
+    lstvProjects->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstvProjects->setContextMenuPolicy(Qt::NoContextMenu);
+    lstvProjects->header()->setStretchLastSection(true);
+    lstvProjects->setColumnWidth(0, 200);
+    lstvProjects->installEventFilter(this);
+    lstvProjects->viewport()->installEventFilter(this);
+
+    cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
+    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+    cmdOpen->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+
+    atbOpen = new ToolBarHost(this);
+    atbOpen->setObjectName(QStringLiteral("atbOpen"));
+    atbOpen->AddTool(QStringLiteral("rtcOpen"), ToolBarHost::ToolType::Menu, QStringLiteral("Open"));
+    atbOpen->AddTool(QStringLiteral("mnuOpen"), ToolBarHost::ToolType::Button, QStringLiteral("Open"));
+    atbOpen->AddTool(QStringLiteral("mnuSetDefault"), ToolBarHost::ToolType::Button, QStringLiteral("Set as default"));
+    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuOpen"));
+    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuSetDefault"));
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOpen);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(lstvProjects, 1);
+    top->addLayout(buttons);
+    resize(560, 300);
+    setFixedSize(size());
+
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(lstvProjects, &QTreeWidget::itemClicked, this, [this] { lstvProjects_Click(); });
+    connect(lstvProjects, &QTreeWidget::itemDoubleClicked, this, [this] { lstvProjects_DblClick(); });
+    connect(atbOpen, &ToolBarHost::ToolClick, this, [this](const QString& id) { atbOpen_ToolClick(id); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    Form_Load();
+}
+
+frmProjectOpen::~frmProjectOpen() = default;
+
+QString frmProjectOpen::DatabaseKey() { return gsRegKey + QStringLiteral("\\Database"); }
+
+void frmProjectOpen::Form_Load()
+{
+    setWindowTitle(gsAppTitle + QStringLiteral(" - Open Project"));
+
+    const QString cmd = frmMainProject::CommandLine();
+    if (cmd.contains(QStringLiteral("-CD")) || cmd.contains(QStringLiteral("-cd"))) {
+        modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, QString(), 1);
+        platform::yield();
+    }
+
+    sCurrent = !gsCmdLineProject.isEmpty()
+                   ? gsCmdLineProject
+                   : modRegfunctions::GetRegValue(DatabaseKey(), kDefaultProject, QString()).toString();
+    if (sCurrent.isEmpty()) {
+        GetProjects();
+    } else {
+        OpenProject();
+        bFoundDefault = true;
+    }
+}
+
+void frmProjectOpen::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        m_activated = true;
+        Form_Activate();
+    }
+}
+
+void frmProjectOpen::Form_Activate()
+{
+    MainLink::SetPanel(QStringLiteral("Status"), QStringLiteral("Choose a project to open."));
+    lstvProjects->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmProjectOpen::AddProject(const QString& path, const QString& defaultType)
+{
+    if (path.isEmpty() || FindItem(path))
+        return false;   // a project file already in the list is listed once
+    const modProjectFile::ReadResult r = modProjectFile::ReadProjectFile(platform::localPath(path));
+    if (r.status != modProjectFile::ReadStatus::Ok)
+        return false;
+    const modProjectFile::ProjectFile& p = r.file;
+    if (p.title == QLatin1String("Schema"))
+        return false;
+    const QString type = p.engineType == QLatin1String("Default") ? defaultType : p.engineType;
+    if (!modProjectFile::IsListedEngineType(type) || p.title.isEmpty())
+        return false;
+
+    auto* item = new QTreeWidgetItem(lstvProjects);
+    item->setText(0, p.title);
+    item->setText(1, path);   // the "Path" sub-item
+    item->setData(0, kKeyRole, path);
+    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    if (sFirstValue.isEmpty()) {
+        sFirstValue = path;
+        lstvProjects->setCurrentItem(item);
+    }
+    return true;
+}
+
+void frmProjectOpen::EmptyListMessage(const QString& secondLine)
+{
+    modZTQ::ShowMessage(QStringLiteral("There are no projects defined."), secondLine, 0);
+    cmdOpen->setEnabled(false);
+    modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, QString(), 1);
+}
+
+void frmProjectOpen::GetProjects()
+{
+    if (modProjectFile::LeadingNumber(gsAfmVersion) >= 14) {
+        GetProjects14();
+        return;
+    }
+    {
+        platform::WaitCursor wait;
+        sFirstValue.clear();
+        const QString defaultType =
+            modRegfunctions::GetRegValue(DatabaseKey(), kDefaultType, QStringLiteral("Sybase SQL Anywhere")).toString();
+
+        cRegistry reg;
+        reg.ClassKey(HKEY_CURRENT_USER);
+        reg.SectionKey(QStringLiteral("Software\\Archibus\\ARCHIBUS/FM ") + gsAfmVersion + QStringLiteral("\\Projects"));
+        QStringList names;
+        qint32 count = 0;
+        reg.EnumerateValues(names, count);
+        for (const QString& name : names) {
+            reg.ValueKey(name);
+            AddProject(reg.Value().toString(), defaultType);
+        }
+    }
+    if (ProjectCount() == 0)
+        EmptyListMessage(QStringLiteral("Use ARCHIBUS/FM to define at least one project."));
+}
+
+void frmProjectOpen::GetProjects14()
+{
+    {
+        platform::WaitCursor wait;
+        sFirstValue.clear();
+        const QString folder = platform::localPath(modZTQ::GetSpecialFolder(this, 26) + QStringLiteral("\\archibus"));
+        if (!QFileInfo(folder).isDir()) {
+            platform::setWaitCursor(false);
+            modZTQ::ShowMessage(QStringLiteral("There are no projects defined."),
+                                QStringLiteral("Use ARCHIBUS/FM 14 (or greater) to define at least one project for the "
+                                               "user currently logged-in."),
+                                0);
+            platform::endProgram(0);
+        }
+        const QString defaultType =
+            modRegfunctions::GetRegValue(DatabaseKey(), kDefaultType, QStringLiteral("Sybase SQL Anywhere")).toString();
+        // A folder without the file (or a file that cannot be read) gives an
+        // empty list and the message below, so the dialog never waits.
+        QFile f(QDir(folder).filePath(QStringLiteral("afmuserpreferences.ini")));
+        if (f.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(f.readAll());
+            f.close();
+            for (const QString& item : modProjectFile::SplitItems(text)) {
+                const qsizetype eq = item.indexOf(QLatin1Char('='));
+                AddProject(eq < 0 ? item : item.mid(eq + 1), defaultType);
+            }
+        }
+    }
+    if (ProjectCount() == 0)
+        EmptyListMessage(QStringLiteral("Use ARCHIBUS/FM to define at least one project."));
+}
+
+void frmProjectOpen::OpenProject()
+{
+    MainLink::SetPanel(QStringLiteral("Status"), QStringLiteral("Opening Project..."));
+    platform::yield();
+    bOpened = false;
+    if (sCurrent.isEmpty())
+        sCurrent = sFirstValue;
+    if (sCurrent.isEmpty())
+        return;
+
+    {
+        platform::WaitCursor wait;
+        const modProjectFile::ReadResult r = modProjectFile::ReadProjectFile(platform::localPath(sCurrent));
+        if (r.status == modProjectFile::ReadStatus::NotFound) {
+            sCurrent.clear();
+            platform::setWaitCursor(false);
+            modZTQ::ShowAppError(QStringLiteral("Unable to find the or default project or database engine.  Use "
+                                                "File/Project/Default Project/Clear."),
+                                 QStringLiteral("Open Project"), QString(), QStringLiteral("0"), 0);
+            return;
+        }
+        if (r.status != modProjectFile::ReadStatus::Ok) {
+            sCurrent.clear();
+            platform::setWaitCursor(false);
+            modZTQ::ShowAppError(QStringLiteral("Unidentified project open error."), QStringLiteral("Open Project"),
+                                 r.errorText, QStringLiteral("75"), 0);
+            return;
+        }
+        const modProjectFile::ProjectFile& p = r.file;
+        gsDbServer = p.serverName;
+        const QString directory = modProjectFile::StripOneBackslash(p.directory);
+        const QString type = modProjectFile::ResolveDefaultType(p.engineType, gsAfmVersion, giAfmDbEngineType);
+        gsDbName = p.dbName;
+
+        QString engineCmd;
+        modProjectFile::Engine engine;
+        if (modProjectFile::EngineFor(type, p.engineMode, engine)) {
+            gsDbEngine = engine.code;
+            if (!engine.cmdKey.isEmpty())
+                engineCmd = gsEngineCmd.value(engine.cmdKey);
+        }
+        gsDSN = modProjectFile::DataSourceName(gsAfmVersion, p.section);
+        modOdbcDsnRegEntry::RegisterDsn(gsDSN, directory, type, p.engineMode, engineCmd, gsDbServer, gsDbName);
+    }
+    bOpened = true;
+    Timer1->start();
+    platform::yield();
+}
+
+QString frmProjectOpen::KeyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* frmProjectOpen::FindItem(const QString& key) const
+{
+    for (int i = 0; i < lstvProjects->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = lstvProjects->topLevelItem(i);
+        // Keys are compared as Windows compares paths: without regard to case.
+        if (KeyOf(it).compare(key, Qt::CaseInsensitive) == 0)
+            return it;
+    }
+    return nullptr;
+}
+
+int frmProjectOpen::ProjectCount() const { return lstvProjects->topLevelItemCount(); }
+
+QString frmProjectOpen::SelectedKey() const
+{
+    const QList<QTreeWidgetItem*> sel = lstvProjects->selectedItems();
+    if (!sel.isEmpty())
+        return KeyOf(sel.front());
+    return KeyOf(lstvProjects->currentItem());
+}
+
+void frmProjectOpen::cmdOpen_Click()
+{
+    if (ProjectCount() == 0)
+        return;
+    sCurrent = SelectedKey();
+    OpenProject();
+}
+
+void frmProjectOpen::cmdCancel_Click()
+{
+    bCancel = true;
+    Timer1->stop();
+    done(QDialog::Rejected);
+}
+
+void frmProjectOpen::reject() { cmdCancel_Click(); }
+
+void frmProjectOpen::lstvProjects_Click()
+{
+    if (!cmdOpen->isEnabled())
+        return;
+    sCurrent = SelectedKey();
+}
+
+void frmProjectOpen::lstvProjects_DblClick()
+{
+    if (!cmdOpen->isEnabled())
+        return;
+    sCurrent = SelectedKey();
+    OpenProject();
+}
+
+void frmProjectOpen::lstvProjects_KeyPressEnter()
+{
+    if (!cmdOpen->isEnabled())
+        return;
+    OpenProject();
+}
+
+void frmProjectOpen::lstvProjects_RightMouseDown(const QPoint& globalPos)
+{
+    if (!cmdOpen->isEnabled())
+        return;
+    sCurrent = SelectedKey();
+    atbOpen->PopupMenu(QStringLiteral("rtcOpen"), globalPos);
+}
+
+void frmProjectOpen::atbOpen_ToolClick(const QString& id)
+{
+    if (id == QLatin1String("mnuOpen")) {
+        OpenProject();
+    } else if (id == QLatin1String("mnuSetDefault")) {
+        if (ToolBarHost* main = MainLink::atbMain())
+            main->SetEnabled(QStringLiteral("mnuDefaultClear"), true);
+        modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, sCurrent, 1);
+    }
+}
+
+void frmProjectOpen::Timer1_Timer()
+{
+    Timer1->stop();
+    done(QDialog::Accepted);
+    platform::yield();
+    platform::setWaitCursor(false);
+}
+
+bool frmProjectOpen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstvProjects && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            lstvProjects_KeyPressEnter();
+            return true;
+        }
+    }
+    if (watched == lstvProjects->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::RightButton) {
+            if (QTreeWidgetItem* it = lstvProjects->itemAt(m->position().toPoint()))
+                lstvProjects->setCurrentItem(it);
+            lstvProjects_RightMouseDown(m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmProjectOpen::closeEvent(QCloseEvent* event)
+{
+    // The close box: after an open the dialog just closes (the chain goes
+    // on); with nothing chosen the program ends; with a project only clicked
+    // but not opened it counts as Cancel, so the chain does not connect with
+    // the globals of an earlier project.
+    event->accept();
+    Timer1->stop();
+    if (bCancel || bOpened) {
+        platform::setWaitCursor(false);
+        done(bCancel ? QDialog::Rejected : QDialog::Accepted);
+        return;
+    }
+    if (sCurrent.isEmpty())
+        platform::endProgram(0);
+    bCancel = true;
+    platform::setWaitCursor(false);
+    done(QDialog::Rejected);
+}

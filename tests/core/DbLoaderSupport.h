@@ -1,0 +1,93 @@
+#pragma once
+// Shared by the database tests of the project-open loaders: the engines to run
+// on, one fixture database per engine kept for the whole test program, SQL run
+// on the open connection, and a stand-in main window that records the texts
+// written into its "Status" panel.
+
+#include "core/MainWindowLink.h"
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
+#include "tests/support/FixtureDb.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+
+namespace dbsupport {
+
+// The engines of this run: SQLite always, PostgreSQL when its server is there.
+inline QStringList engines()
+{
+    return testsupport::FixtureDb::engines();
+}
+
+// Adds the "engine" column with one row per engine.
+inline void engineColumn()
+{
+    QTest::addColumn<QString>("engine");
+    for (const QString& e : engines())
+        QTest::newRow(qPrintable(e)) << e;
+}
+
+inline QMap<QString, std::shared_ptr<testsupport::FixtureDb>>& fixtures()
+{
+    static QMap<QString, std::shared_ptr<testsupport::FixtureDb>> map;
+    return map;
+}
+
+// Makes the fixture database of the engine the open connection (built on
+// first use).
+inline void useEngine(const QString& engine)
+{
+    auto& map = fixtures();
+    if (!map.contains(engine))
+        map.insert(engine, std::make_shared<testsupport::FixtureDb>(engine));
+    if (gsDbEngine != engine || !goDBExists()) {
+        ReleaseDB();
+        map.value(engine)->activate();
+    }
+}
+
+inline void closeAll()
+{
+    ReleaseDB();
+    fixtures().clear();
+}
+
+// A text as an SQL literal.
+inline QString quoted(const QString& s)
+{
+    return "'" + QString(s).replace("'", "''") + "'";
+}
+
+// Runs one statement on the open connection; the test fails when it fails.
+inline void exec(const QString& sql)
+{
+    goDB().sSqlDirect(sql);
+    if (!goDB().bLastDirectOK)
+        QFAIL(qPrintable("statement failed: " + sql + " -- " + goDB().sLastDirectError));
+}
+
+// A main window reduced to its panels, registered while it lives.
+class StatusRecorder : public MainWindowLink {
+public:
+    StatusRecorder() { MainLink::Register(this); }
+    ~StatusRecorder() override { MainLink::Unregister(this); }
+    void SetPanelText(const QString& key, const QString& text) override
+    {
+        if (key == QLatin1String("Status"))
+            statusTexts << text;
+        panels[key] = text;
+    }
+    QString PanelText(const QString& key) const override { return panels.value(key); }
+    ToolBarHost* ToolHost() override { return nullptr; }
+    QMdiArea* MdiArea() override { return nullptr; }
+    QWidget* MainWidget() override { return nullptr; }
+
+    QString last() const { return statusTexts.isEmpty() ? QString() : statusTexts.last(); }
+    QStringList statusTexts;
+    QMap<QString, QString> panels;
+};
+
+} // namespace dbsupport
