@@ -1,7 +1,32 @@
+// The main program. The command line is handed over as one text (see
+// modTavrin::JoinCommandLine for how the arguments are joined), then the
+// start-up runs and the program lives in the main window's event handlers.
+
+#include "core/modTavrin.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("tavrin"));
+    QApplication::setApplicationVersion(modTavrin::VersionText());
+
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    modTavrin::SetCommandLine(modTavrin::JoinCommandLine(arguments));
+
+    modTavrin::SetSplashRunner([] {
+        frmSplash splash;
+        splash.exec();
+    });
+    modTavrin::SetMainWindowFactory([]() -> QWidget* {
+        return new frmMain; // sets goMainWindow and runs its load steps
+    });
+
+    modTavrin::Main();
+    return app.exec();
 }

@@ -49,8 +49,13 @@ bool ChildForm::Show()
             deleteLater();
             return false;
         }
+        const bool sized = testAttribute(Qt::WA_Resized);
+        const QSize wanted = size();
         m_sub = area->addSubWindow(this);
         m_sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame takes the window's own size, its title bar and border added.
+        if (sized)
+            m_sub->resize(wanted + (m_sub->size() - m_sub->contentsRect().size()));
         connect(area, &QMdiArea::subWindowActivated, this, &ChildForm::onSubWindowActivated);
         if (m_keepPlacement)
             modZTQ::RestoreFormPosition(m_sub, m_formName, m_defState, m_defLeft, m_defTop,

@@ -10,10 +10,23 @@
 //         goDB().MoveNext(q.inst);
 //     }
 // Writers: goDB().sSqlDirect("update ...");  then goDB().bLastDirectOK tells the outcome.
+// Read-only data-bound sources (platform::odbc::DataSourceModel) work on
+// goDB().DataConnection(), the same connection, and take no query slot.
 
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+
+namespace platform::odbc { class Connection; }
+
+// The connect string of a project: with "ODBC;" in front, as the open uses it.
+//   ORACLE, MSSQL: "ODBC;SERVER=<server>;UID=<user>;PWD=<password>;DSN=<dsn>"
+//   SQLITE, PGSQL: "ODBC;DSN=<dsn>;UID=<user>;PWD=<password>"
+//   any other code (Sybase): "ODBC;DATABASE=<dsn after its first _>;DSN=<dsn>;
+//                             UID=<USER>;PWD=<PASSWORD>"
+// A value holding ";", "{", "}" or "=" is put in braces so it cannot add keywords.
+QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
+                        const QString& user, const QString& password);
 
 class clsDB {
 public:
@@ -55,6 +68,13 @@ public:
     void UpdateBinary(const QString& sSql, const QString& sData, qint32 lKey, qint16 iPassThru);
     QString LoadBinary(const QString& sSql);
 
+    // The open connection (nullptr after a failed open), for the read-only
+    // data-bound sources; they keep it alive while they live.
+    std::shared_ptr<platform::odbc::Connection> DataConnection() const;
+    // Tells this connection object from a later one (query objects free
+    // their slot only on the object they took it from).
+    quint64 Serial() const;
+
     struct Impl;
     Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection
 
@@ -81,4 +101,9 @@ public:
     void sSqlPassThru(const QString& sql);  // pass-through; a failure ends the program
 
     qint16 inst = 0;
+
+private:
+    void run(const QString& sql, qint16 iMode, qint16 iPassThru);
+    void release();
+    quint64 m_serial = 0;  // the connection object the slot belongs to
 };

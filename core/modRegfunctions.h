@@ -1,5 +1,9 @@
 #pragma once
-// Per-user settings under HKEY_CURRENT_USER, through cRegistry.
+// Per-user settings under HKEY_CURRENT_USER, through cRegistry. Neither
+// procedure handles an error of the class: SetRegValue throws cRegistry::Error
+// (core/cRegistry.h) when the key cannot be created or the value not written,
+// for instance when the user's hive file could not be read fully. GetRegValue
+// never fails.
 
 #include <QString>
 #include <QVariant>

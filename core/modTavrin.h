@@ -91,6 +91,9 @@ void SetMainWindowFactory(MainWindowFactory factory);
 using SplashRunner = std::function<void()>;
 void SetSplashRunner(SplashRunner runner);
 
+// The program's help file: the program folder and gsHelpFile (set by Main).
+QString AppHelpFile();
+
 // The product's version as text: major.minor.patch ("2.7.2").
 QString VersionText();
 // The main window's caption: gsAppTitle and the version ("Tavrin 2.7.2").
@@ -147,9 +150,9 @@ QString UnitShortName(const QString& unitName);
 QString NormalizeStatusCode(const QString& code);
 // The id when it holds a non-blank character, else the default user name.
 QString UserOrDefault(const QString& userId);
-// The default user name of UserOrDefault: the per-user setting "DefaultUser"
-// under gsRegKey + "\Settings", else the user name of the database login
-// (the UID of gsConnect), else the name of the signed-on system user.
+// The default user name of UserOrDefault: the per-user setting "DEFAULT_USER"
+// under gsRegKey + "\Options", by default the user name of the database
+// login (the UID of gsConnect).
 QString DefaultUserName();
 // "(Login filter set)" when gsDeptFilter is not empty, else "".
 QString LoginFilterNote();

@@ -1,7 +1,17 @@
 #include "core/modZTQ.h"
 
+#include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
+#include "platform/folders.h"
 #include "platform/ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace modZTQ {
 
@@ -12,6 +22,9 @@ void endIfFatal(int severity)
         platform::endProgram(0);
 }
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Message boxes
 
 void ShowAppError(const QString& message, const QString& procedure,
                   const QString& errorText, const QString& code, int severity)
@@ -61,6 +74,235 @@ int AskUser(const QString& prompt, qint32& buttons)
     req.text = prompt;
     platform::applyStyleFlags(req, buttons);
     return platform::showMessageBox(req);
+}
+
+// ---------------------------------------------------------------------------
+// Window placement
+
+namespace {
+
+QString formsKey(const QString& key) { return gsRegKey + QStringLiteral("\\Forms\\") + key; }
+
+// A stored text as a single-precision number, as the old conversion read it.
+bool toNumber(const QVariant& v, float& out)
+{
+    bool ok = false;
+    const float f = QLocale::c().toFloat(v.toString().trimmed(), &ok);
+    if (ok)
+        out = f;
+    return ok;
+}
+
+void applyState(QWidget* form, const QVariant& state)
+{
+    float f = 0;
+    if (!toNumber(state, f))
+        return;
+    switch (int(f)) {
+    case 0: form->setWindowState(form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case 1: form->setWindowState((form->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+    case 2: form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    default: break; // a state the window does not know is refused
+    }
+}
+
+// Sets left, top, width and height in this order from texts in twips; a text
+// that is not a number leaves its property as it was.
+void applyGeometry(QWidget* form, const QVariant& left, const QVariant& top,
+                   const QVariant& width, const QVariant& height)
+{
+    float f = 0;
+    if (toNumber(left, f))
+        form->move(TwipsToPixels(f), form->y());
+    if (toNumber(top, f))
+        form->move(form->x(), TwipsToPixels(f));
+    if (toNumber(width, f) && f >= 0)
+        form->resize(TwipsToPixels(f), form->height());
+    if (toNumber(height, f) && f >= 0)
+        form->resize(form->width(), TwipsToPixels(f));
+}
+
+} // namespace
+
+void RestoreFormPosition(QWidget* form, const QString& key, int defaultState,
+                         const QString& left, const QString& top,
+                         const QString& width, const QString& height)
+{
+    if (!form)
+        return;
+    const QString section = formsKey(key);
+    const QVariant state = modRegfunctions::GetRegValue(section, QStringLiteral("WindowState"), defaultState);
+    float f = 0;
+    const bool maximized = toNumber(state, f) && f == 2;
+    if (!maximized) {
+        applyGeometry(form,
+                      modRegfunctions::GetRegValue(section, QStringLiteral("MainLeft"), left),
+                      modRegfunctions::GetRegValue(section, QStringLiteral("MainTop"), top),
+                      modRegfunctions::GetRegValue(section, QStringLiteral("MainWidth"), width),
+                      modRegfunctions::GetRegValue(section, QStringLiteral("MainHeight"), height));
+        applyState(form, modRegfunctions::GetRegValue(section, QStringLiteral("WindowState"), defaultState));
+    } else {
+        applyGeometry(form, left, top, width, height);
+        applyState(form, defaultState);
+    }
+    platform::yield();
+}
+
+void SaveFormPosition(QWidget* form, const QString& key)
+{
+    if (!form || form->isMinimized())
+        return;
+    const QString section = formsKey(key);
+    const QRect g(form->pos(), form->size());
+    auto write = [&](const char* name, const QString& text) {
+        modRegfunctions::SetRegValue(section, QString::fromLatin1(name), text, 1);
+    };
+    write("MainLeft", QString::number(PixelsToTwips(g.x())));
+    write("MainTop", QString::number(PixelsToTwips(g.y())));
+    write("MainWidth", QString::number(PixelsToTwips(g.width())));
+    write("MainHeight", QString::number(PixelsToTwips(g.height())));
+    write("WindowState", form->isMaximized() ? QStringLiteral("2") : QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// Files, folders and windows
+
+bool FileExists(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    QString local = platform::localPath(path);
+    const qsizetype slash = local.lastIndexOf(QLatin1Char('/'));
+    const QString name = local.mid(slash + 1);
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
+        return QFileInfo::exists(local);
+    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : local.left(slash));
+    const QDir dir(folder);
+    // Matched without regard to case, as the Windows file search does.
+    return !dir.entryList({name}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+QString GetSpecialFolder(QWidget* owner, qint16 folderId)
+{
+    Q_UNUSED(owner);
+    constexpr qint16 CSIDL_APPDATA = 26;
+    if (folderId == CSIDL_APPDATA) {
+        QString dir = platform::appDataDir();
+        while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
+            dir.chop(1);
+        return dir;
+    }
+    return QString();
+}
+
+QString GetWindowsDir()
+{
+    QString dir = platform::windowsDir();
+    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
+        dir.chop(1);
+    return dir;
+}
+
+qint32 CloseWindowByTitle(const QString& title)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    QPointer<QWidget> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle().compare(title, Qt::CaseInsensitive) == 0) {
+            found = w;
+            break;
+        }
+    }
+    platform::yield();
+    qint32 result = 0;
+    if (found) {
+        result = QMetaObject::invokeMethod(found.data(), "close", Qt::QueuedConnection) ? 1 : 0;
+    }
+    platform::yield();
+    return result;
+}
+
+namespace {
+// The position of the last path separator. Paths here may be written the
+// Windows way or this machine's way, so "/" counts as well as "\".
+qsizetype lastSeparator(const QString& path)
+{
+    return qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+} // namespace
+
+QString FileNameOf(const QString& path)
+{
+    const qsizetype i = lastSeparator(path);
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+QString StripBinFolder(const QString& path)
+{
+    if (path.size() > 4
+        && (path.endsWith(QStringLiteral("\\BIN"), Qt::CaseInsensitive)
+            || path.endsWith(QStringLiteral("/BIN"), Qt::CaseInsensitive)))
+        return path.left(path.size() - 4);
+    return path;
+}
+
+// ---------------------------------------------------------------------------
+// Texts and lists
+
+QString PadLeft(const QString& value, const QString& pad, qint16 length)
+{
+    if (length <= 0)
+        return QString();
+    return (pad + value).right(length);
+}
+
+QString GetToken(QString& list, QChar delimiter, qint32 index)
+{
+    list += delimiter;
+    if (index < 1)
+        return QString();
+    qsizetype start = 0;
+    if (index > 1) {
+        qsizetype pos = -1;
+        for (qint32 n = 1; n < index; ++n) {
+            pos = list.indexOf(delimiter, pos + 1);
+            if (pos < 0)
+                return QString();
+        }
+        start = pos + 1;
+    }
+    if (start >= list.size() || list[start] == delimiter)
+        return QString();
+    const qsizetype end = list.indexOf(delimiter, start + 1);
+    return list.mid(start, end - start);
+}
+
+QString StripSemicolons(const QString& text)
+{
+    QString s = text;
+    s.remove(QLatin1Char(';'));
+    return s;
+}
+
+QString TrimTrailingCrLf(QString& text)
+{
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+QString ReplaceLineBreaks(QString& text, const QString& replacement)
+{
+    text.replace(QLatin1Char('\n'), replacement);
+    QString result = text;
+    result.replace(QLatin1Char('\r'), replacement);
+    return result;
 }
 
 } // namespace modZTQ

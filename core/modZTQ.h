@@ -76,7 +76,8 @@ QString StripBinFolder(const QString& path);
 // ---------------------------------------------------------------------------
 // Texts and lists.
 
-// The last `length` characters of `pad`, followed by `value`.
+// The last `length` characters of `pad` followed by `value`: "7" with pad
+// "00" and length 2 gives "07", "123" gives "23".
 QString PadLeft(const QString& value, const QString& pad, qint16 length);
 // The item `index` (from 1) of a delimited list. Appends the delimiter to the
 // caller's list on every call, so that the call after the last item gives "".

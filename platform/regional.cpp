@@ -1,11 +1,26 @@
 #include "platform/regional.h"
 
+#include "platform/registry.h"
+
 #include <QLocale>
 #include <optional>
 
 namespace platform {
 
 namespace {
+
+const QString kInternational = QStringLiteral("Control Panel\\International");
+
+QString readRegionalValue(const QString& name)
+{
+    return registry::textValue(registry::Root::CurrentUser, kInternational, name);
+}
+
+bool writeRegionalValue(const QString& name, const QString& picture)
+{
+    return registry::setValue(registry::Root::CurrentUser, kInternational, name,
+                              registry::TypeSz, registry::stringData(picture));
+}
 
 // The pictures in force, once read.
 std::optional<QString> g_datePicture;
@@ -114,8 +129,9 @@ bool setShortDateFormat(const QString& picture)
 {
     if (!checkDatePicture(picture))
         return false;
-    if (!writeRegionalValue(QStringLiteral("sShortDate"), picture))
-        return false;
+    // A hive that refuses the write (reported by the registry) still lets the
+    // format serve for this run.
+    writeRegionalValue(QStringLiteral("sShortDate"), picture);
     g_datePicture = picture;
     return true;
 }

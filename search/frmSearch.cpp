@@ -23,9 +23,6 @@ const QString kCriteriaTool = QStringLiteral("mnuWorkViewWC");
 
 QString defaultsKey() { return gsRegKey + QStringLiteral("\\Defaults"); }
 
-// Twips of a length in pixels at the usual 15 twips a pixel.
-QString twips(int pixels) { return QString::number(pixels * 15); }
-
 } // namespace
 
 const QStringList& frmSearch::SearchTools()
@@ -86,7 +83,6 @@ void frmSearch::Form_Load()
     const int h = main ? qMin(main->height() * 15 - 3200, 9285) : 6000;
     SetDefaultPlacement(0, QStringLiteral("0"), QStringLiteral("0"), QString::number(w),
                         QString::number(h));
-    Q_UNUSED(twips);
     if (ToolBarHost* atb = MainLink::atbMain()) {
         for (const QString& id : SearchTools())
             atb->SetEnabled(id, true);
@@ -109,6 +105,9 @@ void frmSearch::Form_Activate()
 
 void frmSearch::Form_Unload()
 {
+    // Gone from now on: the next Load makes a new window.
+    if (instance() == this)
+        instance() = nullptr;
     if (ToolBarHost* atb = MainLink::atbMain()) {
         modRegfunctions::SetRegValue(defaultsKey(), QStringLiteral("Colors"),
                                      atb->State(kColorsOn) ? QStringLiteral("1") : QStringLiteral("0"));

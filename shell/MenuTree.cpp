@@ -107,14 +107,14 @@ const QList<Row>& Rows()
 const QList<Bar>& Bars()
 {
     static const QList<Bar> bars = {
-        {"Main Menu", true,
+        {"Main Menu", true, false,
          {"mnuFile", "mnuEdit", "mnuView", "mnuTools", "mnuWindow", "mnuHelp"}},
-        {"Quick Access", false, {"mnuSearchDialog", "mnuCorvik", "mnuStelmar", "mnuNew"}},
-        {"Work Request", false,
+        {"Quick Access", false, false, {"mnuSearchDialog", "mnuCorvik", "mnuStelmar", "mnuNew"}},
+        {"Work Request", false, false,
          {"mnuSave", "mnuPrint", "mnuPrintPreview", "mnuListOpen", "mnuViewProblemType", "mnuNextNew"}},
-        {"Ludrane", false,
+        {"Ludrane", false, true,
          {"mnuStopSearch", "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange"}},
-        {"WorkViews", false,
+        {"WorkViews", false, false,
          {"mnuWorkViewWC", "mnuWorkView", "mnuWorkViewAdd", "mnuWorkViewSave", "mnuWorkViewSelect",
           "mnuStatusCodeColors", "mnuStatusCodeColorsOn"}},
     };
@@ -144,10 +144,13 @@ void Build(ToolBarHost& host, QMainWindow& window)
     }
     for (const Bar& b : Bars()) {
         const QString name = QString::fromUtf8(b.name);
-        if (b.isMenuBar)
+        if (b.isMenuBar) {
             host.AddMenuBar(name, window.menuBar());
-        else
+        } else {
+            if (b.newRow)
+                window.addToolBarBreak();
             host.AddToolBar(name, &window);
+        }
         for (const QString& id : b.tools)
             host.BarAppend(name, id);
     }

@@ -29,6 +29,7 @@ struct Row {
 struct Bar {
     const char* name;
     bool isMenuBar;          // the window's menu bar rather than a tool bar
+    bool newRow;             // a tool bar that starts a new row of tool bars
     QStringList tools;
 };
 

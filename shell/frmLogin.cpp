@@ -2,6 +2,7 @@
 
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
 #include "platform/folders.h"
 

@@ -21,7 +21,9 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 
@@ -43,9 +45,10 @@ const QStringList kMainTools = {
     "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT",
     "mnuNew", "mnuUpdateAssignedCF", "mnuOptions", "mnuWebReqRefresh", "mnuWebReqImport"};
 
-// Tools that only the document windows enable.
+// Tools that only the document windows enable; off at load and whenever the
+// main commands go off (Save writes, the others read the current document).
 const QStringList kDocumentTools = {
-    "mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach",
+    "mnuSave", "mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach",
     "mnuListOpen", "mnuViewProblemType", "mnuNextNew"};
 
 const QStringList kPanelKeys = {"Status", "User", "Connection"};
@@ -213,19 +216,22 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     }
     bUnloadCancelled = false;
-    // Every child window is asked first; one refusal cancels the exit.
-    const QList<QWidget*> forms = modTavrin::OpenForms();
-    for (QWidget* w : forms) {
-        auto* child = qobject_cast<ChildForm*>(w);
-        if (child && child->IsLoaded() && !child->Form_QueryUnload()) {
+    // Every child window is asked first, last loaded first; one refusal
+    // cancels the exit and closes nothing.
+    QList<QPointer<ChildForm>> children;
+    for (QWidget* w : modTavrin::OpenForms())
+        if (auto* child = qobject_cast<ChildForm*>(w); child && child->IsLoaded())
+            children.prepend(child);
+    for (const QPointer<ChildForm>& child : children) {
+        if (child && !child->Form_QueryUnload()) {
             bUnloadCancelled = true;
             event->ignore();
             return;
         }
     }
     m_closing = true;
-    for (qsizetype i = forms.size() - 1; i >= 0; --i)
-        if (auto* child = qobject_cast<ChildForm*>(modTavrin::OpenForms().value(i)))
+    for (const QPointer<ChildForm>& child : children)
+        if (child)
             child->Unload(false);
     modZTQ::SaveFormPosition(this, sPlacementKey);
     event->accept();
@@ -243,6 +249,9 @@ void frmMain::MenuEnable(bool bEnable)
 {
     for (const QString& id : kMainTools)
         atbMain->SetEnabled(id, bEnable);
+    if (!bEnable)
+        for (const QString& id : kDocumentTools)
+            atbMain->SetEnabled(id, false);
     atbMain->SetEnabled(QStringLiteral("mnuFileSendEmail"), bEnable && gsOptEmailMgr == QLatin1String("1"));
     if (gbLoginRequired) {
         const QList<QPair<QString, QString>> features = {
@@ -260,14 +269,16 @@ void frmMain::MenuEnable(bool bEnable)
 bool frmMain::CloseChildren(bool bSearchFirst)
 {
     bool all = true;
-    if (bSearchFirst && frmSearch::Instance())
-        all = frmSearch::Instance()->Unload() && all;
-    const QList<QWidget*> forms = modTavrin::OpenForms();
-    for (qsizetype i = forms.size() - 1; i >= 0; --i) {
-        auto* child = qobject_cast<ChildForm*>(forms[i]);
-        if (child && !child->IsUnloading() && modTavrin::OpenForms().contains(child))
+    if (bSearchFirst)
+        if (frmSearch* search = frmSearch::Instance())
+            all = search->Unload() && all;
+    QList<QPointer<ChildForm>> children;
+    for (QWidget* w : modTavrin::OpenForms())
+        if (auto* child = qobject_cast<ChildForm*>(w))
+            children.prepend(child);
+    for (const QPointer<ChildForm>& child : children)
+        if (child && modTavrin::OpenForms().contains(child.data()))
             all = child->Unload() && all;
-    }
     return all;
 }
 
@@ -296,7 +307,7 @@ void frmMain::mpProjectClose()
     ReleaseDB();
     gbConnected = false;
     SetInitValues(false);
-    ReleaseCodeLookups();
+    modTavrin::ReleaseCodeLookups();
     SetPanelText(QStringLiteral("Connection"), QStringLiteral("Disconnected"));
     SetPanelText(QStringLiteral("Status"), QStringLiteral("Choose 'File/Project/Open...' from the menu to begin."));
     SetPanelText(QStringLiteral("User"), QString());
@@ -322,7 +333,20 @@ void frmMain::mpExit()
 
 // --- window commands -----------------------------------------------------------------------
 
-void frmMain::mpCascade() { mdiArea->cascadeSubWindows(); }
+void frmMain::mpCascade()
+{
+    // Each window keeps its size, one title bar below and right of the one before.
+    int offset = 0;
+    for (QMdiSubWindow* s : mdiArea->subWindowList()) {
+        if (!s->isVisible() || s->isMinimized())
+            continue;
+        if (s->isMaximized())
+            s->showNormal();
+        s->move(offset, offset);
+        s->raise();
+        offset += s->height() - s->widget()->height() - s->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, s);
+    }
+}
 
 void frmMain::mpTileHorizontal()
 {

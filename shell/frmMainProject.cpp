@@ -6,7 +6,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
-#include "core/modTavrinWindows.h"
+#include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
 #include "craft/frmFenrow.h"
 #include "mail/modEmail.h"
@@ -18,16 +18,14 @@
 #include "shell/modProjectFile.h"
 #include "widgets/ToolBarHost.h"
 
-#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
-#include <optional>
 
 namespace frmMainProject {
 
 namespace {
 
 LoginResults g_lastLogin;
-std::optional<QString> g_commandLine;
 
 const QString kStatus = QStringLiteral("Status");
 const QString kUser = QStringLiteral("User");
@@ -42,13 +40,19 @@ void setTool(frmMain& main, const char* id, bool enabled)
 // The open search window, if any.
 frmSearch* openSearch()
 {
-    for (QWidget* w : modTavrin::OpenForms()) {
-        if (auto* s = qobject_cast<frmSearch*>(w)) {
-            if (!s->IsUnloading())
-                return s;
-        }
-    }
-    return nullptr;
+    frmSearch* s = frmSearch::Instance();
+    return (s && !s->IsUnloading()) ? s : nullptr;
+}
+
+// The e-mail address of an employee (EM.email); empty without a query for an
+// empty id, empty when there is no such employee.
+QString employeeEmail(const QString& emId)
+{
+    if (emId.isEmpty())
+        return QString();
+    clsDBINST q;
+    q.sSql(QStringLiteral("SELECT email FROM EM where em_id = '") + modZTQ::SqlEscape(emId) + QStringLiteral("'"));
+    return goDB().SnapshotOK(q.inst) ? goDB().GetField(QStringLiteral("email"), q.inst) : QString();
 }
 
 void closeSearch()
@@ -60,25 +64,12 @@ void closeSearch()
 
 } // namespace
 
-QString CommandLine()
-{
-    if (g_commandLine)
-        return *g_commandLine;
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty())
-        args.removeFirst();
-    return args.join(QLatin1Char(' '));
-}
-
-void SetCommandLine(const QString& commandLine) { g_commandLine = commandLine; }
-
 const LoginResults& LastLogin() { return g_lastLogin; }
 void SetLastLogin(const LoginResults& results) { g_lastLogin = results; }
 
 void ResetState()
 {
     g_lastLogin = LoginResults();
-    g_commandLine.reset();
 }
 
 bool LoginPromptRequired()
@@ -194,7 +185,7 @@ qint16 AppConnect(frmMain& main)
 void CheckDBVersion(frmMain& main)
 {
     Q_UNUSED(main);
-    if (CommandLine().contains(QStringLiteral("-idv")))
+    if (modTavrin::CommandLineHas(QStringLiteral("-idv")))
         return;
     const QString version = modTavrin::GetDbVersion();
     const QString second =
@@ -256,9 +247,7 @@ void LoginLoop(frmMain& main)
                 platform::endProgram(0);
             }
             if (gsOptEmailType == QLatin1String("S"))
-                gsUserEmail = modTavrin::LookupFieldValue(QStringLiteral("em"), QStringLiteral("em_id"),
-                                                          QStringLiteral("email"), r.sEM_ID, QStringLiteral("S"))
-                                  .toString();
+                gsUserEmail = employeeEmail(r.sEM_ID);
 
             SetLoginFilter(main);
             if (r.sUser.isEmpty())

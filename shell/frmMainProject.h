@@ -60,11 +60,6 @@ QString DeptFilter(const QString& column, const QString& department);
 // The minimum product schema version.
 constexpr int kMinDbVersion = 123;
 
-// The command line as the program was started with it (the options after
-// the program's name, joined by blanks); tests may set it.
-QString CommandLine();
-void SetCommandLine(const QString& commandLine);
-
 // Resets the state of this module (tests).
 void ResetState();
 

@@ -8,7 +8,6 @@
 #include "core/modZTQ.h"
 #include "platform/folders.h"
 #include "platform/ui.h"
-#include "shell/frmMainProject.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCloseEvent>
@@ -99,8 +98,7 @@ void frmProjectOpen::Form_Load()
 {
     setWindowTitle(gsAppTitle + QStringLiteral(" - Open Project"));
 
-    const QString cmd = frmMainProject::CommandLine();
-    if (cmd.contains(QStringLiteral("-CD")) || cmd.contains(QStringLiteral("-cd"))) {
+    if (modTavrin::CommandLineHas(QStringLiteral("-CD")) || modTavrin::CommandLineHas(QStringLiteral("-cd"))) {
         modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, QString(), 1);
         platform::yield();
     }
@@ -177,14 +175,18 @@ void frmProjectOpen::GetProjects()
             modRegfunctions::GetRegValue(DatabaseKey(), kDefaultType, QStringLiteral("Sybase SQL Anywhere")).toString();
 
         cRegistry reg;
-        reg.ClassKey(HKEY_CURRENT_USER);
-        reg.SectionKey(QStringLiteral("Software\\Archibus\\ARCHIBUS/FM ") + gsAfmVersion + QStringLiteral("\\Projects"));
+        reg.setClassKey(HKEY_CURRENT_USER);
+        reg.setSectionKey(QStringLiteral("Software\\Archibus\\ARCHIBUS/FM ") + gsAfmVersion
+                          + QStringLiteral("\\Projects"));
         QStringList names;
         qint32 count = 0;
         reg.EnumerateValues(names, count);
-        for (const QString& name : names) {
-            reg.ValueKey(name);
-            AddProject(reg.Value().toString(), defaultType);
+        for (qint32 i = 1; i <= count && i < names.size(); ++i) {
+            reg.setValueKey(names[i]);
+            reg.setDefault(QVariant());
+            const QVariant data = reg.Value();
+            if (data.typeId() == QMetaType::QString)
+                AddProject(data.toString(), defaultType);
         }
     }
     if (ProjectCount() == 0)
@@ -265,7 +267,10 @@ void frmProjectOpen::OpenProject()
                 engineCmd = gsEngineCmd.value(engine.cmdKey);
         }
         gsDSN = modProjectFile::DataSourceName(gsAfmVersion, p.section);
-        modOdbcDsnRegEntry::RegisterDsn(gsDSN, directory, type, p.engineMode, engineCmd, gsDbServer, gsDbName);
+        // A database file that this machine opens itself (SQLite) is named by
+        // a path of this machine; the other engines get the folder as written.
+        const QString dsnDirectory = type == QLatin1String("SQLite") ? platform::localPath(directory) : directory;
+        modOdbcDsnRegEntry::RegisterDsn(gsDSN, dsnDirectory, type, p.engineMode, engineCmd, gsDbServer, gsDbName);
     }
     bOpened = true;
     Timer1->start();

@@ -16,10 +16,14 @@
 
 namespace dbsupport {
 
-// The engines of this run: SQLite always, PostgreSQL when its server is there.
+// The engines of this run, by engine code: SQLite always, PostgreSQL when the
+// test server is there.
 inline QStringList engines()
 {
-    return testsupport::FixtureDb::engines();
+    QStringList list{QStringLiteral("SQLITE")};
+    if (testsupport::FixtureDb::postgresAvailable())
+        list << QStringLiteral("PGSQL");
+    return list;
 }
 
 // Adds the "engine" column with one row per engine.
@@ -36,17 +40,32 @@ inline QMap<QString, std::shared_ptr<testsupport::FixtureDb>>& fixtures()
     return map;
 }
 
-// Makes the fixture database of the engine the open connection (built on
-// first use).
-inline void useEngine(const QString& engine)
+inline testsupport::FixtureDb* current()
+{
+    return fixtures().value(gsDbEngine).get();
+}
+
+// Makes the fixture database of the engine (built on first use) the open
+// connection. False, with the test failed, when it cannot be built.
+inline bool useEngine(const QString& engine)
 {
     auto& map = fixtures();
-    if (!map.contains(engine))
-        map.insert(engine, std::make_shared<testsupport::FixtureDb>(engine));
-    if (gsDbEngine != engine || !goDBExists()) {
-        ReleaseDB();
-        map.value(engine)->activate();
+    if (!map.contains(engine)) {
+        const auto e = engine == QLatin1String("PGSQL") ? testsupport::DbEngine::PostgreSQL
+                                                        : testsupport::DbEngine::SQLite;
+        map.insert(engine, std::make_shared<testsupport::FixtureDb>(e));
     }
+    testsupport::FixtureDb* db = map.value(engine).get();
+    if (!db->isValid()) {
+        QTest::qFail(qPrintable("fixture database: " + db->errorText()), __FILE__, __LINE__);
+        return false;
+    }
+    if (gsDbEngine != engine || gsConnect != db->connectString() || !goDBExists()) {
+        ReleaseDB();
+        gsDbEngine = engine;
+        gsConnect = db->connectString();
+    }
+    return true;
 }
 
 inline void closeAll()
@@ -61,12 +80,14 @@ inline QString quoted(const QString& s)
     return "'" + QString(s).replace("'", "''") + "'";
 }
 
-// Runs one statement on the open connection; the test fails when it fails.
+// Runs one statement on the fixture database of the current engine, apart
+// from the program's connection; the test fails when it fails.
 inline void exec(const QString& sql)
 {
-    goDB().sSqlDirect(sql);
-    if (!goDB().bLastDirectOK)
-        QFAIL(qPrintable("statement failed: " + sql + " -- " + goDB().sLastDirectError));
+    QString error;
+    testsupport::FixtureDb* db = current();
+    if (!db || !db->exec(sql, &error))
+        QTest::qFail(qPrintable("statement failed: " + sql + " -- " + error), __FILE__, __LINE__);
 }
 
 // A main window reduced to its panels, registered while it lives.

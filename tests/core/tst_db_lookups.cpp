@@ -51,7 +51,8 @@ private slots:
     void emptyTable()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setStatusRows({});
         auto lk = statusLookup();
         QCOMPARE(lk->iCnt, qint16(-1));
@@ -67,7 +68,8 @@ private slots:
     void searches()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         // "Rev" and "Rej" share a description; "R  " carries trailing blanks.
         setStatusRows({{"R  ", "Requested"}, {"Rev", "Looked at"}, {"Rej", "Looked at"}, {"A", "Approved"}});
         auto lk = statusLookup();
@@ -98,7 +100,8 @@ private slots:
     void singleRow()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setStatusRows({{"Com", "Completed"}});
         auto lk = statusLookup();
         QCOMPARE(lk->iCnt, qint16(0));
@@ -112,7 +115,8 @@ private slots:
     void parametersAndExtraValue()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         dbsupport::exec("delete from TVN_STATUS");
         dbsupport::exec("insert into TVN_STATUS (status_id, description, tvn_level) values ('A', 'Zulu', 3)");
         dbsupport::exec("insert into TVN_STATUS (status_id, description, tvn_level) values ('B', 'Alpha', 5)");
@@ -143,7 +147,8 @@ private slots:
     void projectLookups()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setStatusRows({{"A", "Approved"}, {"R", "Requested"}});
         dbsupport::exec("delete from TVN_PRIORITY");
         dbsupport::exec("insert into TVN_PRIORITY (priority_id, description) values (10, 'Low')");
@@ -185,7 +190,8 @@ private slots:
     void statusEmailTable()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         dbsupport::exec("delete from TVN_STATUS");
         dbsupport::exec("insert into TVN_STATUS (status_id, description, enable_email, default_message) "
                         "values ('Rev', 'Reviewed', 1, 'Request (WR#) reviewed')");

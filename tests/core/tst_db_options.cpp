@@ -138,7 +138,8 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(Rows, rows);
         QFETCH(Expect, expect);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setOptionRows(rows);
         // Values of a project opened before must not leak into this one.
         gsOptPartsRes = "F"; gsOptFeatPart = "OLD"; giOptFenrowCom = 3; gsBarcodeFont = "OLD";
@@ -153,7 +154,8 @@ private slots:
     void valuesKeptAcrossProjects()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setOptionRows({{"EMAIL_SMTP_SRV", "smtp.first.example"}, {"EMAIL_SMTP_PORT", "2525"},
                        {"EMAIL_WFNRW", "1"}, {"PARTS_RES", "F"}});
         modTavrin::LoadOptions();
@@ -176,7 +178,8 @@ private slots:
     void perUserValues()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setOptionRows({});
         const QString options = gsRegKey + "\\Options";
         const QString printer = gsRegKey + "\\Printer";

@@ -79,7 +79,8 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QStringList, eqFields);
         QFETCH(QString, expected);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         QList<Fld> rows{{"rm", "use"}};
         for (const QString& f : eqFields)
             rows << Fld{"eq", f};
@@ -125,7 +126,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QVariant, dflt);
         QFETCH(QVariant, expected);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setDictionary(siteDictionary());
         modTavrin::InvestigateCustomizations();
         const QVariant got = modTavrin::GetFieldInfo(what, table, field, dflt);
@@ -140,7 +142,8 @@ private slots:
     void customCache()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setDictionary(siteDictionary());
         modTavrin::InvestigateCustomizations();
         QCOMPARE(status.last(), QString("Investigate Customizations..."));
@@ -163,7 +166,8 @@ private slots:
     void emptyDictionary()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setDictionary({{"bl", "bl_id", "10"}});
         ScriptedPresenter p;
         modTavrin::InvestigateCustomizations();
@@ -178,7 +182,8 @@ private slots:
     void schemaFields()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         setDictionary({
             {"wr", "wr_id", "NULL", "", "Request", "", "", "4"},
             {"wo", "date_issued", "NULL", "", "", "Date\r\nIssued", "", "9"},
@@ -232,9 +237,10 @@ private slots:
         QFETCH(QString, afmVersion);
         QFETCH(QString, expected);
         QFETCH(int, afmExpected);
-        dbsupport::useEngine(engine);
+        if (!dbsupport::useEngine(engine))
+            return;
         // A table of our own shape, so that a null ARCHIBUS version can be stored.
-        goDB().sSqlDirect("drop table AFM_SCMPREF");
+        dbsupport::exec("drop table if exists afm_scmpref");
         dbsupport::exec("create table afm_scmpref (afm_db_version_num integer, tvn_cur_db_ver varchar(10))");
         if (!tvnVersion.isEmpty())
             dbsupport::exec(QString("insert into AFM_SCMPREF (afm_db_version_num, tvn_cur_db_ver) values (%1, %2)")
@@ -250,8 +256,9 @@ private slots:
     void dbVersionWithoutTable()
     {
         QFETCH(QString, engine);
-        dbsupport::useEngine(engine);
-        goDB().sSqlDirect("drop table AFM_SCMPREF");
+        if (!dbsupport::useEngine(engine))
+            return;
+        dbsupport::exec("drop table if exists afm_scmpref");
         ScriptedPresenter p;
         EndProgramTrap trap;
         giAfmDbVersion = 99;

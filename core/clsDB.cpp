@@ -1,0 +1,459 @@
+#include "core/clsDB.h"
+
+#include "core/modDbLogin.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinLog.h"
+#include "core/modZTQ.h"
+#include "platform/odbc.h"
+#include "platform/ui.h"
+
+#include <array>
+
+using platform::odbc::Connection;
+using platform::odbc::Error;
+using platform::odbc::Operation;
+using platform::odbc::Snapshot;
+namespace dao = platform::odbc::dao;
+
+namespace {
+
+constexpr qint16 kMaxInst = 10;
+
+const QString kNoObjectText = QStringLiteral("Object variable or With block variable not set");
+const QString kNoCurrentText = QStringLiteral("No current record.");
+const QString kItemNotFoundText = QStringLiteral("Item not found in this collection.");
+
+quint64 g_serial = 0;
+std::unique_ptr<clsDB>& sharedDB()
+{
+    static std::unique_ptr<clsDB> db;
+    return db;
+}
+
+// The error text as one line for a box or a log.
+QString oneLine(const Error& e)
+{
+    QString t = e.text();
+    t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return t.simplified();
+}
+
+bool isOracleOrMssql()
+{
+    return gsDbEngine == QLatin1String("ORACLE") || gsDbEngine == QLatin1String("MSSQL");
+}
+
+} // namespace
+
+struct clsDB::Impl {
+    std::shared_ptr<Connection> conn;
+    std::array<std::unique_ptr<Snapshot>, kMaxInst + 1> snapshots;  // slots 1..10
+    std::array<qint64, kMaxInst + 1> row{};
+    std::array<bool, kMaxInst + 1> used{};
+    qint16 iMaxInst = kMaxInst;
+    quint64 serial = 0;
+
+    bool validSlot(qint16 i) const { return i >= 1 && i <= iMaxInst; }
+    bool hasRow(qint16 i) const
+    {
+        return validSlot(i) && snapshots[i] && row[i] < snapshots[i]->rowCount();
+    }
+};
+
+QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
+                        const QString& user, const QString& password)
+{
+    using platform::odbc::connectValue;
+    if (engine == QLatin1String("ORACLE") || engine == QLatin1String("MSSQL"))
+        return QStringLiteral("ODBC;SERVER=") + connectValue(server) + QStringLiteral(";UID=") + connectValue(user)
+            + QStringLiteral(";PWD=") + connectValue(password) + QStringLiteral(";DSN=") + connectValue(dsn);
+    if (engine == QLatin1String("SQLITE") || engine == QLatin1String("PGSQL"))
+        return QStringLiteral("ODBC;DSN=") + connectValue(dsn) + QStringLiteral(";UID=") + connectValue(user)
+            + QStringLiteral(";PWD=") + connectValue(password);
+    const qsizetype underscore = dsn.indexOf(QLatin1Char('_'));
+    const QString database = underscore < 0 ? dsn : dsn.mid(underscore + 1);
+    return QStringLiteral("ODBC;DATABASE=") + connectValue(database) + QStringLiteral(";DSN=") + connectValue(dsn)
+        + QStringLiteral(";UID=") + connectValue(user.toUpper()) + QStringLiteral(";PWD=")
+        + connectValue(password.toUpper());
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing.
+
+clsDB::clsDB() : d(std::make_unique<Impl>())
+{
+    d->serial = ++g_serial;
+    d->iMaxInst = kMaxInst;
+    bODBCconnection = false;
+    sDBPath = gsConnect;
+    sDBFile = gsDbName;
+
+    QString connectString;
+    if (sDBPath.startsWith(QLatin1String("ODBC"))) {
+        sDBPath = gsConnect.mid(5);
+        bODBCconnection = true;
+        const QString user = modDbLogin::UserName();
+        const QString password = modDbLogin::Password();
+        sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
+            + QStringLiteral(";pwd=") + password + QStringLiteral(";");
+        connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5);
+    } else if (sDBPath.isEmpty()) {
+        modZTQ::ShowMessage(QStringLiteral("Cannot find the database."),
+                            QStringLiteral("Make sure the correct database is specified and reconnect."), 2);
+        gbConnected = false;
+        iError = qint16(dao::FileNotFound);
+        sError = QStringLiteral("Could not find the database file.");
+        return;
+    } else {
+        // A database file: opened directly as a SQLite file.
+        connectString = QStringLiteral("DRIVER=SQLite3;Database=") + platform::odbc::connectValue(sDBPath)
+            + QStringLiteral(";NoCreat=1");
+    }
+
+    Error e;
+    d->conn = Connection::open(connectString, e);
+    if (d->conn) {
+        d->used.fill(false);
+        gbConnected = true;
+        iError = 0;
+        sError.clear();
+        return;
+    }
+    const qint32 number = platform::odbc::daoErrorNumber(Operation::Connect, e);
+    if (number == dao::CannotOpen)
+        modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
+                            QStringLiteral("Make sure the correct database is specified and reconnect."), 0);
+    gbConnected = false;
+    iError = qint16(number);
+    sError = oneLine(e);
+}
+
+clsDB::~clsDB()
+{
+    for (auto& s : d->snapshots)
+        s.reset();
+    d->conn.reset();
+    gbConnected = false;
+}
+
+std::shared_ptr<platform::odbc::Connection> clsDB::DataConnection() const
+{
+    return d->conn;
+}
+
+quint64 clsDB::Serial() const
+{
+    return d->serial;
+}
+
+clsDB& goDB()
+{
+    auto& db = sharedDB();
+    if (!db)
+        db = std::make_unique<clsDB>();
+    return *db;
+}
+
+bool goDBExists()
+{
+    return sharedDB() != nullptr;
+}
+
+void ReleaseDB()
+{
+    sharedDB().reset();
+}
+
+// ---------------------------------------------------------------------------
+// Query slots.
+
+qint16 clsDB::GetNextInstance()
+{
+    for (qint16 i = 1; i <= d->iMaxInst; ++i) {
+        if (!d->used[i]) {
+            d->used[i] = true;
+            return i;
+        }
+    }
+    modZTQ::ShowAppError(QStringLiteral("All recordset extents are used."), QStringLiteral("GetNextInstance"),
+                         QString(), QStringLiteral("0"), 3);
+    return 0;
+}
+
+void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qint16 iPassThru)
+{
+    Q_UNUSED(iPassThru);  // every query reaches the server as written
+    Error e;
+    qint32 number = 0;
+    if (!d->validSlot(iInst)) {
+        e = Error::local(QStringLiteral("HY000"), QStringLiteral("Subscript out of range"));
+        number = 9;
+    } else {
+        d->snapshots[iInst].reset();
+        d->row[iInst] = 0;
+        bool retried = false;
+        for (;;) {
+            if (!d->conn)
+                e = Error::local(QStringLiteral("08003"), kNoObjectText);
+            else if (auto snap = Snapshot::open(d->conn, sSql, e)) {
+                d->snapshots[iInst] = std::move(snap);
+                return;
+            }
+            number = platform::odbc::daoErrorNumber(Operation::Query, e);
+            if (number == dao::Transient && !retried) {
+                retried = true;
+                continue;
+            }
+            break;
+        }
+    }
+    if (iMode == 1) {
+        iError = -9999;
+        return;
+    }
+    if (!gsTransLogFile.isEmpty())
+        modTavrin::LogTransaction(sSql, number);
+    modZTQ::ShowAppError(QStringLiteral("Invalid SQL statement."), QStringLiteral("dbCreateSnapshot"), oneLine(e),
+                         QString::number(number), 3);
+}
+
+void clsDB::dbCloseSnapshot(qint16 iInst)
+{
+    if (!d->validSlot(iInst))
+        return;
+    d->snapshots[iInst].reset();
+    d->row[iInst] = 0;
+    d->used[iInst] = false;
+}
+
+bool clsDB::SnapshotOK(qint16 iInst)
+{
+    return d->hasRow(iInst);
+}
+
+void clsDB::MoveNext(qint16 iInst)
+{
+    if (d->hasRow(iInst))
+        ++d->row[iInst];
+}
+
+qint32 clsDB::RecordCount(qint16 iInst)
+{
+    if (!d->hasRow(iInst))
+        return 0;
+    d->row[iInst] = 0;  // counted at the last row, then back to the first
+    return qint32(d->snapshots[iInst]->rowCount());
+}
+
+qint32 clsDB::RecordCount1(qint16 iInst)
+{
+    return RecordCount(iInst);
+}
+
+qint32 clsDB::FieldCount(qint16 iInst)
+{
+    return d->hasRow(iInst) ? d->snapshots[iInst]->columnCount() : 0;
+}
+
+QString clsDB::FieldName(qint16 iInst, qint16 iIndex)
+{
+    if (!d->hasRow(iInst) || iIndex < 0 || iIndex >= d->snapshots[iInst]->columnCount())
+        return QString();
+    return d->snapshots[iInst]->columns().at(iIndex).name;
+}
+
+// ---------------------------------------------------------------------------
+// Reading fields.
+
+namespace {
+
+struct FieldRead {
+    QString value;
+    qint32 number = 0;
+    QString text;
+};
+
+} // namespace
+
+static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
+{
+    FieldRead r;
+    if (!d.validSlot(iInst) || !d.snapshots[iInst]) {
+        r.number = dao::NoObject;
+        r.text = kNoObjectText;
+        return r;
+    }
+    const Snapshot& s = *d.snapshots[iInst];
+    const int col = sField.isEmpty() ? (lField >= 0 && lField < s.columnCount() ? int(lField) : -1)
+                                     : s.columns().indexOf(sField);
+    if (col < 0) {
+        r.number = dao::ItemNotFound;
+        r.text = kItemNotFoundText;
+        return r;
+    }
+    if (d.row[iInst] >= s.rowCount()) {
+        r.number = dao::NoCurrentRecord;
+        r.text = kNoCurrentText;
+        return r;
+    }
+    r.value = s.value(d.row[iInst], col);
+    return r;
+}
+
+QString clsDB::GetField(const QString& sField, qint16 iInst, qint32 lField)
+{
+    const FieldRead r = readField(*d, sField, iInst, lField);
+    if (r.number != 0) {
+        modZTQ::ShowAppError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), r.text,
+                             QString::number(r.number), 1);
+        return QString();
+    }
+    return r.value;
+}
+
+QString clsDB::GetFieldV(const QString& sField, qint16 iInst, qint32 lField)
+{
+    const FieldRead r = readField(*d, sField, iInst, lField);
+    if (r.number != 0) {
+        modZTQ::ShowAppError(QStringLiteral("Invalid Variant Field."), QStringLiteral("GetFieldV"), r.text,
+                             QString::number(r.number), 1);
+        return QString();
+    }
+    return r.value;
+}
+
+QString clsDB::GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField)
+{
+    return readField(*d, sField, iInst, lField).value;
+}
+
+// ---------------------------------------------------------------------------
+// Statements.
+
+void clsDB::sSqlDirect(const QString& sSql)
+{
+    qint32 number = 0;
+    QString text;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        number = 0;
+        text.clear();
+        Error e;
+        if (!d->conn) {
+            number = dao::NoObject;
+            text = kNoObjectText;
+        } else if (!d->conn->execute(sSql, e)) {
+            number = platform::odbc::daoErrorNumber(Operation::Statement, e);
+            text = oneLine(e);
+        }
+        if (number == dao::CallFailed || number == dao::UpdateFailed) {
+            if (isOracleOrMssql())
+                modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
+                                     QStringLiteral("Database update error"), text, QString::number(number), 0);
+            else
+                modZTQ::ShowMessage(QStringLiteral("Cannot update the database."),
+                                    QStringLiteral("Please use the 'Commit' command in ARCHIBUS/FM and click 'OK' to continue."),
+                                    0);
+        }
+        if (number == 0)
+            break;
+    }
+
+    // The trailing commit, through ODBC's own call (a literal "commit" is an
+    // error on an engine in autocommit, and every statement here is one).
+    if (d->conn) {
+        Error e;
+        if (!d->conn->commit(e)) {
+            number = platform::odbc::daoErrorNumber(Operation::Commit, e);
+            text = oneLine(e);
+        }
+    }
+    if (!gsTransLogFile.isEmpty())
+        modTavrin::LogTransaction(sSql, number);
+    bLastDirectOK = number == 0;
+    sLastDirectError = number == 0 ? QString() : platform::odbc::scrubSecrets(text);
+}
+
+void clsDB::Execute(const QString& sSql, qint32 Options)
+{
+    Q_UNUSED(Options);
+    Error e;
+    if (!d->conn) {
+        bLastDirectOK = false;
+        sLastDirectError = kNoObjectText;
+        return;
+    }
+    bLastDirectOK = d->conn->execute(sSql, e);
+    sLastDirectError = bLastDirectOK ? QString() : oneLine(e);
+}
+
+void clsDB::sSqlDebug(const QString& vNewValue)
+{
+    platform::MessageRequest req;
+    req.kind = QStringLiteral("sSqlDebug");
+    req.title = sDBPath;
+    req.text = platform::odbc::scrubSecrets(vNewValue);
+    req.icon = platform::MsgIcon::None;
+    req.buttons = platform::MB_RETRYCANCEL;
+    if (platform::showMessageBox(req) == platform::IDRETRY)
+        sSqlDirect(vNewValue);
+}
+
+void clsDB::UpdateBinary(const QString& sSql, const QString& sData, qint32 lKey, qint16 iPassThru)
+{
+    Q_UNUSED(sSql);
+    Q_UNUSED(sData);
+    Q_UNUSED(lKey);
+    Q_UNUSED(iPassThru);
+}
+
+QString clsDB::LoadBinary(const QString& sSql)
+{
+    // Read the stored layout of the search window's result grid. Nothing
+    // calls it and nothing here receives a layout, so after the log entry it
+    // gives the empty text, as every failure does.
+    if (!gsTransLogFile.isEmpty())
+        modTavrin::LogTransaction(sSql, 0);
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+// The query object.
+
+clsDBINST::~clsDBINST()
+{
+    release();
+}
+
+void clsDBINST::release()
+{
+    // Only the connection object that gave the slot gets it back: after a
+    // release and a new connection, slot numbers belong to new queries.
+    if (inst != 0 && goDBExists() && goDB().Serial() == m_serial)
+        goDB().dbCloseSnapshot(inst);
+    inst = 0;
+}
+
+void clsDBINST::run(const QString& sql, qint16 iMode, qint16 iPassThru)
+{
+    release();  // a second query on one object gives its first slot back
+    clsDB& db = goDB();
+    inst = db.GetNextInstance();
+    m_serial = db.Serial();
+    db.dbCreateSnapshot(modZTQ::TranslateSql(sql), inst, iMode, iPassThru);
+}
+
+void clsDBINST::sSql(const QString& sql)
+{
+    run(sql, 0, 0);
+}
+
+void clsDBINST::sSqlPassThru(const QString& sql)
+{
+    run(sql, 0, 64);
+}
+
+void clsDBINST::sSqlTest(const QString& sql)
+{
+    run(sql, 1, 64);
+}

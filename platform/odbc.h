@@ -1,0 +1,228 @@
+#pragma once
+// The database access layer: RAII handles on unixODBC's C API, snapshot
+// results, the conversion of every value to text and the table of old error
+// numbers.
+//
+// A result is a snapshot: every row is read when it is opened and the cursor
+// is closed at once; each column keeps its name and the table it comes from,
+// so that "wo.wo_id" finds the wo_id column of WO in "SELECT WR.*, WO.*".
+// Values are text, converted in one place (valueToText):
+//   integers as the driver writes them ("12"), decimals canonical in the C
+//   locale ("2.50" -> "2.5", "5.00" -> "5"), floating-point numbers with at
+//   most 15 significant digits, dates in the program's short date format,
+//   times "HH:mm:ss", date-times as date + " " + time, trailing blanks
+//   removed, NULL as "".
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+namespace platform::odbc {
+
+// ---------------------------------------------------------------------------
+// Errors.
+
+// One diagnostic record of a failed call.
+struct Diagnostic {
+    QString sqlState;       // five characters, "" when the driver gave none
+    qint32 nativeError = 0;
+    QString message;        // as the driver wrote it, secrets scrubbed
+};
+
+// What a failed call reported. Empty when the call worked.
+struct Error {
+    QList<Diagnostic> records;
+    bool isEmpty() const { return records.isEmpty(); }
+    QString sqlState() const { return records.isEmpty() ? QString() : records.first().sqlState; }
+    qint32 nativeError() const { return records.isEmpty() ? 0 : records.first().nativeError; }
+    // The messages of all records, one per line.
+    QString text() const;
+    void clear() { records.clear(); }
+    // A failure of this layer itself (no handle, no connection).
+    static Error local(const QString& sqlState, const QString& message);
+};
+
+// What was being done when an error came: the old error numbers depend on it
+// as they did in the data-access layer the program was written against.
+enum class Operation { Connect, Query, Statement, Commit };
+
+// The old data-access error numbers the program keys on.
+namespace dao {
+inline constexpr qint32 NoObject = 91;           // no open database (object not set)
+inline constexpr qint32 NoCurrentRecord = 3021;  // no current row
+inline constexpr qint32 FileNotFound = 3024;     // a database file that is not there
+inline constexpr qint32 CannotOpen = 3051;       // the database file cannot be opened
+inline constexpr qint32 CallFailed = 3146;       // ODBC--call failed (any failure at the server)
+inline constexpr qint32 ConnectFailed = 3151;    // ODBC--connection failed
+inline constexpr qint32 UpdateFailed = 3157;     // an update blocked (locked, busy, deadlock, timeout)
+inline constexpr qint32 Transient = 3228;        // a query blocked in the same way: tried once more
+inline constexpr qint32 ItemNotFound = 3265;     // no field of that name or number
+}
+
+// The old error number of a failure: the one table from SQLSTATE (and, for
+// SQLite's general errors, its native code) to the numbers above.
+qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError);
+inline qint32 daoErrorNumber(Operation op, const Error& e)
+{
+    return daoErrorNumber(op, e.sqlState(), e.nativeError());
+}
+
+// Replaces the value of every "PWD=" (any case, braced or not) by "***", so
+// that no password reaches a message, a log or an error text.
+QString scrubSecrets(const QString& text);
+
+// Quotes one value of a connection string in braces when it holds a
+// character that would end it (";", "{", "}", "=" or a blank at either end).
+QString connectValue(const QString& value);
+
+// ---------------------------------------------------------------------------
+// Values.
+
+// How a column's values become text.
+enum class ValueKind { Text, Integer, Decimal, Float, Date, Time, Timestamp };
+
+// The kind of an ODBC SQL data type.
+ValueKind kindOfSqlType(int sqlType);
+
+// The one conversion of a value, as the driver wrote it in characters, to the
+// text the program reads. `raw` is empty for NULL. Dates use `dateFormat`
+// (Qt notation, normally platform::shortDateFormat()).
+QString valueToText(ValueKind kind, QString raw, const QString& dateFormat);
+
+// "2.50" -> "2.5", "5.00" -> "5", "-0.0" -> "0"; other texts unchanged.
+QString canonicalDecimal(const QString& text);
+// A floating-point number with at most 15 significant digits, in the C locale.
+QString formatDouble(double value);
+
+// ---------------------------------------------------------------------------
+// Handles.
+
+class Environment;
+
+// One open connection (an ODBC connection handle). Shared by everything that
+// reads or writes through it; a statement or open result keeps it alive.
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens a connection from an ODBC connection string ("DSN=...;UID=...").
+    // Autocommit stays on: every statement commits on its own.
+    static std::shared_ptr<Connection> open(const QString& connectString, Error& error);
+
+    // Runs one statement whose result, if any, is not read. A searched update
+    // or delete that touches no row counts as success.
+    bool execute(const QString& sql, Error& error);
+    // Ends the transaction in force (ODBC's own commit call).
+    bool commit(Error& error);
+
+    // The DBMS name the driver reports ("SQLite", "PostgreSQL").
+    QString dbmsName() const { return m_dbmsName; }
+
+    void* handle() const { return m_dbc; }
+    // True when the driver lets SQLGetData read a column in any order.
+    bool getDataAnyColumn() const { return m_getDataAnyColumn; }
+
+private:
+    Connection() = default;
+    std::shared_ptr<Environment> m_env;
+    void* m_dbc = nullptr;
+    void* m_direct = nullptr;  // statement handle reused by execute()
+    QString m_dbmsName;
+    bool m_getDataAnyColumn = false;
+};
+
+// ---------------------------------------------------------------------------
+// Results.
+
+struct Column {
+    QString name;        // as the driver reports it
+    QString baseTable;   // the table it comes from, "" for an expression
+    int sqlType = 0;
+    ValueKind kind = ValueKind::Text;
+};
+
+// The columns of a result and how names find them.
+class ColumnSet {
+public:
+    ColumnSet() = default;
+    ColumnSet(QVector<Column> columns, const QString& sql);
+
+    int count() const { return int(m_columns.size()); }
+    const Column& at(int i) const { return m_columns[i]; }
+    const QVector<Column>& columns() const { return m_columns; }
+
+    // The index of a column by name, -1 when there is none. Names are
+    // compared without regard to case; an unqualified name takes the first
+    // column of that name; "table.column" takes the column of that table
+    // (the table named as in the FROM clause or by its alias there).
+    int indexOf(const QString& name) const;
+
+private:
+    QVector<Column> m_columns;
+    QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
+    mutable QHash<QString, int> m_cache;
+};
+
+// An open statement whose rows are read in order. Used to read a snapshot
+// whole, or rows on demand by a data-bound source.
+class ResultReader {
+public:
+    ResultReader();
+    ~ResultReader();
+    ResultReader(const ResultReader&) = delete;
+    ResultReader& operator=(const ResultReader&) = delete;
+
+    // Runs the query. False with `error` filled when it fails.
+    bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error);
+    const ColumnSet& columns() const { return m_columns; }
+    bool atEnd() const { return m_atEnd; }
+
+    // Appends up to `maxRows` rows (all when negative) to `cells`, one text per
+    // column per row. Returns the number of rows read, -1 on failure. The
+    // cursor is closed once the last row has been read.
+    qint64 fetch(QVector<QString>& cells, qint64 maxRows, Error& error);
+    void close();
+
+private:
+    struct Binding;
+    bool bind(Error& error);
+    bool readRow(QVector<QString>& cells, Error& error);
+
+    std::shared_ptr<Connection> m_conn;
+    void* m_stmt = nullptr;
+    ColumnSet m_columns;
+    std::vector<Binding> m_bindings;
+    QString m_dateFormat;
+    QHash<QString, QString> m_dateCache;  // formatted dates of this result
+    bool m_atEnd = true;
+};
+
+// Every row of a query, read at open; the cursor is closed.
+class Snapshot {
+public:
+    // Opens and reads the query; nullptr with `error` filled when it fails.
+    static std::unique_ptr<Snapshot> open(const std::shared_ptr<Connection>& conn,
+                                          const QString& sql, Error& error);
+
+    qint64 rowCount() const { return m_rows; }
+    int columnCount() const { return m_columns.count(); }
+    const ColumnSet& columns() const { return m_columns; }
+    const QString& value(qint64 row, int column) const
+    {
+        return m_cells[row * m_columns.count() + column];
+    }
+
+private:
+    ColumnSet m_columns;
+    QVector<QString> m_cells;
+    qint64 m_rows = 0;
+};
+
+} // namespace platform::odbc

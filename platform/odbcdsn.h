@@ -1,0 +1,27 @@
+#pragma once
+// User data sources, written through unixODBC's installer API into the user's
+// odbc.ini ($ODBCINI when set, else ~/.odbc.ini).
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace platform::odbc {
+
+using Attributes = QList<QPair<QString, QString>>;
+
+// The pairs of an attribute text: "keyword=value" items each ended by a NUL
+// character. An item without "=" has an empty value.
+Attributes splitAttributes(const QString& text);
+
+// Writes (or rewrites) the user data source `dsn` for `driver` with the
+// attributes in order; a "DSN" attribute names the source and is not written
+// again. Returns false, with the installer's text in `error`, when a write
+// was refused. A password is the caller's to keep out of `attributes`.
+bool writeUserDataSource(const QString& dsn, const QString& driver, const Attributes& attributes,
+                         QString* error = nullptr);
+
+// One value of a user data source, "" when it is not there.
+QString userDataSourceValue(const QString& dsn, const QString& keyword);
+
+} // namespace platform::odbc

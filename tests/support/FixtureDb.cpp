@@ -1,0 +1,319 @@
+#include "tests/support/FixtureDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QtGlobal>
+
+#include <atomic>
+#include <utility>
+
+namespace testsupport {
+
+namespace {
+
+std::atomic<int> gFixtureCounter{0};
+
+constexpr int kBuildTimeoutMs = 180000;
+constexpr int kClientTimeoutMs = 60000;
+
+// A unique part for names: process id, a running number and a random tail,
+// so that test programs running side by side never share a database.
+QString uniqueTag()
+{
+    return QStringLiteral("%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(gFixtureCounter.fetch_add(1))
+        .arg(QRandomGenerator::global()->bounded(1000000));
+}
+
+bool isSectionLine(const QString& line, QString* name)
+{
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+        return false;
+    *name = t.mid(1, t.size() - 2).trimmed();
+    return true;
+}
+
+// The ini file without the section `section` (names compared without regard to case).
+QStringList linesWithoutSection(const QString& path, const QString& section)
+{
+    QStringList kept;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return kept;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    bool skipping = false;
+    for (const QString& line : lines) {
+        QString name;
+        if (isSectionLine(line, &name))
+            skipping = name.compare(section, Qt::CaseInsensitive) == 0;
+        if (!skipping)
+            kept << line;
+    }
+    while (!kept.isEmpty() && kept.last().trimmed().isEmpty())
+        kept.removeLast();
+    return kept;
+}
+
+bool writeLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+bool writeIniSection(const QString& path, const QString& section,
+                     const QList<std::pair<QString, QString>>& values)
+{
+    QStringList lines = linesWithoutSection(path, section);
+    if (!lines.isEmpty())
+        lines << QString();
+    lines << QStringLiteral("[%1]").arg(section);
+    for (const auto& [key, value] : values)
+        lines << QStringLiteral("%1=%2").arg(key, value);
+    return writeLines(path, lines);
+}
+
+void removeIniSection(const QString& path, const QString& section)
+{
+    if (QFileInfo::exists(path))
+        writeLines(path, linesWithoutSection(path, section));
+}
+
+} // namespace
+
+bool FixtureDb::postgresAvailable()
+{
+    return !qEnvironmentVariable("TAVRIN_TEST_PGHOST").isEmpty()
+        && !qEnvironmentVariable("TAVRIN_TEST_PGPORT").isEmpty()
+        && !qEnvironmentVariable("TAVRIN_TEST_PGUSER").isEmpty();
+}
+
+QString FixtureDb::engineName(DbEngine engine)
+{
+    return engine == DbEngine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL");
+}
+
+FixtureDb::FixtureDb(DbEngine engine, const FixtureOptions& options)
+    : m_engine(engine)
+{
+    m_valid = build(options);
+}
+
+FixtureDb::~FixtureDb()
+{
+    if (!m_odbcIni.isEmpty() && !m_dsn.isEmpty())
+        removeIniSection(m_odbcIni, m_dsn);
+    if (m_pgCreated)
+        dropDatabase();
+}
+
+QString FixtureDb::engineCode() const
+{
+    return m_engine == DbEngine::SQLite ? QStringLiteral("SQLITE") : QStringLiteral("PGSQL");
+}
+
+QString FixtureDb::connectString() const
+{
+    return QStringLiteral("ODBC;") + odbcConnectString();
+}
+
+QString FixtureDb::odbcConnectString() const
+{
+    return QStringLiteral("DSN=%1;UID=%2;PWD=").arg(m_dsn, m_user);
+}
+
+QString FixtureDb::serverName() const
+{
+    if (m_engine == DbEngine::SQLite)
+        return {};
+    return m_host + QLatin1Char(':') + m_port;
+}
+
+bool FixtureDb::build(const FixtureOptions& options)
+{
+    m_odbcIni = qEnvironmentVariable("ODBCINI");
+    if (m_odbcIni.isEmpty()) {
+        m_error = QStringLiteral("ODBCINI is not set: create a testsupport::TestEnvironment before the fixture database");
+        return false;
+    }
+
+    const QString tag = uniqueTag();
+    m_dsn = options.dsn.isEmpty() ? QStringLiteral("TavrinFixture_") + tag : options.dsn;
+
+    QStringList args{QStringLiteral(TAVRIN_SOURCE_DIR "/demo/build-db")};
+    if (m_engine == DbEngine::SQLite) {
+        m_user = QStringLiteral("afm");
+        if (options.sqliteFile.isEmpty()) {
+            m_dir = std::make_unique<QTemporaryDir>();
+            if (!m_dir->isValid()) {
+                m_error = QStringLiteral("cannot create a temporary folder: ") + m_dir->errorString();
+                return false;
+            }
+            m_file = m_dir->filePath(QStringLiteral("project.db"));
+        } else {
+            m_file = QFileInfo(options.sqliteFile).absoluteFilePath();
+        }
+        m_dbName = QFileInfo(m_file).fileName();
+        args << QStringLiteral("--engine") << QStringLiteral("sqlite") << QStringLiteral("--out") << m_file;
+    } else {
+        if (!postgresAvailable()) {
+            m_error = QStringLiteral("no PostgreSQL test server (TAVRIN_TEST_PGHOST, TAVRIN_TEST_PGPORT, TAVRIN_TEST_PGUSER)");
+            return false;
+        }
+        m_host = qEnvironmentVariable("TAVRIN_TEST_PGHOST");
+        m_port = qEnvironmentVariable("TAVRIN_TEST_PGPORT");
+        m_user = qEnvironmentVariable("TAVRIN_TEST_PGUSER");
+        m_dbName = QStringLiteral("tavrin_fx_") + tag;
+        args << QStringLiteral("--engine") << QStringLiteral("pgsql") << QStringLiteral("--host") << m_host
+             << QStringLiteral("--port") << m_port << QStringLiteral("--user") << m_user
+             << QStringLiteral("--db") << m_dbName;
+    }
+    if (options.demo)
+        args << QStringLiteral("--demo");
+    if (options.noDbVersion)
+        args << QStringLiteral("--no-db-version");
+    else
+        args << QStringLiteral("--db-version") << options.dbVersion;
+
+    QProcess p;
+    p.start(QStringLiteral("bash"), args);
+    // The database exists from the moment the builder may have created it.
+    m_pgCreated = m_engine == DbEngine::PostgreSQL;
+    if (!p.waitForFinished(kBuildTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        m_error = QStringLiteral("demo/build-db did not finish: ") + p.errorString();
+        return false;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = QStringLiteral("demo/build-db failed: ") + QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return false;
+    }
+
+    if (!writeDsn(m_dsn)) {
+        m_error = QStringLiteral("cannot write the data source into ") + m_odbcIni;
+        return false;
+    }
+    return true;
+}
+
+bool FixtureDb::writeDsn(const QString& dsn) const
+{
+    if (m_odbcIni.isEmpty())
+        return false;
+    QList<std::pair<QString, QString>> values;
+    if (m_engine == DbEngine::SQLite) {
+        values = {{QStringLiteral("Driver"), QStringLiteral("SQLite3")},
+                  {QStringLiteral("Database"), m_file}};
+    } else {
+        values = {{QStringLiteral("Driver"), QStringLiteral("PostgreSQL Unicode")},
+                  {QStringLiteral("Servername"), m_host},
+                  {QStringLiteral("Port"), m_port},
+                  {QStringLiteral("Database"), m_dbName},
+                  {QStringLiteral("Username"), m_user}};
+    }
+    return writeIniSection(m_odbcIni, dsn, values);
+}
+
+bool FixtureDb::runClient(const QString& sql, QString* output, QString* error) const
+{
+    QString program;
+    QStringList args;
+    if (m_engine == DbEngine::SQLite) {
+        program = QStringLiteral("sqlite3");
+        // Wait for a lock the program's own connection may hold.
+        args << QStringLiteral("-batch") << QStringLiteral("-bail") << QStringLiteral("-noheader")
+             << QStringLiteral("-list") << QStringLiteral("-separator") << QStringLiteral("|")
+             << QStringLiteral("-cmd") << QStringLiteral(".timeout 10000") << m_file;
+    } else {
+        program = QStringLiteral("psql");
+        args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-w") << QStringLiteral("-A")
+             << QStringLiteral("-t") << QStringLiteral("-F") << QStringLiteral("|")
+             << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
+             << QStringLiteral("-h") << m_host << QStringLiteral("-p") << m_port
+             << QStringLiteral("-U") << m_user << QStringLiteral("-d") << m_dbName;
+    }
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted()) {
+        if (error)
+            *error = program + QStringLiteral(": ") + p.errorString();
+        return false;
+    }
+    QByteArray script = sql.toUtf8();
+    if (!script.trimmed().endsWith(';'))
+        script += ';';
+    p.write(script + '\n');
+    p.closeWriteChannel();
+    if (!p.waitForFinished(kClientTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        if (error)
+            *error = program + QStringLiteral(" did not finish");
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return false;
+    }
+    return true;
+}
+
+bool FixtureDb::exec(const QString& sql, QString* error) const
+{
+    if (!m_valid) {
+        if (error)
+            *error = m_error;
+        return false;
+    }
+    return runClient(sql, nullptr, error);
+}
+
+QStringList FixtureDb::query(const QString& sql, QString* error) const
+{
+    if (!m_valid) {
+        if (error)
+            *error = m_error;
+        return {};
+    }
+    QString out;
+    if (!runClient(sql, &out, error) || out.isEmpty())
+        return {};
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out.split(QLatin1Char('\n'));
+}
+
+QString FixtureDb::value(const QString& sql) const
+{
+    const QStringList rows = query(sql);
+    return rows.isEmpty() ? QString() : rows.first().section(QLatin1Char('|'), 0, 0);
+}
+
+void FixtureDb::dropDatabase()
+{
+    QProcess p;
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-w"),
+             QStringLiteral("-h"), m_host, QStringLiteral("-p"), m_port, QStringLiteral("-U"), m_user,
+             QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"),
+             QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_dbName)});
+    p.waitForFinished(kClientTimeoutMs);
+}
+
+} // namespace testsupport
