@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 ChildForm::ChildForm(const QString& sFormName, QWidget* parent)
     : QWidget(parent), m_formName(sFormName)
@@ -133,6 +135,14 @@ void ChildForm::closeEvent(QCloseEvent* event)
     }
     finishUnload();
     event->accept();
+    // Closed by itself rather than through its frame: the frame follows.
+    if (m_sub) {
+        QPointer<QMdiSubWindow> sub = m_sub;
+        QTimer::singleShot(0, sub, [sub]() {
+            if (sub && sub->isVisible())
+                sub->close();
+        });
+    }
 }
 
 void ChildForm::finishUnload()

@@ -63,51 +63,52 @@ public:
     static constexpr qint32 ErrAssocParams = -2147194452;        // 0x800469AC
     static constexpr qint32 ErrAssocNoClass = -2147194451;       // 0x800469AD
 
-    // 1. True when SectionKey under ClassKey opens (exists).
+    // True when SectionKey under ClassKey opens (exists).
     bool KeyExists() const;
-    // 2. Creates SectionKey with every missing key above it (or finds it).
-    //    True, else throws 26001 "Failed to create registry Key: '<path>".
+    // Creates SectionKey with every missing key above it (or finds it).
+    // True, else throws 26001 "Failed to create registry Key: '<path>".
     bool CreateKey();
-    // 3. Deletes SectionKey (refused while it has subkeys). True, else 26001.
+    // Deletes SectionKey (refused while it has subkeys). True, else 26001.
     bool DeleteKey();
-    // 4. Deletes the value ValueKey of SectionKey. True, else 26001.
+    // Deletes the value ValueKey of SectionKey. True, else 26001.
     bool DeleteValue();
-    // 5. The stored value ValueKey of SectionKey, or a copy of Default. A read
-    //    that finds the value sets ValueType to the stored type. Texts (1, 7)
-    //    lose their final zero only; 2 is expanded from the environment; 4 is a
-    //    qint32; 5 a qint32 from reversed bytes; anything else a QByteArray.
+    // The stored value ValueKey of SectionKey, or a copy of Default. A read
+    // that finds the value sets ValueType to the stored type. Texts (1, 7)
+    // lose their final zero only; 2 is expanded from the environment; 4 is a
+    // qint32; 5 a qint32 from reversed bytes; anything else a QByteArray.
     QVariant Value();
-    // 6. Stores `v` as ValueKey of SectionKey by ValueType, creating the key:
-    //    1/2 as text (REG_EXPAND_SZ when it holds "%", then after at least one
-    //    character another "%"), 3 a QByteArray only (else 26001, empty
-    //    description), 4/5 a qint16/qint32 only as REG_DWORD (anything else is
-    //    silently not written). Other codes and refused writes throw 0x800469A9.
+    // Stores `v` as ValueKey of SectionKey by ValueType, creating the key:
+    // 1/2 as text (REG_EXPAND_SZ when it holds "%", then after at least one
+    // character another "%"), 3 a QByteArray only (else 26001, empty
+    // description), 4/5 a qint16/qint32 only as REG_DWORD (anything else is
+    // silently not written). Other codes and refused writes throw 0x800469A9.
     void setValue(const QVariant& v);
-    // 7. names = "" followed by the value names, so that names[1] .. names[count]
-    //    are the names in enumeration order (names empty and count 0 when the
-    //    key has no values or is missing). Always true.
+    // names = "" followed by the value names, so that names[1] .. names[count]
+    // are the names in enumeration order (names empty and count 0 when the
+    // key has no values or is missing). Always true.
     bool EnumerateValues(QStringList& names, qint32& count) const;
-    // 8. The same with the subkey names; a name of 255 characters or more ends
-    //    the list. True.
+    // The same with the subkey names; a name of 255 characters or more ends
+    // the list. True.
     bool EnumerateSections(QStringList& names, qint32& count) const;
-    // 9. Registers a file class for a program under HKEY_CLASSES_ROOT and
-    //    HKEY_LOCAL_MACHINE\SOFTWARE\Classes: ".<ext>" = class, class = description,
-    //    shell\open (and print, add, new when supported) with their commands,
-    //    DefaultIcon when the index is 0 or more. Empty verb texts take "&Open",
-    //    "&Print", "&Install <ext>", "&New". ClassKey is HKEY_LOCAL_MACHINE after.
+    // Registers a file class for a program under HKEY_CLASSES_ROOT and
+    // HKEY_LOCAL_MACHINE\SOFTWARE\Classes: ".<ext>" = class, class = description,
+    // shell\open (and print, add, new when supported) with their commands,
+    // DefaultIcon when the index is 0 or more. Empty verb texts take "&Open",
+    // "&Print", "&Install <ext>", "&New". ClassKey is HKEY_LOCAL_MACHINE after.
     void CreateEXEAssociation(const QString& sExePath, const QString& sClassName,
                               const QString& sClassDescription, const QString& sAssociation,
                               const QString& sOpenMenuText, bool bSupportPrint,
                               const QString& sPrintMenuText, bool bSupportNew,
                               const QString& sNewMenuText, bool bSupportInstall,
                               const QString& sInstallMenuText, qint32 lDefaultIconIndex);
-    // 10. Adds verbs to a registered class: vItems holds name, menu text and
-    //     command for each verb. The class must exist under the current ClassKey
-    //     (set HKEY_CLASSES_ROOT first); else 0x800469AD. A list that is empty
-    //     or not a multiple of three throws 0x800469AC.
+    // Adds verbs to a registered class: vItems holds name, menu text and
+    // command for each verb. The class must exist under the current ClassKey
+    // (set HKEY_CLASSES_ROOT first); else 0x800469AD. A list that is empty
+    // or not a multiple of three throws 0x800469AC.
     void CreateAdditionalEXEAssociations(const QString& sClassName, const QVariantList& vItems);
 
-    // 11. The state.
+    // The state: ClassKey 0 (no key opens under it) and ValueType 0 (no write
+    // succeeds with it) until set; Default empty until set.
     qint32 ValueType() const { return m_eValueType; }
     void setValueType(qint32 t) { m_eValueType = t; }
     qint32 ClassKey() const { return m_hClassKey; }
@@ -120,7 +121,7 @@ public:
     void setDefault(const QVariant& v) { m_vDefault = v; }
 
     // Shows an error of the class in the application-error box (severity 0):
-    // the description, the source as procedure, the number as error text and code.
+    // the description as message, the source as procedure, the number as code.
     static void ShowError(const Error& e);
 
     // The four bytes of `number` in reverse order.

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace platform::odbc {
@@ -194,20 +195,18 @@ ValueKind kindOfSqlType(int sqlType)
 
 namespace {
 
-void chopBlanks(QString& s)
+qsizetype trimmedLength(const char16_t* p, qsizetype n)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+    while (n > 0 && p[n - 1] == u' ')
         --n;
-    if (n != s.size())
-        s.truncate(n);
+    return n;
 }
 
-int digits(const QChar* p, int count)
+int digits(const char16_t* p, int count)
 {
     int v = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = p[i].unicode();
+        const char16_t c = p[i];
         if (c < u'0' || c > u'9')
             return -1;
         v = v * 10 + (c - u'0');
@@ -217,83 +216,234 @@ int digits(const QChar* p, int count)
 
 // "yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss[.f]" (or with "T"), "hh:mm:ss[.f]", "hh:mm".
 struct DateTimeParts {
-    QDate date;
-    QTime time;
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
     bool hasDate = false;
     bool hasTime = false;
 };
 
-bool parseTime(const QChar* p, qsizetype n, QTime& t)
+bool parseTime(const char16_t* p, qsizetype n, DateTimeParts& out)
 {
-    if (n < 5 || p[2] != QLatin1Char(':'))
+    if (n < 5 || p[2] != u':')
         return false;
     const int h = digits(p, 2), m = digits(p + 3, 2);
-    int s = 0;
+    int sec = 0;
     if (n >= 8) {
-        if (p[5] != QLatin1Char(':'))
+        if (p[5] != u':')
             return false;
-        s = digits(p + 6, 2);
-        if (n > 8 && p[8] != QLatin1Char('.'))
+        sec = digits(p + 6, 2);
+        if (n > 8 && p[8] != u'.')
             return false;
     } else if (n != 5) {
         return false;
     }
-    if (h < 0 || m < 0 || s < 0)
+    if (h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
         return false;
-    t = QTime(h, m, s);
-    return t.isValid();
+    out.hour = h;
+    out.minute = m;
+    out.second = sec;
+    out.hasTime = true;
+    return true;
 }
 
-bool parseDateTime(const QString& text, DateTimeParts& out)
+bool parseDateTime(const char16_t* p, qsizetype n, DateTimeParts& out)
 {
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    if (n >= 10 && p[4] == QLatin1Char('-') && p[7] == QLatin1Char('-')) {
-        const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
-        if (y < 0 || mo < 0 || d < 0)
-            return false;
-        out.date = QDate(y, mo, d);
-        if (!out.date.isValid())
+    if (n >= 10 && p[4] == u'-' && p[7] == u'-') {
+        out.year = digits(p, 4);
+        out.month = digits(p + 5, 2);
+        out.day = digits(p + 8, 2);
+        if (out.year < 0 || out.month < 0 || out.day < 0 || !QDate::isValid(out.year, out.month, out.day))
             return false;
         out.hasDate = true;
         if (n == 10)
             return true;
-        if (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T'))
+        if (p[10] != u' ' && p[10] != u'T')
             return false;
-        out.hasTime = parseTime(p + 11, n - 11, out.time);
-        return out.hasTime;
+        return parseTime(p + 11, n - 11, out);
     }
-    out.hasTime = parseTime(p, n, out.time);
-    return out.hasTime;
+    return parseTime(p, n, out);
+}
+
+QString timeText(const DateTimeParts& t)
+{
+    const char16_t buf[8] = {char16_t(u'0' + t.hour / 10), char16_t(u'0' + t.hour % 10), u':',
+                             char16_t(u'0' + t.minute / 10), char16_t(u'0' + t.minute % 10), u':',
+                             char16_t(u'0' + t.second / 10), char16_t(u'0' + t.second % 10)};
+    return QString(reinterpret_cast<const QChar*>(buf), 8);
+}
+
+// A plain decimal numeral made canonical: trailing zeros of the fraction and
+// a bare point dropped, "-0" as "0", a leading point given its zero.
+QString canonicalNumeral(const char16_t* p, qsizetype n)
+{
+    qsizetype dot = -1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] == u'.') {
+            dot = i;
+            break;
+        }
+    if (dot >= 0) {
+        while (n > dot + 1 && p[n - 1] == u'0')
+            --n;
+        if (n == dot + 1)
+            --n;
+    }
+    const bool negative = n > 0 && p[0] == u'-';
+    const qsizetype body = negative ? 1 : 0;
+    bool allZero = n > body;
+    for (qsizetype i = body; i < n && allZero; ++i)
+        allZero = p[i] == u'0' || p[i] == u'.';
+    if (allZero)
+        return QStringLiteral("0");
+    QString s;
+    if (n > body && p[body] == u'.') {
+        s.reserve(n + 1);
+        if (negative)
+            s += QLatin1Char('-');
+        s += QLatin1Char('0');
+        s.append(reinterpret_cast<const QChar*>(p + body), n - body);
+        return s;
+    }
+    return QString(reinterpret_cast<const QChar*>(p), n);
+}
+
+// True for a plain numeral (-digits.digits) of at most `maxSignificant`
+// significant digits. A floating-point numeral of 15 digits or fewer reads the
+// same canonical as through a 15-digit formatting.
+bool isPlainNumeral(const char16_t* p, qsizetype n, int maxSignificant)
+{
+    qsizetype i = (n > 0 && (p[0] == u'-' || p[0] == u'+')) ? 1 : 0;
+    if (i == 1 && p[0] == u'+')
+        return false;
+    int significant = 0;
+    bool leading = true, seenDigit = false, seenPoint = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'.') {
+            if (seenPoint)
+                return false;
+            seenPoint = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return false;
+        seenDigit = true;
+        if (leading && c == u'0')
+            continue;
+        leading = false;
+        ++significant;
+    }
+    // Trailing zeros of the fraction do not count.
+    if (seenPoint) {
+        for (qsizetype k = n - 1; k >= 0 && p[k] == u'0'; --k)
+            if (significant > 0)
+                --significant;
+    }
+    return seenDigit && significant <= maxSignificant;
+}
+
+QString numberThroughDouble(const char16_t* p, qsizetype n)
+{
+    bool ok = false;
+    const QString text(reinterpret_cast<const QChar*>(p), n);
+    const double d = text.toDouble(&ok);  // C locale
+    return ok ? formatDouble(d) : text;
 }
 
 } // namespace
 
+DateWriter::DateWriter(const QString& format) : m_format(format), m_fast(true)
+{
+    // d, dd, M, MM, yy, yyyy and literal text; anything else goes through QDate.
+    for (qsizetype i = 0; i < format.size() && m_fast;) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            QString lit;
+            while (j < format.size()) {
+                if (format[j] == QLatin1Char('\'')) {
+                    if (j + 1 < format.size() && format[j + 1] == QLatin1Char('\'')) {
+                        lit += QLatin1Char('\'');
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                lit += format[j++];
+            }
+            if (j == i + 1 && j < format.size())
+                lit = QStringLiteral("'");  // '' is an apostrophe
+            m_parts.push_back({Part::Literal, lit});
+            i = j + 1;
+            continue;
+        }
+        if (!c.isLetter()) {
+            m_parts.push_back({Part::Literal, QString(c)});
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < format.size() && format[j] == c)
+            ++j;
+        const qsizetype count = j - i;
+        Part::Kind k = Part::Literal;
+        if (c == QLatin1Char('d') && count <= 2)
+            k = count == 1 ? Part::Day : Part::Day2;
+        else if (c == QLatin1Char('M') && count <= 2)
+            k = count == 1 ? Part::Month : Part::Month2;
+        else if (c == QLatin1Char('y') && (count == 2 || count == 4))
+            k = count == 2 ? Part::Year2 : Part::Year4;
+        else
+            m_fast = false;
+        m_parts.push_back({k, QString()});
+        i = j;
+    }
+}
+
+QString DateWriter::write(int year, int month, int day) const
+{
+    if (!m_fast || year < 0 || year > 9999)
+        return QDate(year, month, day).toString(m_format);
+    char16_t buf[64];
+    int n = 0;
+    auto two = [&](int v, bool pad) {
+        if (pad || v >= 10)
+            buf[n++] = char16_t(u'0' + v / 10 % 10);
+        buf[n++] = char16_t(u'0' + v % 10);
+    };
+    QString out;
+    for (const Part& part : m_parts) {
+        if (n > 48) {
+            out.append(reinterpret_cast<const QChar*>(buf), n);
+            n = 0;
+        }
+        switch (part.kind) {
+        case Part::Literal:
+            out.append(reinterpret_cast<const QChar*>(buf), n);
+            n = 0;
+            out += part.text;
+            break;
+        case Part::Day: two(day, false); break;
+        case Part::Day2: two(day, true); break;
+        case Part::Month: two(month, false); break;
+        case Part::Month2: two(month, true); break;
+        case Part::Year2: two(year % 100, true); break;
+        case Part::Year4:
+            buf[n++] = char16_t(u'0' + year / 1000);
+            buf[n++] = char16_t(u'0' + year / 100 % 10);
+            two(year % 100, true);
+            break;
+        }
+    }
+    if (out.isEmpty())
+        return QString(reinterpret_cast<const QChar*>(buf), n);
+    out.append(reinterpret_cast<const QChar*>(buf), n);
+    return out;
+}
+
 QString canonicalDecimal(const QString& text)
 {
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        return ok ? formatDouble(d) : text;
-    }
-    QString s = text;
-    if (dot >= 0) {
-        qsizetype n = s.size();
-        while (n > dot + 1 && s.at(n - 1) == QLatin1Char('0'))
-            --n;
-        if (n == dot + 1)
-            --n;  // no fraction left: drop the point
-        s.truncate(n);
-    }
-    // "-0" after the zeros went is zero.
-    if (s == QLatin1String("-0") || s == QLatin1String("-") || s.isEmpty())
-        return s.isEmpty() ? s : QStringLiteral("0");
-    if (s.startsWith(QLatin1Char('.')))
-        s.prepend(QLatin1Char('0'));
-    else if (s.startsWith(QLatin1String("-.")))
-        s.insert(1, QLatin1Char('0'));
-    return s;
+    return valueToText(ValueKind::Decimal, text, QString());
 }
 
 QString formatDouble(double value)
@@ -307,38 +457,43 @@ QString formatDouble(double value)
     return QString::fromLatin1(buf, r.ptr - buf);
 }
 
-QString valueToText(ValueKind kind, QString raw, const QString& dateFormat)
+QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates)
 {
-    chopBlanks(raw);
-    if (raw.isEmpty())
-        return raw;
+    const qsizetype n = trimmedLength(raw, length);
+    if (n == 0)
+        return QString();
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Integer:
-        return raw;
-    case ValueKind::Decimal:
-        return canonicalDecimal(raw);
-    case ValueKind::Float: {
-        bool ok = false;
-        const double d = raw.toDouble(&ok);  // C locale
-        return ok ? formatDouble(d) : raw;
-    }
+        break;
+    case ValueKind::Decimal:  // exact: every digit kept
+        if (isPlainNumeral(raw, n, std::numeric_limits<int>::max()))
+            return canonicalNumeral(raw, n);
+        return numberThroughDouble(raw, n);
+    case ValueKind::Float:
+        if (isPlainNumeral(raw, n, 15))
+            return canonicalNumeral(raw, n);
+        return numberThroughDouble(raw, n);
     case ValueKind::Date:
     case ValueKind::Time:
     case ValueKind::Timestamp: {
         DateTimeParts dt;
-        if (!parseDateTime(raw, dt))
-            return raw;  // not a date the drivers write: as stored
-        const QString timeText = dt.hasTime ? dt.time.toString(QStringLiteral("HH:mm:ss")) : QString();
+        if (!parseDateTime(raw, n, dt))
+            break;  // not a date the drivers write: as stored
         if (!dt.hasDate)
-            return timeText;
-        const QString dateText = dt.date.toString(dateFormat);
+            return timeText(dt);
+        const QString date = dates.write(dt.year, dt.month, dt.day);
         if (kind == ValueKind::Date || !dt.hasTime)
-            return dateText;
-        return dateText + QLatin1Char(' ') + timeText;
+            return date;
+        return date + QLatin1Char(' ') + timeText(dt);
     }
     }
-    return raw;
+    return QString(reinterpret_cast<const QChar*>(raw), n);
+}
+
+QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat)
+{
+    return valueToText(kind, reinterpret_cast<const char16_t*>(raw.utf16()), raw.size(), DateWriter(dateFormat));
 }
 
 // ---------------------------------------------------------------------------
@@ -718,7 +873,6 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
     error.clear();
     m_conn = conn;
     m_bindings.clear();
-    m_dateCache.clear();
     if (!conn) {
         error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
         return false;
@@ -769,7 +923,7 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
         sizes.push_back(size);
     }
     m_columns = ColumnSet(std::move(cols), sql);
-    m_dateFormat = platform::shortDateFormat();
+    m_dates = DateWriter(platform::shortDateFormat());
 
     // Every column is bound to a character buffer sized by its declared width
     // (a value longer than declared, which SQLite allows, is read again whole
@@ -804,55 +958,43 @@ bool ResultReader::readRow(QVector<QString>& cells, Error& error)
     for (size_t i = 0; i < m_bindings.size(); ++i) {
         Binding& b = m_bindings[i];
         const SQLLEN bytes = SQLLEN(b.buffer.size() * sizeof(SQLWCHAR));
-        QString raw;
-        bool whole = false;
         if (b.bound) {
             if (b.indicator == SQL_NULL_DATA) {
                 cells.push_back(QString());
                 continue;
             }
             if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
-                raw = fromWide(b.buffer.data(), b.indicator / SQLLEN(sizeof(SQLWCHAR)));
-                whole = true;
+                cells.push_back(valueToText(b.kind, reinterpret_cast<const char16_t*>(b.buffer.data()),
+                                            b.indicator / SQLLEN(sizeof(SQLWCHAR)), m_dates));
+                continue;
             }
         }
-        if (!whole) {
-            // The value in parts: each call gives the next piece.
-            for (;;) {
-                SQLLEN ind = 0;
-                const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(), bytes, &ind);
-                if (rc == SQL_NO_DATA)
-                    break;
-                if (failed(rc)) {
-                    error = diagnostics(SQL_HANDLE_STMT, st);
-                    return false;
-                }
-                if (ind == SQL_NULL_DATA) {
-                    raw.clear();
-                    break;
-                }
-                const bool more = rc == SQL_SUCCESS_WITH_INFO
-                    && (ind == SQL_NO_TOTAL || ind >= bytes - SQLLEN(sizeof(SQLWCHAR)));
-                const qsizetype chars = more ? qsizetype(b.buffer.size() - 1) : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)));
-                raw.append(fromWide(b.buffer.data(), chars));
-                if (!more)
-                    break;
-                if (ind != SQL_NO_TOTAL && raw.capacity() < ind / 2)
-                    raw.reserve(ind / 2);
+        // The value in parts (a bound one again from its start): each call
+        // gives the next piece.
+        QString raw;
+        for (;;) {
+            SQLLEN ind = 0;
+            const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(), bytes, &ind);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (failed(rc)) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
+                return false;
             }
+            if (ind == SQL_NULL_DATA) {
+                raw.clear();
+                break;
+            }
+            const bool more = rc == SQL_SUCCESS_WITH_INFO
+                && (ind == SQL_NO_TOTAL || ind >= bytes - SQLLEN(sizeof(SQLWCHAR)));
+            const qsizetype chars = more ? qsizetype(b.buffer.size() - 1) : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)));
+            if (ind != SQL_NO_TOTAL && raw.capacity() < ind / 2)
+                raw.reserve(ind / 2 + 1);
+            raw.append(fromWide(b.buffer.data(), chars));
+            if (!more)
+                break;
         }
-        if (b.kind == ValueKind::Text || b.kind == ValueKind::Integer) {
-            chopBlanks(raw);
-            cells.push_back(std::move(raw));
-        } else if (b.kind == ValueKind::Date && raw.size() == 10) {
-            // Dates repeat: each one is formatted once per result.
-            auto it = m_dateCache.constFind(raw);
-            if (it == m_dateCache.constEnd())
-                it = m_dateCache.insert(raw, valueToText(b.kind, raw, m_dateFormat));
-            cells.push_back(it.value());
-        } else {
-            cells.push_back(valueToText(b.kind, std::move(raw), m_dateFormat));
-        }
+        cells.push_back(valueToText(b.kind, reinterpret_cast<const char16_t*>(raw.utf16()), raw.size(), m_dates));
     }
     return true;
 }

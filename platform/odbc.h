@@ -89,10 +89,28 @@ enum class ValueKind { Text, Integer, Decimal, Float, Date, Time, Timestamp };
 // The kind of an ODBC SQL data type.
 ValueKind kindOfSqlType(int sqlType);
 
+// Writes dates in a Qt date format: d, dd, M, MM, yy, yyyy and literal text
+// directly, any other format through QDate::toString.
+class DateWriter {
+public:
+    explicit DateWriter(const QString& format = QString());
+    QString write(int year, int month, int day) const;
+
+private:
+    struct Part {
+        enum Kind { Literal, Day, Day2, Month, Month2, Year2, Year4 } kind;
+        QString text;
+    };
+    QString m_format;
+    std::vector<Part> m_parts;
+    bool m_fast = true;
+};
+
 // The one conversion of a value, as the driver wrote it in characters, to the
-// text the program reads. `raw` is empty for NULL. Dates use `dateFormat`
-// (Qt notation, normally platform::shortDateFormat()).
-QString valueToText(ValueKind kind, QString raw, const QString& dateFormat);
+// text the program reads; an empty `raw` is NULL. Dates are written by
+// `dates` (normally in platform::shortDateFormat()).
+QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates);
+QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
 // "2.50" -> "2.5", "5.00" -> "5", "-0.0" -> "0"; other texts unchanged.
 QString canonicalDecimal(const QString& text);
@@ -199,8 +217,7 @@ private:
     void* m_stmt = nullptr;
     ColumnSet m_columns;
     std::vector<Binding> m_bindings;
-    QString m_dateFormat;
-    QHash<QString, QString> m_dateCache;  // formatted dates of this result
+    DateWriter m_dates;
     bool m_atEnd = true;
 };
 

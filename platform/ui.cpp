@@ -40,6 +40,17 @@ class QtPresenter : public MessagePresenter {
 public:
     int present(const MessageRequest& req) override
     {
+        // Unattended runs (the test suite) must never wait on a box nobody
+        // answers: the box is written to the error output and answered with
+        // its default button.
+        if (qEnvironmentVariableIntValue("TAVRIN_UNATTENDED") == 1) {
+            const QList<int> answers = buttonsOf(req.buttons);
+            const int i = (req.defaultButton >= 0 && req.defaultButton < answers.size()) ? req.defaultButton : 0;
+            QString shown = req.text;
+            shown.replace(QChar('\r'), QStringLiteral(" | "));
+            std::fprintf(stderr, "unattended message box [%s] %s\n", qPrintable(req.title), qPrintable(shown));
+            return answers[i];
+        }
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(req.title);
         QString shown = req.text;
@@ -88,6 +99,7 @@ int g_waitDepth = 0;
 } // namespace
 
 MessagePresenter* presenter() { return g_presenter ? g_presenter : &g_qtPresenter; }
+MessagePresenter* installedPresenter() { return g_presenter; }
 void setPresenter(MessagePresenter* p) { g_presenter = p; }
 int showMessageBox(const MessageRequest& req) { return presenter()->present(req); }
 

@@ -60,6 +60,8 @@ public:
 
 // The presenter in force: QMessageBox-based unless one was installed.
 MessagePresenter* presenter();
+// The presenter installed with setPresenter, nullptr when the on-screen one is in force.
+MessagePresenter* installedPresenter();
 // Installs a presenter (nullptr restores the on-screen one). Not owned.
 void setPresenter(MessagePresenter* p);
 // Shows a box through the presenter in force.

@@ -200,6 +200,15 @@ bool frmMain::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Showing the window activates it; where the window system does not say
+    // so (no window manager), the first show stands for the first activation.
+    if (bFirstActivation)
+        QTimer::singleShot(0, this, [this]() { Form_Activate(); });
+}
+
 void frmMain::Form_Activate()
 {
     if (!bFirstActivation)

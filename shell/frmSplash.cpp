@@ -3,6 +3,7 @@
 #include "core/modTavrin.h"
 
 #include <QEvent>
+#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -130,6 +131,7 @@ void frmSplash::Timer1_Timer()
 
 void frmSplash::fraMainFrame_Click()
 {
+    qWarning("click visible=%d", int(isVisible()));
     Timer1->stop();
     accept();
 }

@@ -16,21 +16,18 @@
 
 namespace {
 
-// A request id as it goes into SQL: a whole number only, framed as numeric
-// keys are on the engine; empty for anything else.
+// An id as it goes into SQL: a whole number only, framed as numeric keys
+// are on the engine; empty for anything else, which then reads nothing.
 QString numericKey(const QString& key)
 {
     bool ok = false;
     const qlonglong n = key.trimmed().toLongLong(&ok);
-    if (!ok)
-        return {};
-    const QString delim = gsDbEngine == QLatin1String("ORACLE") ? QStringLiteral("'") : QString();
-    return delim + QString::number(n) + delim;
+    return ok ? modZTQ::SqlLong(n) : QString();
 }
 
 QString quoted(const QString& text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QStringLiteral("'") + modZTQ::SqlEscape(text) + QStringLiteral("'");
 }
 
 std::optional<frmDocument::Record> readFromDatabase(const QString& sKey)

@@ -1,7 +1,7 @@
 -- Demo data of the Riverside Campus project: one site with four buildings,
 -- equipment with standards and PM schedules, employees, trades and
 -- craftspersons, parts stocked in several locations, the options, two user
--- accounts (see demo/demo-accounts.txt), and work requests and work orders in
+-- accounts (see demo/data/demo-accounts.txt), and work requests and work orders in
 -- every status with their labour, trade, tool, part and other-cost lines.
 --
 -- Plain SQL that SQLite and PostgreSQL both take. Dates are written {D-3}
@@ -169,7 +169,7 @@ INSERT INTO afm_groups (group_name, description) VALUES
   ('CRAFT',     'Craftspersons'),
   ('BLOCK_AMT', 'Cost amounts hidden');
 
--- The two demo accounts; demo/demo-accounts.txt names them for the login hint.
+-- The two demo accounts; demo/data/demo-accounts.txt names them for the login hint.
 INSERT INTO afm_users (user_name, user_pwd, cf_id, user_level, em_id, group_1, group_2, tvn_eq_maintdept) VALUES
   ('PLANNER', 'plan123',  NULL,     5, 'PMORGAN', 'WR_EDIT', 'MAINT_MGR', NULL),
   ('JBAKER',  'craft123', 'JBAKER', 1, 'JBAKER',  'CRAFT',   NULL,        'MECH');

@@ -6,13 +6,27 @@
 
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
+#include "core/modDbLogin.h"
 #include "core/modTavrin.h"
+#include "platform/ui.h"
 #include "tests/support/FixtureDb.h"
 
 #include <QMap>
 #include <QStringList>
 #include <QtTest>
 #include <memory>
+
+// Runs a loader; when it ends the program (a failing query shows its box and
+// throws under EndProgramTrap) the test fails with the boxes shown. Needs a
+// testsupport::ScriptedPresenter named `boxes` in scope.
+#define TRY_LOAD(expr)                                                                     \
+    do {                                                                                   \
+        try {                                                                              \
+            expr;                                                                          \
+        } catch (const platform::ProgramEnded&) {                                          \
+            QFAIL(qPrintable("the program ended: " + boxes.texts().value(boxes.texts().size() - 1)));          \
+        }                                                                                  \
+    } while (0)
 
 namespace dbsupport {
 
@@ -60,10 +74,15 @@ inline bool useEngine(const QString& engine)
         QTest::qFail(qPrintable("fixture database: " + db->errorText()), __FILE__, __LINE__);
         return false;
     }
-    if (gsDbEngine != engine || gsConnect != db->connectString() || !goDBExists()) {
+    const QString connect = QStringLiteral("ODBC;") + db->dsn();
+    if (gsDbEngine != engine || gsConnect != connect || !goDBExists()) {
         ReleaseDB();
         gsDbEngine = engine;
-        gsConnect = db->connectString();
+        gsDSN = connect;
+        gsConnect = connect;
+        gsDbServer = db->serverName();
+        gsDbName = db->databaseName();
+        modDbLogin::SetUserName(db->user());
     }
     return true;
 }
@@ -74,10 +93,29 @@ inline void closeAll()
     fixtures().clear();
 }
 
-// A text as an SQL literal.
+// A text as an SQL literal of the current engine; carriage returns and line
+// feeds are written as character codes, since the command-line clients would
+// change them inside a literal.
 inline QString quoted(const QString& s)
 {
-    return "'" + QString(s).replace("'", "''") + "'";
+    const QString chr = gsDbEngine == QLatin1String("PGSQL") ? QStringLiteral("chr") : QStringLiteral("char");
+    QStringList parts;
+    QString run;
+    auto flush = [&] {
+        if (!run.isEmpty())
+            parts << "'" + run.replace("'", "''") + "'";
+        run.clear();
+    };
+    for (const QChar c : s) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            flush();
+            parts << QStringLiteral("%1(%2)").arg(chr).arg(int(c.unicode()));
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(" || "));
 }
 
 // Runs one statement on the fixture database of the current engine, apart

@@ -247,7 +247,7 @@ private slots:
         // "C:\AFM12\" as found in an ini file, on a machine where C: is a folder;
         // the names on disk differ in case from the Windows path.
         qputenv("TAVRIN_DRIVES", ("C=" + env.root() + "/afm").toLocal8Bit());
-        env.writeFile("afm/Afm12/BIN/AFM12.LIC", "A/FM Use Only=0123456789abcdefghijdlmnop\r\n");
+        env.writeFile("afm/Afm12/BIN/AFM12.LIC", "A/FM Use Only=0123456789abcdefghijkdmnop\r\n");
         gsAfmVersion = "12";
         gsAfmPath = "C:\\AFM12\\";
         modTavrin::GetInitialSecurity();
@@ -266,7 +266,7 @@ private slots:
                  QString("Application Error:\r\r"
                          "Cannot find security settings.  Possible conflict with different Archibus versions.\r"
                          "Try adding -al {path to the networked Archibus} -av {version} to the shortcut path.\r\r"
-                         " Example:  \"r:\\tavrin\\bin\\tavrin.exe\" -al 'r:\\afm12' -av 12\r"
+                         " Example:  \"r:\\tavrin\\bin\\tavrin.exe\" -al 'r:\\afm12' -av 12\r\r"
                          "Procedure: GetInitialSecurity\r0\rCode: 0"));
     }
 };

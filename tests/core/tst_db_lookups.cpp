@@ -5,6 +5,7 @@
 #include "core/modTavrin.h"
 #include "mail/modEmail.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtTest>
@@ -37,9 +38,16 @@ class TestDbLookups : public QObject {
     Q_OBJECT
     TestEnvironment env;
     dbsupport::StatusRecorder status;
+    ScriptedPresenter boxes;  // no box reaches the screen; severity 3 throws
+    EndProgramTrap trap;
 
 private slots:
-    void initTestCase() { modTavrin::ResetGlobals(); }
+    void initTestCase()
+    {
+        modTavrin::ResetGlobals();
+        gsAppTitle = "Tavrin ";
+        gsRegKey = "Software\\Halvern\\Tavrin";
+    }
     void init() { modTavrin::ResetLookupGlobals(); }
     void cleanupTestCase()
     {
@@ -54,7 +62,8 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         setStatusRows({});
-        auto lk = statusLookup();
+        std::unique_ptr<clsLookup> lk;
+        TRY_LOAD(lk = statusLookup());
         QCOMPARE(lk->iCnt, qint16(-1));
         QCOMPARE(lk->Fetch(0), QVariant(kOut));
         QCOMPARE(lk->FetchKey(0), QVariant(kOut));
@@ -72,7 +81,8 @@ private slots:
             return;
         // "Rev" and "Rej" share a description; "R  " carries trailing blanks.
         setStatusRows({{"R  ", "Requested"}, {"Rev", "Looked at"}, {"Rej", "Looked at"}, {"A", "Approved"}});
-        auto lk = statusLookup();
+        std::unique_ptr<clsLookup> lk;
+        TRY_LOAD(lk = statusLookup());
         QCOMPARE(lk->iCnt, qint16(3));
         // Keys in key order: A, R, Rej, Rev.
         QCOMPARE(lk->FetchKey(0), QVariant(QString("A")));
@@ -103,7 +113,8 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         setStatusRows({{"Com", "Completed"}});
-        auto lk = statusLookup();
+        std::unique_ptr<clsLookup> lk;
+        TRY_LOAD(lk = statusLookup());
         QCOMPARE(lk->iCnt, qint16(0));
         QCOMPARE(lk->FetchKey(0), QVariant(QString("Com")));
         QCOMPARE(lk->FetchKey(1), QVariant(kOut));
@@ -129,18 +140,19 @@ private slots:
         gsLkFilter = "where status_id <> 'X'";
         gsLkV1Field = "tvn_level";
         gsLkOrderField = "description";
-        clsLookup lk;
-        QCOMPARE(lk.sql(), QString("SELECT * FROM TVN_STATUS where status_id <> 'X' order by description"));
+        std::unique_ptr<clsLookup> lk;
+        TRY_LOAD(lk = std::make_unique<clsLookup>());
+        QCOMPARE(lk->sql(), QString("SELECT * FROM TVN_STATUS where status_id <> 'X' order by description"));
         for (const QString* p : {&gsLkTable, &gsLkKeyField, &gsLkDescField, &gsLkFilter, &gsLkV1Field,
                                  &gsLkOrderField})
             QVERIFY(p->isEmpty());
-        QCOMPARE(lk.iCnt, qint16(2));
-        QCOMPARE(lk.FetchKey(0), QVariant(QString("B")));  // "Alpha" first
-        QCOMPARE(lk.FetchV1(0), QVariant(QString("5")));
-        QCOMPARE(lk.FetchV1(3), QVariant(kOut));
-        QCOMPARE(lk.FindV1Key("5"), QVariant(QString("B")));
-        QCOMPARE(lk.FindV1Key("1"), QVariant());          // the filtered row is not there
-        QCOMPARE(lk.FindKeyPosition(QString("A")), 2);
+        QCOMPARE(lk->iCnt, qint16(2));
+        QCOMPARE(lk->FetchKey(0), QVariant(QString("B")));  // "Alpha" first
+        QCOMPARE(lk->FetchV1(0), QVariant(QString("5")));
+        QCOMPARE(lk->FetchV1(3), QVariant(kOut));
+        QCOMPARE(lk->FindV1Key("5"), QVariant(QString("B")));
+        QCOMPARE(lk->FindV1Key("1"), QVariant());          // the filtered row is not there
+        QCOMPARE(lk->FindKeyPosition(QString("A")), 2);
     }
 
     void projectLookups_data() { dbsupport::engineColumn(); }
@@ -157,7 +169,7 @@ private slots:
         gsLkFilter = "where 1 = 0";  // a stale filter must not reach the project's lookups
 
         status.statusTexts.clear();
-        modTavrin::LoadCodeLookups();
+        TRY_LOAD(modTavrin::LoadCodeLookups());
         QCOMPARE(status.statusTexts, QStringList({"TVN Status Codes...", "TVN Priority Codes..."}));
         QVERIFY(goStatusLookup && goPriorityLookup);
         QCOMPARE(goStatusLookup->sql(), QString("SELECT * FROM TVN_STATUS order by status_id"));
@@ -174,14 +186,14 @@ private slots:
         // A lookup that exists is not reloaded.
         const clsLookup* before = goStatusLookup.get();
         dbsupport::exec("insert into TVN_STATUS (status_id, description) values ('Com', 'Completed')");
-        modTavrin::LoadCodeLookups();
+        TRY_LOAD(modTavrin::LoadCodeLookups());
         QCOMPARE(goStatusLookup.get(), before);
         QVERIFY(!goStatusLookup->FindKeyExist("Com"));
 
         // Closing the project releases both; the next open sees the new codes.
         modTavrin::ReleaseCodeLookups();
         QVERIFY(!goStatusLookup && !goPriorityLookup);
-        modTavrin::LoadCodeLookups();
+        TRY_LOAD(modTavrin::LoadCodeLookups());
         QVERIFY(goStatusLookup->FindKeyExist("Com"));
     }
 
@@ -200,7 +212,7 @@ private slots:
         dbsupport::exec("insert into TVN_STATUS (status_id, description, enable_email, default_message) "
                         "values (' ', 'Blank code', 1, 'never')");
         gaStatusEmail = {StatusEmailEntry{1, "old", "from the project before", ""}};
-        modEmail::LoadEmailOptions();
+        TRY_LOAD(modEmail::LoadEmailOptions());
         // The blank code is skipped; a null switch reads as 0.
         QCOMPARE(gaStatusEmail.size(), 2);
         QCOMPARE(gaStatusEmail[0].status_id, QString("Com"));

@@ -6,7 +6,9 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
+#include "platform/registry.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtTest>
@@ -64,6 +66,8 @@ class TestDbOptions : public QObject {
     Q_OBJECT
     TestEnvironment env;
     dbsupport::StatusRecorder status;
+    ScriptedPresenter boxes;  // no box reaches the screen; severity 3 throws
+    EndProgramTrap trap;
 
 private slots:
     void initTestCase()
@@ -143,7 +147,7 @@ private slots:
         setOptionRows(rows);
         // Values of a project opened before must not leak into this one.
         gsOptPartsRes = "F"; gsOptFeatPart = "OLD"; giOptFenrowCom = 3; gsBarcodeFont = "OLD";
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         for (const auto& e : expect)
             QVERIFY2(globalText(e.first) == e.second,
                      qPrintable(e.first + " = \"" + globalText(e.first) + "\", expected \"" + e.second + "\""));
@@ -158,12 +162,12 @@ private slots:
             return;
         setOptionRows({{"EMAIL_SMTP_SRV", "smtp.first.example"}, {"EMAIL_SMTP_PORT", "2525"},
                        {"EMAIL_WFNRW", "1"}, {"PARTS_RES", "F"}});
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         QCOMPARE(gsOptSmtpServer, QString("smtp.first.example"));
 
         gbBlockAmounts = true; gsEqUseField = "use"; giRemindMinutes = 5;
         setOptionRows({});
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         QCOMPARE(gsOptSmtpServer, QString("smtp.first.example"));
         QCOMPARE(giOptSmtpPort, qint16(2525));
         QCOMPARE(gsOptEmailWeb, QString("1"));
@@ -183,9 +187,11 @@ private slots:
         setOptionRows({});
         const QString options = gsRegKey + "\\Options";
         const QString printer = gsRegKey + "\\Printer";
+        platform::registry::deleteKey(platform::registry::Root::CurrentUser, options);
+        platform::registry::deleteKey(platform::registry::Root::CurrentUser, printer);
 
         // Nothing stored: every default.
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         QCOMPARE(gsOptCustomWO, QString("B"));
         QCOMPARE(gsOptCrystalPath, QString());
         QCOMPARE(giOptNotifyEnable, qint16(0));
@@ -205,7 +211,7 @@ private slots:
         modRegfunctions::SetRegValue(printer, "Orientation", "2");
         modRegfunctions::SetRegValue(printer, "PrintAttach", "0");
         modRegfunctions::SetRegValue(printer, "PrintWO", "garbage");
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         QCOMPARE(gsOptCustomWO, QString("C"));
         QCOMPARE(gsOptCrystalPath, QString("/srv/reports/wo.rpt"));
         QCOMPARE(giOptNotifyEnable, qint16(1));
@@ -218,7 +224,7 @@ private slots:
 
         // A per-user value is never taken from TVN_OPTIONS.
         setOptionRows({{"RPTS_CUSTW", "X"}, {"NOTIF_ENBL", "0"}});
-        modTavrin::LoadOptions();
+        TRY_LOAD(modTavrin::LoadOptions());
         QCOMPARE(gsOptCustomWO, QString("C"));
         QCOMPARE(giOptNotifyEnable, qint16(1));
     }

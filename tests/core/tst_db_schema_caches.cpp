@@ -13,11 +13,12 @@ using namespace testsupport;
 
 namespace {
 
+// One AFM_FLDS row; size and data type as SQL literals.
 struct Fld {
-    QString table, field;
-    QString size = "NULL";
-    QString enumList, sl, ml, editGroup;
-    QString dataType = "1";
+    Fld(QString t, QString f, QString sz = "NULL", QString en = "", QString s = "", QString m = "",
+        QString eg = "", QString dt = "1")
+        : table(t), field(f), size(sz), enumList(en), sl(s), ml(m), editGroup(eg), dataType(dt) {}
+    QString table, field, size, enumList, sl, ml, editGroup, dataType;
 };
 
 void setDictionary(const QList<Fld>& rows)
@@ -55,9 +56,16 @@ class TestDbSchemaCaches : public QObject {
     Q_OBJECT
     TestEnvironment env;
     dbsupport::StatusRecorder status;
+    ScriptedPresenter boxes;  // no box reaches the screen; severity 3 throws
+    EndProgramTrap trap;
 
 private slots:
-    void initTestCase() { modTavrin::ResetGlobals(); }
+    void initTestCase()
+    {
+        modTavrin::ResetGlobals();
+        gsAppTitle = "Tavrin ";
+        gsRegKey = "Software\\Halvern\\Tavrin";
+    }
     void init() { modTavrin::ResetSchemaGlobals(); }
     void cleanupTestCase() { dbsupport::closeAll(); }
 
@@ -85,7 +93,7 @@ private slots:
         for (const QString& f : eqFields)
             rows << Fld{"eq", f};
         setDictionary(rows);
-        modTavrin::CheckEqUseField();
+        TRY_LOAD(modTavrin::CheckEqUseField());
         QCOMPARE(gsEqUseField, expected);
         QCOMPARE(status.last(), QString("Checking DB version info..."));
     }
@@ -129,7 +137,7 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         setDictionary(siteDictionary());
-        modTavrin::InvestigateCustomizations();
+        TRY_LOAD(modTavrin::InvestigateCustomizations());
         const QVariant got = modTavrin::GetFieldInfo(what, table, field, dflt);
         QCOMPARE(got.isValid(), expected.isValid());
         if (expected.isValid()) {
@@ -145,7 +153,7 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         setDictionary(siteDictionary());
-        modTavrin::InvestigateCustomizations();
+        TRY_LOAD(modTavrin::InvestigateCustomizations());
         QCOMPARE(status.last(), QString("Investigate Customizations..."));
         // One entry per table, in table-name order; bl is not cached.
         QStringList tables;
@@ -157,7 +165,7 @@ private slots:
 
         // Without a row for wr.tvn_assigned_cf the length is 75.
         setDictionary({{"eq", "eq_id", "12"}});
-        modTavrin::InvestigateCustomizations();
+        TRY_LOAD(modTavrin::InvestigateCustomizations());
         QCOMPARE(giCustomTables, 1);
         QCOMPARE(giAssignedCFLen, qint16(75));
     }
@@ -169,9 +177,13 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         setDictionary({{"bl", "bl_id", "10"}});
-        ScriptedPresenter p;
-        modTavrin::InvestigateCustomizations();
-        // The program goes on with an empty cache and the defaults.
+        boxes.clear();
+        TRY_LOAD(modTavrin::InvestigateCustomizations());
+        // The field reader reports each of the two reads of the first table
+        // name; the program goes on with an empty cache and the defaults.
+        QCOMPARE(boxes.shown.size(), 2);
+        for (const QString& t : boxes.texts())
+            QVERIFY2(t.contains("Invalid Field."), qPrintable(t));
         QCOMPARE(giCustomTables, 0);
         QVERIFY(gaCustomFields.isEmpty());
         QCOMPARE(giAssignedCFLen, qint16(75));
@@ -193,7 +205,7 @@ private slots:
         FieldDef stale;
         stale.field = "stale";
         gaSchemaFields = {stale};
-        modTavrin::ExamineSchema();
+        TRY_LOAD(modTavrin::ExamineSchema());
         QCOMPARE(status.last(), QString("Examining Schema..."));
         QCOMPARE(giSchemaFields, qint16(3));
         QCOMPARE(gaSchemaFields.size(), 3);
@@ -245,7 +257,8 @@ private slots:
         if (!tvnVersion.isEmpty())
             dbsupport::exec(QString("insert into AFM_SCMPREF (afm_db_version_num, tvn_cur_db_ver) values (%1, %2)")
                                 .arg(afmVersion, tvnVersion));
-        ScriptedPresenter p;
+        boxes.clear();
+        auto& p = boxes;
         giAfmDbVersion = 99;
         QCOMPARE(modTavrin::GetDbVersion(), expected);
         QCOMPARE(int(giAfmDbVersion), afmExpected);
@@ -259,8 +272,8 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         dbsupport::exec("drop table if exists afm_scmpref");
-        ScriptedPresenter p;
-        EndProgramTrap trap;
+        boxes.clear();
+        auto& p = boxes;
         giAfmDbVersion = 99;
         QCOMPARE(modTavrin::GetDbVersion(), QString());
         QCOMPARE(giAfmDbVersion, qint16(0));

@@ -88,7 +88,7 @@ private slots:
         QTest::newRow("binary empty") << "BinEmpty" << quint32(TypeBinary) << QByteArray();
         QTest::newRow("binary continued") << "Long" << quint32(TypeBinary) << QByteArray("\x01\x02\x03\x04\x05\x06", 6);
         QTest::newRow("expand") << "Path" << quint32(TypeExpandSz) << utf16(u"%HOME%\\x");
-        QTest::newRow("multi") << "Multi" << quint32(TypeMultiSz) << QByteArray("a\0b\0\0\0\0\0", 8);
+        QTest::newRow("multi") << "Multi" << quint32(TypeMultiSz) << multiStringData({"a", "b"});
         QTest::newRow("big endian") << "BE" << quint32(TypeDwordBigEndian) << QByteArray("\x00\x00\x01\x02", 4);
         QTest::newRow("qword") << "Q" << quint32(TypeQword) << QByteArray("\x01\0\0\0\0\0\0\0", 8);
         QTest::newRow("none") << "None" << quint32(TypeNone) << QByteArray();
@@ -306,17 +306,24 @@ private slots:
 
     void unreadableHiveIsNotOverwritten()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads any file");
         const QByteArray content = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"1\"\n";
-        writeAll(hiveFile(CU), content);
-        QFile::setPermissions(hiveFile(CU), QFileDevice::WriteOwner);
+        const bool asRoot = ::geteuid() == 0;   // root reads any file: use a folder in the hive's place
+        if (asRoot) {
+            QDir().mkpath(hiveFile(CU));
+        } else {
+            writeAll(hiveFile(CU), content);
+            QFile::setPermissions(hiveFile(CU), QFileDevice::WriteOwner);
+        }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
         QVERIFY(!keyExists(CU, "K"));
         QVERIFY(hiveProblem(CU).contains("cannot be read"));
-        QVERIFY(!setValue(CU, "K", "w", TypeSz, stringData("2")));
-        QFile::setPermissions(hiveFile(CU), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(readAll(hiveFile(CU)), content);
+        QString error;
+        QVERIFY(!setValue(CU, "K", "w", TypeSz, stringData("2"), &error));
+        QVERIFY(error.contains("could not be read fully"));
+        if (!asRoot) {
+            QFile::setPermissions(hiveFile(CU), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(readAll(hiveFile(CU)), content);
+        }
     }
 
     // Each write replaces the file by rename (a new inode, no half-written
@@ -348,19 +355,19 @@ private slots:
                  QStringList{"HKEY_CURRENT_USER.reg"});
     }
 
+    // A write the file system refuses is not kept in memory either: without
+    // this the program would go on reading a value that was never stored.
     void refusedWriteLeavesCacheAsTheFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes into any folder");
-        QVERIFY(setValue(CU, "K", "a", TypeSz, stringData("1")));
-        QFile::setPermissions(env->registryDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // The hive is a link into a folder that does not exist: it reads as
+        // empty, and its file cannot be written.
+        QVERIFY(QFile::link(env->root() + "/no/such/folder/hive.reg", hiveFile(CU)));
         QString error;
         QVERIFY(!setValue(CU, "K", "b", TypeSz, stringData("2"), &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!value(CU, "K", "b").has_value());   // not kept in memory either
-        QFile::setPermissions(env->registryDir(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(textValue(CU, "K", "a"), QString("1"));
+        QVERIFY(error.startsWith("cannot write"));
+        QVERIFY(!value(CU, "K", "b").has_value());
+        QVERIFY(!keyExists(CU, "K"));
+        QCOMPARE(hiveProblem(CU), QString());
     }
 
     void hivesAreSeparate()

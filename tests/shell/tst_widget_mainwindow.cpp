@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
@@ -533,6 +534,22 @@ private Q_SLOTS:
         QCOMPARE(atb->MenuTools("mnuWindow"), (fixed + QStringList{"separator", "Work Request 103"}));
     }
 
+    void aWindowClosedByItselfTakesItsFrameAndEntry()
+    {
+        auto m = makeMain();
+        fullModeLogin(*m);
+        auto* stelmar = new frmStelmar;
+        QVERIFY(stelmar->Show());
+        QVERIFY(m->atbMain->HasTool("Stelmar"));
+        QPointer<frmStelmar> alive(stelmar);
+        QVERIFY(stelmar->close());   // not through its frame
+        // Without the frame following, an empty frame would stay in the area.
+        QTRY_VERIFY(m->mdiArea->subWindowList().isEmpty());
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(!m->atbMain->HasTool("Stelmar"));
+        QCOMPARE(openCaptions(), QStringList{});
+    }
+
     void missingRequestOrOrderIsReported_data()
     {
         QTest::addColumn<bool>("order");
@@ -695,6 +712,7 @@ private Q_SLOTS:
 
     void placementRoundTrip()
     {
+        QPoint savedPos;
         {
             auto first = makeMain(false);
             // Nothing stored: the window opens maximized.
@@ -704,13 +722,14 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(first.get()));
             first->setGeometry(40, 50, 900, 600);
             QApplication::processEvents();
+            savedPos = first->pos();
             QVERIFY(first->close());
         }
         {
             auto second = makeMain(false);
             QVERIFY(!(second->windowState() & Qt::WindowMaximized));
             QCOMPARE(second->size(), QSize(900, 600));
-            QVERIFY(qAbs(second->geometry().x() - 40) <= 1 && qAbs(second->geometry().y() - 50) <= 1);
+            QCOMPARE(second->pos(), savedPos);
             second->bFirstActivation = false;
             second->showMaximized();
             QApplication::processEvents();

@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QtGlobal>
+
+#include <odbcinst.h>
 
 #include <atomic>
 #include <utility>
@@ -31,64 +32,35 @@ QString uniqueTag()
         .arg(QRandomGenerator::global()->bounded(1000000));
 }
 
-bool isSectionLine(const QString& line, QString* name)
+// User data sources go through unixODBC's installer calls, as the program's
+// own registration does: they write into $ODBCINI and drop the driver
+// manager's cache of the ini files, so a rewritten source is seen at once.
+class UserDsnMode {
+public:
+    UserDsnMode() { SQLSetConfigMode(ODBC_USER_DSN); }
+    ~UserDsnMode() { SQLSetConfigMode(ODBC_BOTH_DSN); }
+    UserDsnMode(const UserDsnMode&) = delete;
+    UserDsnMode& operator=(const UserDsnMode&) = delete;
+};
+
+bool writeUserDsn(const QString& dsn, const QString& driver, const QList<std::pair<QString, QString>>& values)
 {
-    const QString t = line.trimmed();
-    if (!t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']')))
+    UserDsnMode mode;
+    const QByteArray name = dsn.toUtf8();
+    if (!SQLWriteDSNToIni(name.constData(), driver.toUtf8().constData()))
         return false;
-    *name = t.mid(1, t.size() - 2).trimmed();
+    for (const auto& [key, value] : values) {
+        if (!SQLWritePrivateProfileString(name.constData(), key.toUtf8().constData(), value.toUtf8().constData(),
+                                          "odbc.ini"))
+            return false;
+    }
     return true;
 }
 
-// The ini file without the section `section` (names compared without regard to case).
-QStringList linesWithoutSection(const QString& path, const QString& section)
+void removeUserDsn(const QString& dsn)
 {
-    QStringList kept;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return kept;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    bool skipping = false;
-    for (const QString& line : lines) {
-        QString name;
-        if (isSectionLine(line, &name))
-            skipping = name.compare(section, Qt::CaseInsensitive) == 0;
-        if (!skipping)
-            kept << line;
-    }
-    while (!kept.isEmpty() && kept.last().trimmed().isEmpty())
-        kept.removeLast();
-    return kept;
-}
-
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QString text = lines.join(QLatin1Char('\n'));
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    out.write(text.toUtf8());
-    return out.commit();
-}
-
-bool writeIniSection(const QString& path, const QString& section,
-                     const QList<std::pair<QString, QString>>& values)
-{
-    QStringList lines = linesWithoutSection(path, section);
-    if (!lines.isEmpty())
-        lines << QString();
-    lines << QStringLiteral("[%1]").arg(section);
-    for (const auto& [key, value] : values)
-        lines << QStringLiteral("%1=%2").arg(key, value);
-    return writeLines(path, lines);
-}
-
-void removeIniSection(const QString& path, const QString& section)
-{
-    if (QFileInfo::exists(path))
-        writeLines(path, linesWithoutSection(path, section));
+    UserDsnMode mode;
+    SQLRemoveDSNFromIni(dsn.toUtf8().constData());
 }
 
 } // namespace
@@ -113,8 +85,8 @@ FixtureDb::FixtureDb(DbEngine engine, const FixtureOptions& options)
 
 FixtureDb::~FixtureDb()
 {
-    if (!m_odbcIni.isEmpty() && !m_dsn.isEmpty())
-        removeIniSection(m_odbcIni, m_dsn);
+    for (const QString& dsn : std::as_const(m_dsns))
+        removeUserDsn(dsn);
     if (m_pgCreated)
         dropDatabase();
 }
@@ -209,22 +181,19 @@ bool FixtureDb::build(const FixtureOptions& options)
     return true;
 }
 
-bool FixtureDb::writeDsn(const QString& dsn) const
+bool FixtureDb::writeDsn(const QString& dsn)
 {
-    if (m_odbcIni.isEmpty())
+    if (m_odbcIni.isEmpty() || dsn.isEmpty())
         return false;
-    QList<std::pair<QString, QString>> values;
-    if (m_engine == DbEngine::SQLite) {
-        values = {{QStringLiteral("Driver"), QStringLiteral("SQLite3")},
-                  {QStringLiteral("Database"), m_file}};
-    } else {
-        values = {{QStringLiteral("Driver"), QStringLiteral("PostgreSQL Unicode")},
-                  {QStringLiteral("Servername"), m_host},
-                  {QStringLiteral("Port"), m_port},
-                  {QStringLiteral("Database"), m_dbName},
-                  {QStringLiteral("Username"), m_user}};
-    }
-    return writeIniSection(m_odbcIni, dsn, values);
+    if (!m_dsns.contains(dsn, Qt::CaseInsensitive))
+        m_dsns << dsn;
+    if (m_engine == DbEngine::SQLite)
+        return writeUserDsn(dsn, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), m_file}});
+    return writeUserDsn(dsn, QStringLiteral("PostgreSQL Unicode"),
+                        {{QStringLiteral("Servername"), m_host},
+                         {QStringLiteral("Port"), m_port},
+                         {QStringLiteral("Database"), m_dbName},
+                         {QStringLiteral("Username"), m_user}});
 }
 
 bool FixtureDb::runClient(const QString& sql, QString* output, QString* error) const

@@ -65,8 +65,9 @@ public:
     QString port() const { return m_port; }          // PostgreSQL
     QString serverName() const;        // PostgreSQL "host:port"; empty on SQLite
 
-    // Writes another user data source on the same database into $ODBCINI.
-    bool writeDsn(const QString& dsn) const;
+    // Writes another user data source on the same database into $ODBCINI
+    // (removed again with the fixture).
+    bool writeDsn(const QString& dsn);
 
     // SQL run through the engine's command-line client (sqlite3, psql), apart
     // from the program's own connection: for setting a case up and for
@@ -93,6 +94,7 @@ private:
     QString m_host;
     QString m_port;
     QString m_odbcIni;
+    QStringList m_dsns; // written into m_odbcIni
     bool m_pgCreated = false;
     std::unique_ptr<QTemporaryDir> m_dir;
 };

@@ -2,8 +2,8 @@
 
 namespace testsupport {
 
-ScriptedPresenter::ScriptedPresenter() { platform::setPresenter(this); }
-ScriptedPresenter::~ScriptedPresenter() { platform::setPresenter(nullptr); }
+ScriptedPresenter::ScriptedPresenter() : m_previous(platform::installedPresenter()) { platform::setPresenter(this); }
+ScriptedPresenter::~ScriptedPresenter() { platform::setPresenter(m_previous); }
 
 int ScriptedPresenter::present(const platform::MessageRequest& req)
 {

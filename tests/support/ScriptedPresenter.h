@@ -28,6 +28,7 @@ public:
 
 private:
     QList<int> m_answers;
+    platform::MessagePresenter* m_previous = nullptr;
 };
 
 // While it lives, endProgram throws platform::ProgramEnded instead of ending the process.

@@ -1,0 +1,333 @@
+// The SQL dialect and value helpers: every form on the Sybase (plain), SQL
+// Server and Oracle dialects, the Oracle join rewrite with its worked
+// examples, the Oracle date and time comparisons, and the readers' helpers.
+#include "core/modTavrin.h"
+#include "core/modTavrinSql.h"
+#include "core/modZTQ.h"
+#include "platform/regional.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDate>
+#include <QTime>
+#include <QtTest>
+
+using namespace modZTQ;
+
+class TestSqlDialect : public QObject {
+    Q_OBJECT
+
+    testsupport::TestEnvironment m_env;  // the default short date format, M/d/yyyy
+
+private slots:
+    void initTestCase() { platform::reloadRegionalSettings(); }
+    void init() { modTavrin::ResetGlobals(); }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("arg");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("escape apostrophe") << "SYB_A" << "SqlEscape" << "O'Brien" << "O''Brien";
+        QTest::newRow("escape none") << "SYB_A" << "SqlEscape" << "plain text" << "plain text";
+        QTest::newRow("quote empty") << "ORACLE" << "QuoteOrNull" << "" << "null";
+        QTest::newRow("quote blank") << "SYB_A" << "QuoteOrNull" << " " << "' '";  // only "" is missing
+        QTest::newRow("quote not escaped") << "SYB_A" << "QuoteOrNull" << "O''B" << "'O''B'";
+        QTest::newRow("delim L sybase") << "ASA_MU" << "SqlDelim" << "L" << "";
+        QTest::newRow("delim L sqlite") << "SQLITE" << "SqlDelim" << "L" << "";
+        QTest::newRow("delim L pgsql") << "PGSQL" << "SqlDelim" << "L" << "";
+        QTest::newRow("delim L mssql") << "MSSQL" << "SqlDelim" << "L" << "";
+        QTest::newRow("delim L oracle") << "ORACLE" << "SqlDelim" << "L" << "'";
+        QTest::newRow("delim L lower-case oracle code") << "oracle" << "SqlDelim" << "L" << "";
+        QTest::newRow("delim text sybase") << "SYB_A" << "SqlDelim" << "S" << "'";
+        QTest::newRow("delim text oracle") << "ORACLE" << "SqlDelim" << "C" << "'";
+        QTest::newRow("delim lower l is text") << "SYB_A" << "SqlDelim" << "l" << "'";
+        QTest::newRow("list oracle") << "ORACLE" << "OracleQuoteList" << "12,15" << "'12','15'";
+        QTest::newRow("list oracle quoted stays") << "ORACLE" << "OracleQuoteList" << "'12',15" << "'12',15";
+        QTest::newRow("list sybase") << "SYB_A" << "OracleQuoteList" << "12,15" << "12,15";
+        QTest::newRow("secure oracle") << "ORACLE" << "SecureTableName" << "afm_users" << "AFM_SECURE.afm_users";
+        QTest::newRow("secure sybase") << "SYB_A" << "SecureTableName" << "afm_users" << "afm_users";
+        QTest::newRow("number oracle empty") << "ORACLE" << "OracleNumber" << "" << "0.00";
+        QTest::newRow("number oracle blanks") << "ORACLE" << "OracleNumber" << "   " << "0.00";
+        QTest::newRow("number oracle Null") << "ORACLE" << "OracleNumber" << "Null" << "0.00";
+        QTest::newRow("number oracle value") << "ORACLE" << "OracleNumber" << "12.5" << "12.5";
+        QTest::newRow("number sybase empty") << "SYB_A" << "OracleNumber" << "" << "";
+        QTest::newRow("number mssql null") << "MSSQL" << "OracleNumber" << "null" << "null";
+        QTest::newRow("order by cut") << "SYB_A" << "StripOrderBy" << "select * from wr Order By wr_id"
+                                      << "select * from wr ";
+        QTest::newRow("order by none") << "SYB_A" << "StripOrderBy" << "select * from wr" << "select * from wr";
+        QTest::newRow("order by first") << "SYB_A" << "StripOrderBy"
+                                        << "select a from (select a from t order by a) ORDER BY a"
+                                        << "select a from (select a from t ";
+    }
+    void quoting()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, helper);
+        QFETCH(QString, arg);
+        QFETCH(QString, expected);
+        gsDbEngine = engine;
+        QString got;
+        if (helper == "SqlEscape") got = SqlEscape(arg);
+        else if (helper == "QuoteOrNull") got = QuoteOrNull(arg);
+        else if (helper == "SqlDelim") got = SqlDelim(arg);
+        else if (helper == "OracleQuoteList") got = OracleQuoteList(arg);
+        else if (helper == "SecureTableName") got = modTavrin::SecureTableName(arg);
+        else if (helper == "OracleNumber") got = modTavrin::OracleNumber(arg);
+        else if (helper == "StripOrderBy") got = StripOrderBy(arg);
+        QCOMPARE(got, expected);
+    }
+
+    // Numbers framed by the numeric delimiter are made from numbers.
+    void numericKeys()
+    {
+        gsDbEngine = "SQLITE";
+        QCOMPARE("wr_id = " + SqlLong(12), QString("wr_id = 12"));
+        QCOMPARE(SqlLong(-3), QString("-3"));
+        QCOMPARE(SqlNumber(2.5), QString("2.5"));
+        QCOMPARE(SqlNumber(1234567.0), QString("1234567"));
+        QCOMPARE(SqlLongList({12, 15}), QString("12,15"));
+        gsDbEngine = "ORACLE";
+        QCOMPARE(SqlLong(12), QString("'12'"));
+        QCOMPARE(SqlNumber(0.25), QString("'0.25'"));
+        QCOMPARE(SqlLongList({12, 15}), QString("'12','15'"));
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("expected");
+        const QVariant july = QDate(2003, 7, 1);
+        const QVariant empty = QString();
+        QTest::newRow("sybase date") << "SYB_A" << july << false << "'2003-07-01'";
+        QTest::newRow("sybase open") << "SYB_A" << july << true << "'2003-07-01";
+        QTest::newRow("sqlite date") << "SQLITE" << july << false << "'2003-07-01'";
+        QTest::newRow("mssql date") << "MSSQL" << july << false << "'2003-07-01'";
+        QTest::newRow("mssql open") << "MSSQL" << july << true << "'2003-07-01";
+        QTest::newRow("oracle date") << "ORACLE" << july << false << "TO_DATE('2003-07-01', 'YYYY-MM-DD')";
+        QTest::newRow("oracle open has no effect") << "ORACLE" << july << true << "TO_DATE('2003-07-01', 'YYYY-MM-DD')";
+        QTest::newRow("sybase empty") << "SYB_A" << empty << false << "null";
+        QTest::newRow("sybase null value") << "PGSQL" << QVariant() << false << "null";
+        QTest::newRow("oracle empty") << "ORACLE" << empty << false << "NULL";
+        QTest::newRow("short date text") << "SYB_A" << QVariant("7/1/2003") << false << "'2003-07-01'";
+        QTest::newRow("iso date text") << "SYB_A" << QVariant("2003-07-01") << false << "'2003-07-01'";
+        QTest::newRow("date-time text") << "SYB_A" << QVariant("7/1/2003 14:05:09") << false << "'2003-07-01'";
+        QTest::newRow("date-time value") << "SYB_A" << QVariant(QDateTime(QDate(2003, 7, 1), QTime(14, 5)))
+                                         << false << "'2003-07-01'";
+        QTest::newRow("not a date stays") << "SYB_A" << QVariant("soon") << false << "'soon'";
+        QTest::newRow("not a date holding null") << "SYB_A" << QVariant("annulled") << false << "null";
+        QTest::newRow("oracle not a date") << "ORACLE" << QVariant("soon") << false << "NULL";
+        QTest::newRow("oracle zero date") << "ORACLE" << QVariant("0000-00-00") << false << "NULL";
+    }
+    void dates()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, value);
+        QFETCH(bool, open);
+        QFETCH(QString, expected);
+        gsDbEngine = engine;
+        QCOMPARE(SqlDate(value, open), expected);
+    }
+
+    void times_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("expected");
+        const QVariant pm = QString("2:05:09 PM");
+        const QVariant midnight = QString("00:00:00");
+        const QVariant empty = QString();
+        QTest::newRow("sybase pm") << "SYB_A" << pm << false << "'14:05:09'";
+        QTest::newRow("sybase open") << "SYB_A" << pm << true << "14:05:09'";
+        QTest::newRow("pgsql value") << "PGSQL" << QVariant(QTime(14, 5, 9)) << false << "'14:05:09'";
+        QTest::newRow("sybase midnight") << "SYB_A" << midnight << false << "'00:00:00'";
+        QTest::newRow("mssql pm") << "MSSQL" << pm << false << "'14:05:09'";
+        QTest::newRow("mssql open has no effect") << "MSSQL" << pm << true << "'14:05:09'";
+        QTest::newRow("mssql midnight") << "MSSQL" << midnight << false << "'00:00:00'";
+        QTest::newRow("oracle pm") << "ORACLE" << pm << false << "TO_DATE('14:05:09', 'HH24:MI:SS')";
+        QTest::newRow("oracle open has no effect") << "ORACLE" << pm << true << "TO_DATE('14:05:09', 'HH24:MI:SS')";
+        QTest::newRow("oracle midnight is NULL") << "ORACLE" << midnight << false << "NULL";
+        QTest::newRow("sybase empty") << "SYB_A" << empty << false << "null";
+        QTest::newRow("mssql empty") << "MSSQL" << empty << false << "null";
+        QTest::newRow("oracle empty") << "ORACLE" << empty << false << "null";
+        QTest::newRow("date-time text gives its time") << "SYB_A" << QVariant("7/1/2003 14:05:09") << false << "'14:05:09'";
+        QTest::newRow("bare date gives midnight") << "SYB_A" << QVariant("7/1/2003") << false << "'00:00:00'";
+        QTest::newRow("quoted text") << "SYB_A" << QVariant("'14:05'") << false << "'14:05:00'";
+        QTest::newRow("read-back form") << "SYB_A" << QVariant("1/1/1900 08:30:00") << false << "'08:30:00'";
+    }
+    void times()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, value);
+        QFETCH(bool, open);
+        QFETCH(QString, expected);
+        gsDbEngine = engine;
+        QCOMPARE(SqlTime(value, open), expected);
+    }
+
+    // Open date, a blank and open time make one date-time literal on the plain dialect.
+    void openDateAndTimeJoin()
+    {
+        gsDbEngine = "ASA_A";
+        QCOMPARE(SqlDate(QDate(2003, 7, 1), true) + " " + SqlTime(QString("2:05:09 PM"), true),
+                 QString("'2003-07-01 14:05:09'"));
+    }
+
+    void textAndValueForms()
+    {
+        gsDbEngine = "ORACLE";
+        QCOMPARE(SqlDateText(QDate(2003, 7, 1)), QString("'2003-07-01'"));
+        QCOMPARE(SqlDateText(QString()), QString("null"));
+        QCOMPARE(SqlTimeValue(QTime(9, 3, 7)), QString("'09:03:07'"));
+        gsDbEngine = "MSSQL";
+        QCOMPARE(SqlTimeValue(QString("2:05 PM")), QString("2:05 PM"));  // the value itself
+        gsDbEngine = "SYB_A";
+        QCOMPARE(SqlTimeValue(QString()), QString("null"));
+    }
+
+    void oracleDateAndTimeWhere()
+    {
+        gsDbEngine = "ORACLE";
+        const QString d = SqlDate(QString("7/1/2003"));
+        const QString t = SqlTime(QString("14:05:09"));
+        const QString sql = "update wrcf set date_assigned = " + d + ", hours = 2 where wr_id = 5 and date_assigned = "
+            + d + " and time_assigned = " + t;
+        const QString withDate = OracleDateWhere("date_assigned", sql, "7/1/2003");
+        QCOMPARE(withDate, "update wrcf set date_assigned = " + d + ", hours = 2 where wr_id = 5 and "
+                           "trunc(date_assigned) = trunc(TO_DATE('2003-07-01', 'YYYY-MM-DD')) and time_assigned = " + t);
+        QCOMPARE(OracleTimeWhere("time_assigned", withDate, "14:05:09"),
+                 "update wrcf set date_assigned = " + d + ", hours = 2 where wr_id = 5 and "
+                 "trunc(date_assigned) = trunc(TO_DATE('2003-07-01', 'YYYY-MM-DD')) and "
+                 "time_assigned - trunc(time_assigned) = TO_DATE('14:05:09', 'HH24:MI:SS') - "
+                 "trunc(TO_DATE('14:05:09', 'HH24:MI:SS'))");
+        QCOMPARE(OracleDateWhere("DATE_ASSIGNED", "select * from wrcf WHERE date_assigned = " + d, "7/1/2003"),
+                 "select * from wrcf WHERE trunc(DATE_ASSIGNED) = trunc(" + d + ")");  // the name in any case
+        gsDbEngine = "SQLITE";
+        QCOMPARE(OracleDateWhere("date_assigned", sql, "7/1/2003"), sql);
+        QCOMPARE(OracleTimeWhere("time_assigned", sql, "14:05:09"), sql);
+    }
+
+    void translate_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("example inner")
+            << "ORACLE"
+            << "SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = 12"
+            << "SELECT WRTR.*, TR.description FROM  WRTR, TR WHERE (WRTR.tr_id = TR.tr_id) AND wr_id = 12";
+        QTest::newRow("example order by")
+            << "ORACLE" << "SELECT WR.*, WO.* FROM WO INNER JOIN WR ON WO.wo_id = WR.wo_id ORDER BY WO.wo_id"
+            << "SELECT WR.*, WO.* FROM  WO, WR WHERE (WO.wo_id = WR.wo_id) ORDER BY WO.wo_id";
+        QTest::newRow("example outer")
+            << "ORACLE"
+            << "SELECT EQ.eq_id FROM (EQ LEFT OUTER JOIN PMS ON EQ.eq_id = PMS.eq_id) LEFT OUTER JOIN EQSTD ON "
+               "EQ.eq_std = EQSTD.eq_std WHERE EQ.bl_id = 'A' ORDER BY EQ.eq_id"
+            << "SELECT EQ.eq_id FROM  EQ, PMS, EQSTD WHERE (EQ.eq_id = PMS.eq_id(+)) AND (EQ.eq_std = "
+               "EQSTD.eq_std(+)) AND EQ.bl_id = 'A' ORDER BY EQ.eq_id";
+        QTest::newRow("alias stays with its table")
+            << "ORACLE" << "SELECT a.x FROM WRTR a INNER JOIN TR b ON a.tr_id = b.tr_id WHERE a.wr_id = 1"
+            << "SELECT a.x FROM  WRTR a, TR b WHERE (a.tr_id = b.tr_id) AND a.wr_id = 1";
+        QTest::newRow("several comparisons in one pair")
+            << "ORACLE" << "SELECT * FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id AND WRCF.x = CF.x WHERE y = 1"
+            << "SELECT * FROM  WRCF, CF WHERE (WRCF.cf_id = CF.cf_id AND WRCF.x = CF.x) AND y = 1";
+        QTest::newRow("outer: only the last column")
+            << "ORACLE" << "SELECT * FROM EQ LEFT OUTER JOIN PMS ON EQ.eq_id = PMS.eq_id AND EQ.x = PMS.x"
+            << "SELECT * FROM  EQ, PMS WHERE (EQ.eq_id = PMS.eq_id AND EQ.x = PMS.x(+)) ";
+        QTest::newRow("own OR condition not bracketed")
+            << "ORACLE" << "SELECT * FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id WHERE a = 1 OR b = 2"
+            << "SELECT * FROM  WR, WO WHERE (WR.wo_id = WO.wo_id) AND a = 1 OR b = 2";
+        QTest::newRow("group by")
+            << "ORACLE" << "SELECT WO.wo_id, count(*) FROM WO INNER JOIN WR ON WO.wo_id = WR.wo_id GROUP BY WO.wo_id"
+            << "SELECT WO.wo_id, count(*) FROM  WO, WR WHERE (WO.wo_id = WR.wo_id) GROUP BY WO.wo_id";
+        QTest::newRow("nothing after the joins")
+            << "ORACLE" << "SELECT * FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id"
+            << "SELECT * FROM  WR, WO WHERE (WR.wo_id = WO.wo_id) ";
+        QTest::newRow("lower-case keywords")
+            << "ORACLE" << "select * from wr inner join wo on wr.wo_id = wo.wo_id where x = 1"
+            << "select * from  wr, wo WHERE (wr.wo_id = wo.wo_id) AND x = 1";
+        QTest::newRow("three inner joins")
+            << "ORACLE" << "SELECT * FROM A INNER JOIN B ON A.k = B.k INNER JOIN C ON B.j = C.j WHERE A.z = 1"
+            << "SELECT * FROM  A, B, C WHERE (A.k = B.k) AND (B.j = C.j) AND A.z = 1";
+        QTest::newRow("line breaks")
+            << "ORACLE" << "SELECT *\r\nFROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id\r\nWHERE x = 1"
+            << "SELECT * FROM  WR, WO WHERE (WR.wo_id = WO.wo_id) AND x = 1";
+        QTest::newRow("oracle no join: only line breaks")
+            << "ORACLE" << "select *\r\nfrom wr\r\nwhere (a = 1)" << "select * from wr where (a = 1)";
+        QTest::newRow("bare join") << "ORACLE" << "SELECT * FROM WR JOIN WO ON WR.wo_id = WO.wo_id WHERE x = 1"
+                                   << "SELECT * FROM  WR, WO WHERE (WR.wo_id = WO.wo_id) AND x = 1";
+        QTest::newRow("right join stays") << "ORACLE" << "SELECT * FROM WR RIGHT OUTER JOIN WO ON a = b"
+                                          << "SELECT * FROM WR RIGHT OUTER JOIN WO ON a = b";
+        QTest::newRow("join only in a subquery stays")
+            << "ORACLE" << "SELECT * FROM WR WHERE wr_id IN (SELECT wr_id FROM WRCF INNER JOIN CF ON a = b)"
+            << "SELECT * FROM WR WHERE wr_id IN (SELECT wr_id FROM WRCF INNER JOIN CF ON a = b)";
+        QTest::newRow("sybase unchanged")
+            << "SYB_A" << "SELECT *\r\nFROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id"
+            << "SELECT *\r\nFROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id";
+        QTest::newRow("lower-case oracle code unchanged")
+            << "oracle" << "SELECT * FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id"
+            << "SELECT * FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id";
+    }
+    void translate()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        gsDbEngine = engine;
+        QCOMPARE(TranslateSql(sql), expected);
+    }
+
+    void readBack_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("time alone") << "SYB_A" << "TimePart" << "14:05:09" << false << "14:05:09";
+        QTest::newRow("oracle date-time") << "ORACLE" << "TimePart" << "7/1/2003 14:05:09" << false << "14:05:09";
+        QTest::newRow("sybase date-time kept") << "SYB_A" << "TimePart" << "7/1/2003 14:05:09" << false
+                                               << "7/1/2003 14:05:09";
+        QTest::newRow("whole date-time") << "SYB_A" << "TimePart" << "7/1/2003 14:05:09" << true << "14:05:09";
+        QTest::newRow("16 characters whole") << "ORACLE" << "TimePart" << "1/1/1900 8:05:09" << true
+                                             << "1/1/1900 8:05:09";
+        QTest::newRow("bare date") << "ORACLE" << "TimePart" << "1/1/1900" << true << "00:00:00";
+        QTest::newRow("empty") << "SYB_A" << "TimePart" << "" << false << "00:00:00";
+        QTest::newRow("no colon") << "SYB_A" << "TimePart" << "noon" << false << "00:00:00";
+        QTest::newRow("null date") << "SYB_A" << "StripNullDate" << "1/1/1900" << false << "";
+        QTest::newRow("null date padded") << "SYB_A" << "StripNullDate" << "01/01/1900" << false << "";
+        QTest::newRow("null date with time") << "SYB_A" << "StripNullDate" << "1/1/1900 14:05:09" << false << "14:05:09";
+        QTest::newRow("padded null date with time") << "SYB_A" << "StripNullDate" << "01/01/1900  08:00:00 " << false
+                                                    << "08:00:00";
+        QTest::newRow("other date-time") << "SYB_A" << "StripNullDate" << "7/1/2003 14:05:09" << false
+                                         << "7/1/2003 14:05:09";
+        QTest::newRow("other date") << "SYB_A" << "StripNullDate" << "7/1/2003" << false << "7/1/2003";
+        QTest::newRow("leading blank") << "SYB_A" << "StripNullDate" << " 1/1/1900" << false << " 1/1/1900";
+    }
+    void readBack()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, helper);
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QFETCH(QString, expected);
+        gsDbEngine = engine;
+        QCOMPARE(helper == "TimePart" ? TimePart(text, whole) : StripNullDate(text), expected);
+    }
+
+    void nullValues()
+    {
+        QCOMPARE(NullToEmpty(QVariant()).toString(), QString(""));
+        QVERIFY(!NullToEmpty(QVariant()).isNull());
+        QCOMPARE(NullToEmpty(QVariant(12)), QVariant(12));
+        QCOMPARE(RTrimNull(QVariant()), QString(""));
+        QCOMPARE(RTrimNull(QVariant(QString("  ab  "))), QString("  ab"));
+        QCOMPARE(RTrimNull(QVariant(12.5)), QString("12.5"));
+    }
+};
+
+QTEST_MAIN(TestSqlDialect)
+#include "tst_sqldialect.moc"

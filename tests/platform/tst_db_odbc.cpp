@@ -1,0 +1,408 @@
+// The ODBC layer on SQLite and PostgreSQL: values as text, column names and
+// their tables, long values, the on-demand data source, the error-number
+// table, secrets kept out of texts, and user data sources.
+#include "platform/odbc.h"
+#include "platform/odbcdsn.h"
+#include "platform/odbcmodel.h"
+#include "tests/platform/OdbcTestDb.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QtTest>
+#include <map>
+
+using namespace platform::odbc;
+
+class TestOdbc : public QObject {
+    Q_OBJECT
+
+    testsupport::TestEnvironment m_env;
+    std::map<QString, std::unique_ptr<odbctest::EngineDb>> m_dbs;
+
+    odbctest::EngineDb& db(const QString& engine)
+    {
+        auto& slot = m_dbs[engine];
+        if (!slot)
+            slot = std::make_unique<odbctest::EngineDb>(engine, m_env.root() + QStringLiteral("/db"));
+        return *slot;
+    }
+
+    std::shared_ptr<Connection> open(const QString& engine)
+    {
+        auto& d = db(engine);
+        if (!d.ok())
+            qWarning("database not created: %s", qPrintable(d.error()));
+        return d.ok() ? d.connect() : nullptr;
+    }
+
+private slots:
+    void cleanupTestCase() { m_dbs.clear(); }
+
+    // --- The one conversion of values -------------------------------------
+    void valueTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("text");
+        const int dec = int(ValueKind::Decimal), flt = int(ValueKind::Float), dat = int(ValueKind::Date),
+                  tim = int(ValueKind::Time), ts = int(ValueKind::Timestamp), txt = int(ValueKind::Text),
+                  num = int(ValueKind::Integer);
+        QTest::newRow("decimal trailing zero") << dec << "2.50" << "2.5";
+        QTest::newRow("decimal whole") << dec << "5.00" << "5";
+        QTest::newRow("decimal zero") << dec << "0.00" << "0";
+        QTest::newRow("decimal negative zero") << dec << "-0.00" << "0";
+        QTest::newRow("decimal negative") << dec << "-12.50" << "-12.5";
+        QTest::newRow("decimal no point") << dec << "120" << "120";  // zeros before no point stay
+        QTest::newRow("decimal leading point") << dec << ".5" << "0.5";
+        QTest::newRow("decimal exponent") << dec << "1.5E+3" << "1500";
+        QTest::newRow("decimal all digits kept") << dec << "12345678901234567.50" << "12345678901234567.5";
+        QTest::newRow("float shortest") << flt << "0.1" << "0.1";
+        QTest::newRow("float exponent text") << flt << "1e+06" << "1000000";
+        QTest::newRow("float driver point zero") << flt << "1000000.0" << "1000000";
+        QTest::newRow("float 15 digits") << flt << "0.30000000000000004" << "0.3";
+        QTest::newRow("float negative zero") << flt << "-0.0" << "0";
+        QTest::newRow("float 16 digits") << flt << "1000000000000000.0" << "1e+15";
+        QTest::newRow("float not a number stays") << flt << "n/a" << "n/a";
+        QTest::newRow("integer") << num << "12" << "12";
+        QTest::newRow("date null date") << dat << "1900-01-01" << "1/1/1900";
+        QTest::newRow("date") << dat << "2003-07-01" << "7/1/2003";
+        QTest::newRow("date invalid day stays") << dat << "2003-02-30" << "2003-02-30";
+        QTest::newRow("date holding a time of day") << dat << "2003-07-01 10:00:00" << "7/1/2003";
+        QTest::newRow("date not a date stays") << dat << "soon" << "soon";
+        QTest::newRow("time") << tim << "14:05:09" << "14:05:09";
+        QTest::newRow("time fraction dropped") << tim << "14:05:09.250000" << "14:05:09";
+        QTest::newRow("time with a date") << tim << "1900-01-01 14:05:00" << "1/1/1900 14:05:00";
+        QTest::newRow("timestamp") << ts << "2003-07-01 10:00:00" << "7/1/2003 10:00:00";
+        QTest::newRow("timestamp midnight") << ts << "2003-07-01 00:00:00" << "7/1/2003 00:00:00";
+        QTest::newRow("timestamp T") << ts << "2003-07-01T08:30:00" << "7/1/2003 08:30:00";
+        QTest::newRow("text trailing blanks") << txt << "AB      " << "AB";
+        QTest::newRow("text leading blanks kept") << txt << "  AB" << "  AB";
+        QTest::newRow("null") << txt << "" << "";
+    }
+    void valueTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, raw);
+        QFETCH(QString, text);
+        QCOMPARE(valueToText(ValueKind(kind), raw, QStringLiteral("M/d/yyyy")), text);
+    }
+
+    void dateFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("default") << "M/d/yyyy" << "7/1/2003";
+        QTest::newRow("padded") << "dd.MM.yy" << "01.07.03";
+        QTest::newRow("literal") << "yyyy'y'MM" << "2003y07";
+        QTest::newRow("month name") << "d MMM yyyy" << "1 Jul 2003";
+        QTest::newRow("day name") << "dddd M/d" << "Tuesday 7/1";
+    }
+    // Dates are written in the program's format, whatever it is.
+    void dateFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QCOMPARE(DateWriter(format).write(2003, 7, 1), text);
+        QCOMPARE(DateWriter(format).write(2003, 7, 1), QDate(2003, 7, 1).toString(format));
+    }
+
+    // --- Real values through the drivers ---------------------------------
+    void readsValues_data() { odbctest::engineRows(); }
+    void readsValues()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({
+            QStringLiteral("DROP TABLE IF EXISTS vals"),
+            QStringLiteral("CREATE TABLE vals (id integer, code char(8), name varchar(20), amt numeric(12,2), "
+                           "hrs real, d date, t time, ts timestamp, note text)"),
+            QStringLiteral("INSERT INTO vals VALUES (1, 'AB', 'Smith  ', 2.50, 0.1, '1900-01-01', '14:05:09', "
+                           "'2003-07-01 10:00:00', 'M\u00fcller \u2713')"),
+            QStringLiteral("INSERT INTO vals VALUES (2, NULL, NULL, 5.00, 1000000, '2003-07-01', '00:00:00', NULL, NULL)"),
+        }));
+        Error e;
+        auto s = Snapshot::open(c, QStringLiteral("SELECT id, code, name, amt, hrs, d, t, ts, note, amt * 2 AS twice "
+                                                  "FROM vals ORDER BY id"), e);
+        QVERIFY2(s, qPrintable(e.text()));
+        QCOMPARE(s->rowCount(), 2);
+        const QStringList row1 = {"1", "AB", "Smith", "2.5", "0.1", "1/1/1900", "14:05:09", "7/1/2003 10:00:00",
+                                  QStringLiteral("M\u00fcller \u2713"), "5"};
+        const QStringList row2 = {"2", "", "", "5", "1000000", "7/1/2003", "00:00:00", "", "", "10"};
+        for (int i = 0; i < row1.size(); ++i) {
+            QCOMPARE(s->value(0, i), row1[i]);
+            QCOMPARE(s->value(1, i), row2[i]);
+        }
+    }
+
+    void qualifiedNames_data() { odbctest::engineRows(); }
+    void qualifiedNames()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({
+            QStringLiteral("DROP TABLE IF EXISTS wr"), QStringLiteral("DROP TABLE IF EXISTS wo"),
+            QStringLiteral("CREATE TABLE wr (wr_id integer, wo_id integer, description varchar(40))"),
+            QStringLiteral("CREATE TABLE wo (wo_id integer, description varchar(40))"),
+            QStringLiteral("INSERT INTO wr VALUES (5, 7, 'request')"),
+            QStringLiteral("INSERT INTO wo VALUES (7, 'order')"),
+        }));
+        Error e;
+        auto s = Snapshot::open(c, QStringLiteral("SELECT WR.*, WO.* FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id"), e);
+        QVERIFY2(s, qPrintable(e.text()));
+        auto text = [&](const QString& name) {
+            const int i = s->columns().indexOf(name);
+            return i < 0 ? QStringLiteral("<none>") : s->value(0, i);
+        };
+        QCOMPARE(text("description"), QString("request"));      // unqualified: the first of that name
+        QCOMPARE(text("wo.description"), QString("order"));     // without the base table: WR's text
+        QCOMPARE(text("WR.DESCRIPTION"), QString("request"));
+        QCOMPARE(text("Wo.Wo_Id"), QString("7"));
+        QCOMPARE(text("pms.description"), QString("<none>"));   // a table not in the result
+        QCOMPARE(text("nosuch"), QString("<none>"));
+
+        auto a = Snapshot::open(c, QStringLiteral("SELECT r.description, o.description FROM wr r "
+                                                  "INNER JOIN wo o ON r.wo_id = o.wo_id"), e);
+        QVERIFY2(a, qPrintable(e.text()));
+        QCOMPARE(a->value(0, a->columns().indexOf("o.description")), QString("order"));  // through the alias
+        QCOMPARE(a->value(0, a->columns().indexOf("wo.description")), QString("order"));
+    }
+
+    void tablesFromTheStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("lookup");
+        QTest::addColumn<int>("index");
+        const QStringList four = {"wr_id", "description", "wo_id", "description"};
+        QTest::newRow("qualified items") << "SELECT WR.wr_id, WR.description, WO.wo_id, WO.description FROM WR, WO"
+                                         << four << "wo.description" << 3;
+        QTest::newRow("one star") << "SELECT WR.*, WO.description FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id"
+                                  << QStringList{"wr_id", "description", "wo_id", "description"}
+                                  << "wo.description" << 3;
+        QTest::newRow("alias") << "SELECT a.wr_id, a.description, b.wo_id, b.description FROM wr a, wo AS b"
+                               << four << "wo.description" << 3;
+        QTest::newRow("single table") << "SELECT * FROM wr WHERE wr_id = 1" << QStringList{"wr_id", "description"}
+                                      << "WR.description" << 1;
+        QTest::newRow("nothing known: first of the name")
+            << "SELECT WR.*, WO.* FROM WR INNER JOIN WO ON WR.wo_id = WO.wo_id" << four << "wo.description" << 1;
+    }
+    // Drivers that name no base table still find "table.column".
+    void tablesFromTheStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QFETCH(QString, lookup);
+        QFETCH(int, index);
+        QVector<Column> cols;
+        for (const QString& n : names)
+            cols.append(Column{n, QString(), 0, ValueKind::Text});
+        QCOMPARE(ColumnSet(cols, sql).indexOf(lookup), index);
+    }
+
+    void longValuesReadWhole_data() { odbctest::engineRows(); }
+    void longValuesReadWhole()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        const QString big = QString(QStringLiteral("0123456789")).repeated(1200) + QStringLiteral("\u00e9nd");
+        // SQLite keeps a text longer than its declared width; PostgreSQL's text has none.
+        const QString type = engine == "SQLITE" ? QStringLiteral("varchar(5)") : QStringLiteral("text");
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS longs"),
+                                QStringLiteral("CREATE TABLE longs (id integer, body %1, tail varchar(10))").arg(type),
+                                QStringLiteral("INSERT INTO longs VALUES (1, '%1', 'end')").arg(big)}));
+        Error e;
+        auto s = Snapshot::open(c, QStringLiteral("SELECT id, body, tail FROM longs"), e);
+        QVERIFY2(s, qPrintable(e.text()));
+        QCOMPARE(s->value(0, 1).size(), big.size());  // cut at the bound buffer without the re-read
+        QCOMPARE(s->value(0, 1), big);
+        QCOMPARE(s->value(0, 2), QString("end"));
+    }
+
+    void dataSourceFetchesOnDemand_data() { odbctest::engineRows(); }
+    void dataSourceFetchesOnDemand()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QStringList sql = {QStringLiteral("DROP TABLE IF EXISTS many"),
+                           QStringLiteral("CREATE TABLE many (id integer, code varchar(10))")};
+        QStringList values;
+        for (int i = 1; i <= 600; ++i)
+            values << QStringLiteral("(%1, 'C%1')").arg(i);
+        sql << QStringLiteral("INSERT INTO many VALUES ") + values.join(',');
+        QVERIFY(db(engine).run(sql));
+
+        DataSourceModel model(c);
+        model.setRecordSource(QStringLiteral("SELECT id, code FROM many ORDER BY id"));
+        QVERIFY2(model.refresh(), qPrintable(model.lastError().text()));
+        QCOMPARE(model.rowCount(), DataSourceModel::kBatch);
+        QVERIFY(model.canFetchMore());
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("code"));
+        // The same connection writes while the source is open.
+        Error e;
+        QVERIFY2(c->execute(QStringLiteral("UPDATE many SET code = 'X' WHERE id = 1"), e), qPrintable(e.text()));
+        model.fetchAll();
+        QCOMPARE(model.rowCount(), 600);
+        QVERIFY(!model.canFetchMore());
+        QCOMPARE(model.text(599, QStringLiteral("many.code")), QString("C600"));
+        QCOMPARE(model.data(model.index(299, 0)).toString(), QString("300"));
+
+        model.setRecordSource(QStringLiteral("SELECT nothing FROM nowhere"));
+        QVERIFY(!model.refresh());
+        QVERIFY(!model.lastError().text().isEmpty());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // --- Old error numbers ------------------------------------------------
+    void errorTable_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("native");
+        QTest::addColumn<int>("number");
+        const int conn = int(Operation::Connect), q = int(Operation::Query), st = int(Operation::Statement),
+                  cm = int(Operation::Commit);
+        QTest::newRow("sqlite cannot open") << conn << "HY000" << 14 << 3051;
+        QTest::newRow("no data source") << conn << "IM002" << 0 << 3151;
+        QTest::newRow("server refused") << conn << "08001" << 101 << 3151;
+        QTest::newRow("syntax query") << q << "42601" << 1 << 3146;
+        QTest::newRow("syntax statement") << st << "42000" << 1 << 3146;
+        QTest::newRow("sqlite busy query") << q << "HY000" << 5 << 3228;
+        QTest::newRow("sqlite busy snapshot code") << q << "HY000" << 517 << 3228;
+        QTest::newRow("sqlite busy statement") << st << "HY000" << 5 << 3157;
+        QTest::newRow("sqlite locked commit") << cm << "HY000" << 6 << 3157;
+        QTest::newRow("deadlock statement") << st << "40P01" << 0 << 3157;
+        QTest::newRow("lock timeout query") << q << "55P03" << 0 << 3228;
+        QTest::newRow("sqlite other error") << q << "HY000" << 1 << 3146;
+        QTest::newRow("no connection") << st << "08003" << 0 << 91;
+    }
+    void errorTable()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, state);
+        QFETCH(int, native);
+        QFETCH(int, number);
+        QCOMPARE(daoErrorNumber(Operation(op), state, native), number);
+    }
+
+    // The table applied to what the drivers really report.
+    void realErrors_data() { odbctest::engineRows(); }
+    void realErrors()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        Error e;
+        QVERIFY(!Snapshot::open(c, QStringLiteral("SELECT * FROM no_such_table"), e));
+        QCOMPARE(daoErrorNumber(Operation::Query, e), 3146);
+        QVERIFY(!c->execute(QStringLiteral("DELETE FROM no_such_table"), e));
+        QCOMPARE(daoErrorNumber(Operation::Statement, e), 3146);
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS lockme (id integer)"), e));
+        QVERIFY2(c->execute(QStringLiteral("DELETE FROM lockme WHERE id = -1"), e), "no row touched is no error");
+
+        // Another connection holds the table; this one gives up quickly.
+        auto holder = db(engine).connect();
+        QVERIFY(holder);
+        std::shared_ptr<Connection> waiter;
+        if (engine == "SQLITE") {
+            QVERIFY(holder->execute(QStringLiteral("BEGIN EXCLUSIVE"), e));
+            waiter = Connection::open(db(engine).connectString() + QStringLiteral(";Timeout=50"), e);
+        } else {
+            QVERIFY(holder->execute(QStringLiteral("BEGIN; LOCK TABLE lockme IN ACCESS EXCLUSIVE MODE"), e));
+            waiter = db(engine).connect();
+            QVERIFY(waiter && waiter->execute(QStringLiteral("SET lock_timeout = 50"), e));
+        }
+        QVERIFY(waiter);
+        QVERIFY(!Snapshot::open(waiter, QStringLiteral("SELECT * FROM lockme"), e));
+        QCOMPARE(daoErrorNumber(Operation::Query, e), 3228);
+        QVERIFY(!waiter->execute(QStringLiteral("INSERT INTO lockme VALUES (1)"), e));
+        QCOMPARE(daoErrorNumber(Operation::Statement, e), 3157);
+        QVERIFY(holder->execute(QStringLiteral("ROLLBACK"), e));
+        QVERIFY2(waiter->execute(QStringLiteral("INSERT INTO lockme VALUES (1)"), e), qPrintable(e.text()));
+    }
+
+    void connectFailures()
+    {
+        Error e;
+        QVERIFY(!Connection::open(QStringLiteral("DRIVER=SQLite3;Database=") + m_env.root()
+                                      + QStringLiteral("/missing.db;NoCreat=1"), e));
+        QCOMPARE(daoErrorNumber(Operation::Connect, e), 3051);
+        QVERIFY(!Connection::open(QStringLiteral("DSN=NoSuchSource"), e));
+        QCOMPARE(daoErrorNumber(Operation::Connect, e), 3151);
+    }
+
+    // --- Secrets and connection strings -------------------------------------
+    void scrubSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("scrubbed");
+        QTest::newRow("connect string") << "DSN=x;UID=afm;PWD=secret" << "DSN=x;UID=afm;PWD=***";
+        QTest::newRow("lower case, blanks") << "dsn=x;pwd = s3;uid=u" << "dsn=x;pwd = ***;uid=u";
+        QTest::newRow("braced with ; and }}") << "PWD={a;b}}c};DSN=x" << "PWD=***;DSN=x";
+        QTest::newRow("two") << "PWD=a PWD=b" << "PWD=***";  // a value runs to ";"
+        QTest::newRow("none") << "select * from wr" << "select * from wr";
+    }
+    void scrubSecrets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, scrubbed);
+        QCOMPARE(platform::odbc::scrubSecrets(text), scrubbed);
+    }
+
+    void connectValues()
+    {
+        QCOMPARE(connectValue("afm"), QString("afm"));
+        QCOMPARE(connectValue("a;DSN=other"), QString("{a;DSN=other}"));  // cannot add a keyword
+        QCOMPARE(connectValue("x}y"), QString("{x}}y}"));
+        QCOMPARE(connectValue(" pad"), QString("{ pad}"));
+    }
+
+    // --- User data sources --------------------------------------------------
+    void userDataSources_data() { odbctest::engineRows(); }
+    void userDataSources()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto& d = db(engine);
+        QVERIFY(d.ok());
+        Attributes attrs;
+        QString driver;
+        if (engine == "SQLITE") {
+            driver = QStringLiteral("SQLite3");
+            attrs = {{"Database", m_env.root() + "/elsewhere.db"}};
+        } else {
+            driver = QStringLiteral("PostgreSQL Unicode");
+            attrs = {{"Servername", odbctest::pgHost()}, {"Port", odbctest::pgPort()}, {"Database", "elsewhere"}};
+        }
+        const QString dsn = QStringLiteral("Tst_") + engine;
+        QString err;
+        QVERIFY2(writeUserDataSource(dsn, driver, attrs, &err), qPrintable(err));
+        // Written again with the right database: the new value is the one in force.
+        attrs.last().second = engine == "SQLITE" ? d.file() : d.name();
+        QVERIFY2(writeUserDataSource(dsn, driver, attrs, &err), qPrintable(err));
+        QCOMPARE(userDataSourceValue(dsn, "Database"), attrs.last().second);
+        QFile ini(m_env.odbcIni());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains(("[" + dsn + "]").toUtf8()));  // the test's own ini, never ~/.odbc.ini
+
+        Error e;
+        auto c = Connection::open(QStringLiteral("DSN=%1;UID=%2").arg(dsn, d.user()), e);
+        QVERIFY2(c, qPrintable(e.text()));
+        QVERIFY(c->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS through_dsn (id integer)"), e));
+        auto direct = d.connect();
+        QVERIFY(Snapshot::open(direct, QStringLiteral("SELECT * FROM through_dsn"), e));  // the same database
+        QCOMPARE(splitAttributes(QStringLiteral("DSN=a") + QChar(0) + "X=1" + QChar(0) + "Y" + QChar(0)),
+                 (Attributes{{"DSN", "a"}, {"X", "1"}, {"Y", ""}}));
+    }
+};
+
+QTEST_MAIN(TestOdbc)
+#include "tst_db_odbc.moc"
