@@ -264,12 +264,14 @@ bool parseDateTime(const char16_t* p, qsizetype n, DateTimeParts& out)
     return parseTime(p, n, out);
 }
 
-QString timeText(const DateTimeParts& t)
+// "HH:mm:ss" into `out`; returns 8.
+qsizetype writeTime(const DateTimeParts& t, char16_t* out)
 {
     const char16_t buf[8] = {char16_t(u'0' + t.hour / 10), char16_t(u'0' + t.hour % 10), u':',
                              char16_t(u'0' + t.minute / 10), char16_t(u'0' + t.minute % 10), u':',
                              char16_t(u'0' + t.second / 10), char16_t(u'0' + t.second % 10)};
-    return QString(reinterpret_cast<const QChar*>(buf), 8);
+    std::copy(buf, buf + 8, out);
+    return 8;
 }
 
 // A plain decimal numeral made canonical: trailing zeros of the fraction and
@@ -400,28 +402,22 @@ DateWriter::DateWriter(const QString& format) : m_format(format), m_fast(true)
     }
 }
 
-QString DateWriter::write(int year, int month, int day) const
+qsizetype DateWriter::write(int year, int month, int day, char16_t* out) const
 {
     if (!m_fast || year < 0 || year > 9999)
-        return QDate(year, month, day).toString(m_format);
-    char16_t buf[64];
-    int n = 0;
+        return -1;
+    qsizetype n = 0;
     auto two = [&](int v, bool pad) {
         if (pad || v >= 10)
-            buf[n++] = char16_t(u'0' + v / 10 % 10);
-        buf[n++] = char16_t(u'0' + v % 10);
+            out[n++] = char16_t(u'0' + v / 10 % 10);
+        out[n++] = char16_t(u'0' + v % 10);
     };
-    QString out;
     for (const Part& part : m_parts) {
-        if (n > 48) {
-            out.append(reinterpret_cast<const QChar*>(buf), n);
-            n = 0;
-        }
         switch (part.kind) {
         case Part::Literal:
-            out.append(reinterpret_cast<const QChar*>(buf), n);
-            n = 0;
-            out += part.text;
+            for (QChar c : part.text)
+                if (n < kMaxLength)
+                    out[n++] = c.unicode();
             break;
         case Part::Day: two(day, false); break;
         case Part::Day2: two(day, true); break;
@@ -429,16 +425,24 @@ QString DateWriter::write(int year, int month, int day) const
         case Part::Month2: two(month, true); break;
         case Part::Year2: two(year % 100, true); break;
         case Part::Year4:
-            buf[n++] = char16_t(u'0' + year / 1000);
-            buf[n++] = char16_t(u'0' + year / 100 % 10);
+            out[n++] = char16_t(u'0' + year / 1000 % 10);
+            out[n++] = char16_t(u'0' + year / 100 % 10);
             two(year % 100, true);
             break;
         }
+        if (n >= kMaxLength - 4)
+            return -1;
     }
-    if (out.isEmpty())
-        return QString(reinterpret_cast<const QChar*>(buf), n);
-    out.append(reinterpret_cast<const QChar*>(buf), n);
-    return out;
+    return n;
+}
+
+QString DateWriter::write(int year, int month, int day) const
+{
+    char16_t buf[kMaxLength];
+    const qsizetype n = write(year, month, day, buf);
+    if (n < 0)
+        return QDate(year, month, day).toString(m_format);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 QString canonicalDecimal(const QString& text)
@@ -480,12 +484,25 @@ QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const
         DateTimeParts dt;
         if (!parseDateTime(raw, n, dt))
             break;  // not a date the drivers write: as stored
-        if (!dt.hasDate)
-            return timeText(dt);
-        const QString date = dates.write(dt.year, dt.month, dt.day);
-        if (kind == ValueKind::Date || !dt.hasTime)
-            return date;
-        return date + QLatin1Char(' ') + timeText(dt);
+        char16_t buf[DateWriter::kMaxLength + 9];
+        qsizetype len = 0;
+        if (dt.hasDate) {
+            len = dates.write(dt.year, dt.month, dt.day, buf);
+            if (len < 0) {  // a format written through QDate
+                const QString date = dates.write(dt.year, dt.month, dt.day);
+                if (kind == ValueKind::Date || !dt.hasTime)
+                    return date;
+                char16_t t[8];
+                writeTime(dt, t);
+                return date + QLatin1Char(' ') + QString(reinterpret_cast<const QChar*>(t), 8);
+            }
+        }
+        if (dt.hasTime && (kind != ValueKind::Date || !dt.hasDate)) {
+            if (len > 0)
+                buf[len++] = u' ';
+            len += writeTime(dt, buf + len);
+        }
+        return QString(reinterpret_cast<const QChar*>(buf), len);
     }
     }
     return QString(reinterpret_cast<const QChar*>(raw), n);
@@ -806,6 +823,18 @@ ColumnSet::ColumnSet(QVector<Column> columns, const QString& sql)
 
 int ColumnSet::indexOf(const QString& name) const
 {
+    // Readers ask for the same few names row after row.
+    for (const Recent& r : m_recent)
+        if (r.name.size() == name.size() && (r.name.constData() == name.constData() || r.name == name))
+            return r.index;
+    const int found = lookUp(name);
+    m_recent[m_nextRecent] = Recent{name, found};
+    m_nextRecent = (m_nextRecent + 1) % int(std::size(m_recent));
+    return found;
+}
+
+int ColumnSet::lookUp(const QString& name) const
+{
     const auto hit = m_cache.constFind(name);
     if (hit != m_cache.constEnd())
         return hit.value();
@@ -846,7 +875,8 @@ int ColumnSet::indexOf(const QString& name) const
 
 struct ResultReader::Binding {
     ValueKind kind = ValueKind::Text;
-    std::vector<SQLWCHAR> buffer;  // chars incl. the terminator
+    std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator
+    std::vector<char> narrow;      // numbers, dates and times: bound as ASCII
     SQLLEN indicator = 0;
     bool bound = false;
 };
@@ -927,20 +957,26 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
 
     // Every column is bound to a character buffer sized by its declared width
     // (a value longer than declared, which SQLite allows, is read again whole
-    // by SQLGetData). Drivers that cannot read bound columns again get no
-    // bindings and every value through SQLGetData.
+    // by SQLGetData): texts as UTF-16, numbers, dates and times as ASCII, which
+    // spares the drivers a conversion. Drivers that cannot read bound columns
+    // again get no bindings and every value through SQLGetData.
     const bool bindAll = conn->getDataAnyColumn();
     m_bindings.resize(count);
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Binding& b = m_bindings[i];
         b.kind = m_columns.at(i).kind;
-        size_t width = 64;
-        if (b.kind == ValueKind::Text)
-            width = sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024);
+        const bool text = b.kind == ValueKind::Text;
+        const size_t width = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
         b.buffer.assign(width + 1, 0);
+        if (!text)
+            b.narrow.assign(width + 1, 0);
         if (bindAll) {
-            if (failed(SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
-                                  SQLLEN(b.buffer.size() * sizeof(SQLWCHAR)), &b.indicator))) {
+            const SQLRETURN rc = text
+                ? SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
+                             SQLLEN(b.buffer.size() * sizeof(SQLWCHAR)), &b.indicator)
+                : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.narrow.size()),
+                             &b.indicator);
+            if (failed(rc)) {
                 error = diagnostics(SQL_HANDLE_STMT, st);
                 close();
                 return false;
@@ -948,6 +984,8 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
             b.bound = true;
         }
     }
+    SQLLEN rows = -1;
+    m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
     m_atEnd = false;
     return true;
 }
@@ -963,7 +1001,21 @@ bool ResultReader::readRow(QVector<QString>& cells, Error& error)
                 cells.push_back(QString());
                 continue;
             }
-            if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
+            if (!b.narrow.empty()) {
+                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
+                    char16_t wide[128];
+                    bool ascii = true;
+                    for (SQLLEN k = 0; k < b.indicator; ++k) {
+                        const unsigned char c = static_cast<unsigned char>(b.narrow[size_t(k)]);
+                        ascii = ascii && c < 0x80;
+                        wide[k] = c;
+                    }
+                    if (ascii) {
+                        cells.push_back(valueToText(b.kind, wide, b.indicator, m_dates));
+                        continue;
+                    }
+                }
+            } else if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
                 cells.push_back(valueToText(b.kind, reinterpret_cast<const char16_t*>(b.buffer.data()),
                                             b.indicator / SQLLEN(sizeof(SQLWCHAR)), m_dates));
                 continue;
@@ -1032,6 +1084,8 @@ std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn
     if (!reader.open(conn, sql, error))
         return nullptr;
     auto snap = std::make_unique<Snapshot>();
+    if (reader.rowsHint() > 0 && reader.rowsHint() < (qint64(1) << 26) / std::max(1, reader.columns().count()))
+        snap->m_cells.reserve(reader.rowsHint() * reader.columns().count());
     const qint64 rows = reader.fetch(snap->m_cells, -1, error);
     if (rows < 0)
         return nullptr;

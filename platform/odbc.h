@@ -95,6 +95,9 @@ class DateWriter {
 public:
     explicit DateWriter(const QString& format = QString());
     QString write(int year, int month, int day) const;
+    // Into `out` (kMaxLength units); -1 when the format is not written here.
+    static constexpr qsizetype kMaxLength = 64;
+    qsizetype write(int year, int month, int day, char16_t* out) const;
 
 private:
     struct Part {
@@ -183,9 +186,17 @@ public:
     int indexOf(const QString& name) const;
 
 private:
+    int lookUp(const QString& name) const;
+
     QVector<Column> m_columns;
     QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
     mutable QHash<QString, int> m_cache;
+    struct Recent {
+        QString name;
+        int index = -1;
+    };
+    mutable Recent m_recent[8];
+    mutable int m_nextRecent = 0;
 };
 
 // An open statement whose rows are read in order. Used to read a snapshot
@@ -201,6 +212,8 @@ public:
     bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error);
     const ColumnSet& columns() const { return m_columns; }
     bool atEnd() const { return m_atEnd; }
+    // The number of rows when the driver tells it at open, else 0.
+    qint64 rowsHint() const { return m_rowsHint; }
 
     // Appends up to `maxRows` rows (all when negative) to `cells`, one text per
     // column per row. Returns the number of rows read, -1 on failure. The
@@ -218,6 +231,7 @@ private:
     ColumnSet m_columns;
     std::vector<Binding> m_bindings;
     DateWriter m_dates;
+    qint64 m_rowsHint = 0;
     bool m_atEnd = true;
 };
 

@@ -3,7 +3,6 @@
 #include "core/modTavrin.h"
 
 #include <QEvent>
-#include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -131,9 +130,10 @@ void frmSplash::Timer1_Timer()
 
 void frmSplash::fraMainFrame_Click()
 {
-    qWarning("click visible=%d", int(isVisible()));
     Timer1->stop();
-    accept();
+    // Closed once the click has been handled, so that its release does not
+    // reach a window that is already gone.
+    QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event)

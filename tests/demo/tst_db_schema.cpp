@@ -732,7 +732,7 @@ private slots:
             o.dsn = dsn;
             FixtureDb db(e, o);
             QVERIFY2(db.isValid(), qPrintable(db.errorText()));
-            QCOMPARE(db.connectString(), QString("ODBC;DSN=%1;UID=%2;PWD=").arg(dsn, db.user()));
+            QCOMPARE(db.connectString(), QString("ODBC;%1").arg(dsn));
             QVERIFY(db.writeDsn(dsn + "2"));
             for (const QString& source : {dsn, dsn + "2"}) {
                 OdbcConnection c(QString("DSN=%1;UID=%2;PWD=").arg(source, db.user()));

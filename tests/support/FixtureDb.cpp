@@ -98,7 +98,9 @@ QString FixtureDb::engineCode() const
 
 QString FixtureDb::connectString() const
 {
-    return QStringLiteral("ODBC;") + odbcConnectString();
+    // What the program's connect step puts into gsConnect: "ODBC;" and the
+    // data-source name; the login's user name is a setting of its own.
+    return QStringLiteral("ODBC;") + m_dsn;
 }
 
 QString FixtureDb::odbcConnectString() const

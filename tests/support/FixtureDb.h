@@ -14,7 +14,7 @@
 //     testsupport::TestEnvironment env;
 //     testsupport::FixtureDb db(testsupport::DbEngine::SQLite, {.demo = true});
 //     QVERIFY2(db.isValid(), qPrintable(db.errorText()));
-//     gsConnect = db.connectString();   // "ODBC;DSN=...;UID=...;PWD="
+//     gsConnect = db.connectString();   // "ODBC;<dsn>", as the connect step sets it
 //     db.exec("update tvn_options set option_value = 'M' where option_id = 'PARTS_MODE'");
 
 #include <QString>
