@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -160,7 +161,11 @@ int main(int argc, char** argv)
     modTavrin::ResetGlobals();
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");
-    bool ok = run(QStringLiteral("SQLITE"), env.root() + QStringLiteral("/bench"));
+    // The SQLite file lives in memory-backed storage when there is some, so
+    // that the updates measure the layers rather than the disk's syncs.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/tavrin-bench-XXXXXX"));
+    const QString folder = shm.isValid() ? shm.path() : env.root() + QStringLiteral("/bench");
+    bool ok = run(QStringLiteral("SQLITE"), folder);
     if (odbctest::pgAvailable())
         ok = run(QStringLiteral("PGSQL"), QString()) && ok;
     else

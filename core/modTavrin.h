@@ -66,13 +66,19 @@ void ResetGlobals();
 // ---------------------------------------------------------------------------
 // Start-up.
 //
-// The whole command line is one text, as the options are found in it by
-// substring search at fixed offsets (see ParseCommandLine). main() joins its
-// arguments with blanks through JoinCommandLine. A shell removes the
-// apostrophes of -tl 'file' unless the user escapes them, so an argument
-// right after -tl, -al, -clp or -sli that holds no apostrophe gets its
-// apostrophes back: "tavrin -al /opt/afm12" and "tavrin -al \'/opt/afm12\'"
-// give the same text, -al '/opt/afm12'.
+// The whole command line is one text: each option is found in it as a
+// case-sensitive substring (its first occurrence counts), and its value is
+// taken at a fixed distance behind the option's first character (-tl and -al
+// from the 6th character, -clp and -sli from the 7th, -av from the 5th); a
+// quoted value ends before the next apostrophe, and without one it counts as
+// missing, except for -clp, which then takes the rest of the line.
+//
+// main() joins its arguments with blanks through JoinCommandLine. A shell
+// removes the apostrophes of -tl 'file' unless the user escapes them, so an
+// argument right after -tl, -al, -clp or -sli that holds no apostrophe and
+// does not start with "-" gets its apostrophes back: tavrin -al /opt/afm12,
+// tavrin -al '/opt/afm12' and tavrin -al \'/opt/afm12\' all give the text
+// -al '/opt/afm12'.
 
 // Builds the command line from the program's arguments (without argv[0]).
 QString JoinCommandLine(const QStringList& arguments);
@@ -112,6 +118,10 @@ QString GetAppHome();
 // The rule of GetAppHome on a given program folder (either separator).
 QString AppHomeOf(const QString& programFolder);
 // Reads CommandLine() into the globals (-tl, -al, -av, -dm, -clp, -sli).
+// -tl shows its warning, keeps the file in gsTransLogFile as a path of this
+// machine (a Windows path is translated) and appends the log's opening line
+// (short date, a blank, long time, CR LF); a file that cannot be written
+// leaves gsTransLogFile empty. -al keeps the folder as written, with "\".
 void ParseCommandLine();
 // Sets gsAfmVersion, gsAfmVersionKey, gsAfmPath, gsAfmLogoFile, giAfmDbEngineType.
 void FindArchibus();

@@ -276,7 +276,10 @@ qsizetype writeTime(const DateTimeParts& t, char16_t* out)
 
 // A plain decimal numeral made canonical: trailing zeros of the fraction and
 // a bare point dropped, "-0" as "0", a leading point given its zero.
-QString canonicalNumeral(const char16_t* p, qsizetype n)
+// A plain decimal numeral made canonical into `out`: trailing zeros of the
+// fraction and a bare point dropped, "-0" as "0", a leading point given its
+// zero.
+void canonicalNumeral(const char16_t* p, qsizetype n, std::u16string& out)
 {
     qsizetype dot = -1;
     for (qsizetype i = 0; i < n; ++i)
@@ -295,18 +298,16 @@ QString canonicalNumeral(const char16_t* p, qsizetype n)
     bool allZero = n > body;
     for (qsizetype i = body; i < n && allZero; ++i)
         allZero = p[i] == u'0' || p[i] == u'.';
-    if (allZero)
-        return QStringLiteral("0");
-    QString s;
-    if (n > body && p[body] == u'.') {
-        s.reserve(n + 1);
-        if (negative)
-            s += QLatin1Char('-');
-        s += QLatin1Char('0');
-        s.append(reinterpret_cast<const QChar*>(p + body), n - body);
-        return s;
+    if (allZero) {
+        out.assign(u"0");
+        return;
     }
-    return QString(reinterpret_cast<const QChar*>(p), n);
+    if (n > body && p[body] == u'.') {
+        out.assign(negative ? u"-0" : u"0");
+        out.append(p + body, size_t(n - body));
+        return;
+    }
+    out.assign(p, size_t(n));
 }
 
 // True for a plain numeral (-digits.digits) of at most `maxSignificant`
@@ -314,9 +315,7 @@ QString canonicalNumeral(const char16_t* p, qsizetype n)
 // same canonical as through a 15-digit formatting.
 bool isPlainNumeral(const char16_t* p, qsizetype n, int maxSignificant)
 {
-    qsizetype i = (n > 0 && (p[0] == u'-' || p[0] == u'+')) ? 1 : 0;
-    if (i == 1 && p[0] == u'+')
-        return false;
+    qsizetype i = (n > 0 && p[0] == u'-') ? 1 : 0;
     int significant = 0;
     bool leading = true, seenDigit = false, seenPoint = false;
     for (; i < n; ++i) {
@@ -336,20 +335,51 @@ bool isPlainNumeral(const char16_t* p, qsizetype n, int maxSignificant)
         ++significant;
     }
     // Trailing zeros of the fraction do not count.
-    if (seenPoint) {
-        for (qsizetype k = n - 1; k >= 0 && p[k] == u'0'; --k)
-            if (significant > 0)
-                --significant;
-    }
+    if (seenPoint)
+        for (qsizetype k = n - 1; k >= 0 && p[k] == u'0' && significant > 0; --k)
+            --significant;
     return seenDigit && significant <= maxSignificant;
 }
 
-QString numberThroughDouble(const char16_t* p, qsizetype n)
+void appendAscii(std::u16string& out, const char* p, size_t n)
 {
-    bool ok = false;
-    const QString text(reinterpret_cast<const QChar*>(p), n);
-    const double d = text.toDouble(&ok);  // C locale
-    return ok ? formatDouble(d) : text;
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(char16_t(static_cast<unsigned char>(p[i])));
+}
+
+// 15 significant digits, in the C locale.
+size_t writeDouble(double value, char* buf, size_t size)
+{
+    if (value == 0) {
+        buf[0] = '0';
+        return 1;
+    }
+    const auto r = std::to_chars(buf, buf + size, value, std::chars_format::general, 15);
+    return size_t(r.ptr - buf);
+}
+
+// A numeral in another form (an exponent, more digits): through a double;
+// a text that is no number stays as it is.
+void numberThroughDouble(const char16_t* p, qsizetype n, std::u16string& out)
+{
+    char narrow[64];
+    bool ascii = n < qsizetype(sizeof(narrow));
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+        ascii = p[i] < 0x80;
+        narrow[i] = char(p[i]);
+    }
+    double d = 0;
+    const char* begin = narrow + (ascii && n > 0 && narrow[0] == '+' ? 1 : 0);
+    if (ascii) {
+        const auto r = std::from_chars(begin, narrow + n, d);
+        if (r.ec == std::errc() && r.ptr == narrow + n && std::isfinite(d)) {
+            char buf[64];
+            out.clear();
+            appendAscii(out, buf, writeDouble(d, buf, sizeof(buf)));
+            return;
+        }
+    }
+    out.assign(p, size_t(n));
 }
 
 } // namespace
@@ -454,30 +484,34 @@ QString formatDouble(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    if (value == 0)
-        return QStringLiteral("0");
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, r.ptr - buf);
+    return QString::fromLatin1(buf, qsizetype(writeDouble(value, buf, sizeof(buf))));
 }
 
-QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates)
+void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
+                  std::u16string& out)
 {
     const qsizetype n = trimmedLength(raw, length);
-    if (n == 0)
-        return QString();
+    if (n == 0) {
+        out.clear();
+        return;
+    }
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Integer:
         break;
     case ValueKind::Decimal:  // exact: every digit kept
         if (isPlainNumeral(raw, n, std::numeric_limits<int>::max()))
-            return canonicalNumeral(raw, n);
-        return numberThroughDouble(raw, n);
+            canonicalNumeral(raw, n, out);
+        else
+            numberThroughDouble(raw, n, out);
+        return;
     case ValueKind::Float:
         if (isPlainNumeral(raw, n, 15))
-            return canonicalNumeral(raw, n);
-        return numberThroughDouble(raw, n);
+            canonicalNumeral(raw, n, out);
+        else
+            numberThroughDouble(raw, n, out);
+        return;
     case ValueKind::Date:
     case ValueKind::Time:
     case ValueKind::Timestamp: {
@@ -486,31 +520,65 @@ QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const
             break;  // not a date the drivers write: as stored
         char16_t buf[DateWriter::kMaxLength + 9];
         qsizetype len = 0;
+        out.clear();
         if (dt.hasDate) {
             len = dates.write(dt.year, dt.month, dt.day, buf);
             if (len < 0) {  // a format written through QDate
                 const QString date = dates.write(dt.year, dt.month, dt.day);
-                if (kind == ValueKind::Date || !dt.hasTime)
-                    return date;
-                char16_t t[8];
-                writeTime(dt, t);
-                return date + QLatin1Char(' ') + QString(reinterpret_cast<const QChar*>(t), 8);
+                out.assign(reinterpret_cast<const char16_t*>(date.utf16()), size_t(date.size()));
+                len = 0;
             }
         }
-        if (dt.hasTime && (kind != ValueKind::Date || !dt.hasDate)) {
-            if (len > 0)
+        const bool withTime = dt.hasTime && (kind != ValueKind::Date || !dt.hasDate);
+        if (withTime) {
+            if (len > 0 || !out.empty())
                 buf[len++] = u' ';
             len += writeTime(dt, buf + len);
         }
-        return QString(reinterpret_cast<const QChar*>(buf), len);
+        out.append(buf, size_t(len));
+        return;
     }
     }
-    return QString(reinterpret_cast<const QChar*>(raw), n);
+    out.assign(raw, size_t(n));
 }
 
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat)
 {
-    return valueToText(kind, reinterpret_cast<const char16_t*>(raw.utf16()), raw.size(), DateWriter(dateFormat));
+    std::u16string out;
+    convertValue(kind, reinterpret_cast<const char16_t*>(raw.utf16()), raw.size(), DateWriter(dateFormat), out);
+    return QString(reinterpret_cast<const QChar*>(out.data()), qsizetype(out.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Cells.
+
+void CellStore::clear()
+{
+    m_chars.clear();
+    m_ends.clear();
+}
+
+void CellStore::reserve(qint64 cells, qint64 chars)
+{
+    m_ends.reserve(size_t(cells));
+    m_chars.reserve(size_t(chars));
+}
+
+void CellStore::append(const char16_t* p, qsizetype n)
+{
+    m_chars.insert(m_chars.end(), p, p + n);
+    m_ends.push_back(qint64(m_chars.size()));
+}
+
+QStringView CellStore::view(qint64 i) const
+{
+    const qint64 begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
+    return QStringView(m_chars.data() + begin, m_ends[size_t(i)] - begin);
+}
+
+QString CellStore::at(qint64 i) const
+{
+    return view(i).toString();
 }
 
 // ---------------------------------------------------------------------------
@@ -962,12 +1030,14 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
     // again get no bindings and every value through SQLGetData.
     const bool bindAll = conn->getDataAnyColumn();
     m_bindings.resize(count);
+    m_averageWidth = 0;
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Binding& b = m_bindings[i];
         b.kind = m_columns.at(i).kind;
         const bool text = b.kind == ValueKind::Text;
         const size_t width = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
         b.buffer.assign(width + 1, 0);
+        m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
         if (!text)
             b.narrow.assign(width + 1, 0);
         if (bindAll) {
@@ -990,40 +1060,49 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
     return true;
 }
 
-bool ResultReader::readRow(QVector<QString>& cells, Error& error)
+bool ResultReader::readRow(CellStore& cells, Error& error)
 {
     SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
+    std::u16string& text = m_text;
     for (size_t i = 0; i < m_bindings.size(); ++i) {
         Binding& b = m_bindings[i];
         const SQLLEN bytes = SQLLEN(b.buffer.size() * sizeof(SQLWCHAR));
         if (b.bound) {
             if (b.indicator == SQL_NULL_DATA) {
-                cells.push_back(QString());
+                cells.append(nullptr, 0);
                 continue;
             }
             if (!b.narrow.empty()) {
                 if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
                     char16_t wide[128];
-                    bool ascii = true;
-                    for (SQLLEN k = 0; k < b.indicator; ++k) {
+                    bool ascii = b.indicator <= SQLLEN(std::size(wide));
+                    for (SQLLEN k = 0; ascii && k < b.indicator; ++k) {
                         const unsigned char c = static_cast<unsigned char>(b.narrow[size_t(k)]);
-                        ascii = ascii && c < 0x80;
+                        ascii = c < 0x80;
                         wide[k] = c;
                     }
                     if (ascii) {
-                        cells.push_back(valueToText(b.kind, wide, b.indicator, m_dates));
+                        convertValue(b.kind, wide, b.indicator, m_dates, text);
+                        cells.append(text.data(), qsizetype(text.size()));
                         continue;
                     }
                 }
             } else if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
-                cells.push_back(valueToText(b.kind, reinterpret_cast<const char16_t*>(b.buffer.data()),
-                                            b.indicator / SQLLEN(sizeof(SQLWCHAR)), m_dates));
+                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.data());
+                const qsizetype n = b.indicator / SQLLEN(sizeof(SQLWCHAR));
+                if (b.kind == ValueKind::Text) {
+                    cells.append(p, trimmedLength(p, n));
+                } else {
+                    convertValue(b.kind, p, n, m_dates, text);
+                    cells.append(text.data(), qsizetype(text.size()));
+                }
                 continue;
             }
         }
         // The value in parts (a bound one again from its start): each call
         // gives the next piece.
-        QString raw;
+        std::u16string& raw = m_long;
+        raw.clear();
         for (;;) {
             SQLLEN ind = 0;
             const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(), bytes, &ind);
@@ -1039,19 +1118,20 @@ bool ResultReader::readRow(QVector<QString>& cells, Error& error)
             }
             const bool more = rc == SQL_SUCCESS_WITH_INFO
                 && (ind == SQL_NO_TOTAL || ind >= bytes - SQLLEN(sizeof(SQLWCHAR)));
-            const qsizetype chars = more ? qsizetype(b.buffer.size() - 1) : qsizetype(ind / SQLLEN(sizeof(SQLWCHAR)));
-            if (ind != SQL_NO_TOTAL && raw.capacity() < ind / 2)
-                raw.reserve(ind / 2 + 1);
-            raw.append(fromWide(b.buffer.data(), chars));
+            const size_t chars = more ? b.buffer.size() - 1 : size_t(ind / SQLLEN(sizeof(SQLWCHAR)));
+            if (ind != SQL_NO_TOTAL && raw.capacity() < size_t(ind / 2))
+                raw.reserve(size_t(ind / 2) + 1);
+            raw.append(reinterpret_cast<const char16_t*>(b.buffer.data()), chars);
             if (!more)
                 break;
         }
-        cells.push_back(valueToText(b.kind, reinterpret_cast<const char16_t*>(raw.utf16()), raw.size(), m_dates));
+        convertValue(b.kind, raw.data(), qsizetype(raw.size()), m_dates, text);
+        cells.append(text.data(), qsizetype(text.size()));
     }
     return true;
 }
 
-qint64 ResultReader::fetch(QVector<QString>& cells, qint64 maxRows, Error& error)
+qint64 ResultReader::fetch(CellStore& cells, qint64 maxRows, Error& error)
 {
     error.clear();
     if (!m_stmt || m_atEnd)
@@ -1085,7 +1165,8 @@ std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn
         return nullptr;
     auto snap = std::make_unique<Snapshot>();
     if (reader.rowsHint() > 0 && reader.rowsHint() < (qint64(1) << 26) / std::max(1, reader.columns().count()))
-        snap->m_cells.reserve(reader.rowsHint() * reader.columns().count());
+        snap->m_cells.reserve(reader.rowsHint() * reader.columns().count(),
+                              reader.rowsHint() * reader.averageWidth());
     const qint64 rows = reader.fetch(snap->m_cells, -1, error);
     if (rows < 0)
         return nullptr;

@@ -20,6 +20,7 @@
 #include <QVector>
 #include <QtGlobal>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::odbc {
@@ -110,10 +111,27 @@ private:
 };
 
 // The one conversion of a value, as the driver wrote it in characters, to the
-// text the program reads; an empty `raw` is NULL. Dates are written by
-// `dates` (normally in platform::shortDateFormat()).
-QString valueToText(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates);
+// text the program reads, into `out`; an empty `raw` is NULL. Dates are
+// written by `dates` (normally in platform::shortDateFormat()).
+void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
+                  std::u16string& out);
+// The same as a QString.
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
+
+// The texts of a result's cells, row after row, kept in one block.
+class CellStore {
+public:
+    void clear();
+    void reserve(qint64 cells, qint64 chars);
+    void append(const char16_t* text, qsizetype length);
+    qint64 size() const { return qint64(m_ends.size()); }
+    QString at(qint64 i) const;
+    QStringView view(qint64 i) const;
+
+private:
+    std::vector<char16_t> m_chars;
+    std::vector<qint64> m_ends;  // end of each cell in m_chars
+};
 
 // "2.50" -> "2.5", "5.00" -> "5", "-0.0" -> "0"; other texts unchanged.
 QString canonicalDecimal(const QString& text);
@@ -218,19 +236,24 @@ public:
     // Appends up to `maxRows` rows (all when negative) to `cells`, one text per
     // column per row. Returns the number of rows read, -1 on failure. The
     // cursor is closed once the last row has been read.
-    qint64 fetch(QVector<QString>& cells, qint64 maxRows, Error& error);
+    qint64 fetch(CellStore& cells, qint64 maxRows, Error& error);
+    // The characters a row is expected to take (from the bound widths).
+    qint64 averageWidth() const { return m_averageWidth; }
     void close();
 
 private:
     struct Binding;
     bool bind(Error& error);
-    bool readRow(QVector<QString>& cells, Error& error);
+    bool readRow(CellStore& cells, Error& error);
 
     std::shared_ptr<Connection> m_conn;
     void* m_stmt = nullptr;
     ColumnSet m_columns;
     std::vector<Binding> m_bindings;
     DateWriter m_dates;
+    std::u16string m_text;  // one converted value
+    std::u16string m_long;  // one value read in parts
+    qint64 m_averageWidth = 0;
     qint64 m_rowsHint = 0;
     bool m_atEnd = true;
 };
@@ -245,14 +268,12 @@ public:
     qint64 rowCount() const { return m_rows; }
     int columnCount() const { return m_columns.count(); }
     const ColumnSet& columns() const { return m_columns; }
-    const QString& value(qint64 row, int column) const
-    {
-        return m_cells[row * m_columns.count() + column];
-    }
+    QString value(qint64 row, int column) const { return m_cells.at(row * m_columns.count() + column); }
+    QStringView view(qint64 row, int column) const { return m_cells.view(row * m_columns.count() + column); }
 
 private:
     ColumnSet m_columns;
-    QVector<QString> m_cells;
+    CellStore m_cells;
     qint64 m_rows = 0;
 };
 

@@ -76,7 +76,7 @@ QString DataSourceModel::text(int row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.count())
         return QString();
-    return m_cells[qsizetype(row) * m_columns.count() + column];
+    return m_cells.at(qint64(row) * m_columns.count() + column);
 }
 
 QString DataSourceModel::text(int row, const QString& column) const
@@ -109,12 +109,12 @@ void DataSourceModel::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || !m_reader)
         return;
-    QVector<QString> more;
     Error err;
-    const qint64 n = m_reader->fetch(more, kBatch, err);
+    // The rows go into the store first; they are part of the model only once
+    // m_rows counts them, between the insert notifications.
+    const qint64 n = m_reader->fetch(m_cells, kBatch, err);
     if (n > 0) {
         beginInsertRows(QModelIndex(), m_rows, m_rows + int(n) - 1);
-        m_cells += more;
         m_rows += int(n);
         endInsertRows();
     }

@@ -54,7 +54,7 @@ private:
     QString m_sql;
     std::unique_ptr<ResultReader> m_reader;
     ColumnSet m_columns;
-    QVector<QString> m_cells;
+    CellStore m_cells;
     int m_rows = 0;
     Error m_error;
 };

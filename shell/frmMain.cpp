@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/MenuTree.h"
+#include "shell/frmMainProject.h"
 #include "shell/modProjectHooks.h"
 #include "widgets/ToolBarHost.h"
 
@@ -214,6 +215,7 @@ void frmMain::Form_Activate()
     if (!bFirstActivation)
         return;
     bFirstActivation = false;
+    LoadEngineSettings();
     // Opening the project shows dialogs: let the window finish showing first.
     QTimer::singleShot(0, this, [this]() { mpProjectOpen(); });
 }
@@ -309,6 +311,11 @@ void frmMain::LoginLoop()
 {
     modProjectHooks::LoginLoop(*this);
 }
+
+void frmMain::LoadEngineSettings() { frmMainProject::LoadEngineSettings(*this); }
+qint16 frmMain::AppConnect() { return frmMainProject::AppConnect(*this); }
+void frmMain::CheckDBVersion() { frmMainProject::CheckDBVersion(*this); }
+void frmMain::SetLoginFilter() { frmMainProject::SetLoginFilter(*this); }
 
 void frmMain::mpProjectClose()
 {

@@ -61,6 +61,11 @@ public:
     void mpLogout();
     void mpExit();          // unloads the main window (ends the program)
     void LoginLoop();       // prompts for logins until a full-mode user is in
+    // The steps of the project chain (shell/frmMainProject.cpp).
+    void LoadEngineSettings();   // \Engines command lines; mnuDefaultClear when a default is stored
+    qint16 AppConnect();         // 0 when connected and the schema is the product's
+    void CheckDBVersion();       // ends the program on a database without the product schema
+    void SetLoginFilter();       // the department filters of the last login
 
     // The window commands of the Window menu.
     void mpCascade();

@@ -97,6 +97,7 @@ void tst_widget_endtoend::startToMainWindow()
                                  platform::registry::stringData("C:\\AFM12\\Projects\\HQ\\hq.prj"));
 
     testsupport::ScriptedPresenter presenter;
+    presenter.onShow = [](const platform::MessageRequest& r) { qWarning("box: %s", qPrintable(r.text)); };
     testsupport::EndProgramTrap trap;
     modTavrin::SetCommandLine("-dm");
     modTavrin::SetSplashRunner([] {});

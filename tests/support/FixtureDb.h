@@ -54,9 +54,9 @@ public:
     QString engineCode() const;        // "SQLITE" or "PGSQL"
     QString dsn() const { return m_dsn; }
     QString user() const { return m_user; }
-    // The connect text the program uses: "ODBC;DSN=<dsn>;UID=<user>;PWD=".
+    // The connect text the program's connect step puts into gsConnect: "ODBC;<dsn>".
     QString connectString() const;
-    // The same without the leading "ODBC;", for SQLDriverConnect.
+    // "DSN=<dsn>;UID=<user>;PWD=", for SQLDriverConnect.
     QString odbcConnectString() const;
 
     QString databaseFile() const { return m_file; }  // SQLite; empty on PostgreSQL
