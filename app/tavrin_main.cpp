@@ -5,12 +5,11 @@
 #include "core/modTavrin.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-
-#include <QApplication>
+#include "shell/TavrinApplication.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TavrinApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setApplicationVersion(modTavrin::VersionText());
 

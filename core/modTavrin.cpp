@@ -284,7 +284,7 @@ void Main()
     gsSupportWebPage = platform::registry::textValue(platform::registry::Root::LocalMachine,
                                                      QStringLiteral("SOFTWARE\\Halvern\\Tavrin"),
                                                      QStringLiteral("SupportWebPage"),
-                                                     QStringLiteral("https://www.halvern.com/support"));
+                                                     QString());
     gsHelpFile = QStringLiteral("tavrin.hlp");
 
     CheckPrevInstance();

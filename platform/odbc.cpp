@@ -649,6 +649,10 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     SQLSMALLINT nameLen = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &nameLen)))
         c->m_dbmsName = fromWide(name, std::clamp<SQLSMALLINT>(nameLen / 2, 0, 127));
+    // SQLite's driver hands texts as UTF-8 when asked for characters, which
+    // spares it a conversion per value; other drivers convert to the
+    // process's locale, so they are asked for UTF-16.
+    c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite");
     SQLUINTEGER ext = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr)))
         c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);
@@ -944,9 +948,10 @@ int ColumnSet::lookUp(const QString& name) const
 struct ResultReader::Binding {
     ValueKind kind = ValueKind::Text;
     std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator
-    std::vector<char> narrow;      // numbers, dates and times: bound as ASCII
+    std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8)
     SQLLEN indicator = 0;
     bool bound = false;
+    bool utf8 = false;
 };
 
 ResultReader::ResultReader() = default;
@@ -1038,10 +1043,11 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
         const size_t width = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
         b.buffer.assign(width + 1, 0);
         m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
-        if (!text)
-            b.narrow.assign(width + 1, 0);
+        b.utf8 = text && conn->charIsUtf8();
+        if (!text || b.utf8)
+            b.narrow.assign(b.utf8 ? width * 3 + 1 : width + 1, 0);
         if (bindAll) {
-            const SQLRETURN rc = text
+            const SQLRETURN rc = b.narrow.empty()
                 ? SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
                              SQLLEN(b.buffer.size() * sizeof(SQLWCHAR)), &b.indicator)
                 : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.narrow.size()),
@@ -1072,7 +1078,28 @@ bool ResultReader::readRow(CellStore& cells, Error& error)
                 cells.append(nullptr, 0);
                 continue;
             }
-            if (!b.narrow.empty()) {
+            if (b.utf8) {
+                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
+                    const char* p = b.narrow.data();
+                    qsizetype n = qsizetype(b.indicator);
+                    while (n > 0 && p[n - 1] == ' ')
+                        --n;
+                    text.resize(size_t(n));
+                    bool ascii = true;
+                    for (qsizetype k = 0; ascii && k < n; ++k) {
+                        const unsigned char c = static_cast<unsigned char>(p[k]);
+                        ascii = c < 0x80;
+                        text[size_t(k)] = c;
+                    }
+                    if (ascii) {
+                        cells.append(text.data(), n);
+                    } else {
+                        const QString decoded = QString::fromUtf8(p, n);
+                        cells.append(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size());
+                    }
+                    continue;
+                }
+            } else if (!b.narrow.empty()) {
                 if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
                     char16_t wide[128];
                     bool ascii = b.indicator <= SQLLEN(std::size(wide));

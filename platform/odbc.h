@@ -167,6 +167,8 @@ public:
     void* handle() const { return m_dbc; }
     // True when the driver lets SQLGetData read a column in any order.
     bool getDataAnyColumn() const { return m_getDataAnyColumn; }
+    // True when the driver gives texts asked for as characters in UTF-8.
+    bool charIsUtf8() const { return m_charIsUtf8; }
 
 private:
     Connection() = default;
@@ -175,6 +177,7 @@ private:
     void* m_direct = nullptr;  // statement handle reused by execute()
     QString m_dbmsName;
     bool m_getDataAnyColumn = false;
+    bool m_charIsUtf8 = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -44,14 +44,18 @@ private Q_SLOTS:
 void tst_widget_endtoend::startToMainWindow_data()
 {
     QTest::addColumn<DbEngine>("engine");
+    QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("connection");
-    QTest::newRow("SQLite") << DbEngine::SQLite << "HQ (SQLITE)";
-    QTest::newRow("PostgreSQL") << DbEngine::PostgreSQL << "HQ (PGSQL)";
+    QTest::newRow("SQLite") << DbEngine::SQLite << "HQ" << "HQ (SQLITE)";
+    // A section of its own: the driver manager keeps what it read of a data
+    // source for the life of the process, and both rows run in one process.
+    QTest::newRow("PostgreSQL") << DbEngine::PostgreSQL << "HQ_PG" << "HQ_PG (PGSQL)";
 }
 
 void tst_widget_endtoend::startToMainWindow()
 {
     QFETCH(DbEngine, engine);
+    QFETCH(QString, section);
     QFETCH(QString, connection);
     if (engine == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())
         QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
@@ -78,7 +82,7 @@ void tst_widget_endtoend::startToMainWindow()
     FixtureDb db(engine, options);
     QVERIFY2(db.isValid(), qPrintable(db.errorText()));
 
-    QByteArray prj = "[HQ]\r\nTitle=Headquarters\r\n";
+    QByteArray prj = "[" + section.toUtf8() + "]\r\nTitle=Headquarters\r\n";
     if (engine == DbEngine::SQLite) {
         prj += "Database Engine Type=SQLite\r\nDatabase Engine=Single-User\r\nDatabase Server Name=\r\n"
                "Database Directory=C:\\AFM12\\Projects\\HQ\\\r\nDatabase Name=hq.db\r\n";
@@ -97,7 +101,6 @@ void tst_widget_endtoend::startToMainWindow()
                                  platform::registry::stringData("C:\\AFM12\\Projects\\HQ\\hq.prj"));
 
     testsupport::ScriptedPresenter presenter;
-    presenter.onShow = [](const platform::MessageRequest& r) { qWarning("box: %s", qPrintable(r.text)); };
     testsupport::EndProgramTrap trap;
     modTavrin::SetCommandLine("-dm");
     modTavrin::SetSplashRunner([] {});
@@ -150,12 +153,12 @@ void tst_widget_endtoend::startToMainWindow()
     QVERIFY(giSchemaFields > 0);
 
     // The project's user data source, without a password.
-    QVERIFY(!platform::odbc::userDataSourceValue("Afm12_HQ", "Driver").isEmpty()
-            || !platform::odbc::userDataSourceValue("Afm12_HQ", "Database").isEmpty());
+    QCOMPARE(platform::odbc::userDataSourceValue("Afm12_" + section, "Database"),
+             engine == DbEngine::SQLite ? db.databaseFile() : db.databaseName());
     QFile ini(env.odbcIni());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QString iniText = QString::fromUtf8(ini.readAll());
-    QVERIFY(iniText.contains("[Afm12_HQ]"));
+    QVERIFY(iniText.contains("[Afm12_" + section + "]"));
     QVERIFY(!iniText.contains("PWD", Qt::CaseInsensitive));
 
     main->CloseAll();
