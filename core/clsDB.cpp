@@ -303,24 +303,24 @@ static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 i
 
 QString clsDB::GetField(const QString& sField, qint16 iInst, qint32 lField)
 {
-    const FieldRead r = readField(*d, sField, iInst, lField);
+    FieldRead r = readField(*d, sField, iInst, lField);
     if (r.number != 0) {
         modZTQ::ShowAppError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), r.text,
                              QString::number(r.number), 1);
         return QString();
     }
-    return r.value;
+    return std::move(r.value);
 }
 
 QString clsDB::GetFieldV(const QString& sField, qint16 iInst, qint32 lField)
 {
-    const FieldRead r = readField(*d, sField, iInst, lField);
+    FieldRead r = readField(*d, sField, iInst, lField);
     if (r.number != 0) {
         modZTQ::ShowAppError(QStringLiteral("Invalid Variant Field."), QStringLiteral("GetFieldV"), r.text,
                              QString::number(r.number), 1);
         return QString();
     }
-    return r.value;
+    return std::move(r.value);
 }
 
 QString clsDB::GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField)

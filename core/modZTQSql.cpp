@@ -497,4 +497,16 @@ QString StripNullDate(const QString& text)
     return isNullDate(text) ? QString(QLatin1String("")) : text;
 }
 
+QString SqlKeyFromText(const QString& key)
+{
+    bool ok = false;
+    const qlonglong n = key.trimmed().toLongLong(&ok);
+    return ok ? SqlLong(n) : QString();
+}
+
+QString SqlText(const QString& text)
+{
+    return QStringLiteral("'") + SqlEscape(text) + QStringLiteral("'");
+}
+
 } // namespace modZTQ

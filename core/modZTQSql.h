@@ -34,6 +34,12 @@ QString SqlLong(qint64 value);
 QString SqlNumber(double value);
 // A comma-separated list of ids (12,15), quoted per id on Oracle ('12','15').
 QString SqlLongList(const QList<qint64>& values);
+// A numeric key that arrives as text (a window's sKey, a typed id): SqlLong of
+// its whole number; empty when the text is not a whole number, so that the
+// caller reads nothing instead of pasting the text into SQL.
+QString SqlKeyFromText(const QString& key);
+// A text as a literal: escaped with SqlEscape and framed in apostrophes.
+QString SqlText(const QString& text);
 
 // --- Dates and times ----------------------------------------------------------
 

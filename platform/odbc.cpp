@@ -554,26 +554,46 @@ QString valueToText(ValueKind kind, const QString& raw, const QString& dateForma
 
 void CellStore::clear()
 {
-    m_chars.clear();
-    m_ends.clear();
+    m_blocks.clear();
+    m_long.clear();
+    m_refs.clear();
+    m_used = kBlock;
 }
 
 void CellStore::reserve(qint64 cells, qint64 chars)
 {
-    m_ends.reserve(size_t(cells));
-    m_chars.reserve(size_t(chars));
+    Q_UNUSED(chars);
+    m_refs.reserve(size_t(cells));
 }
 
 void CellStore::append(const char16_t* p, qsizetype n)
 {
-    m_chars.insert(m_chars.end(), p, p + n);
-    m_ends.push_back(qint64(m_chars.size()));
+    if (n > kLongCell) {
+        m_refs.push_back(kLongFlag | quint64(m_long.size()));
+        m_long.push_back(QString(reinterpret_cast<const QChar*>(p), n));
+        return;
+    }
+    if (m_used + n > kBlock) {
+        m_blocks.push_back(std::make_unique<char16_t[]>(size_t(kBlock)));
+        m_used = 0;
+    }
+    const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+    if (n > 0)
+        std::copy(p, p + n, m_blocks.back().get() + m_used);
+    m_used += n;
+    m_refs.push_back(begin << 24 | quint64(n));
 }
 
 QStringView CellStore::view(qint64 i) const
 {
-    const qint64 begin = i == 0 ? 0 : m_ends[size_t(i - 1)];
-    return QStringView(m_chars.data() + begin, m_ends[size_t(i)] - begin);
+    const quint64 ref = m_refs[size_t(i)];
+    if (ref & kLongFlag)
+        return QStringView(m_long[size_t(ref & ~kLongFlag)]);
+    const qsizetype n = qsizetype(ref & 0xFFFFFF);
+    if (n == 0)
+        return QStringView();
+    const quint64 begin = ref >> 24;
+    return QStringView(m_blocks[size_t(begin / quint64(kBlock))].get() + begin % quint64(kBlock), n);
 }
 
 QString CellStore::at(qint64 i) const

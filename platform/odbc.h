@@ -6,7 +6,7 @@
 // A result is a snapshot: every row is read when it is opened and the cursor
 // is closed at once; each column keeps its name and the table it comes from,
 // so that "wo.wo_id" finds the wo_id column of WO in "SELECT WR.*, WO.*".
-// Values are text, converted in one place (valueToText):
+// Values are text, converted in one place (convertValue):
 //   integers as the driver writes them ("12"), decimals canonical in the C
 //   locale ("2.50" -> "2.5", "5.00" -> "5"), floating-point numbers with at
 //   most 15 significant digits, dates in the program's short date format,
@@ -118,19 +118,27 @@ void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const D
 // The same as a QString.
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
-// The texts of a result's cells, row after row, kept in one block.
+// The texts of a result's cells, row after row: short texts packed in blocks
+// that never move, longer ones on their own.
 class CellStore {
 public:
     void clear();
     void reserve(qint64 cells, qint64 chars);
     void append(const char16_t* text, qsizetype length);
-    qint64 size() const { return qint64(m_ends.size()); }
+    qint64 size() const { return qint64(m_refs.size()); }
     QString at(qint64 i) const;
     QStringView view(qint64 i) const;
 
 private:
-    std::vector<char16_t> m_chars;
-    std::vector<qint64> m_ends;  // end of each cell in m_chars
+    static constexpr qsizetype kBlock = qsizetype(1) << 16;  // UTF-16 units per block
+    static constexpr qsizetype kLongCell = 4096;
+    static constexpr quint64 kLongFlag = quint64(1) << 63;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    qsizetype m_used = kBlock;     // units used in the last block
+    std::vector<QString> m_long;
+    // Per cell: its place in the blocks (begin << 24 | length), or
+    // kLongFlag | index in m_long.
+    std::vector<quint64> m_refs;
 };
 
 // "2.50" -> "2.5", "5.00" -> "5", "-0.0" -> "0"; other texts unchanged.

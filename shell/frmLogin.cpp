@@ -45,7 +45,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 
     lblDemo = new QLabel(this);
     lblDemo->setObjectName(QStringLiteral("lblDemo"));
-    lblDemo->setWordWrap(true);
+    lblDemo->setWordWrap(false);
     lblDemo->setTextFormat(Qt::PlainText);
     lblDemo->setVisible(false);
 

@@ -14,23 +14,9 @@
 
 namespace {
 
-// An id as it goes into SQL: a whole number only, framed as numeric keys
-// are on the engine; empty for anything else, which then reads nothing.
-QString numericKey(const QString& key)
-{
-    bool ok = false;
-    const qlonglong n = key.trimmed().toLongLong(&ok);
-    return ok ? modZTQ::SqlLong(n) : QString();
-}
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("'") + modZTQ::SqlEscape(text) + QStringLiteral("'");
-}
-
 std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey)
 {
-    const QString key = numericKey(sKey);
+    const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return std::nullopt;
     clsDBINST q;
@@ -44,10 +30,10 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey)
 
 bool writeToDatabase(const QString& sKey, const frmDocumentWO::Record& r)
 {
-    const QString key = numericKey(sKey);
+    const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return false;
-    goDB().sSqlDirect(QStringLiteral("update WO set description = ") + quoted(r.description) +
+    goDB().sSqlDirect(QStringLiteral("update WO set description = ") + modZTQ::SqlText(r.description) +
                       QStringLiteral(" where wo_id = ") + key);
     return goDB().bLastDirectOK;
 }

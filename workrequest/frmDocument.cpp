@@ -16,23 +16,9 @@
 
 namespace {
 
-// An id as it goes into SQL: a whole number only, framed as numeric keys
-// are on the engine; empty for anything else, which then reads nothing.
-QString numericKey(const QString& key)
-{
-    bool ok = false;
-    const qlonglong n = key.trimmed().toLongLong(&ok);
-    return ok ? modZTQ::SqlLong(n) : QString();
-}
-
-QString quoted(const QString& text)
-{
-    return QStringLiteral("'") + modZTQ::SqlEscape(text) + QStringLiteral("'");
-}
-
 std::optional<frmDocument::Record> readFromDatabase(const QString& sKey)
 {
-    const QString key = numericKey(sKey);
+    const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return std::nullopt;
     clsDBINST q;
@@ -48,10 +34,10 @@ std::optional<frmDocument::Record> readFromDatabase(const QString& sKey)
 
 bool writeToDatabase(const QString& sKey, const frmDocument::Record& r)
 {
-    const QString key = numericKey(sKey);
+    const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return false;
-    goDB().sSqlDirect(QStringLiteral("update WR set description = ") + quoted(r.description) +
+    goDB().sSqlDirect(QStringLiteral("update WR set description = ") + modZTQ::SqlText(r.description) +
                       QStringLiteral(" where wr_id = ") + key);
     return goDB().bLastDirectOK;
 }

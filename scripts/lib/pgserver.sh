@@ -1,6 +1,8 @@
-# A private PostgreSQL server for the tests: initdb in a temporary folder,
-# listening on a loopback port only, stopped by pg_stop.
-# Sets TAVRIN_TEST_PGHOST, TAVRIN_TEST_PGPORT, TAVRIN_TEST_PGUSER when it runs.
+# A private PostgreSQL server for the tests and the benchmark: initdb in a
+# temporary folder, trust authentication, listening on a loopback port only,
+# stopped by pg_stop. As root it runs as the postgres user (runuser).
+# Sets TAVRIN_TEST_PGHOST, TAVRIN_TEST_PGPORT, TAVRIN_TEST_PGUSER when it runs;
+# when TAVRIN_TEST_PGHOST is already set, that server is used and none started.
 
 pg_bin() {
   local d
@@ -9,6 +11,10 @@ pg_bin() {
 }
 
 pg_start() {
+  if [ -n "${TAVRIN_TEST_PGHOST:-}" ]; then
+    echo "PostgreSQL for the tests: ${TAVRIN_TEST_PGHOST}:${TAVRIN_TEST_PGPORT:-5432}"
+    return 0
+  fi
   local bin; bin=$(pg_bin) || true
   if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
     echo "PostgreSQL server not found; database tests run on SQLite only" >&2

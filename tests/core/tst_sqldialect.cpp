@@ -91,6 +91,13 @@ private slots:
         QCOMPARE(SqlLong(12), QString("'12'"));
         QCOMPARE(SqlNumber(0.25), QString("'0.25'"));
         QCOMPARE(SqlLongList({12, 15}), QString("'12','15'"));
+        QCOMPARE(SqlKeyFromText(" 42 "), QString("'42'"));
+        gsDbEngine = "SQLITE";
+        // A key that arrives as text never reaches SQL unless it is a whole number.
+        QCOMPARE(SqlKeyFromText("42"), QString("42"));
+        QCOMPARE(SqlKeyFromText("42 or 1=1"), QString());
+        QCOMPARE(SqlKeyFromText(""), QString());
+        QCOMPARE(SqlText("O'Brien"), QString("'O''Brien'"));
     }
 
     void dates_data()

@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "platform/odbcdsn.h"
 #include "platform/registry.h"
+#include "shell/frmMain.h"
 #include "shell/frmMainProject.h"
 #include "shell/frmProjectOpen.h"
 #include "shell/modProjectFile.h"
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void version14WithoutFolder();
     void closeBox();
     void cancel();
+    void engineSettings_data();
+    void engineSettings();
 
 private:
     // Writes a project file below C:\AFM12\Projects and returns its Windows path.
@@ -509,6 +512,45 @@ void tst_widget_projectopen::cancel()
     QVERIFY(answers.done());
     QVERIFY(dlg.bCancel);
     QVERIFY(gsDSN.isEmpty());
+}
+
+void tst_widget_projectopen::engineSettings_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("stored");          // a stored ASA_RT value, or empty
+    QTest::addColumn<QString>("defaultProject");  // the stored default project, or empty
+    QTest::addColumn<QString>("asaRt");
+    QTest::addColumn<QString>("asaMu");
+    QTest::newRow("11: the 6.0 engines") << "11" << "" << "" << "C:\\AFM12\\Wsql\\rteng6.exe  -c 10M -gp 4096"
+                                         << "C:\\AFM12\\Wsql\\dbcli6.exe";
+    QTest::newRow("12: the 7.0 engines") << "12" << "" << "" << "C:\\AFM12\\Wsql\\rteng7.exe  -c 10M -gp 4096"
+                                         << "C:\\AFM12\\Wsql\\dbcli7.exe";
+    QTest::newRow("14: the 7.0 engines") << "14" << "" << "C:\\x.prj" << "C:\\AFM12\\Wsql\\rteng7.exe  -c 10M -gp 4096"
+                                         << "C:\\AFM12\\Wsql\\dbcli7.exe";
+    QTest::newRow("a stored value wins") << "12" << "D:\\eng.exe -x" << "C:\\x.prj" << "D:\\eng.exe -x"
+                                         << "C:\\AFM12\\Wsql\\dbcli7.exe";
+}
+
+void tst_widget_projectopen::engineSettings()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, stored);
+    QFETCH(QString, defaultProject);
+    gsAfmVersion = version;
+    if (!stored.isEmpty())
+        modRegfunctions::SetRegValue(gsRegKey + "\\Engines", "ASA_RT", stored, 1);
+    modRegfunctions::SetRegValue(kDatabase, "Default Project", defaultProject, 1);
+    {
+        frmMain m;
+        m.atbMain->SetEnabled("mnuDefaultClear", false);
+        frmMainProject::LoadEngineSettings(m);
+        QTEST(gsEngineCmd.value("ASA_RT"), "asaRt");
+        QTEST(gsEngineCmd.value("ASA_MU"), "asaMu");
+        QCOMPARE(gsEngineCmd.size(), 6);
+        // A stored default project makes File/Project/Default Project/Clear available at start.
+        QCOMPARE(m.atbMain->IsEnabled("mnuDefaultClear"), !defaultProject.isEmpty());
+    }
+    MainLink::Register(main.get());
 }
 
 QTEST_MAIN(tst_widget_projectopen)
