@@ -104,7 +104,7 @@ void LoadEngineSettings(frmMain& main)
 
 void mpProjectOpen(frmMain& main)
 {
-    bool cancelled = false;
+    bool cancelled = true;   // a dialog gone without an answer counts as cancelled
     {
         // Creating the dialog runs its load step, which may already open the
         // default or "-clp" project.

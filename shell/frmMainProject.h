@@ -38,7 +38,7 @@ void LoginLoop(frmMain& main);
 // results of the last login dialog.
 void SetLoginFilter(frmMain& main);
 
-// --- pieces of the rules, for the windows and the tests ------------------------
+// --- the rules on their own, for the windows and the tests ---------------------
 
 // The results of the last login dialog, readable after it was released.
 struct LoginResults {
