@@ -34,8 +34,6 @@ ModalAnswers& ModalAnswers::titled(const QString& title, Act act)
 
 void ModalAnswers::arm()
 {
-    if (m_steps.isEmpty())
-        return;
     // A fresh timer for every step: a timer does not fire again while its own
     // slot runs, so a modal window opened by a step's action (a nested loop)
     // is answered by the next step's timer.
@@ -52,28 +50,48 @@ void ModalAnswers::arm()
 
 void ModalAnswers::poll()
 {
+    QWidget* w = QApplication::activeModalWidget();
     if (m_steps.isEmpty()) {
-        m_timer->stop();
+        // Every step is answered. A modal window that comes after them and
+        // stays would hang the test: after the timeout it is closed and
+        // reported as missed.
+        if (!w || !w->isVisible()) {
+            m_waitedMs = 0;
+            return;
+        }
+        m_waitedMs += kPollMs;
+        if (m_waitedMs >= m_timeoutMs) {
+            m_missed << QStringLiteral("unexpected window \"%1\"").arg(w->windowTitle());
+            m_waitedMs = 0;
+            w->close();
+        }
         return;
     }
-    QWidget* w = QApplication::activeModalWidget();
     const Step& step = m_steps.front();
     if (w && w->isVisible() && (!step.match || step.match(w))) {
+        // Act on the window only once it is active, so that focus changes
+        // made by the step reach it (a window shown a moment ago may not be
+        // active yet); a window that never becomes active is acted on after a
+        // second all the same.
+        if (QApplication::activeWindow() != w->window() && m_activationWaitMs < 1000) {
+            w->activateWindow();
+            m_activationWaitMs += kPollMs;
+            return;
+        }
+        m_activationWaitMs = 0;
         Step s = m_steps.takeFirst();
         m_seen << w->windowTitle();
         arm();
-        if (m_steps.isEmpty())
-            m_timer->stop();
         s.act(w);
         return;
     }
     m_waitedMs += kPollMs;
     if (m_waitedMs >= m_timeoutMs) {
         // Give up on every step left: none of them can come now.
-        for (const Step& s : m_steps)
-            m_missed << s.what;
+        for (const Step& st : m_steps)
+            m_missed << st.what;
         m_steps.clear();
-        m_timer->stop();
+        m_waitedMs = 0;
         // A modal window nobody answers would hang the test; close it.
         if (QWidget* stuck = QApplication::activeModalWidget())
             stuck->close();

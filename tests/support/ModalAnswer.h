@@ -3,7 +3,8 @@
 // waits, polling from the event loop, until a modal widget that it accepts is
 // the active one, then acts on it (types, clicks, closes). Steps run in the
 // order they were added; a step that never finds its window within the
-// timeout is reported by missed().
+// timeout is reported by missed(), and so is a modal window that comes after
+// the last step and stays (it is closed, so that the test cannot hang).
 //
 //     testsupport::ModalAnswers answers;
 //     answers.on<frmLogin>([](frmLogin* d) { d->txtUserName->setText("AFM"); d->cmdOK->click(); });
@@ -63,6 +64,7 @@ private:
     QTimer* m_timer = nullptr;
     int m_timeoutMs;
     int m_waitedMs = 0;
+    int m_activationWaitMs = 0;
 };
 
 // Types `text` into a line edit as a user would (focus in, keys, focus out).
