@@ -1,6 +1,7 @@
 #include "core/modTavrin.h"
 
 #include "core/cRegistry.h"
+#include "core/modDbLogin.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrinCommon.h"
 #include "core/modZTQ.h"
@@ -613,14 +614,21 @@ QString NormalizeStatusCode(const QString& code)
 
 QString DefaultUserName()
 {
+    // The login's user name: the UID of a connect string that carries one,
+    // else the login setting (gsConnect of an opened project is "ODBC;" and
+    // the data source's name only).
     QString login;
+    bool inConnect = false;
     for (const QString& part : gsConnect.split(QLatin1Char(';'))) {
         const qsizetype eq = part.indexOf(QLatin1Char('='));
         if (eq > 0 && part.left(eq).trimmed().compare(QStringLiteral("UID"), Qt::CaseInsensitive) == 0) {
             login = part.mid(eq + 1).trimmed();
+            inConnect = true;
             break;
         }
     }
+    if (!inConnect)
+        login = modDbLogin::UserName();
     return modRegfunctions::GetRegValue(gsRegKey + QStringLiteral("\\Options"), QStringLiteral("DEFAULT_USER"),
                                         login)
         .toString();

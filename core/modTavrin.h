@@ -162,7 +162,7 @@ QString NormalizeStatusCode(const QString& code);
 QString UserOrDefault(const QString& userId);
 // The default user name of UserOrDefault: the per-user setting "DEFAULT_USER"
 // under gsRegKey + "\Options", by default the user name of the database
-// login (the UID of gsConnect).
+// login (the UID of gsConnect when it names one, else modDbLogin::UserName).
 QString DefaultUserName();
 // "(Login filter set)" when gsDeptFilter is not empty, else "".
 QString LoginFilterNote();

@@ -368,13 +368,23 @@ QString SqlTime(const QVariant& value, bool open)
 
 QString SqlDateText(const QVariant& value)
 {
-    return QuoteOrNull(formatIsoDate(value));
+    // A text that does not read as a date passes through as it is; its
+    // apostrophes are dropped, as SqlDate drops them, so that it cannot end
+    // the literal and add SQL of its own.
+    QString date = formatIsoDate(value);
+    date.remove(QLatin1Char('\''));
+    return QuoteOrNull(date);
 }
 
 QString SqlTimeValue(const QVariant& value)
 {
-    if (isMssql())
-        return plainText(value);
+    if (isMssql()) {
+        // The value's own text for the caller to frame; without apostrophes,
+        // so that a text cannot close the caller's literal.
+        QString text = plainText(value);
+        text.remove(QLatin1Char('\''));
+        return text;
+    }
     return QuoteOrNull(formatTime(value));
 }
 

@@ -51,9 +51,11 @@ QString SqlDate(const QVariant& value, bool open = false);
 // opening apostrophe), TO_DATE('14:05:09', 'HH24:MI:SS') on Oracle, where
 // midnight is NULL; null for an empty value.
 QString SqlTime(const QVariant& value, bool open = false);
-// The date as 'yyyy-mm-dd' through QuoteOrNull, on every engine.
+// The date as 'yyyy-mm-dd' through QuoteOrNull, on every engine (a text that
+// is no date passes as it is, less its apostrophes).
 QString SqlDateText(const QVariant& value);
-// On SQL Server the value's own text; elsewhere 'hh:mm:ss' through QuoteOrNull.
+// On SQL Server the value's own text (less any apostrophe); elsewhere
+// 'hh:mm:ss' through QuoteOrNull.
 QString SqlTimeValue(const QVariant& value);
 // On Oracle: the first comparison of the date column after "where" made to
 // ignore the time of day (trunc on both sides). Elsewhere unchanged.

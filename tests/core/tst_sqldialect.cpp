@@ -188,9 +188,12 @@ private slots:
         gsDbEngine = "ORACLE";
         QCOMPARE(SqlDateText(QDate(2003, 7, 1)), QString("'2003-07-01'"));
         QCOMPARE(SqlDateText(QString()), QString("null"));
+        // Without dropping them, a text's apostrophes ended the literal and added SQL.
+        QCOMPARE(SqlDateText(QString("x' or '1'='1")), QString("'x or 1=1'"));
         QCOMPARE(SqlTimeValue(QTime(9, 3, 7)), QString("'09:03:07'"));
         gsDbEngine = "MSSQL";
         QCOMPARE(SqlTimeValue(QString("2:05 PM")), QString("2:05 PM"));  // the value itself
+        QCOMPARE(SqlTimeValue(QString("2:05' or 'a'='a")), QString("2:05 or a=a"));  // cannot close a literal
         gsDbEngine = "SYB_A";
         QCOMPARE(SqlTimeValue(QString()), QString("null"));
     }

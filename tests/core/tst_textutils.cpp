@@ -1,5 +1,6 @@
 // The small utilities of modZTQ and modTavrin: lists, padding, captions,
 // paths, units, status codes, the installation root and the file search.
+#include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "tests/support/TestEnvironment.h"
@@ -215,6 +216,12 @@ private slots:
         QCOMPARE(modTavrin::UserOrDefault(""), QString("afm"));
         QCOMPARE(modTavrin::UserOrDefault(" X"), QString(" X"));   // untrimmed
         QCOMPARE(modTavrin::UserOrDefault("JONES "), QString("JONES "));
+
+        // An opened project's gsConnect names only the data source: without the
+        // login setting as the default, the default user name was empty.
+        gsConnect = "ODBC;Afm12_HQ";
+        modDbLogin::SetUserName("afmlogin");
+        QCOMPARE(modTavrin::UserOrDefault("  "), QString("afmlogin"));
     }
 
     void smallHelpers()
