@@ -187,6 +187,9 @@ void frmMain::Form_Load()
         atbMain->SetEnabled(id, false);
     // Logging out needs a project and a login first.
     atbMain->SetEnabled(QStringLiteral("mnuLogout"), false);
+    // Default Project/Clear is off until a default project is known: the
+    // engine settings of the first activation or "Set as default" enable it.
+    atbMain->SetEnabled(QStringLiteral("mnuDefaultClear"), false);
     atbMain->SetVisible(QStringLiteral("mnuWebReqRefresh"), false);
     atbMain->SetVisible(QStringLiteral("mnuWebReqImport"), false);
     atbMain->SetVisible(QStringLiteral("mnuConflictResolve"), false);

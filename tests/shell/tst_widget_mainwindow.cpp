@@ -349,7 +349,7 @@ private Q_SLOTS:
         ToolBarHost* atb = m->atbMain;
         for (const char* id : {"mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach",
                                "mnuListOpen", "mnuViewProblemType", "mnuNextNew", "mnuEdit", "mnuView",
-                               "mnuStatusCodeColorsOn", "mnuWorkViewWC"})
+                               "mnuStatusCodeColorsOn", "mnuWorkViewWC", "mnuDefaultClear"})
             QVERIFY2(!atb->IsEnabled(id), id);
         for (const QString& id : kDatabaseTools)
             QVERIFY2(!atb->IsEnabled(id), qPrintable(id));

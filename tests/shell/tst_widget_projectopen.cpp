@@ -542,7 +542,8 @@ void tst_widget_projectopen::engineSettings()
     modRegfunctions::SetRegValue(kDatabase, "Default Project", defaultProject, 1);
     {
         frmMain m;
-        m.atbMain->SetEnabled("mnuDefaultClear", false);
+        // Without the load turning it off, Clear would be offered with no default project.
+        QVERIFY(!m.atbMain->IsEnabled("mnuDefaultClear"));
         frmMainProject::LoadEngineSettings(m);
         QTEST(gsEngineCmd.value("ASA_RT"), "asaRt");
         QTEST(gsEngineCmd.value("ASA_MU"), "asaMu");
