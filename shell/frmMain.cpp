@@ -367,40 +367,41 @@ void frmMain::mpCascade()
     }
 }
 
-void frmMain::mpTileHorizontal()
+namespace {
+
+// The shown, not minimized windows of the area, each given an equal share of
+// it: one above the other (Qt::Vertical) or side by side (Qt::Horizontal).
+void tileWindows(QMdiArea* area, Qt::Orientation stacking)
 {
-    // Windows one above the other, each the full width of the area.
-    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
     QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* s : subs)
+    for (QMdiSubWindow* s : area->subWindowList())
         if (s->isVisible() && !s->isMinimized())
             shown << s;
     if (shown.isEmpty())
         return;
-    const QRect area = mdiArea->viewport()->rect();
-    const int h = area.height() / int(shown.size());
-    for (int i = 0; i < shown.size(); ++i) {
+    const QRect r = area->viewport()->rect();
+    const int n = int(shown.size());
+    for (int i = 0; i < n; ++i) {
         shown[i]->showNormal();
-        shown[i]->setGeometry(0, i * h, area.width(), h);
+        if (stacking == Qt::Vertical)
+            shown[i]->setGeometry(0, i * (r.height() / n), r.width(), r.height() / n);
+        else
+            shown[i]->setGeometry(i * (r.width() / n), 0, r.width() / n, r.height());
     }
+}
+
+} // namespace
+
+void frmMain::mpTileHorizontal()
+{
+    // Windows one above the other, each the full width of the area.
+    tileWindows(mdiArea, Qt::Vertical);
 }
 
 void frmMain::mpTileVertical()
 {
     // Windows side by side, each the full height of the area.
-    const QList<QMdiSubWindow*> subs = mdiArea->subWindowList();
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* s : subs)
-        if (s->isVisible() && !s->isMinimized())
-            shown << s;
-    if (shown.isEmpty())
-        return;
-    const QRect area = mdiArea->viewport()->rect();
-    const int w = area.width() / int(shown.size());
-    for (int i = 0; i < shown.size(); ++i) {
-        shown[i]->showNormal();
-        shown[i]->setGeometry(i * w, 0, w, area.height());
-    }
+    tileWindows(mdiArea, Qt::Horizontal);
 }
 
 void frmMain::mpArrangeIcons()
