@@ -1,7 +1,12 @@
 #include "core/modTavrinCommon.h"
 
+#include "core/clsDB.h"
 #include "core/modZTQ.h"
+#include "core/modZTQSql.h"
 #include "platform/regional.h"
+#include "platform/ui.h"
+
+#include <QProgressBar>
 
 namespace modTavrinCommon {
 
@@ -13,6 +18,71 @@ bool SetShortDateFormat(const QString& format)
                             + QStringLiteral(" is invalid.  No changes made to the Regional Settings."),
                         QStringLiteral("SetLocaleInfo_SSHORTDATE"), 0);
     return false;
+}
+
+QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen)
+{
+    platform::WaitCursor wait;
+    if (iLen <= 0)
+        iLen = 75;
+
+    QString sql;
+    if (sWR.isEmpty()) {
+        sql = QStringLiteral("SELECT * from WRCF order by wr_id");
+    } else {
+        const QString key = modZTQ::SqlKeyFromText(sWR);
+        if (key.isEmpty())
+            return QString();
+        sql = QStringLiteral("SELECT * from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
+    }
+    QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
+
+    // Cuts the list and writes it into its request; gives the list as cut.
+    const qint16 len = iLen;
+    auto write = [len](const QString& wr, const QString& list) {
+        QString cut = list.left(len);
+        if (cut.endsWith(QLatin1String(", ")))
+            cut.chop(2);
+        const QString key = modZTQ::SqlKeyFromText(wr);
+        if (!key.isEmpty())
+            goDB().sSqlDirect(QStringLiteral("update WR set ") + QStringLiteral(" tvn_assigned_cf = '")
+                              + modZTQ::SqlEscape(cut) + QStringLiteral("' ") + QStringLiteral(" where wr_id = ")
+                              + key);
+        return cut;
+    };
+
+    clsDBINST q;
+    q.sSql(sql);
+    clsDB& db = goDB();
+    const qint32 count = db.RecordCount(q.inst);
+    QString current;   // the request whose list is being built
+    QString list;
+    QString last;      // the list written last
+    bool building = false;
+    qint32 row = 0;
+    while (db.SnapshotOK(q.inst)) {
+        ++row;
+        if (bar && count > 0)
+            bar->setValue(int(qint64(row) * 100 / count));
+        const QString wr = db.GetField(QStringLiteral("wr_id"), q.inst);
+        const QString cf = db.GetField(QStringLiteral("cf_id"), q.inst);
+        if (!building) {
+            current = wr;
+            list = cf + QStringLiteral(", ");
+            building = true;
+        } else if (wr != current) {
+            last = write(current, list);
+            current = wr;
+            list = cf + QStringLiteral(", ");
+        } else {
+            list += cf + QStringLiteral(", ");
+        }
+        db.MoveNext(q.inst);
+        platform::yield();
+    }
+    if (building)
+        last = write(current, list);
+    return last;
 }
 
 } // namespace modTavrinCommon

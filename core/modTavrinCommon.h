@@ -1,7 +1,11 @@
 #pragma once
-// Start-up helpers shared with the schema tool.
+// Start-up helpers shared with the schema tool, and the rebuild of the
+// assigned-craftsperson lists of the work requests.
 
 #include <QString>
+#include <QtGlobal>
+
+class QProgressBar;
 
 namespace modTavrinCommon {
 
@@ -10,5 +14,14 @@ namespace modTavrinCommon {
 // shows "The Locale code ... is invalid.  No changes made to the Regional
 // Settings." (severity 0). True when the format was set.
 bool SetShortDateFormat(const QString& format);
+
+// Rebuilds WR.tvn_assigned_cf from the request's WRCF rows: each cf_id
+// followed by ", ", cut to iLen characters, without a final ", " the cut
+// leaves. sWR empty: every request that has WRCF rows, with progress on the
+// calling window's pbUpdate (nullptr: none); else that request only (nothing
+// for an id that is not a whole number). iLen 0 or less becomes 75, in the
+// caller's variable too. The result is the list written last (empty when none).
+// Yields to the message loop after every row; cannot be stopped.
+QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen);
 
 } // namespace modTavrinCommon

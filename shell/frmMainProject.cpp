@@ -5,6 +5,7 @@
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
@@ -48,11 +49,8 @@ frmSearch* openSearch()
 // empty id, empty when there is no such employee.
 QString employeeEmail(const QString& emId)
 {
-    if (emId.isEmpty())
-        return QString();
-    clsDBINST q;
-    q.sSql(QStringLiteral("SELECT email FROM EM where em_id = '") + modZTQ::SqlEscape(emId) + QStringLiteral("'"));
-    return goDB().SnapshotOK(q.inst) ? goDB().GetField(QStringLiteral("email"), q.inst) : QString();
+    return modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), QStringLiteral("email"), emId,
+                                       QString());
 }
 
 void closeSearch()
