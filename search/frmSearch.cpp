@@ -1,6 +1,7 @@
 #include "search/frmSearch.h"
 
 #include "core/MainWindowLink.h"
+#include "core/modTavrinDocs.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -97,6 +98,8 @@ void frmSearch::Form_Activate()
     ChildForm::Form_Activate();
     if (first)
         MainLink::SetPanel(QStringLiteral("Status"), QStringLiteral("Ready."));
+    else
+        modTavrin::ResetOpenDocs();
     if (ToolBarHost* atb = MainLink::atbMain()) {
         atb->SetEnabled(QStringLiteral("mnuSave"), false);
         atb->SetEnabled(QStringLiteral("mnuNew"), true);

@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "widgets/ToolBarHost.h"
@@ -89,6 +90,12 @@ void frmDocumentWO::Form_Load()
         UnloadSelf();
         return;
     }
+    // The window's entry in the open-documents table.
+    lComPtr = modTavrin::AddOpenDoc();
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr)) {
+        e->sDocKey = (QStringLiteral("WO") + sKey).trimmed();
+        e->lWOID = sKey.trimmed().toInt();
+    }
     bFormDirty = false;
 }
 
@@ -111,6 +118,8 @@ void frmDocumentWO::Form_Activate()
     if (!FirstActivationDone())
         setWindowTitle(QStringLiteral("Work Order ") + sKey);
     ChildForm::Form_Activate();
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
+        e->sCaption = windowTitle();
     gsCurDocType = QStringLiteral("WO");
     glCurWOID = sKey.trimmed().toInt();
     if (ToolBarHost* t = MainLink::atbMain()) {
@@ -118,6 +127,17 @@ void frmDocumentWO::Form_Activate()
         t->SetEnabled(QStringLiteral("mnuListOpen"), false);
         t->SetEnabled(QStringLiteral("mnuNextNew"), false);
     }
+}
+
+void frmDocumentWO::Form_Deactivate()
+{
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
+        e->sDocKey = (QStringLiteral("WO") + sKey).trimmed();
+}
+
+void frmDocumentWO::Form_Unload()
+{
+    modTavrin::ClearOpenDoc(lComPtr);
 }
 
 bool frmDocumentWO::Form_QueryUnload()

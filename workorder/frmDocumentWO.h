@@ -31,7 +31,9 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     bool Form_QueryUnload() override;
+    void Form_Unload() override;
 
     // Reads the WO row; false (after telling the user) when it is not there.
     bool LoadData();

@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "widgets/ToolBarHost.h"
@@ -108,6 +109,14 @@ void frmDocument::Form_Load()
         UnloadSelf();
         return;
     }
+    // The window's entry in the open-documents table.
+    lComPtr = modTavrin::AddOpenDoc();
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr)) {
+        e->sDocKey = (QStringLiteral("WR") + sKey).trimmed();
+        e->lWRID = sKey.trimmed().toInt();
+        e->lWOID = fptWO->text().trimmed().toInt();
+        e->sStatus = sStatus;
+    }
     bFormDirty = false;
 }
 
@@ -140,10 +149,23 @@ void frmDocument::Form_Activate()
         glCurWOID = fptWO->text().trimmed().toInt();
     }
     ChildForm::Form_Activate();
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
+        e->sCaption = windowTitle();
     gsCurDocType = QStringLiteral("WR");
     if (ToolBarHost* t = atb())
         for (const QString& id : DocumentTools())
             t->SetEnabled(id, true);
+}
+
+void frmDocument::Form_Deactivate()
+{
+    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
+        e->sDocKey = (QStringLiteral("WR") + sKey).trimmed();
+}
+
+void frmDocument::Form_Unload()
+{
+    modTavrin::ClearOpenDoc(lComPtr);
 }
 
 bool frmDocument::Form_QueryUnload()

@@ -40,7 +40,9 @@ public:
     // --- events ---------------------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     bool Form_QueryUnload() override;
+    void Form_Unload() override;
 
     // Reads the WR row into the window; false (after telling the user) when
     // the request is not in the database.
