@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "platform/ui.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -157,4 +158,19 @@ void ChildForm::finishUnload()
         modZTQ::SaveFormPosition(m_sub, m_formName);
     modTavrin::UnregisterForm(this);
     Q_EMIT Unloaded();
+}
+
+int ChildForm::AskSaveChanges(const QString& name)
+{
+    qint32 buttons = platform::MB_YESNOCANCEL;
+    return modZTQ::AskUser(QStringLiteral("Do you want to save the changes you made to ") + name
+                               + QStringLiteral("?"),
+                           buttons);
+}
+
+void ChildForm::ShowNotFound(const QString& id)
+{
+    platform::setWaitCursor(false);
+    modZTQ::ShowMessage(QStringLiteral("Unable to find ") + id + QStringLiteral(" in the system."),
+                        QStringLiteral("LoadData"), 0);
 }

@@ -104,9 +104,7 @@ bool frmDocumentWO::LoadData()
     platform::WaitCursor wait;
     const std::optional<Record> r = DataStore().read ? DataStore().read(sKey) : std::nullopt;
     if (!r) {
-        platform::setWaitCursor(false);
-        modZTQ::ShowMessage(QStringLiteral("Unable to find ") + sKey + QStringLiteral(" in the system."),
-                            QStringLiteral("LoadData"), 0);
+        ShowNotFound(sKey);
         return false;
     }
     txtDesc->setPlainText(r->description);
@@ -143,13 +141,12 @@ void frmDocumentWO::Form_Unload()
 bool frmDocumentWO::Form_QueryUnload()
 {
     if (bFormDirty) {
-        qint32 buttons = platform::MB_YESNOCANCEL;
-        const int answer = modZTQ::AskUser(
-            QStringLiteral("Do you want to save the changes you made to ") + sKey + QStringLiteral("?"), buttons);
+        const int answer = AskSaveChanges(sKey);
         if (answer == platform::IDCANCEL)
             return false;
-        if (answer == platform::IDYES)
-            cmdSave_Click();
+        // A save that did not go through keeps the window, and its changes, open.
+        if (answer == platform::IDYES && !cmdSave_Click())
+            return false;
     }
     platform::yield();
     return true;

@@ -125,9 +125,7 @@ bool frmDocument::LoadDataWR()
     platform::WaitCursor wait;
     const std::optional<Record> r = DataStore().read ? DataStore().read(sKey) : std::nullopt;
     if (!r) {
-        platform::setWaitCursor(false);
-        modZTQ::ShowMessage(QStringLiteral("Unable to find ") + sKey + QStringLiteral(" in the system."),
-                            QStringLiteral("LoadData"), 0);
+        ShowNotFound(sKey);
         return false;
     }
     sStatus = r->status;
@@ -171,13 +169,15 @@ void frmDocument::Form_Unload()
 bool frmDocument::Form_QueryUnload()
 {
     if (bFormDirty) {
-        qint32 buttons = platform::MB_YESNOCANCEL;
-        const int answer = modZTQ::AskUser(
-            QStringLiteral("Do you want to save the changes you made to ") + sKey + QStringLiteral("?"), buttons);
+        const int answer = AskSaveChanges(sKey);
         if (answer == platform::IDCANCEL)
             return false;
-        if (answer == platform::IDYES)
+        if (answer == platform::IDYES) {
             SaveData();
+            // A save that did not go through keeps the window, and its changes, open.
+            if (bFormDirty)
+                return false;
+        }
     }
     platform::yield();
     glCurWRID = 0;

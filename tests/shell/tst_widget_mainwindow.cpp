@@ -710,6 +710,24 @@ private Q_SLOTS:
         QVERIFY(modRegfunctions::GetRegValue(key, "WindowState", "none").toString() != QString("none"));
     }
 
+    void aSaveThatFailsKeepsTheWindowOpen()
+    {
+        auto m = makeMain();
+        fullModeLogin(*m);
+        QVERIFY(openWR("101", true));
+        frmDocument::DataStore().write = [](const QString&, const frmDocument::Record&) { return false; };
+        presenter->answer(platform::IDYES);
+        m->CloseAll();
+        QApplication::processEvents();
+        // Without the check the window closed and the unsaved changes were lost.
+        QCOMPARE(openCaptions(), QStringList{"Work Request 101"});
+        frmDocument::DataStore().write = [](const QString&, const frmDocument::Record&) { return true; };
+        presenter->answer(platform::IDYES);
+        m->CloseAll();
+        QApplication::processEvents();
+        QCOMPARE(openCaptions(), QStringList{});
+    }
+
     void placementRoundTrip()
     {
         QPoint savedPos;
