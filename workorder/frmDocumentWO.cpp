@@ -5,7 +5,6 @@
 #include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
-#include "search/SearchResults.h"
 #include "workrequest/frmDocument.h"
 
 #include <QHBoxLayout>
@@ -114,10 +113,7 @@ void OpenWODocument(const QString& sKey)
 
 void OpenResultWO(qint32 lRow)
 {
-    const QString id = modSearchResults::RowID(lRow);
-    if (id.isEmpty() || BringDocumentForward(id, false))
-        return;
-    OpenDocumentWindow<frmDocumentWO>(id);
+    OpenResultWindow<frmDocumentWO>(lRow, false);
 }
 
 } // namespace modTavrin

@@ -180,12 +180,14 @@ void OpenWRDocument(const QString& sKey)
     OpenDocumentWindow<frmDocument>(sKey);
 }
 
+QString ResultRowID(qint32 lRow)
+{
+    return modSearchResults::RowID(lRow);
+}
+
 void OpenResultWR(qint32 lRow)
 {
-    const QString id = modSearchResults::RowID(lRow);
-    if (id.isEmpty() || BringDocumentForward(id, true))
-        return;
-    OpenDocumentWindow<frmDocument>(id);
+    OpenResultWindow<frmDocument>(lRow, true);
 }
 
 } // namespace modTavrin

@@ -89,4 +89,16 @@ void OpenDocumentWindow(const QString& sKey)
 // request (byRequest) or order id; false when no entry leads to a window.
 bool BringDocumentForward(const QString& id, bool byRequest);
 
+// The id of search result row lRow: an open window on it comes forward,
+// else a new window of type Form opens on it. A row without id does nothing.
+QString ResultRowID(qint32 lRow);
+template <typename Form>
+void OpenResultWindow(qint32 lRow, bool byRequest)
+{
+    const QString id = ResultRowID(lRow);
+    if (id.isEmpty() || BringDocumentForward(id, byRequest))
+        return;
+    OpenDocumentWindow<Form>(id);
+}
+
 } // namespace modTavrin
