@@ -70,11 +70,8 @@ QString todayText()
             break;
         }
     const QDate d = QDate::currentDate();
-    return QStringLiteral("%1%4%2%4%3")
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(sep);
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    return two(d.month()) + sep + two(d.day()) + sep + QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
 bool isWholeNumber(const QString& text)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,13 +56,14 @@ struct Delivered {
 // and never accepting: a connection to it succeeds and then hears nothing.
 class SilentListener {
 public:
-    SilentListener()
+    // port 0: one the system picks.
+    explicit SilentListener(quint16 port = 0)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
+        a.sin_port = htons(port);
         socklen_t len = sizeof a;
         if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
             || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
@@ -84,10 +86,16 @@ private:
 };
 
 // A free TCP port of the loopback interface, with nothing listening on it.
+// Below 32768, since the port option EMAIL_SMTP_PORT is a 16-bit signed number.
 inline quint16 freeLoopbackPort()
 {
-    SilentListener probe;
-    return probe.port();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const quint16 candidate = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        SilentListener probe(candidate);
+        if (probe.port() == candidate)
+            return candidate;
+    }
+    return 0;
 }
 
 class SmtpTestServer {
