@@ -131,11 +131,16 @@ void frmEmail::LoadEmailSpread()
 
 void frmEmail::SaveEmailSpread()
 {
+    // Every entry is written, changed or not, and the rows stand or fall
+    // together: a failing statement (reported by the statement path) leaves
+    // the table as it was rather than half saved.
+    clsDBTransaction t;
     for (const StatusEmailEntry& e : std::as_const(gaStatusEmail))
         goDB().sSqlDirect(QStringLiteral("UPDATE TVN_STATUS set  enable_email = ") + QString::number(e.enableEmail)
                           + QStringLiteral(", default_message = '") + modZTQ::SqlEscape(e.default_message)
                           + QStringLiteral("' WHERE status_id = '") + modZTQ::SqlEscape(e.status_id)
                           + QStringLiteral("'"));
+    t.commit();
 }
 
 void frmEmail::showEvent(QShowEvent* event)

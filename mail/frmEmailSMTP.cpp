@@ -26,14 +26,15 @@ void setLimited(QLineEdit* edit, int limit, const QString& text)
 }
 
 // The items of a recipient field as SendMessage adds them: a field with ";" is
-// split, each item trimmed, up to the first empty or "Disabled" item; a field
-// without ";" is one item as typed.
-QStringList recipientItems(const QString& field)
+// split, each item trimmed, up to the first empty or "Disabled" item. A To
+// field without ";" is one item as typed; a Cc or Bcc field without ";" is its
+// own first item (so "Disabled" alone adds nobody).
+QStringList recipientItems(const QString& field, bool wholeWithoutSemicolon)
 {
     QStringList out;
     if (field.isEmpty())
         return out;
-    if (!field.contains(QLatin1Char(';')))
+    if (wholeWithoutSemicolon && !field.contains(QLatin1Char(';')))
         return {field};
     QString work = field;
     for (qint32 i = 1;; ++i) {
@@ -137,11 +138,11 @@ bool frmEmailSMTP::SendMessage()
     smtp.SetFromName(m_From);
     smtp.SetSubject(txtSubject->text());
     smtp.SetSpoolFolder(m_SpoolFolder);
-    for (const QString& a : recipientItems(txtTo->text()))
+    for (const QString& a : recipientItems(txtTo->text(), true))
         smtp.AddTo(a, a);
-    for (const QString& a : recipientItems(txtCC->text()))
+    for (const QString& a : recipientItems(txtCC->text(), false))
         smtp.AddCc(a, a);
-    for (const QString& a : recipientItems(txtBcc->text()))
+    for (const QString& a : recipientItems(txtBcc->text(), false))
         smtp.AddBcc(a, a);
     QString body = rtbBody->toPlainText();
     if (body.isEmpty())
