@@ -36,68 +36,14 @@ QString g_helpFile;
 
 const QString kAfm14Key = QStringLiteral("SOFTWARE\\Archibus\\ARCHIBUS/FM 14");
 
-// The number at the start of a text, read as the old lenient conversion did:
-// leading blanks skipped, an optional sign, digits with blanks between them
-// skipped, at most one decimal point, an optional exponent (E or D). The
-// conversion stops at the first character that cannot continue the number;
-// a text without a number gives 0.
-double LeadingNumber(const QString& text, bool* found = nullptr)
-{
-    QString n;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    auto skipBlanks = [&] {
-        while (i < size && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    if (i < size && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        n += text[i++];
-    bool digits = false, point = false;
-    for (; i < size; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            n += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            n += c;
-            point = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (digits && i < size
-        && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e')
-            || text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d'))) {
-        qsizetype j = i + 1;
-        QString e = QStringLiteral("e");
-        if (j < size && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-            e += text[j++];
-        bool expDigits = false;
-        while (j < size && text[j].isDigit() && text[j].unicode() < 128) {
-            e += text[j++];
-            expDigits = true;
-        }
-        if (expDigits)
-            n += e;
-    }
-    if (found)
-        *found = digits;
-    if (!digits)
-        return 0;
-    if (n.endsWith(QLatin1Char('.')))
-        n.chop(1);
-    return QLocale::c().toDouble(n);
-}
+using modZTQ::Val;
 
 // The leading number of a text read from a file, when it lies within
 // [lo, hi] (an out-of-range value counts as absent: converting it would
-// overflow); a text without a number gives 0 as LeadingNumber does.
+// overflow); a text without a number gives 0 as Val does.
 std::optional<double> NumberInRange(const QString& text, double lo, double hi)
 {
-    const double v = LeadingNumber(text);
+    const double v = Val(text);
     if (!std::isfinite(v) || v < lo || v > hi)
         return std::nullopt;
     return v;
@@ -312,7 +258,7 @@ void ParseCommandLine()
 
     // -av 12: the ARCHIBUS version, from the first two characters of the value.
     if (const qsizetype p = FindOption(cmd, QStringLiteral("-av")); p >= 0) {
-        const double v = LeadingNumber(cmd.mid(p + 4, 2));
+        const double v = Val(cmd.mid(p + 4, 2));
         if (v > 9)
             gsAfmVersion = QString::number(qint64(v));
     }
@@ -520,7 +466,7 @@ void FindArchibus()
     if (gsAfmVersion.isEmpty()) {
         gsAfmVersionKey = DetectArchibusVersion();
         bool found = false;
-        (void)LeadingNumber(gsAfmVersionKey, &found);
+        (void)Val(gsAfmVersionKey, &found);
         const std::optional<double> v = NumberInRange(gsAfmVersionKey, 0, 9999);
         // A version-14 subkey whose name is no number (or none in range) is still version 14.
         gsAfmVersion = found && v ? QString::number(std::lrint(*v)) : QStringLiteral("14");
@@ -528,7 +474,7 @@ void FindArchibus()
     if (!gsAfmPath.isEmpty())
         return;
 
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     if (version >= 14) {
         gsAfmPath = GetAfm14Path();
         if (gsAfmPath.isEmpty()) {
@@ -578,7 +524,7 @@ void FindArchibus()
 
 void GetInitialSecurity()
 {
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     const QString lic = LocalFile(gsAfmPath + QStringLiteral("bin\\afm") + QString::number(version)
                                   + QStringLiteral(".lic"));
     QStringList items;
@@ -626,7 +572,7 @@ QString NumberInFileName(QString& path)
         ++i;
     if (i >= path.size())
         return QString();
-    const double v = LeadingNumber(path.mid(i));
+    const double v = Val(path.mid(i));
     return std::isfinite(v) ? NumberText(v) : QString();
 }
 
