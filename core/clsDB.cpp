@@ -1,5 +1,6 @@
 #include "core/clsDB.h"
 
+#include "core/Dialect.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinLog.h"
@@ -39,11 +40,6 @@ QString oneLine(const Error& e)
     return t.simplified();
 }
 
-bool isOracleOrMssql()
-{
-    return gsDbEngine == QLatin1String("ORACLE") || gsDbEngine == QLatin1String("MSSQL");
-}
-
 } // namespace
 
 struct clsDB::Impl {
@@ -64,18 +60,12 @@ struct clsDB::Impl {
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password)
 {
-    using platform::odbc::connectValue;
-    if (engine == QLatin1String("ORACLE") || engine == QLatin1String("MSSQL"))
-        return QStringLiteral("ODBC;SERVER=") + connectValue(server) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password) + QStringLiteral(";DSN=") + connectValue(dsn);
-    if (engine == QLatin1String("SQLITE") || engine == QLatin1String("PGSQL"))
-        return QStringLiteral("ODBC;DSN=") + connectValue(dsn) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password);
-    const qsizetype underscore = dsn.indexOf(QLatin1Char('_'));
-    const QString database = underscore < 0 ? dsn : dsn.mid(underscore + 1);
-    return QStringLiteral("ODBC;DATABASE=") + connectValue(database) + QStringLiteral(";DSN=") + connectValue(dsn)
-        + QStringLiteral(";UID=") + connectValue(user.toUpper()) + QStringLiteral(";PWD=")
-        + connectValue(password.toUpper());
+    return Dialect::create(engine)->connectString(dsn, server, user, password);
+}
+
+qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& e)
+{
+    return platform::odbc::daoErrorNumber(op, e, CurrentDialect().isBlocked(e.sqlState(), e.nativeError()));
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +110,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         sError.clear();
         return;
     }
-    const qint32 number = platform::odbc::daoErrorNumber(Operation::Connect, e);
+    const qint32 number = DbErrorNumber(Operation::Connect, e);
     if (number == dao::CannotOpen)
         modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
                             QStringLiteral("Make sure the correct database is specified and reconnect."), 0);
@@ -200,7 +190,7 @@ void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qi
                 d->snapshots[iInst] = std::move(snap);
                 return;
             }
-            number = platform::odbc::daoErrorNumber(Operation::Query, e);
+            number = DbErrorNumber(Operation::Query, e);
             if (number == dao::Transient && !retried) {
                 retried = true;
                 continue;
@@ -335,7 +325,12 @@ void clsDB::sSqlDirect(const QString& sSql)
 {
     qint32 number = 0;
     QString text;
-    for (int attempt = 1; attempt <= 4; ++attempt) {
+    // Inside a transaction a statement is tried once: on a server the first
+    // failure has already spoilt the transaction.
+    const bool inTransaction = d->conn && d->conn->inTransaction();
+    const int attempts = inTransaction ? 1 : 4;
+    lLastDirectRows = 0;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         number = 0;
         text.clear();
         Error e;
@@ -343,11 +338,11 @@ void clsDB::sSqlDirect(const QString& sSql)
             number = dao::NoObject;
             text = kNoObjectText;
         } else if (!d->conn->execute(sSql, e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Statement, e);
+            number = DbErrorNumber(Operation::Statement, e);
             text = oneLine(e);
         }
         if (number == dao::CallFailed || number == dao::UpdateFailed) {
-            if (isOracleOrMssql())
+            if (CurrentDialect().updateErrorIsAppError())
                 modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
                                      QStringLiteral("Database update error"), text, QString::number(number), 0);
             else
@@ -358,13 +353,16 @@ void clsDB::sSqlDirect(const QString& sSql)
         if (number == 0)
             break;
     }
+    if (number == 0 && d->conn)
+        lLastDirectRows = d->conn->rowsAffected();
 
     // The trailing commit, through ODBC's own call (a literal "commit" is an
     // error on an engine in autocommit, and every statement here is one).
-    if (d->conn) {
+    // An open transaction is ended by its scope instead.
+    if (d->conn && !inTransaction) {
         Error e;
         if (!d->conn->commit(e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Commit, e);
+            number = DbErrorNumber(Operation::Commit, e);
             text = oneLine(e);
         }
     }
@@ -378,6 +376,7 @@ void clsDB::Execute(const QString& sSql, qint32 Options)
 {
     Q_UNUSED(Options);
     Error e;
+    lLastDirectRows = 0;
     if (!d->conn) {
         bLastDirectOK = false;
         sLastDirectError = kNoObjectText;
@@ -385,6 +384,8 @@ void clsDB::Execute(const QString& sSql, qint32 Options)
     }
     bLastDirectOK = d->conn->execute(sSql, e);
     sLastDirectError = bLastDirectOK ? QString() : oneLine(e);
+    if (bLastDirectOK)
+        lLastDirectRows = d->conn->rowsAffected();
 }
 
 void clsDB::sSqlDebug(const QString& vNewValue)
@@ -415,6 +416,56 @@ QString clsDB::LoadBinary(const QString& sSql)
     if (!gsTransLogFile.isEmpty())
         modTavrin::LogTransaction(sSql, 0);
     return QString();
+}
+
+// ---------------------------------------------------------------------------
+// The transaction scope.
+
+clsDBTransaction::clsDBTransaction()
+{
+    auto conn = goDB().DataConnection();
+    if (!conn) {
+        m_error = kNoObjectText;
+        return;
+    }
+    Error e;
+    if (!conn->begin(e)) {
+        m_error = oneLine(e);
+        return;
+    }
+    m_conn = std::move(conn);
+}
+
+clsDBTransaction::~clsDBTransaction()
+{
+    end(false);
+}
+
+void clsDBTransaction::end(bool commit)
+{
+    if (!m_conn)
+        return;
+    const bool doomed = m_conn->doomed();
+    Error e;
+    m_ok = m_conn->finish(commit, e);
+    if (commit && !m_ok)
+        m_error = !e.isEmpty() ? platform::odbc::scrubSecrets(oneLine(e))
+                               : doomed ? QStringLiteral("A statement of the transaction failed; nothing was kept.")
+                                        : QString();
+    m_conn.reset();
+}
+
+bool clsDBTransaction::commit()
+{
+    if (!m_conn)
+        return false;
+    end(true);
+    return m_ok;
+}
+
+void clsDBTransaction::rollback()
+{
+    end(false);
 }
 
 // ---------------------------------------------------------------------------
