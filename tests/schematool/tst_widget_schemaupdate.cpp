@@ -80,9 +80,11 @@ private slots:
         QVERIFY(gbUpdateAllProjects);
         QVERIFY(w->txtProjectTitle->text().isEmpty());
         QVERIFY(!w->cmdProjectTitle->isEnabled());
+        QVERIFY(w->cmdUpdate->isEnabled());  // an all-projects run can be started
         w->chkUpdateAll->click();
         QVERIFY(w->cmdProjectTitle->isEnabled());
         QVERIFY(w->txtProjectTitle->text().isEmpty());
+        QVERIFY(!w->cmdUpdate->isEnabled());
         QVERIFY(!w->txtProjectTitle->isEnabled());  // filled only by the chooser
         QVERIFY(!w->chkSchema->isVisible());
         QVERIFY(!w->txtSchemaPath->isEnabled());
