@@ -1,5 +1,7 @@
 #include "schematool/modSchemaDdl.h"
 
+#include "core/Dialect.h"
+
 #include <QRegularExpression>
 
 namespace modSchemaDdl {
@@ -42,15 +44,28 @@ QString Quoted(const QString& text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+// The engine family's own DDL forms (grants, keys, generated keys).
+std::unique_ptr<Dialect> Forms(Engine e)
+{
+    switch (e) {
+    case Engine::Oracle: return Dialect::create(QStringLiteral("ORACLE"));
+    case Engine::MSSQL: return Dialect::create(QStringLiteral("MSSQL"));
+    case Engine::SQLite: return Dialect::create(QStringLiteral("SQLITE"));
+    case Engine::PostgreSQL: return Dialect::create(QStringLiteral("PGSQL"));
+    case Engine::Sybase: break;
+    }
+    return Dialect::create(QStringLiteral("SYB_RT"));
+}
+
 bool IsSecureTable(const QString& table)
 {
     const QString u = table.trimmed().toUpper();
     return u == QLatin1String("AFM_USERS") || u == QLatin1String("AFM_GROUPS");
 }
 
-bool IsLive(Dialect d)
+bool IsLive(Engine d)
 {
-    return d == Dialect::SQLite || d == Dialect::PostgreSQL;
+    return d == Engine::SQLite || d == Engine::PostgreSQL;
 }
 
 void Log(const Context& ctx, const QString& text)
@@ -77,7 +92,7 @@ Pieces PiecesOf(const Field& field, const Context& ctx, bool columnPath)
         p.t = QLatin1Char(' ') + p.typeName + QLatin1Char('(') + size + QStringLiteral(") ");
     else
         p.t = QLatin1Char(' ') + p.typeName;
-    if (ctx.dialect != Dialect::Oracle && Has(p.t, QStringLiteral("NUMERIC")))
+    if (ctx.dialect != Engine::Oracle && Has(p.t, QStringLiteral("NUMERIC")))
         p.t = QLatin1Char(' ') + p.t + QLatin1Char('(') + size + QStringLiteral(", ") + dec + QStringLiteral(") ");
     if (Has(p.t, QStringLiteral("NUMBER"))) {
         if (field.dataType == 4 || field.dataType == 5)
@@ -117,7 +132,7 @@ QString LiveDefault(const Field& field, const Context& ctx, bool addingColumn)
     const QString name = ctx.types.value(field.dataType).of(ctx.dialect);
     if (v.compare(QLatin1String("CURRENT"), Qt::CaseInsensitive) == 0) {
         // SQLite adds columns only with constant defaults.
-        if (addingColumn && ctx.dialect == Dialect::SQLite)
+        if (addingColumn && ctx.dialect == Engine::SQLite)
             return {};
         if (Has(name, QStringLiteral("TIMESTAMP")))
             return QStringLiteral("CURRENT_TIMESTAMP");
@@ -137,16 +152,17 @@ bool IsGenerated(const Field& field)
     return field.dflt.trimmed().compare(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) == 0;
 }
 
-// A GRANT statement of the original dialects, or nothing (with a note) when
-// the login id is not a plain identifier.
-QString Grant(const QString& object, const QString& user, const Context& ctx, const QString& what)
+// A GRANT statement, or nothing (with a note) when the login id is not a
+// plain identifier: a login id is never pasted into SQL as it stands.
+QString Grant(const QString& owner, const QString& table, const QString& user, const Context& ctx, const QString& what)
 {
-    if (!IsPlainIdentifier(user)) {
+    if (!IsPlainIdentifier(user) || (!owner.isEmpty() && !IsPlainIdentifier(owner))) {
         Log(ctx, QStringLiteral("No GRANT written for ") + what
                      + QStringLiteral(": the database login id is empty or not a plain name.\r\n"));
         return {};
     }
-    return QStringLiteral("GRANT ALL ON ") + object + QStringLiteral(" to ") + user.toUpper() + kBar;
+    const QString g = Forms(ctx.dialect)->grantAll(owner, table, user);
+    return g.isEmpty() ? QString() : g + kBar;
 }
 
 struct ForeignKeyEntry {
@@ -167,23 +183,23 @@ QString ForeignKeyStatements(const QString& t, const ForeignKeyEntry& e, const C
                                     : QStringLiteral(" ON UPDATE CASCADE   ON DELETE  CASCADE |");
     const QString a = ctx.archibusUser;
     switch (ctx.dialect) {
-    case Dialect::Oracle:
+    case Engine::Oracle:
         return QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD CONSTRAINT ") + name
             + QStringLiteral(" FOREIGN KEY (") + cols + QStringLiteral(") REFERENCES ") + ref + QStringLiteral(" |");
-    case Dialect::MSSQL:
-        return Grant(a + QLatin1Char('.') + t.toLower(), a, ctx, t) + QStringLiteral("ALTER TABLE ") + t
+    case Engine::MSSQL:
+        return Grant(a, t.toLower(), a, ctx, t) + QStringLiteral("ALTER TABLE ") + t
             + QStringLiteral(" ADD CONSTRAINT ") + name + QStringLiteral(" FOREIGN KEY (") + cols
             + QStringLiteral(") REFERENCES ") + ref + QStringLiteral(" |");
-    case Dialect::Sybase:
-        return Grant(a + QLatin1Char('.') + t.toLower(), a, ctx, t) + QStringLiteral("ALTER TABLE ") + t
+    case Engine::Sybase:
+        return Grant(a, t.toLower(), a, ctx, t) + QStringLiteral("ALTER TABLE ") + t
             + QStringLiteral(" ADD FOREIGN KEY ") + name + QStringLiteral(" (") + cols + QStringLiteral(") REFERENCES ")
             + ref + tail;
-    case Dialect::PostgreSQL:
+    case Engine::PostgreSQL:
         return QStringLiteral("ALTER TABLE ") + t.toLower() + QStringLiteral(" ADD CONSTRAINT ") + name.toLower()
             + QStringLiteral(" FOREIGN KEY (") + cols + QStringLiteral(") REFERENCES ") + e.master.trimmed().toLower()
             + QLatin1Char('(') + e.refCols.trimmed() + QStringLiteral(") ON UPDATE CASCADE ON DELETE ")
             + (e.nullable ? QStringLiteral("SET NULL|") : QStringLiteral("CASCADE|"));
-    case Dialect::SQLite:
+    case Engine::SQLite:
         break;
     }
     return {};
@@ -222,28 +238,28 @@ bool PrepareForeignKey(ForeignKeyEntry& e, const QString& tableForNote, const QS
 
 } // namespace
 
-Dialect DialectOf(const QString& engineCode)
+Engine DialectOf(const QString& engineCode)
 {
     const QString c = engineCode.trimmed().toUpper();
     if (c == QLatin1String("ORACLE"))
-        return Dialect::Oracle;
+        return Engine::Oracle;
     if (c == QLatin1String("MSSQL"))
-        return Dialect::MSSQL;
+        return Engine::MSSQL;
     if (c == QLatin1String("SQLITE"))
-        return Dialect::SQLite;
+        return Engine::SQLite;
     if (c == QLatin1String("PGSQL"))
-        return Dialect::PostgreSQL;
-    return Dialect::Sybase;
+        return Engine::PostgreSQL;
+    return Engine::Sybase;
 }
 
-QString TypeNames::of(Dialect d) const
+QString TypeNames::of(Engine d) const
 {
     switch (d) {
-    case Dialect::Sybase: return sybase;
-    case Dialect::Oracle: return oracle;
-    case Dialect::MSSQL: return mssql;
-    case Dialect::SQLite: return sqlite;
-    case Dialect::PostgreSQL: return postgres;
+    case Engine::Sybase: return sybase;
+    case Engine::Oracle: return oracle;
+    case Engine::MSSQL: return mssql;
+    case Engine::SQLite: return sqlite;
+    case Engine::PostgreSQL: return postgres;
     }
     return sybase;
 }
@@ -267,8 +283,8 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
     TableSql out;
     const QString t = tableKey.trimmed().toUpper();
     const QString l = t.toLower();
-    const Dialect d = ctx.dialect;
-    if (d == Dialect::Oracle && IsSecureTable(t))
+    const Engine d = ctx.dialect;
+    if (d == Engine::Oracle && IsSecureTable(t))
         return out;
 
     QString columns;
@@ -276,6 +292,7 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
     QMap<int, QString> keys;
     QList<ForeignKeyEntry> entries;
     QString generated;   // SQLite/PostgreSQL: the generated key field
+    const std::unique_ptr<Dialect> forms = Forms(d);
     int keyCount = 0;
     for (const Field& f : fields)
         if (f.primaryKey > 0)
@@ -286,12 +303,12 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
         const QString dU = p.d.trimmed().toUpper();
         if (IsLive(d)) {
             QString entry = f.name + QLatin1Char(' ') + LiveType(f, ctx);
-            if (IsGenerated(f) && f.primaryKey > 0 && generated.isEmpty()) {
+            // A generated key: SQLite's carries the key itself, so it must
+            // be the table's only key column.
+            if (IsGenerated(f) && f.primaryKey > 0 && generated.isEmpty()
+                && (keyCount == 1 || !forms->keyInCreateTable())) {
                 generated = f.name;
-                if (d == Dialect::SQLite && keyCount == 1)
-                    entry = f.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-                else if (d == Dialect::PostgreSQL)
-                    entry += QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
+                entry = forms->generatedKeyColumn(f.name);
             } else {
                 if (f.allowNull != 1 || f.primaryKey > 0)
                     entry += QStringLiteral(" NOT NULL");
@@ -300,21 +317,16 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
                     entry += QStringLiteral(" DEFAULT ") + def;
             }
             columns += entry + QStringLiteral(", ");
-        } else if (d == Dialect::Oracle) {
+        } else if (d == Engine::Oracle) {
             if (p.d.trimmed() == QLatin1String("null"))
                 columns += p.f + p.t + p.n + QStringLiteral(", ");
             else if (dU == QLatin1String("AUTOINCREMENT")) {
                 columns += p.f + p.t + p.n + QStringLiteral(", ");
                 const QString u = (ctx.orlith ? ctx.archibusUser : ctx.orlithUser).toUpper();
                 if (IsPlainIdentifier(u)) {
-                    sequence = QStringLiteral(" CREATE SEQUENCE ") + u + QLatin1Char('_') + t
-                        + QStringLiteral("_S MINVALUE 1 MAXVALUE 999999999999999999999999999 INCREMENT BY 1 START "
-                                         "WITH 1 CACHE 20 ORDER NOCYCLE|")
-                        + QStringLiteral(" CREATE OR REPLACE TRIGGER ") + t + QStringLiteral("_T BEFORE INSERT ON ") + t
-                        + QStringLiteral(" FOR EACH ROW WHEN ( NEW.") + p.f + QStringLiteral(" IS NULL )")
-                        + QStringLiteral(" BEGIN ") + QStringLiteral("     SELECT ") + u + QLatin1Char('_') + t
-                        + QStringLiteral("_S.NEXTVAL INTO :NEW.") + p.f + QStringLiteral(" FROM DUAL;")
-                        + QStringLiteral(" END;|");
+                    sequence.clear();
+                    for (const QString& st : forms->generatedKeyStatements(t, p.f, u))
+                        sequence += st + kBar;
                 } else {
                     sequence.clear();
                     Log(ctx, QStringLiteral("No sequence written for ") + t
@@ -327,7 +339,7 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
                     + p.n + QStringLiteral(", ");
             else
                 columns += p.f + p.t + QStringLiteral(" DEFAULT ") + p.d + p.n + QStringLiteral(", ");
-        } else if (d == Dialect::MSSQL) {
+        } else if (d == Engine::MSSQL) {
             if (dU == QLatin1String("AUTOINCREMENT"))
                 columns += p.f + p.t + QStringLiteral(" IDENTITY NOT NULL, ");
             else if (dU == QLatin1String("CURRENT"))
@@ -365,51 +377,40 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
 
     const QString a = ctx.archibusUser;
     switch (d) {
-    case Dialect::Sybase:
-    case Dialect::MSSQL:
+    case Engine::Sybase:
+    case Engine::MSSQL:
         out.create = QStringLiteral("CREATE TABLE ") + l + QStringLiteral(" ( ") + columns + QStringLiteral(")| ");
-        if (!k.isEmpty()) {
-            out.create += Grant(a + QLatin1Char('.') + l, a, ctx, l);
-            if (d == Dialect::Sybase)
-                out.create += QStringLiteral("ALTER TABLE ") + l + QStringLiteral(" ADD PRIMARY KEY (") + k
-                    + QStringLiteral(")|");
-            else
-                out.create += QStringLiteral("ALTER TABLE ") + l + QStringLiteral(" ADD CONSTRAINT ") + l
-                    + QStringLiteral("_PK PRIMARY KEY (") + k + QStringLiteral(")|");
-        }
+        if (!k.isEmpty())
+            out.create += Grant(a, l, a, ctx, l) + forms->addPrimaryKey(l, k) + kBar;
         break;
-    case Dialect::Oracle:
+    case Engine::Oracle:
         out.create = QStringLiteral("CREATE TABLE ") + t + QStringLiteral(" ( ") + columns + QStringLiteral(")| ");
         if (k.isEmpty())
-            out.create += Grant(t, ctx.orlithUser, ctx, t);
+            out.create += Grant(QString(), t, ctx.orlithUser, ctx, t);
         else
-            out.create += QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD CONSTRAINT ") + t
-                + QStringLiteral("_PK PRIMARY KEY (") + k + QStringLiteral(") USING INDEX|");
+            out.create += forms->addPrimaryKey(t, k) + kBar;
         out.create += sequence;
         break;
-    case Dialect::SQLite:
-    case Dialect::PostgreSQL: {
+    case Engine::SQLite:
+    case Engine::PostgreSQL: {
         QString body = columns;
-        const bool inlineKey = d == Dialect::SQLite && !generated.isEmpty() && keyCount == 1;
-        if (!k.isEmpty() && !inlineKey)
-            body += QStringLiteral(", PRIMARY KEY (") + k + QLatin1Char(')');
-        if (d == Dialect::SQLite)
+        // The key goes inside CREATE TABLE on both, unless the generated
+        // key column already carries it (SQLite).
+        const bool keyInColumn = !generated.isEmpty() && forms->generatedKeyColumn(generated).contains(QLatin1String("PRIMARY KEY"));
+        if (!k.isEmpty() && !keyInColumn)
+            body += QStringLiteral(", ") + Dialect::primaryKeyClause(k);
+        if (d == Engine::SQLite)
             for (const ForeignKeyEntry& e : entries)
                 if (!e.master.trimmed().isEmpty() && !e.refCols.trimmed().isEmpty())
                     body += SqliteForeignKeyClause(e);
         out.create = QStringLiteral("CREATE TABLE ") + l + QStringLiteral(" (") + body + QStringLiteral(")|");
-        if (d == Dialect::PostgreSQL && !a.isEmpty()) {
-            if (IsPlainIdentifier(a))
-                out.create += QStringLiteral("GRANT ALL ON ") + l + QStringLiteral(" TO ") + a + kBar;
-            else
-                Log(ctx, QStringLiteral("No GRANT written for ") + l
-                             + QStringLiteral(": the database login id is not a plain name.\r\n"));
-        }
+        if (!a.isEmpty())
+            out.create += Grant(QString(), l, a, ctx, l);
         break;
     }
     }
 
-    if (d != Dialect::SQLite)
+    if (d != Engine::SQLite)
         for (const ForeignKeyEntry& e : entries)
             if (!e.master.trimmed().isEmpty() && !e.refCols.trimmed().isEmpty())
                 out.foreignKeys += ForeignKeyStatements(t, e, ctx);
@@ -419,38 +420,38 @@ TableSql CreateTableSql(const QString& tableKey, const QList<Field>& fields, con
 FieldSql AddFieldSql(const Field& field, const Context& ctx)
 {
     FieldSql out;
-    const Dialect d = ctx.dialect;
+    const Engine d = ctx.dialect;
     const QString t = field.table.trimmed();
     const Pieces p = PiecesOf(field, ctx, true);
     const bool noDefault = p.d.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
     const bool nullable = p.n.trimmed().compare(QLatin1String("not null"), Qt::CaseInsensitive) != 0;
     const QString q = QStringLiteral("\"");
     QString tPrime = t;
-    if (d == Dialect::Oracle && IsSecureTable(t))
+    if (d == Engine::Oracle && IsSecureTable(t))
         tPrime = QStringLiteral("AFM_SECURE.") + t.toUpper();
 
     switch (d) {
-    case Dialect::Oracle:
+    case Engine::Oracle:
         out.alter = QStringLiteral("ALTER TABLE ") + tPrime.toUpper() + QStringLiteral(" ADD (") + p.f + p.t
             + (noDefault && nullable ? QString() : QStringLiteral(" DEFAULT ") + p.d.toUpper()) + p.n
             + QLatin1Char(')');
         break;
-    case Dialect::MSSQL:
+    case Engine::MSSQL:
         out.alter = QStringLiteral("ALTER TABLE ") + t.toUpper() + QStringLiteral(" ADD ") + q + p.f + q + p.t + p.n
             + (noDefault && nullable ? QString() : QStringLiteral(" DEFAULT ") + p.d);
         break;
-    case Dialect::Sybase:
+    case Engine::Sybase:
         out.alter = QStringLiteral("ALTER TABLE ") + t.toUpper() + QStringLiteral(" ADD ") + q + p.f + q + p.t
             + (noDefault && nullable ? QStringLiteral(" NULL ") : QStringLiteral(" NULL DEFAULT ") + p.d);
         break;
-    case Dialect::SQLite:
-    case Dialect::PostgreSQL: {
+    case Engine::SQLite:
+    case Engine::PostgreSQL: {
         // A NOT NULL column can be added to a table with rows only with a
         // default: numbers get 0, other types are added as nullable.
         QString entry = p.f + QLatin1Char(' ') + LiveType(field, ctx);
         const QString typeName = ctx.types.value(field.dataType).of(d);
         const bool numeric = IsNumericType(typeName);
-        if (IsGenerated(field) && d == Dialect::PostgreSQL) {
+        if (IsGenerated(field) && d == Engine::PostgreSQL) {
             entry += QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
         } else {
             QString def = LiveDefault(field, ctx, true);
@@ -467,7 +468,7 @@ FieldSql AddFieldSql(const Field& field, const Context& ctx)
     }
 
     if (!field.refTable.isEmpty() && ctx.rebuildForeignKeys && tPrime == t) {
-        if (d == Dialect::SQLite) {
+        if (d == Engine::SQLite) {
             Log(ctx, QStringLiteral("No foreign key added for ") + t + QLatin1Char('.') + field.name
                          + QStringLiteral(": SQLite cannot add one to an existing table.\r\n"));
             return out;
@@ -521,12 +522,12 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
         {"edit_group", "VARCHAR2 (10) NULL", "char (10) NULL", "char (10) NULL"},
         {"ref_table", "VARCHAR2 (32) NULL", "char (32) NULL", "char (32) NULL"},
     };
-    const Dialect d = ctx.dialect;
+    const Engine d = ctx.dialect;
     auto clauses = [d](const Col* cols, int n) {
         QStringList out;
         for (int i = 0; i < n; ++i) {
-            QString text = QString::fromLatin1(d == Dialect::Oracle ? cols[i].oracle
-                                               : d == Dialect::MSSQL ? cols[i].mssql
+            QString text = QString::fromLatin1(d == Engine::Oracle ? cols[i].oracle
+                                               : d == Engine::MSSQL ? cols[i].mssql
                                                                      : cols[i].other);
             // SQLite and PostgreSQL keep the names unpadded.
             if (IsLive(d))
@@ -540,29 +541,29 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
     auto add = [&](const QString& lower, const QString& cols, const QString& key) {
         const QString upper = lower.toUpper();
         switch (d) {
-        case Dialect::Oracle:
+        case Engine::Oracle:
             script += QStringLiteral("CREATE TABLE \"") + upper + QStringLiteral("\" (") + cols + QStringLiteral(")|")
                 + QStringLiteral("ALTER TABLE \"") + upper + QStringLiteral("\" ADD CONSTRAINT ") + upper
                 + QStringLiteral("_PK PRIMARY KEY (") + key + QStringLiteral(") USING INDEX|");
             break;
-        case Dialect::MSSQL:
+        case Engine::MSSQL:
             script += QStringLiteral("CREATE TABLE ") + lower + QStringLiteral(" (") + cols + QStringLiteral(")|")
-                + Grant(a + QLatin1Char('.') + lower, a, ctx, lower);
+                + Grant(a, lower, a, ctx, lower);
             if (lower == QLatin1String("tvn_tables"))
-                script += Grant(defaultArchibusUser.toLower() + QLatin1Char('.') + lower, defaultArchibusUser, ctx, lower)
+                script += Grant(defaultArchibusUser.toLower(), lower, defaultArchibusUser, ctx, lower)
                     + QStringLiteral("Alter Table tvn_tables ") + QStringLiteral("ADD CONSTRAINT tvn_tables_PK PRIMARY KEY (")
                     + key + QStringLiteral(")|");
             else
                 script += QStringLiteral("ALTER TABLE tvn_fields ") + QStringLiteral("ADD CONSTRAINT tvn_fields_PK PRIMARY KEY (")
                     + key + QStringLiteral(")|");
             break;
-        case Dialect::Sybase:
+        case Engine::Sybase:
             script += QStringLiteral("CREATE TABLE ") + lower + QStringLiteral(" (") + cols + QStringLiteral(")|")
-                + Grant(a + QLatin1Char('.') + lower, a, ctx, lower) + QStringLiteral("ALTER TABLE ") + lower
+                + Grant(a, lower, a, ctx, lower) + QStringLiteral("ALTER TABLE ") + lower
                 + QStringLiteral(" ADD PRIMARY KEY (") + key + QStringLiteral(")|");
             break;
-        case Dialect::SQLite:
-        case Dialect::PostgreSQL:
+        case Engine::SQLite:
+        case Engine::PostgreSQL:
             script += QStringLiteral("CREATE TABLE ") + lower + QStringLiteral(" (") + cols
                 + QStringLiteral(", PRIMARY KEY (") + key + QStringLiteral("))|");
             break;
@@ -575,14 +576,11 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
     return script;
 }
 
-QString ResyncGeneratedKeySql(const QString& table, const QString& field, Dialect dialect)
+QString ResyncGeneratedKeySql(const QString& table, const QString& field, Engine engine)
 {
-    if (dialect != Dialect::PostgreSQL || !IsPlainIdentifier(table) || !IsPlainIdentifier(field))
+    if (!IsPlainIdentifier(table) || !IsPlainIdentifier(field))
         return {};
-    const QString t = table.toLower();
-    const QString f = field.toLower();
-    return QStringLiteral("SELECT setval(pg_get_serial_sequence('") + t + QStringLiteral("', '") + f
-        + QStringLiteral("'), coalesce(max(") + f + QStringLiteral("), 0) + 1, false) FROM ") + t;
+    return Forms(engine)->keyResyncStatement(table.toLower(), field.toLower());
 }
 
 } // namespace modSchemaDdl

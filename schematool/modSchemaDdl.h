@@ -18,9 +18,9 @@
 
 namespace modSchemaDdl {
 
-enum class Dialect { Sybase, Oracle, MSSQL, SQLite, PostgreSQL };
+enum class Engine { Sybase, Oracle, MSSQL, SQLite, PostgreSQL };
 
-Dialect DialectOf(const QString& engineCode);
+Engine DialectOf(const QString& engineCode);
 
 // One row of the data-type table (DATA_TYPE_LUT): the type name per dialect.
 struct TypeNames {
@@ -29,7 +29,7 @@ struct TypeNames {
     QString mssql;      // SQL_TYPES
     QString sqlite;     // SQLITE_TYPES
     QString postgres;   // PGSQL_TYPES
-    QString of(Dialect d) const;
+    QString of(Engine d) const;
 };
 using TypeTable = QMap<int, TypeNames>;
 
@@ -50,7 +50,7 @@ struct Field {
 
 // What a builder needs of the run and of the target.
 struct Context {
-    Dialect dialect = Dialect::Sybase;
+    Engine dialect = Engine::Sybase;
     bool orlith = false;
     QString archibusUser;   // gsArchibusDBUserID
     QString orlithUser;     // gsOrlithDBUserID
@@ -96,6 +96,6 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
 // The statement that moves a generated key past the ids already in the
 // table, or empty when the dialect needs none (PostgreSQL only: identity
 // columns do not follow explicit ids).
-QString ResyncGeneratedKeySql(const QString& table, const QString& field, Dialect dialect);
+QString ResyncGeneratedKeySql(const QString& table, const QString& field, Engine dialect);
 
 } // namespace modSchemaDdl

@@ -7,12 +7,12 @@ namespace modSchemaSteps {
 
 namespace {
 
-using modSchemaDdl::Dialect;
+using modSchemaDdl::Engine;
 using modZTQ::CompareText;
 
 const QString kCrlf = QStringLiteral("\r\n");
 
-Dialect DialectOf(const Steps& s)
+Engine DialectOf(const Steps& s)
 {
     return modSchemaDdl::DialectOf(s.run.engine);
 }
@@ -268,7 +268,7 @@ void ClearTables(Steps& s)
             || clearable == QLatin1String("-1");
         if (!yes || !s.model.curSchemaCol.contains(key))
             continue;
-        const QString name = DialectOf(s) == Dialect::Oracle
+        const QString name = DialectOf(s) == Engine::Oracle
             ? QLatin1Char('"') + s.model.curSchemaTablesCol.value(key) + QLatin1Char('"')
             : key;
         script += QStringLiteral("|delete from ") + name;
@@ -450,7 +450,7 @@ void UpdateTables(Steps& s)
     for (const QString& k : keys)
         RunList(s, k, true);
     // Recompiling invalid objects: Oracle only.
-    if (DialectOf(s) == Dialect::Oracle) {
+    if (DialectOf(s) == Engine::Oracle) {
         SchemaDb::Result r;
         if (s.target.query(QStringLiteral("select 'alter ' || object_type || ' ' || object_name || ' compile'")
                                + QStringLiteral(" alterstrings from user_objects where status = 'INVALID'"),
@@ -570,7 +570,7 @@ void PopulateTable(Steps& s, const QString& target, const QString& sourceTable)
                      + QStringLiteral("data already exists in it.") + kCrlf + kCrlf);
         return;
     }
-    const bool mssql = DialectOf(s) == Dialect::MSSQL;
+    const bool mssql = DialectOf(s) == Engine::MSSQL;
     if (mssql)
         s.target.execute(QStringLiteral("SET IDENTITY_INSERT ") + t + QStringLiteral(" ON"));
     const KeyedList<Row>* rows = s.model.otherTablesCol.find(src.toUpper());
