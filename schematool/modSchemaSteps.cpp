@@ -117,6 +117,26 @@ QString KeyListQuery(const Steps& s, const QString& table, const QString& condit
         + SqlLiteral(table.trimmed().toUpper(), QStringLiteral("string")) + QStringLiteral(" and ") + condition;
 }
 
+int ToInt(const QString& v)
+{
+    return int(v.trimmed().toDouble());
+}
+
+} // namespace
+
+int CompareVersions(const QString& a, const QString& b)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    const QString x = CompareText(a);
+    const QString y = CompareText(b);
+    if (number.match(x).hasMatch() && number.match(y).hasMatch()) {
+        const double dx = x.toDouble();
+        const double dy = y.toDouble();
+        return dx < dy ? -1 : dx > dy ? 1 : 0;
+    }
+    return x.compare(y);
+}
+
 QString GetPrimaryKeyList(Steps& s, const QString& table)
 {
     SchemaDb::Result r;
@@ -149,26 +169,6 @@ QString GetReferencedKeyField(Steps& s, const QString& table, const QString& fie
                 return f.FieldCol.value(QStringLiteral("FIELD_NAME")).toLower();
     const QStringList pk = s.target.primaryKey(table);
     return pk.isEmpty() ? QString() : pk.first().toLower();
-}
-
-int ToInt(const QString& v)
-{
-    return int(v.trimmed().toDouble());
-}
-
-} // namespace
-
-int CompareVersions(const QString& a, const QString& b)
-{
-    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)?$"));
-    const QString x = CompareText(a);
-    const QString y = CompareText(b);
-    if (number.match(x).hasMatch() && number.match(y).hasMatch()) {
-        const double dx = x.toDouble();
-        const double dy = y.toDouble();
-        return dx < dy ? -1 : dx > dy ? 1 : 0;
-    }
-    return x.compare(y);
 }
 
 QString SqlLiteral(const QString& value, const QString& type)

@@ -53,6 +53,12 @@ int CompareVersions(const QString& a, const QString& b);
 // keeps its zero), numbers as they stand, empty values as null.
 QString SqlLiteral(const QString& value, const QString& type);
 
+// The key fields of a master table from the target's table of fields, in
+// key order, joined by ", "; and the one key field a single-column foreign
+// key refers to, in lower case. Table names compare without regard to case.
+QString GetPrimaryKeyList(Steps& s, const QString& table);
+QString GetReferencedKeyField(Steps& s, const QString& table, const QString& field);
+
 void CreateDictionaryTables(Steps& s);
 void ClearTables(Steps& s);
 void UpdateTableOfTables(Steps& s);

@@ -135,6 +135,8 @@ private Q_SLOTS:
     void freshUpgradeThenSecondRun();
     void halfUpgradedIsCompleted_data() { engines_data(); }
     void halfUpgradedIsCompleted();
+    void masterKeyLookupIgnoresCase_data() { engines_data(); }
+    void masterKeyLookupIgnoresCase();
     void failingStatementStopsOnlyItsTable_data() { engines_data(); }
     void failingStatementStopsOnlyItsTable();
 
@@ -230,6 +232,24 @@ void tst_DbSchemaSteps::halfUpgradedIsCompleted()
              QStringLiteral("Notes"));
     QCOMPARE(db.value(QStringLiteral("select count(*) from tvn_urgency")), QStringLiteral("4"));
     QCOMPARE(db.value(QStringLiteral("select count(*) from tvn_priority")), QStringLiteral("5"));
+}
+
+void tst_DbSchemaSteps::masterKeyLookupIgnoresCase()
+{
+    FIXTURE(db);
+    QVERIFY(!Update(db).errors);
+    auto quiet = [](const QString&) {};
+    OdbcSchemaDb target(Open(db.odbcConnectString()), db.engineCode(), quiet);
+    OdbcSchemaDb source(OpenCompat(), QStringLiteral("SQLITE"), quiet);
+    modSchemaSteps::RunSettings settings;
+    settings.engine = db.engineCode();
+    cDataCol model(target, false);
+    modSchemaSteps::Steps s{target, source, model, settings, {}, {}, false};
+    // The dictionary rows are lower case; an exact comparison with the
+    // upper-cased name found no key on these engines.
+    QCOMPARE(modSchemaSteps::GetPrimaryKeyList(s, QStringLiteral("TVN_PT")), QStringLiteral("part_id, loc_id"));
+    QCOMPARE(modSchemaSteps::GetReferencedKeyField(s, QStringLiteral("TVN_LOCATIONS"), QStringLiteral("LOC_ID")), QStringLiteral("loc_id"));
+    QCOMPARE(modSchemaSteps::GetReferencedKeyField(s, QStringLiteral("Wr"), QString()), QStringLiteral("wr_id"));
 }
 
 void tst_DbSchemaSteps::failingStatementStopsOnlyItsTable()
