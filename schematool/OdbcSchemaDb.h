@@ -3,7 +3,7 @@
 // catalogue of SQLite and PostgreSQL read from their own system tables, and
 // every statement logged with its outcome and, on failure, the driver's text.
 
-#include "schematool/cDataCol.h"
+#include "schematool/SchemaModel.h"
 
 #include "platform/odbc.h"
 

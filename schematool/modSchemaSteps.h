@@ -11,7 +11,7 @@
 // the driver's text, stops the statements of its own table, and marks the run
 // as failed (Steps::errors); the steps go on with the next table.
 
-#include "schematool/cDataCol.h"
+#include "schematool/SchemaModel.h"
 #include "schematool/modSchemaDdl.h"
 
 #include <QString>
@@ -37,7 +37,7 @@ struct RunSettings {
 struct Steps {
     SchemaDb& target;
     SchemaDb& source;
-    cDataCol& model;
+    SchemaModel& model;
     RunSettings& run;
     std::function<void(const QString&)> status;   // first status line
     std::function<void(double)> progress;         // adds to the progress bar

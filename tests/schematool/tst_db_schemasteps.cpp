@@ -3,7 +3,7 @@
 // failing statement, each checked against the dictionary of the
 // compatibility database.
 #include "schematool/OdbcSchemaDb.h"
-#include "schematool/cDataCol.h"
+#include "schematool/SchemaModel.h"
 #include "schematool/modSchemaSteps.h"
 
 #include "tests/support/FixtureDb.h"
@@ -49,7 +49,7 @@ Run Update(const FixtureDb& db)
     settings.title = QStringLiteral("Project Test");
     settings.currentVersion = QString();
     settings.silent = true;
-    cDataCol model(target, false);
+    SchemaModel model(target, false);
     modSchemaSteps::Steps s{target, source, model, settings, {}, {}, false};
     modSchemaSteps::UpdateTableOfTables(s);
     modSchemaSteps::UpdateTableOfFields(s);
@@ -82,7 +82,7 @@ QStringList Missing(const FixtureDb& db)
     auto quiet = [](const QString&) {};
     OdbcSchemaDb target(Open(db.odbcConnectString()), db.engineCode(), quiet);
     OdbcSchemaDb source(OpenCompat(), QStringLiteral("SQLITE"), quiet);
-    cDataCol dict(target, false);
+    SchemaModel dict(target, false);
     dict.LoadAll(source);
     const QStringList registered = db.query(QStringLiteral("select table_name || '.' || field_name || '/' || data_type || '/' || afm_size from afm_flds"));
     const QStringList tables = db.query(QStringLiteral("select table_name from afm_tbls"));
@@ -243,7 +243,7 @@ void tst_DbSchemaSteps::masterKeyLookupIgnoresCase()
     OdbcSchemaDb source(OpenCompat(), QStringLiteral("SQLITE"), quiet);
     modSchemaSteps::RunSettings settings;
     settings.engine = db.engineCode();
-    cDataCol model(target, false);
+    SchemaModel model(target, false);
     modSchemaSteps::Steps s{target, source, model, settings, {}, {}, false};
     // The dictionary rows are lower case; an exact comparison with the
     // upper-cased name found no key on these engines.

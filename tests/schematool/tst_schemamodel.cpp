@@ -1,6 +1,6 @@
 // The schema model loaded from a small in-memory source and target, the
 // field-name scrambling, and the value helpers of the update steps.
-#include "schematool/cDataCol.h"
+#include "schematool/SchemaModel.h"
 #include "schematool/compat_key.h"
 #include "schematool/modSchemaSteps.h"
 
@@ -89,7 +89,7 @@ void tst_SchemaModel::dictionaryLoad()
 {
     FakeDb target;
     FakeDb source = Source();
-    cDataCol m(target, false);
+    SchemaModel m(target, false);
     m.PopMDBTablesCol(source);
     m.PopMDBFieldCol(source);
     QCOMPARE(m.TOTTOFCol.size(), 2);
@@ -111,7 +111,7 @@ void tst_SchemaModel::otherTables()
 {
     FakeDb target;
     FakeDb source = Source();
-    cDataCol m(target, false);
+    SchemaModel m(target, false);
     m.PopOtherTablesCol(source);
     // Keyed by the first key column alone, the second row of 1 would be lost.
     const KeyedList<Row>* pairs = m.otherTablesCol.find(QStringLiteral("pairs"));
@@ -127,7 +127,7 @@ void tst_SchemaModel::targetNamesIgnoreCase()
 {
     FakeDb target;
     target.tables[QStringLiteral("Wr")] = {{QStringLiteral("Tvn_Notes")}, {}, {}};
-    cDataCol m(target, false);
+    SchemaModel m(target, false);
     QVERIFY(m.curSchemaCol.contains(QStringLiteral("WR")));
     QVERIFY(m.curSchemaCol.find(QStringLiteral("wr"))->contains(QStringLiteral("TVN_NOTES")));
     QCOMPARE(m.curSchemaTablesCol.value(QStringLiteral("WR")), QStringLiteral("Wr"));

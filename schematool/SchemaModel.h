@@ -133,10 +133,10 @@ public:
     virtual void log(const QString& text) = 0;
 };
 
-class cDataCol {
+class SchemaModel {
 public:
     // The target's catalogue is read at once; the source parts on demand.
-    cDataCol(SchemaDb& target, bool orlith, std::function<void(const QString&)> status = {});
+    SchemaModel(SchemaDb& target, bool orlith, std::function<void(const QString&)> status = {});
 
     KeyedList<cTableColCont> TOTTOFCol;
     KeyedList<KeyedList<Row>> otherTablesCol;

@@ -1,4 +1,4 @@
-#include "schematool/cDataCol.h"
+#include "schematool/SchemaModel.h"
 
 #include "schematool/compat_key.h"
 
@@ -43,35 +43,35 @@ QString SchemaDb::Result::value(int row, const QString& column) const
     return i < 0 || row < 0 || row >= rows.size() ? QString() : rows[row].value(i);
 }
 
-cDataCol::cDataCol(SchemaDb& target, bool orlith, std::function<void(const QString&)> status)
+SchemaModel::SchemaModel(SchemaDb& target, bool orlith, std::function<void(const QString&)> status)
     : m_target(target), m_orlith(orlith), m_status(std::move(status))
 {
     PopCurSchemaCol();
 }
 
-QString cDataCol::tablesTable() const
+QString SchemaModel::tablesTable() const
 {
     return m_orlith ? QStringLiteral("TVN_TABLES") : QStringLiteral("AFM_TBLS");
 }
 
-QString cDataCol::fieldsTable() const
+QString SchemaModel::fieldsTable() const
 {
     return m_orlith ? QStringLiteral("TVN_FIELDS") : QStringLiteral("AFM_FLDS");
 }
 
-void cDataCol::showStatus(const QString& text)
+void SchemaModel::showStatus(const QString& text)
 {
     if (m_status)
         m_status(text);
 }
 
-void cDataCol::refreshCurSchemaCol()
+void SchemaModel::refreshCurSchemaCol()
 {
     curSchemaCol.clear();
     PopCurSchemaCol();
 }
 
-void cDataCol::PopCurSchemaCol()
+void SchemaModel::PopCurSchemaCol()
 {
     showStatus(QStringLiteral("Gathering Schema Data"));
     curSchemaCol.clear();
@@ -101,7 +101,7 @@ Row RowOf(const SchemaDb::Result& r, int row, bool trimText)
 
 } // namespace
 
-void cDataCol::PopMDBTablesCol(SchemaDb& source)
+void SchemaModel::PopMDBTablesCol(SchemaDb& source)
 {
     showStatus(QStringLiteral("Gathering Table of Tables Data from Source"));
     TOTTOFCol.clear();
@@ -117,7 +117,7 @@ void cDataCol::PopMDBTablesCol(SchemaDb& source)
     bMDBTablesColPoped = true;
 }
 
-void cDataCol::PopMDBFieldCol(SchemaDb& source)
+void SchemaModel::PopMDBFieldCol(SchemaDb& source)
 {
     showStatus(QStringLiteral("Gathering Table of Fields Data from Source"));
     SchemaDb::Result r;
@@ -170,7 +170,7 @@ void cDataCol::PopMDBFieldCol(SchemaDb& source)
     bMDBFieldColPoped = true;
 }
 
-void cDataCol::PopOtherTablesCol(SchemaDb& source)
+void SchemaModel::PopOtherTablesCol(SchemaDb& source)
 {
     showStatus(QStringLiteral("Gathering Other Data from Source"));
     otherTablesCol.clear();
@@ -213,7 +213,7 @@ void cDataCol::PopOtherTablesCol(SchemaDb& source)
     bOtherTablesColPoped = true;
 }
 
-void cDataCol::LoadAll(SchemaDb& source)
+void SchemaModel::LoadAll(SchemaDb& source)
 {
     if (!bMDBTablesColPoped)
         PopMDBTablesCol(source);
