@@ -1,10 +1,11 @@
 #include "schematool/SchemaModel.h"
 
 #include "schematool/compat_key.h"
+#include "schematool/modZTQ.h"
 
 #include <QCoreApplication>
 
-namespace modZTQ {
+namespace rst::modZTQ {
 
 QString Descramble(const QString& value)
 {
@@ -17,17 +18,7 @@ QString Descramble(const QString& value)
     return out;
 }
 
-QString CompareText(const QString& value)
-{
-    const QString t = value.trimmed();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (ok && !t.isEmpty())
-        return QString::number(d, 'g', 15);
-    return t.toUpper();
-}
-
-} // namespace modZTQ
+} // namespace rst::modZTQ
 
 int SchemaDb::Result::indexOf(const QString& column) const
 {
@@ -134,7 +125,7 @@ void SchemaModel::PopMDBFieldCol(SchemaDb& source)
     cTableColCont* table = nullptr;
     for (int i = 0; i < r.rows.size(); ++i) {
         // The name is read back before trimming: a scrambled character may be a blank.
-        const QString fieldName = modZTQ::Descramble(r.rows[i].value(nameCol)).trimmed();
+        const QString fieldName = rst::modZTQ::Descramble(r.rows[i].value(nameCol)).trimmed();
         if (fieldName.isEmpty())
             throw SchemaModelError("a field of the compatibility database has no name");
         cFieldColCont f;
@@ -175,7 +166,7 @@ void SchemaModel::PopOtherTablesCol(SchemaDb& source)
     showStatus(QStringLiteral("Gathering Other Data from Source"));
     otherTablesCol.clear();
     for (const QString& name : source.tableNames()) {
-        const QString key = modZTQ::CompareText(name);
+        const QString key = rst::modZTQ::CompareText(name);
         if (key == tablesTable() || key == fieldsTable())
             continue;
         QString sql = QStringLiteral("Select ");

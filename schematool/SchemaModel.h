@@ -17,15 +17,12 @@
 #include <stdexcept>
 #include <utility>
 
-namespace modZTQ {
+namespace rst::modZTQ {
 // The readable field name of a scrambled one: each character XOR the
 // character of the compatibility key at the same position. Throws
 // SchemaModelError for a value longer than the key.
 QString Descramble(const QString& value);
-// The form in which the schema tool compares texts: trimmed, upper case, and
-// a number in its shortest form ("2.10" and "2.1" compare equal).
-QString CompareText(const QString& value);
-} // namespace modZTQ
+} // namespace rst::modZTQ
 
 // A failed load of the model: a source or catalogue query that did not open,
 // a field name that cannot be read.

@@ -1,5 +1,7 @@
 #include "schematool/modSchemaSteps.h"
 
+#include "schematool/modZTQ.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -8,7 +10,7 @@ namespace modSchemaSteps {
 namespace {
 
 using modSchemaDdl::Engine;
-using modZTQ::CompareText;
+using rst::modZTQ::CompareText;
 
 const QString kCrlf = QStringLiteral("\r\n");
 

@@ -284,10 +284,10 @@ def scramble(name, key):
     if len(name) > len(key):
         raise BuildError(f"field name {name!r} is longer than the key ({len(key)} characters)")
     out = "".join(chr(ord(c) ^ ord(k)) for c, k in zip(name, key))
-    # A character equal to the key's would become NUL, which a text column
-    # cannot carry; keys without lower-case letters, digits and "_" never do.
-    if "\0" in out:
-        raise BuildError(f"the key scrambles {name!r} into a NUL character; choose another key")
+    # NUL cannot be stored in a text column, and blanks and line breaks may be
+    # trimmed away on the way back.
+    if any(c in "\0\t\n\v\f\r \x7f" for c in out):
+        raise BuildError(f"the key scrambles {name!r} into a NUL, blank or control character; choose another key")
     return out
 
 

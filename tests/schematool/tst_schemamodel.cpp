@@ -135,8 +135,8 @@ void tst_SchemaModel::targetNamesIgnoreCase()
 
 void tst_SchemaModel::descrambleTooLong()
 {
-    QCOMPARE(modZTQ::Descramble(Scramble(QStringLiteral("tvn_assigned_cf"))), QStringLiteral("tvn_assigned_cf"));
-    QVERIFY_THROWS_EXCEPTION(SchemaModelError, modZTQ::Descramble(QString(200, QLatin1Char('a'))));
+    QCOMPARE(rst::modZTQ::Descramble(Scramble(QStringLiteral("tvn_assigned_cf"))), QStringLiteral("tvn_assigned_cf"));
+    QVERIFY_THROWS_EXCEPTION(SchemaModelError, rst::modZTQ::Descramble(QString(200, QLatin1Char('a'))));
 }
 
 void tst_SchemaModel::sqlLiteral_data()
