@@ -1,5 +1,6 @@
 #include "core/modTavrinCommon.h"
 
+#include "core/BatchWriter.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
@@ -28,12 +29,12 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
 
     QString sql;
     if (sWR.isEmpty()) {
-        sql = QStringLiteral("SELECT * from WRCF order by wr_id");
+        sql = QStringLiteral("SELECT wr_id, cf_id from WRCF order by wr_id");
     } else {
         const QString key = modZTQ::SqlKeyFromText(sWR);
         if (key.isEmpty())
             return QString();
-        sql = QStringLiteral("SELECT * from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
+        sql = QStringLiteral("SELECT wr_id, cf_id from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
     }
     QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
 
@@ -55,6 +56,13 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
+    BatchWriter batch(bar, count);
+    auto flush = [&](const QString& wr, const QString& list) {
+        batch.beginUnit();
+        const QString cut = write(wr, list);
+        batch.endUnit(db.bLastDirectOK);
+        return cut;
+    };
     QString current;   // the request whose list is being built
     QString list;
     QString last;      // the list written last
@@ -62,26 +70,25 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        if (bar && count > 0)
-            bar->setValue(int(qint64(row) * 100 / count));
-        const QString wr = db.GetField(QStringLiteral("wr_id"), q.inst);
-        const QString cf = db.GetField(QStringLiteral("cf_id"), q.inst);
+        const QString wr = db.GetField(QString(), q.inst, 0);
+        const QString cf = db.GetField(QString(), q.inst, 1);
         if (!building) {
             current = wr;
             list = cf + QStringLiteral(", ");
             building = true;
         } else if (wr != current) {
-            last = write(current, list);
+            last = flush(current, list);
             current = wr;
             list = cf + QStringLiteral(", ");
         } else {
             list += cf + QStringLiteral(", ");
         }
+        batch.rowDone(row);
         db.MoveNext(q.inst);
-        platform::yield();
     }
     if (building)
-        last = write(current, list);
+        last = flush(current, list);
+    batch.finish();
     return last;
 }
 
