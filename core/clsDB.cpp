@@ -1,5 +1,6 @@
 #include "core/clsDB.h"
 
+#include "core/Dialect.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinLog.h"
@@ -39,11 +40,6 @@ QString oneLine(const Error& e)
     return t.simplified();
 }
 
-bool isOracleOrMssql()
-{
-    return gsDbEngine == QLatin1String("ORACLE") || gsDbEngine == QLatin1String("MSSQL");
-}
-
 } // namespace
 
 struct clsDB::Impl {
@@ -64,18 +60,12 @@ struct clsDB::Impl {
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password)
 {
-    using platform::odbc::connectValue;
-    if (engine == QLatin1String("ORACLE") || engine == QLatin1String("MSSQL"))
-        return QStringLiteral("ODBC;SERVER=") + connectValue(server) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password) + QStringLiteral(";DSN=") + connectValue(dsn);
-    if (engine == QLatin1String("SQLITE") || engine == QLatin1String("PGSQL"))
-        return QStringLiteral("ODBC;DSN=") + connectValue(dsn) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password);
-    const qsizetype underscore = dsn.indexOf(QLatin1Char('_'));
-    const QString database = underscore < 0 ? dsn : dsn.mid(underscore + 1);
-    return QStringLiteral("ODBC;DATABASE=") + connectValue(database) + QStringLiteral(";DSN=") + connectValue(dsn)
-        + QStringLiteral(";UID=") + connectValue(user.toUpper()) + QStringLiteral(";PWD=")
-        + connectValue(password.toUpper());
+    return Dialect::create(engine)->connectString(dsn, server, user, password);
+}
+
+qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& e)
+{
+    return platform::odbc::daoErrorNumber(op, e, CurrentDialect().isBlocked(e.sqlState(), e.nativeError()));
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +110,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         sError.clear();
         return;
     }
-    const qint32 number = platform::odbc::daoErrorNumber(Operation::Connect, e);
+    const qint32 number = DbErrorNumber(Operation::Connect, e);
     if (number == dao::CannotOpen)
         modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
                             QStringLiteral("Make sure the correct database is specified and reconnect."), 0);
@@ -200,7 +190,7 @@ void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qi
                 d->snapshots[iInst] = std::move(snap);
                 return;
             }
-            number = platform::odbc::daoErrorNumber(Operation::Query, e);
+            number = DbErrorNumber(Operation::Query, e);
             if (number == dao::Transient && !retried) {
                 retried = true;
                 continue;
@@ -348,11 +338,11 @@ void clsDB::sSqlDirect(const QString& sSql)
             number = dao::NoObject;
             text = kNoObjectText;
         } else if (!d->conn->execute(sSql, e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Statement, e);
+            number = DbErrorNumber(Operation::Statement, e);
             text = oneLine(e);
         }
         if (number == dao::CallFailed || number == dao::UpdateFailed) {
-            if (isOracleOrMssql())
+            if (CurrentDialect().updateErrorIsAppError())
                 modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
                                      QStringLiteral("Database update error"), text, QString::number(number), 0);
             else
@@ -372,7 +362,7 @@ void clsDB::sSqlDirect(const QString& sSql)
     if (d->conn && !inTransaction) {
         Error e;
         if (!d->conn->commit(e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Commit, e);
+            number = DbErrorNumber(Operation::Commit, e);
             text = oneLine(e);
         }
     }

@@ -25,7 +25,11 @@
 #include <QtGlobal>
 #include <memory>
 
-namespace platform::odbc { class Connection; }
+namespace platform::odbc {
+class Connection;
+struct Error;
+enum class Operation;
+}
 
 // The connect string of a project: with "ODBC;" in front, as the open uses it.
 //   ORACLE, MSSQL: "ODBC;SERVER=<server>;UID=<user>;PWD=<password>;DSN=<dsn>"
@@ -35,6 +39,10 @@ namespace platform::odbc { class Connection; }
 // A value holding ";", "{", "}" or "=" is put in braces so it cannot add keywords.
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password);
+
+// The old error number of a failure on the project's engine (its dialect
+// tells which failures mean "blocked").
+qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& e);
 
 class clsDB {
 public:

@@ -35,61 +35,7 @@ QString g_helpFile;
 
 const QString kAfm14Key = QStringLiteral("SOFTWARE\\Archibus\\ARCHIBUS/FM 14");
 
-// The number at the start of a text, read as the old lenient conversion did:
-// leading blanks skipped, an optional sign, digits with blanks between them
-// skipped, at most one decimal point, an optional exponent (E or D). The
-// conversion stops at the first character that cannot continue the number;
-// a text without a number gives 0.
-double LeadingNumber(const QString& text, bool* found = nullptr)
-{
-    QString n;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    auto skipBlanks = [&] {
-        while (i < size && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    if (i < size && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        n += text[i++];
-    bool digits = false, point = false;
-    for (; i < size; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            n += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            n += c;
-            point = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (digits && i < size
-        && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e')
-            || text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d'))) {
-        qsizetype j = i + 1;
-        QString e = QStringLiteral("e");
-        if (j < size && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-            e += text[j++];
-        bool expDigits = false;
-        while (j < size && text[j].isDigit() && text[j].unicode() < 128) {
-            e += text[j++];
-            expDigits = true;
-        }
-        if (expDigits)
-            n += e;
-    }
-    if (found)
-        *found = digits;
-    if (!digits)
-        return 0;
-    if (n.endsWith(QLatin1Char('.')))
-        n.chop(1);
-    return QLocale::c().toDouble(n);
-}
+using modZTQ::Val;
 
 // The shortest decimal text of a number ("12", "12.5", "1E+20").
 QString NumberText(double v)
@@ -242,7 +188,7 @@ void ParseCommandLine()
 
     // -av 12: the ARCHIBUS version, from the first two characters of the value.
     if (const qsizetype p = cmd.indexOf(QStringLiteral("-av")); p >= 0) {
-        const double v = LeadingNumber(cmd.mid(p + 4, 2));
+        const double v = Val(cmd.mid(p + 4, 2));
         if (v > 9)
             gsAfmVersion = QString::number(qint64(v));
     }
@@ -450,14 +396,14 @@ void FindArchibus()
     if (gsAfmVersion.isEmpty()) {
         gsAfmVersionKey = DetectArchibusVersion();
         bool found = false;
-        const double v = LeadingNumber(gsAfmVersionKey, &found);
+        const double v = Val(gsAfmVersionKey, &found);
         // A version-14 subkey whose name is no number is still version 14.
         gsAfmVersion = found ? QString::number(std::lrint(v)) : QStringLiteral("14");
     }
     if (!gsAfmPath.isEmpty())
         return;
 
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     if (version >= 14) {
         gsAfmPath = GetAfm14Path();
         if (gsAfmPath.isEmpty()) {
@@ -496,7 +442,7 @@ void FindArchibus()
         } else if (item.startsWith(logoKey)) {
             gsAfmLogoFile = item.mid(logoKey.size() + 1);
         } else if (item.startsWith(engineKey)) {
-            giAfmDbEngineType = qint16(LeadingNumber(item.mid(engineKey.size() + 1)));
+            giAfmDbEngineType = qint16(Val(item.mid(engineKey.size() + 1)));
         }
     }
     if (gsAfmPath.isEmpty())
@@ -505,7 +451,7 @@ void FindArchibus()
 
 void GetInitialSecurity()
 {
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     const QString lic = LocalFile(gsAfmPath + QStringLiteral("bin\\afm") + QString::number(version)
                                   + QStringLiteral(".lic"));
     QStringList items;
@@ -553,7 +499,7 @@ QString NumberInFileName(QString& path)
         ++i;
     if (i >= path.size())
         return QString();
-    const double v = LeadingNumber(path.mid(i));
+    const double v = Val(path.mid(i));
     return std::isfinite(v) ? NumberText(v) : QString();
 }
 

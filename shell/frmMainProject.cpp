@@ -193,7 +193,7 @@ void CheckDBVersion(frmMain& main)
         modZTQ::ShowMessage(QStringLiteral("This project database is not setup for Tavrin."), second, 3);
         platform::endProgram(0);   // not reached: severity 3 ends the program
     }
-    if (modProjectFile::LeadingNumber(version) < kMinDbVersion) {
+    if (modZTQ::Val(version) < kMinDbVersion) {
         platform::setWaitCursor(false);
         modZTQ::ShowMessage(QStringLiteral("This project database version is at ") + version
                                 + QStringLiteral(", it needs to be at least database version ")

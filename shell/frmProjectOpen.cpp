@@ -1,5 +1,6 @@
 #include "shell/frmProjectOpen.h"
 
+#include "core/Dialect.h"
 #include "core/MainWindowLink.h"
 #include "core/cRegistry.h"
 #include "core/modOdbcDsnRegEntry.h"
@@ -164,7 +165,7 @@ void frmProjectOpen::EmptyListMessage(const QString& secondLine)
 
 void frmProjectOpen::GetProjects()
 {
-    if (modProjectFile::LeadingNumber(gsAfmVersion) >= 14) {
+    if (modZTQ::Val(gsAfmVersion) >= 14) {
         GetProjects14();
         return;
     }
@@ -262,7 +263,7 @@ void frmProjectOpen::OpenProject()
         QString engineCmd;
         modProjectFile::Engine engine;
         if (modProjectFile::EngineFor(type, p.engineMode, engine)) {
-            gsDbEngine = engine.code;
+            SetDbEngine(engine.code);
             if (!engine.cmdKey.isEmpty())
                 engineCmd = gsEngineCmd.value(engine.cmdKey);
         }
