@@ -1,11 +1,13 @@
 #include "core/BatchWriter.h"
 
+#include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 
 #include <QProgressBar>
 
-BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows) : m_bar(bar), m_rows(rows)
+BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows)
+    : m_defer(gsDbEngine == QLatin1String("PGSQL")), m_bar(bar), m_rows(rows)
 {
     if (m_bar)
         m_shown = m_bar->value();
@@ -14,33 +16,37 @@ BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows) : m_bar(bar), m_rows(ro
 
 BatchWriter::~BatchWriter()
 {
-    if (m_inUnit)
-        m_batch.reset();  // rolls back: the unit in progress must not be kept half done
-    else
-        commitBatch();
+    write();
 }
 
 void BatchWriter::beginUnit()
 {
-    if (!m_batch) {
-        m_batch.emplace();
-        m_units = 0;
-    }
+    m_unit = Unit{};
     m_inUnit = true;
 }
 
-void BatchWriter::endUnit(bool whole)
+void BatchWriter::statement(const QString& sql, bool needsRow)
+{
+    m_unit.sql << sql;
+    m_unit.needsRow.push_back(needsRow);
+}
+
+void BatchWriter::undoWith(const QString& sql)
+{
+    m_unit.undo = sql;
+}
+
+void BatchWriter::endUnit()
 {
     m_inUnit = false;
-    if (!m_batch)
-        return;
-    if (!whole) {
-        m_batch->rollback();
-        m_batch.reset();
-        return;
+    if (m_defer) {
+        m_pending.push_back(std::move(m_unit));
+        if (int(m_pending.size()) >= kUnitsPerBatch)
+            write();
+    } else {
+        runUnit(m_unit);
     }
-    if (++m_units >= kUnitsPerBatch)
-        commitBatch();
+    m_unit = Unit{};
 }
 
 void BatchWriter::rowDone(qint32 row)
@@ -53,8 +59,7 @@ void BatchWriter::rowDone(qint32 row)
         }
     }
     if (m_slice.elapsed() >= kSliceMs) {
-        if (!m_inUnit)
-            commitBatch();
+        write();
         platform::yield();
         m_slice.restart();
     }
@@ -62,7 +67,75 @@ void BatchWriter::rowDone(qint32 row)
 
 void BatchWriter::finish()
 {
+    write();
+}
+
+void BatchWriter::write()
+{
+    if (!m_pending.empty()) {
+        // A failure somewhere among them: they run again one statement at a
+        // time, so that each unit fares (and is logged and reported) exactly
+        // as it would have without the round trips saved.
+        if (!sendPending())
+            for (const Unit& unit : m_pending)
+                runUnit(unit);
+        m_pending.clear();
+    }
     commitBatch();
+}
+
+bool BatchWriter::sendPending()
+{
+    clsDBTransaction t;
+    if (!t.active())
+        return false;
+    clsDB& db = goDB();
+    QStringList trip;
+    std::vector<bool> needsRow;
+    std::vector<qint64> rows;
+    auto send = [&] {
+        if (trip.isEmpty())
+            return true;
+        bool ok = db.sSqlDirectMany(trip, rows) && rows.size() == needsRow.size();
+        for (size_t i = 0; ok && i < rows.size(); ++i)
+            ok = !needsRow[i] || rows[i] != 0;
+        trip.clear();
+        needsRow.clear();
+        return ok;
+    };
+    for (const Unit& unit : m_pending) {
+        trip << unit.sql;
+        needsRow.insert(needsRow.end(), unit.needsRow.begin(), unit.needsRow.end());
+        if (trip.size() >= kStatementsPerTrip && !send())
+            return false;  // rolled back by t
+    }
+    return send() && t.commit();
+}
+
+void BatchWriter::runUnit(const Unit& unit)
+{
+    if (!m_batch) {
+        m_batch.emplace();
+        m_units = 0;
+    }
+    clsDB& db = goDB();
+    bool whole = true;
+    int done = 0;
+    for (qsizetype i = 0; whole && i < unit.sql.size(); ++i) {
+        db.sSqlDirect(unit.sql[i]);
+        whole = db.bLastDirectOK && (!unit.needsRow[size_t(i)] || db.lLastDirectRows != 0);
+        if (db.bLastDirectOK)
+            ++done;
+    }
+    if (!whole && !m_batch->active() && done > 0 && !unit.undo.isEmpty())
+        db.sSqlDirect(unit.undo);
+    if (!whole) {
+        m_batch->rollback();
+        m_batch.reset();
+        return;
+    }
+    if (++m_units >= kUnitsPerBatch)
+        commitBatch();
 }
 
 void BatchWriter::commitBatch()

@@ -38,31 +38,28 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     }
     QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
 
-    // Cuts the list and writes it into its request; gives the list as cut.
-    const qint16 len = iLen;
-    auto write = [len](const QString& wr, const QString& list) {
-        QString cut = list.left(len);
-        if (cut.endsWith(QLatin1String(", ")))
-            cut.chop(2);
-        const QString key = modZTQ::SqlKeyFromText(wr);
-        if (!key.isEmpty())
-            goDB().sSqlDirect(QStringLiteral("update WR set ") + QStringLiteral(" tvn_assigned_cf = '")
-                              + modZTQ::SqlEscape(cut) + QStringLiteral("' ") + QStringLiteral(" where wr_id = ")
-                              + key);
-        return cut;
-    };
-
     clsDBINST q;
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
-    BatchWriter batch(bar, count);
-    auto flush = [&](const QString& wr, const QString& list) {
-        batch.beginUnit();
-        const QString cut = write(wr, list);
-        batch.endUnit(db.bLastDirectOK);
+    BatchWriter writer(bar, count);
+
+    // Cuts the list and writes it into its request; gives the list as cut.
+    const qint16 len = iLen;
+    auto write = [len, &writer](const QString& wr, const QString& list) {
+        QString cut = list.left(len);
+        if (cut.endsWith(QLatin1String(", ")))
+            cut.chop(2);
+        const QString key = modZTQ::SqlKeyFromText(wr);
+        if (!key.isEmpty()) {
+            writer.beginUnit();
+            writer.statement(QStringLiteral("update WR set ") + QStringLiteral(" tvn_assigned_cf = '")
+                             + modZTQ::SqlEscape(cut) + QStringLiteral("' ") + QStringLiteral(" where wr_id = ") + key);
+            writer.endUnit();
+        }
         return cut;
     };
+
     QString current;   // the request whose list is being built
     QString list;
     QString last;      // the list written last
@@ -77,18 +74,18 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
             list = cf + QStringLiteral(", ");
             building = true;
         } else if (wr != current) {
-            last = flush(current, list);
+            last = write(current, list);
             current = wr;
             list = cf + QStringLiteral(", ");
         } else {
             list += cf + QStringLiteral(", ");
         }
-        batch.rowDone(row);
+        writer.rowDone(row);
         db.MoveNext(q.inst);
     }
     if (building)
-        last = flush(current, list);
-    batch.finish();
+        last = write(current, list);
+    writer.finish();
     return last;
 }
 

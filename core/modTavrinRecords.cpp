@@ -52,20 +52,34 @@ QString upper(const QString& s)
 
 // --- Work order cost roll-up --------------------------------------------------
 
-bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
+namespace {
+
+// The update of one work order's totals; empty for an id that is not a whole
+// number.
+QString woCostsStatement(const QString& sWOID, const WOCostTotals& totals)
 {
     const QString key = modZTQ::SqlKeyFromText(sWOID);
+    if (key.isEmpty())
+        return QString();
+    using modZTQ::SqlNumber;
+    return QStringLiteral("update WO set")
+        + QStringLiteral(" cost_estimated = ") + SqlNumber(totals.cost_estimated) + QStringLiteral(",")
+        + QStringLiteral(" cost_labor = ") + SqlNumber(totals.cost_labor) + QStringLiteral(",")
+        + QStringLiteral(" cost_other = ") + SqlNumber(totals.cost_other) + QStringLiteral(",")
+        + QStringLiteral(" cost_parts = ") + SqlNumber(totals.cost_parts) + QStringLiteral(",")
+        + QStringLiteral(" cost_tools = ") + SqlNumber(totals.cost_tools) + QStringLiteral(",")
+        + QStringLiteral(" cost_total = ") + SqlNumber(totals.cost_total)
+        + QStringLiteral(" where wo_id = ") + key;
+}
+
+} // namespace
+
+bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
+{
+    const QString sql = woCostsStatement(sWOID, totals);
     bool written = false;
-    if (!key.isEmpty()) {
-        using modZTQ::SqlNumber;
-        goDB().sSqlDirect(QStringLiteral("update WO set")
-                          + QStringLiteral(" cost_estimated = ") + SqlNumber(totals.cost_estimated) + QStringLiteral(",")
-                          + QStringLiteral(" cost_labor = ") + SqlNumber(totals.cost_labor) + QStringLiteral(",")
-                          + QStringLiteral(" cost_other = ") + SqlNumber(totals.cost_other) + QStringLiteral(",")
-                          + QStringLiteral(" cost_parts = ") + SqlNumber(totals.cost_parts) + QStringLiteral(",")
-                          + QStringLiteral(" cost_tools = ") + SqlNumber(totals.cost_tools) + QStringLiteral(",")
-                          + QStringLiteral(" cost_total = ") + SqlNumber(totals.cost_total)
-                          + QStringLiteral(" where wo_id = ") + key);
+    if (!sql.isEmpty()) {
+        goDB().sSqlDirect(sql);
         written = goDB().bLastDirectOK;
     }
     totals = WOCostTotals{};
@@ -101,8 +115,12 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
         totals.cost_parts = sum(4);
         totals.cost_tools = sum(5);
         totals.cost_total = sum(6);
-        batch.beginUnit();
-        batch.endUnit(SaveWOCosts(db.GetField(QString(), q.inst, 0), totals));
+        const QString update = woCostsStatement(db.GetField(QString(), q.inst, 0), totals);
+        if (!update.isEmpty()) {
+            batch.beginUnit();
+            batch.statement(update);
+            batch.endUnit();
+        }
         batch.rowDone(row);
         db.MoveNext(q.inst);
     }
@@ -232,15 +250,10 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
         // line that was not marked (the statement failed or found no row)
         // keeps its stock, or the next run would take it out a second time.
         batch.beginUnit();
-        db.sSqlDirect(debit);
-        bool whole = db.bLastDirectOK;
-        if (whole) {
-            db.sSqlDirect(mark);
-            whole = db.bLastDirectOK && db.lLastDirectRows != 0;
-            if (!whole && !batch.active())
-                db.sSqlDirect(undo);
-        }
-        batch.endUnit(whole);
+        batch.statement(debit);
+        batch.statement(mark, true);
+        batch.undoWith(undo);
+        batch.endUnit();
         batch.rowDone(row);
         db.MoveNext(q.inst);
     }
