@@ -6,6 +6,7 @@
 #include "core/modTavrinLog.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
+#include "platform/odbcsession.h"
 #include "platform/ui.h"
 
 #include <array>
@@ -38,6 +39,22 @@ QString oneLine(const Error& e)
     t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '));
     return t.simplified();
+}
+
+// A connection-string value the driver could read as more than one keyword:
+// neither the driver manager nor the SQLite driver reads the "}}" escape of a
+// braced value, so a value holding ";", "{" or "}" is refused before
+// connecting. The reason, or "" when the values are safe.
+QString refusedConnectValue(const QString& user, const QString& dsn, const QString& server)
+{
+    static const QString kBad = QStringLiteral(";{}");
+    const struct { const QString& value; const char* what; } parts[] = {
+        {user, "database user name"}, {dsn, "data source name"}, {server, "database server name"}};
+    for (const auto& p : parts)
+        for (QChar c : kBad)
+            if (p.value.contains(c))
+                return QStringLiteral("The %1 must not hold \";\", \"{\" or \"}\".").arg(QLatin1String(p.what));
+    return QString();
 }
 
 } // namespace
@@ -85,6 +102,13 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         bODBCconnection = true;
         const QString user = modDbLogin::UserName();
         const QString password = modDbLogin::Password();
+        const QString refused = refusedConnectValue(user, sDBPath, gsDbServer);
+        if (!refused.isEmpty()) {
+            gbConnected = false;
+            iError = qint16(dao::ConnectFailed);
+            sError = refused;
+            return;
+        }
         sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
             + QStringLiteral(";pwd=") + password + QStringLiteral(";");
         connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5);
@@ -103,6 +127,14 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
 
     Error e;
     d->conn = Connection::open(connectString, e);
+    if (d->conn && !platform::odbc::prepareSession(d->conn, e)) {
+        // Texts would not be escaped safely on this session: no connection.
+        d->conn.reset();
+        gbConnected = false;
+        iError = qint16(dao::ConnectFailed);
+        sError = QStringLiteral("The database session cannot be prepared: ") + oneLine(e);
+        return;
+    }
     if (d->conn) {
         d->used.fill(false);
         gbConnected = true;

@@ -48,7 +48,11 @@ qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& 
 
 class clsDB {
 public:
-    clsDB();   // opens the database from gsConnect (Class_Initialize)
+    // Opens the database from gsConnect (Class_Initialize). A user name, data
+    // source or server holding ";", "{" or "}" is refused before connecting,
+    // and a PostgreSQL session that cannot be given standard conforming
+    // strings is closed again: both leave iError set, sError saying why.
+    clsDB();
     ~clsDB();  // closes it (Class_Terminate)
     clsDB(const clsDB&) = delete;
     clsDB& operator=(const clsDB&) = delete;

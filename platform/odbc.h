@@ -76,7 +76,8 @@ inline qint32 daoErrorNumber(Operation op, const Error& e, bool blocked)
     return daoErrorNumber(op, e.sqlState(), e.nativeError(), blocked);
 }
 
-// Replaces the value of every "PWD=" (any case, braced or not) by "***", so
+// Replaces the value of every "PWD=" (any case, braced or not; an unbraced
+// value runs to the next ";" whatever it holds, line breaks too) by "***", so
 // that no password reaches a message, a log or an error text.
 QString scrubSecrets(const QString& text);
 

@@ -105,7 +105,7 @@ QString scrubSecrets(const QString& text)
 {
     if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive))
         return text;
-    static const QRegularExpression re(QStringLiteral(R"((PWD\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;\r\n]*))"),
+    static const QRegularExpression re(QStringLiteral(R"((PWD\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
                                        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(re, QStringLiteral("\\1***"));

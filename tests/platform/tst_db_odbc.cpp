@@ -360,6 +360,9 @@ private slots:
         QTest::newRow("lower case, blanks") << "dsn=x;pwd = s3;uid=u" << "dsn=x;pwd = ***;uid=u";
         QTest::newRow("braced with ; and }}") << "PWD={a;b}}c};DSN=x" << "PWD=***;DSN=x";
         QTest::newRow("two") << "PWD=a PWD=b" << "PWD=***";  // a value runs to ";"
+        // A line break is part of the value: without this the rest of the password survived.
+        QTest::newRow("CR LF inside") << "UID=u;PWD=se\r\ncret;DSN=x" << "UID=u;PWD=***;DSN=x";
+        QTest::newRow("LF to the end") << "PWD=ab\ncd" << "PWD=***";
         QTest::newRow("none") << "select * from wr" << "select * from wr";
     }
     void scrubSecrets()
