@@ -140,9 +140,11 @@ private slots:
         QVERIFY(db.exec("create table afm_scmpref2 as select afm_db_version_num from afm_scmpref; drop table afm_scmpref;"
                         " alter table afm_scmpref2 rename to afm_scmpref"));
         const QString apj = writeProjectFile(env, db, "NOVER");
-        QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 0);
+        // Step x alone: the version write itself adds the column.
+        QCOMPARE(run("-s -av 12 -u x -p '" + apj + "'"), 0);
         QVERIFY(db.value("select tvn_cur_db_ver from afm_scmpref").toDouble() >= 123);
-        QVERIFY(log().contains("ALTER TABLE afm_scmpref ADD tvn_cur_db_ver"));
+        QVERIFY(log().contains(QRegularExpression("ALTER TABLE afm_scmpref ADD\\b.*tvn_cur_db_ver",
+                                                  QRegularExpression::CaseInsensitiveOption)));
     }
 
     void badTargets_data()
@@ -188,6 +190,32 @@ private slots:
             QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).simplified(), QString("notes"));  // nothing written
             QVERIFY(boxes.texts().join("\n").contains("is not an ARCHIBUS project database"));
         }
+    }
+
+    void orlithVersionRow()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("web.db");
+        QVERIFY(QProcess::execute("sqlite3", {file, "create table tvn_schema_pref (tvn_app_min_version varchar(10), "
+                                                    "orlith_cur_db_ver varchar(10))"}) == 0);
+        modSchemaUpdate::ResetGlobals();
+        ConnectSettings s;
+        s.path = file.left(file.size() - 3) + ".db";
+        goTargetDB = std::make_shared<cDBado>(s);
+        QCOMPARE(goTargetDB->iError, qint16(0));
+        gbOrlithDB = true;
+        gsNewDBVersion = "2.1'b";
+        modSchemaUpdate::WriteVersion();
+        gsCurDBVersion = "2.1'b";
+        gsNewDBVersion = "2.1'c";
+        modSchemaUpdate::WriteVersion();
+        goTargetDB.reset();
+        QProcess p;
+        p.start("sqlite3", {file, "select * from tvn_schema_pref"});
+        QVERIFY(p.waitForFinished());
+        // Guards the fault: the second value went in bare, so a version that is
+        // not a number broke the insert.
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString("2.1'b|2.1'c"));
     }
 
     void silentWithoutTarget()

@@ -81,7 +81,8 @@ private slots:
         QTest::addColumn<bool>("nullable");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("literal");
-        QTest::newRow("text that reads as a number") << int(12) << true << QVariant("007") << "007";
+        // A text column always gets a quoted literal: "01" must keep its zero.
+        QTest::newRow("text that reads as a number") << int(12) << true << QVariant("007") << "'007'";
         QTest::newRow("text with an apostrophe") << int(12) << true << QVariant("it's") << "'it''s'";
         QTest::newRow("numeric column, 007") << int(4) << true << QVariant("007") << "7";
         QTest::newRow("nullable numeric, Null") << int(4) << true << Null() << "null";
