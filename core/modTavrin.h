@@ -11,9 +11,9 @@
 class QWidget;
 class frmMain;
 
+#include "core/modAppIdentity.h" // gsAppTitle, gsRegKey
+
 // Environment of the run (set at start-up, fixed afterwards).
-inline QString gsAppTitle;       // "Tavrin " with its trailing blank
-inline QString gsRegKey;         // "Software\Halvern\Tavrin"
 inline QString gsSupportWebPage;
 inline QString gsHelpFile;       // "tavrin.hlp"
 inline QString gsAppHome;        // the installation root
@@ -56,6 +56,8 @@ inline QString gsPrintKey;
 
 // The stop flag of long operations.
 inline bool gbStopRequested = false;
+
+class CommandTable;
 
 namespace modTavrin {
 
@@ -175,5 +177,7 @@ float NonZero(float first, float second);
 void EditCopy();
 void EditCut();
 void EditPaste();
+// Registers the Edit menu's Copy, Cut and Paste with the main window's commands.
+void RegisterEditCommands(CommandTable& table);
 
 } // namespace modTavrin

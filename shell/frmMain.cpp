@@ -4,6 +4,7 @@
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
@@ -187,6 +188,8 @@ void frmMain::Form_Load()
         atbMain->SetEnabled(id, false);
     // Logging out needs a project and a login first.
     atbMain->SetEnabled(QStringLiteral("mnuLogout"), false);
+    // Stop Search is on only while a search fetches (the search window sets it).
+    atbMain->SetEnabled(QStringLiteral("mnuStopSearch"), false);
     // Default Project/Clear is off until a default project is known: the
     // engine settings of the first activation or "Set as default" enable it.
     atbMain->SetEnabled(QStringLiteral("mnuDefaultClear"), false);
@@ -266,7 +269,8 @@ void frmMain::MenuEnable(bool bEnable)
     if (!bEnable)
         for (const QString& id : kDocumentTools)
             atbMain->SetEnabled(id, false);
-    atbMain->SetEnabled(QStringLiteral("mnuFileSendEmail"), bEnable && gsOptEmailMgr == QLatin1String("1"));
+    atbMain->SetEnabled(QStringLiteral("mnuFileSendEmail"),
+                        bEnable && gsOptEmailMgr == QLatin1String("1") && !gbMailUnavailable);
     if (gbLoginRequired) {
         const QList<QPair<QString, QString>> features = {
             {gsOptFeatCorvik, QStringLiteral("mnuCorvik")},
