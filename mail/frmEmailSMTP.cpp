@@ -58,7 +58,10 @@ frmEmailSMTP::frmEmailSMTP(QWidget* parent) : QDialog(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QMainWindow(this, Qt::Widget);
+    // A main window only for its dockable tool bar; it always starts as a
+    // window of its own, so it is made a plain child here.
+    m_frame = new QMainWindow(this);
+    m_frame->setWindowFlags(Qt::Widget);
     outer->addWidget(m_frame);
 
     atbEmail = new ToolBarHost(m_frame);

@@ -110,6 +110,8 @@ private slots:
     {
         auto w = window();
         w->show();
+        // The tool bar's frame once opened as a window of its own, leaving the dialog blank.
+        QCOMPARE(w->txtTo->window(), static_cast<QWidget*>(w.get()));
         w->atbEmail->Click("ID_Send");
         QCOMPARE(boxes.last().text, QString("You must provide an email address to send this email to.\r\r\r"));
         QVERIFY(w->isVisible());
