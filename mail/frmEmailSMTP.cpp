@@ -6,6 +6,7 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,17 @@ void frmEmailSMTP::atbEmail_ToolClick(const QString& id)
         if (answer == platform::IDYES)
             reject();
     }
+}
+
+void frmEmailSMTP::keyPressEvent(QKeyEvent* event)
+{
+    // A message being written is dropped only by Cancel (which asks) or the
+    // close box, never by a stray Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmEmailSMTP::closeEvent(QCloseEvent* event)

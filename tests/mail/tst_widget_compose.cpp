@@ -155,6 +155,8 @@ private slots:
     {
         auto w = window();
         w->show();
+        QTest::keyClick(w->txtTo, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
         boxes.answer(platform::IDNO);
         w->atbEmail->Click("ID_Cancel");
         QVERIFY(w->isVisible());
