@@ -135,11 +135,14 @@ void frmEmail::SaveEmailSpread()
     // together: a failing statement (reported by the statement path) leaves
     // the table as it was rather than half saved.
     clsDBTransaction t;
-    for (const StatusEmailEntry& e : std::as_const(gaStatusEmail))
+    for (const StatusEmailEntry& e : std::as_const(gaStatusEmail)) {
         goDB().sSqlDirect(QStringLiteral("UPDATE TVN_STATUS set  enable_email = ") + QString::number(e.enableEmail)
                           + QStringLiteral(", default_message = '") + modZTQ::SqlEscape(e.default_message)
                           + QStringLiteral("' WHERE status_id = '") + modZTQ::SqlEscape(e.status_id)
                           + QStringLiteral("'"));
+        if (!goDB().bLastDirectOK)
+            return;   // reported once; the scope rolls the others back
+    }
     t.commit();
 }
 
