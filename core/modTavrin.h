@@ -11,9 +11,9 @@
 class QWidget;
 class frmMain;
 
+#include "core/modAppIdentity.h" // gsAppTitle, gsRegKey
+
 // Environment of the run (set at start-up, fixed afterwards).
-inline QString gsAppTitle;       // "Tavrin " with its trailing blank
-inline QString gsRegKey;         // "Software\Halvern\Tavrin"
 inline QString gsSupportWebPage;
 inline QString gsHelpFile;       // "tavrin.hlp"
 inline QString gsAppHome;        // the installation root

@@ -1,7 +1,7 @@
 #include "core/modZTQ.h"
 
 #include "core/modRegfunctions.h"
-#include "core/modTavrin.h"
+#include "core/modAppIdentity.h"
 #include "platform/folders.h"
 #include "platform/ui.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/Dialect.h"
 #include "core/MainWindowLink.h"
+#include "core/modProjectDialog.h"
 #include "core/cRegistry.h"
 #include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
@@ -314,18 +315,15 @@ void frmProjectOpen::cmdOpen_Click()
 
 void frmProjectOpen::cmdCancel_Click()
 {
-    bCancel = true;
     Timer1->stop();
-    done(QDialog::Rejected);
+    modProjectDialog::cmdCancel_Click(*this, bCancel);
 }
 
 void frmProjectOpen::reject() { cmdCancel_Click(); }
 
 void frmProjectOpen::lstvProjects_Click()
 {
-    if (!cmdOpen->isEnabled())
-        return;
-    sCurrent = SelectedKey();
+    modProjectDialog::lstvProjects_Click(*cmdOpen, SelectedKey(), sCurrent);
 }
 
 void frmProjectOpen::lstvProjects_DblClick()
