@@ -20,7 +20,9 @@ void NewDocument(qint16 iMode, QString& sWO, bool bIssue, bool bCompleted)
         break;
     }
     case 2:
-        OpenWRDocument(GetNewWRID(sWO, bIssue, bCompleted));
+        // A refused order (not a work order) makes no request: nothing opens.
+        if (const QString id = GetNewWRID(sWO, bIssue, bCompleted); !id.isEmpty())
+            OpenWRDocument(id);
         break;
     case 3:
         OpenWODocument(GetNewWOID());
