@@ -335,7 +335,12 @@ void clsDB::sSqlDirect(const QString& sSql)
 {
     qint32 number = 0;
     QString text;
-    for (int attempt = 1; attempt <= 4; ++attempt) {
+    // Inside a transaction a statement is tried once: on a server the first
+    // failure has already spoilt the transaction.
+    const bool inTransaction = d->conn && d->conn->inTransaction();
+    const int attempts = inTransaction ? 1 : 4;
+    lLastDirectRows = 0;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         number = 0;
         text.clear();
         Error e;
@@ -358,10 +363,13 @@ void clsDB::sSqlDirect(const QString& sSql)
         if (number == 0)
             break;
     }
+    if (number == 0 && d->conn)
+        lLastDirectRows = d->conn->rowsAffected();
 
     // The trailing commit, through ODBC's own call (a literal "commit" is an
     // error on an engine in autocommit, and every statement here is one).
-    if (d->conn) {
+    // An open transaction is ended by its scope instead.
+    if (d->conn && !inTransaction) {
         Error e;
         if (!d->conn->commit(e)) {
             number = platform::odbc::daoErrorNumber(Operation::Commit, e);
@@ -378,6 +386,7 @@ void clsDB::Execute(const QString& sSql, qint32 Options)
 {
     Q_UNUSED(Options);
     Error e;
+    lLastDirectRows = 0;
     if (!d->conn) {
         bLastDirectOK = false;
         sLastDirectError = kNoObjectText;
@@ -385,6 +394,8 @@ void clsDB::Execute(const QString& sSql, qint32 Options)
     }
     bLastDirectOK = d->conn->execute(sSql, e);
     sLastDirectError = bLastDirectOK ? QString() : oneLine(e);
+    if (bLastDirectOK)
+        lLastDirectRows = d->conn->rowsAffected();
 }
 
 void clsDB::sSqlDebug(const QString& vNewValue)
@@ -415,6 +426,56 @@ QString clsDB::LoadBinary(const QString& sSql)
     if (!gsTransLogFile.isEmpty())
         modTavrin::LogTransaction(sSql, 0);
     return QString();
+}
+
+// ---------------------------------------------------------------------------
+// The transaction scope.
+
+clsDBTransaction::clsDBTransaction()
+{
+    auto conn = goDB().DataConnection();
+    if (!conn) {
+        m_error = kNoObjectText;
+        return;
+    }
+    Error e;
+    if (!conn->begin(e)) {
+        m_error = oneLine(e);
+        return;
+    }
+    m_conn = std::move(conn);
+}
+
+clsDBTransaction::~clsDBTransaction()
+{
+    end(false);
+}
+
+void clsDBTransaction::end(bool commit)
+{
+    if (!m_conn)
+        return;
+    const bool doomed = m_conn->doomed();
+    Error e;
+    m_ok = m_conn->finish(commit, e);
+    if (commit && !m_ok)
+        m_error = !e.isEmpty() ? platform::odbc::scrubSecrets(oneLine(e))
+                               : doomed ? QStringLiteral("A statement of the transaction failed; nothing was kept.")
+                                        : QString();
+    m_conn.reset();
+}
+
+bool clsDBTransaction::commit()
+{
+    if (!m_conn)
+        return false;
+    end(true);
+    return m_ok;
+}
+
+void clsDBTransaction::rollback()
+{
+    end(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,15 @@
 //         QString id = goDB().GetField("wr_id", q.inst);
 //         goDB().MoveNext(q.inst);
 //     }
-// Writers: goDB().sSqlDirect("update ...");  then goDB().bLastDirectOK tells the outcome.
+// Writers: goDB().sSqlDirect("update ...");  then goDB().bLastDirectOK tells the
+// outcome and goDB().lLastDirectRows how many rows it touched.
+// Several writes that stand or fall together:
+//     clsDBTransaction t;
+//     goDB().sSqlDirect("insert ...");
+//     goDB().sSqlDirect("update ...");
+//     if (goDB().bLastDirectOK)
+//         t.commit();        // false when any statement inside failed
+//     // leaving the scope without commit() rolls every statement back
 // Read-only data-bound sources (platform::odbc::DataSourceModel) work on
 // goDB().DataConnection(), the same connection, and take no query slot.
 
@@ -48,6 +56,9 @@ public:
     // driver's text (with any password scrubbed) in sLastDirectError.
     bool bLastDirectOK = true;
     QString sLastDirectError;
+    // Rows the last sSqlDirect or Execute inserted, updated or deleted: 0
+    // after a failure, -1 when the driver cannot tell.
+    qint64 lLastDirectRows = 0;
 
     qint32 RecordCount1(qint16 iInst);
     qint32 RecordCount(qint16 iInst);
@@ -88,6 +99,37 @@ clsDB& goDB();
 bool goDBExists();
 // Releases the shared connection (project close, failed connect).
 void ReleaseDB();
+
+// A transaction on the shared connection for the lifetime of the object.
+// Statements through sSqlDirect and Execute inside it take part: no commit
+// after each one, no repeated attempt (a failed statement spoils the whole
+// transaction on a server), their outcome still in bLastDirectOK and
+// sLastDirectError. A scope opened while another is open joins it: only the
+// outermost one ends the transaction, and an inner one left without commit()
+// makes the outer one roll back. With no connection the scope is inactive and
+// commit() returns false.
+class clsDBTransaction {
+public:
+    clsDBTransaction();   // begins on goDB()'s connection
+    ~clsDBTransaction();  // rolls back unless commit() was called
+    clsDBTransaction(const clsDBTransaction&) = delete;
+    clsDBTransaction& operator=(const clsDBTransaction&) = delete;
+
+    // Commits (the outermost scope) or hands the decision to the outer one.
+    // False, with everything rolled back, when a statement inside failed or
+    // the server refused the commit; the reason in error().
+    bool commit();
+    // Ends the scope now, undoing its statements (the outer one's too).
+    void rollback();
+    bool active() const { return m_conn != nullptr; }
+    QString error() const { return m_error; }
+
+private:
+    void end(bool commit);
+    std::shared_ptr<platform::odbc::Connection> m_conn;
+    bool m_ok = false;
+    QString m_error;
+};
 
 class clsDBINST {
 public:

@@ -164,10 +164,29 @@ public:
     static std::shared_ptr<Connection> open(const QString& connectString, Error& error);
 
     // Runs one statement whose result, if any, is not read. A searched update
-    // or delete that touches no row counts as success.
+    // or delete that touches no row counts as success. A failure inside a
+    // transaction dooms it (see below).
     bool execute(const QString& sql, Error& error);
-    // Ends the transaction in force (ODBC's own commit call).
+    // The rows the last execute() inserted, updated or deleted; 0 after a
+    // failure, -1 when the driver cannot tell.
+    qint64 rowsAffected() const { return m_rowsAffected; }
+    // Ends the transaction in force (ODBC's own commit call); with no
+    // transaction open (autocommit) there is nothing to end.
     bool commit(Error& error);
+
+    // Transactions. begin() turns autocommit off for the outermost level and
+    // counts inner levels, which join the outer one; finish() ends a level:
+    // the outermost commits when asked to and nothing doomed the
+    // transaction, and rolls back otherwise; either way autocommit is back on
+    // afterwards. finish() returns true only when the outermost level
+    // committed or an inner level was ended as asked.
+    bool begin(Error& error);
+    bool finish(bool commit, Error& error);
+    bool inTransaction() const { return m_depth > 0; }
+    // A failed statement or query, or an inner level left without commit:
+    // the open transaction can only roll back.
+    void doom() { if (m_depth > 0) m_doomed = true; }
+    bool doomed() const { return m_doomed; }
 
     // The DBMS name the driver reports ("SQLite", "PostgreSQL").
     QString dbmsName() const { return m_dbmsName; }
@@ -183,6 +202,9 @@ private:
     std::shared_ptr<Environment> m_env;
     void* m_dbc = nullptr;
     void* m_direct = nullptr;  // statement handle reused by execute()
+    qint64 m_rowsAffected = 0;
+    int m_depth = 0;       // open transaction levels
+    bool m_doomed = false; // the open transaction can only roll back
     QString m_dbmsName;
     bool m_getDataAnyColumn = false;
     bool m_charIsUtf8 = false;

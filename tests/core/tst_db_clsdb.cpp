@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QtTest>
 #include <map>
+#include <optional>
 
 using namespace testsupport;
 
@@ -327,8 +328,10 @@ private slots:
         goDB().sSqlDirect(QStringLiteral("insert into s1 values (1)"));
         QVERIFY(goDB().bLastDirectOK);
         QVERIFY(goDB().sLastDirectError.isEmpty());
+        QCOMPARE(goDB().lLastDirectRows, qint64(1));
         goDB().sSqlDirect(QStringLiteral("update s1 set id = 2 where id = 99"));  // touches no row
         QVERIFY(goDB().bLastDirectOK);
+        QCOMPARE(goDB().lLastDirectRows, qint64(0));
         QCOMPARE(readAll(gsTransLogFile), QByteArray("0\tinsert into s1 values (1)\r\r\n"
                                                      "0\tupdate s1 set id = 2 where id = 99\r\r\n"));
         QVERIFY(p.shown.isEmpty());
@@ -336,6 +339,118 @@ private slots:
         platform::odbc::Error e;
         auto s = platform::odbc::Snapshot::open(db(engine).connect(), QStringLiteral("select id from s1"), e);
         QVERIFY(s && s->rowCount() == 1);
+    }
+
+    void affectedRows_data() { odbctest::engineRows(); }
+    void affectedRows()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        QVERIFY(useEngine(engine));
+        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS r1", "CREATE TABLE r1 (id integer)",
+                                "INSERT INTO r1 VALUES (1)", "INSERT INTO r1 VALUES (2)", "INSERT INTO r1 VALUES (3)"}));
+        ScriptedPresenter p;
+        goDB().sSqlDirect(QStringLiteral("update r1 set id = id + 10 where id < 3"));
+        QCOMPARE(goDB().lLastDirectRows, qint64(2));
+        goDB().Execute(QStringLiteral("delete from r1"), 0);
+        QCOMPARE(goDB().lLastDirectRows, qint64(3));
+        goDB().sSqlDirect(QStringLiteral("delete from no_such_table"));
+        QVERIFY(!goDB().bLastDirectOK);
+        QCOMPARE(goDB().lLastDirectRows, qint64(0));  // a failure touched nothing
+    }
+
+    // A transaction scope over three inserts, the second of which may fail.
+    // `ending`: "commit" (the outermost scope commits), "leave" (left without
+    // commit), "inner leave" (an inner scope around the statements is left
+    // without commit, the outer one commits), "inner commit" (the inner one
+    // commits, the outer one is left).
+    void transactionScope_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("failSecond");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("kept");     // the rows are in the database afterwards
+        struct Row {
+            const char* name;
+            bool failSecond;
+            const char* ending;
+            bool kept;
+        };
+        const Row rows[] = {
+            {"all work, commit", false, "commit", true},
+            {"second fails, commit", true, "commit", false},
+            {"all work, left", false, "leave", false},
+            {"inner left, outer commits", false, "inner leave", false},
+            {"inner commits, outer left", false, "inner commit", false},
+            {"second fails in inner scope", true, "inner commit", false},
+        };
+        for (const char* engine : {"SQLITE", "PGSQL"})
+            for (const Row& r : rows)
+                QTest::newRow(qPrintable(QString(engine) + ": " + r.name)) << QString(engine) << r.failSecond << QString(r.ending) << r.kept;
+    }
+    void transactionScope()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, failSecond);
+        QFETCH(QString, ending);
+        QFETCH(bool, kept);
+        SKIP_UNLESS_ENGINE(engine);
+        QVERIFY(useEngine(engine));
+        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS tx1", "CREATE TABLE tx1 (id integer)"}));
+        gsTransLogFile = newLog();
+        ScriptedPresenter p;
+        auto other = db(engine).connect();
+        auto countSeenElsewhere = [&] {
+            platform::odbc::Error e;
+            auto s = platform::odbc::Snapshot::open(other, QStringLiteral("select count(*) as n from tx1"), e);
+            return s ? s->value(0, 0) : e.text();
+        };
+        const QString second = failSecond ? QStringLiteral("insert into no_such_table values (2)")
+                                          : QStringLiteral("insert into tx1 values (2)");
+        bool committed = false;
+        QVector<bool> outcomes;
+        {
+            clsDBTransaction outer;
+            QVERIFY2(outer.active(), qPrintable(outer.error()));
+            {
+                std::optional<clsDBTransaction> inner;
+                if (ending.startsWith("inner"))
+                    inner.emplace();
+                for (const QString& sql : {QStringLiteral("insert into tx1 values (1)"), second}) {
+                    goDB().sSqlDirect(sql);
+                    outcomes << goDB().bLastDirectOK;
+                }
+                // Not committed statement by statement: nobody else sees the rows yet.
+                QCOMPARE(countSeenElsewhere(), QString("0"));
+                if (ending == "inner commit")
+                    QCOMPARE(inner->commit(), !failSecond);
+            }
+            if (ending == "commit" || ending == "inner leave")
+                committed = outer.commit();
+            if (ending == "commit" && failSecond)
+                QVERIFY2(!outer.error().isEmpty(), "a refused commit gave no reason");
+        }
+        QCOMPARE(committed, kept);
+        QCOMPARE(outcomes, (QVector<bool>{true, !failSecond}));
+        // A failed statement inside a scope is tried once, so its box shows once.
+        QCOMPARE(p.shown.size(), failSecond ? 1 : 0);
+        QCOMPARE(countSeenElsewhere(), kept ? QString("2") : QString("0"));
+        QCOMPARE(readAll(gsTransLogFile), ("0\tinsert into tx1 values (1)\r\r\n" + QString(failSecond ? "3146\t" : "0\t")
+                                           + second + "\r\r\n").toUtf8());
+        // Afterwards statements commit on their own again.
+        goDB().sSqlDirect(QStringLiteral("insert into tx1 values (9)"));
+        QVERIFY(goDB().bLastDirectOK);
+        QCOMPARE(countSeenElsewhere(), kept ? QString("3") : QString("1"));
+    }
+
+    void transactionScopeWithoutConnection()
+    {
+        ReleaseDB();
+        gsConnect.clear();
+        ScriptedPresenter p;  // the "cannot find the database" box
+        clsDBTransaction t;
+        QVERIFY(!t.active());
+        QVERIFY(!t.commit());
     }
 
     void failingStatementShowsItsBoxFourTimes_data()

@@ -1,0 +1,61 @@
+// The packed store of a result's cell texts.
+#include "platform/odbc.h"
+
+#include <algorithm>
+
+namespace platform::odbc {
+
+// ---------------------------------------------------------------------------
+// Cells.
+
+void CellStore::clear()
+{
+    m_blocks.clear();
+    m_long.clear();
+    m_refs.clear();
+    m_used = kBlock;
+}
+
+void CellStore::reserve(qint64 cells, qint64 chars)
+{
+    Q_UNUSED(chars);
+    m_refs.reserve(size_t(cells));
+}
+
+void CellStore::append(const char16_t* p, qsizetype n)
+{
+    if (n > kLongCell) {
+        m_refs.push_back(kLongFlag | quint64(m_long.size()));
+        m_long.push_back(QString(reinterpret_cast<const QChar*>(p), n));
+        return;
+    }
+    if (m_used + n > kBlock) {
+        m_blocks.push_back(std::make_unique<char16_t[]>(size_t(kBlock)));
+        m_used = 0;
+    }
+    const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+    if (n > 0)
+        std::copy(p, p + n, m_blocks.back().get() + m_used);
+    m_used += n;
+    m_refs.push_back(begin << 24 | quint64(n));
+}
+
+QStringView CellStore::view(qint64 i) const
+{
+    const quint64 ref = m_refs[size_t(i)];
+    if (ref & kLongFlag)
+        return QStringView(m_long[size_t(ref & ~kLongFlag)]);
+    const qsizetype n = qsizetype(ref & 0xFFFFFF);
+    if (n == 0)
+        return QStringView();
+    const quint64 begin = ref >> 24;
+    return QStringView(m_blocks[size_t(begin / quint64(kBlock))].get() + begin % quint64(kBlock), n);
+}
+
+QString CellStore::at(qint64 i) const
+{
+    return view(i).toString();
+}
+
+
+} // namespace platform::odbc

@@ -1,0 +1,182 @@
+// The environment and connection handles, and statements whose result is not read.
+#include "platform/odbc_internal.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace platform::odbc {
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Environment and connection.
+
+class Environment {
+public:
+    Environment()
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+        if (m_env)
+            SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    ~Environment()
+    {
+        if (m_env)
+            SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+    SQLHENV handle() const { return m_env; }
+
+    // One environment while anything uses it.
+    static std::shared_ptr<Environment> shared()
+    {
+        static std::mutex mutex;
+        static std::weak_ptr<Environment> current;
+        std::lock_guard<std::mutex> lock(mutex);
+        auto env = current.lock();
+        if (!env) {
+            env = std::make_shared<Environment>();
+            current = env;
+        }
+        return env;
+    }
+
+private:
+    SQLHENV m_env = SQL_NULL_HANDLE;
+};
+
+std::shared_ptr<Connection> Connection::open(const QString& connectString, Error& error)
+{
+    error.clear();
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_env = Environment::shared();
+    if (!c->m_env->handle()) {
+        error = Error::local(QStringLiteral("HY001"), QStringLiteral("The ODBC environment could not be created."));
+        return nullptr;
+    }
+    SQLHDBC dbc = SQL_NULL_HANDLE;
+    if (failed(SQLAllocHandle(SQL_HANDLE_DBC, c->m_env->handle(), &dbc))) {
+        error = diagnostics(SQL_HANDLE_ENV, c->m_env->handle());
+        return nullptr;
+    }
+    c->m_dbc = dbc;
+    const QString cs = connectString;
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLen = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(cs), SQLSMALLINT(cs.size()), out,
+                                           SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        c->m_dbc = nullptr;
+        return nullptr;
+    }
+    SQLWCHAR name[128] = {};
+    SQLSMALLINT nameLen = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &nameLen)))
+        c->m_dbmsName = fromWide(name, std::clamp<SQLSMALLINT>(nameLen / 2, 0, 127));
+    // SQLite's driver hands texts as UTF-8 when asked for characters, which
+    // spares it a conversion per value; other drivers convert to the
+    // process's locale, so they are asked for UTF-16.
+    c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite");
+    SQLUINTEGER ext = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr)))
+        c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);
+    return c;
+}
+
+Connection::~Connection()
+{
+    if (m_direct)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_direct);
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+    }
+}
+
+bool Connection::execute(const QString& sql, Error& error)
+{
+    error.clear();
+    m_rowsAffected = 0;
+    if (!m_direct) {
+        SQLHSTMT st = SQL_NULL_HANDLE;
+        if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
+            error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+            doom();
+            return false;
+        }
+        m_direct = st;
+    }
+    const SQLRETURN rc = SQLExecDirectW(m_direct, wide(sql), SQLINTEGER(sql.size()));
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_STMT, m_direct);
+        SQLFreeStmt(m_direct, SQL_CLOSE);
+        doom();
+        return false;
+    }
+    SQLLEN rows = 0;
+    if (rc == SQL_NO_DATA)
+        m_rowsAffected = 0;  // a searched update or delete that found no row
+    else
+        m_rowsAffected = SQL_SUCCEEDED(SQLRowCount(m_direct, &rows)) ? qint64(rows) : -1;
+    SQLFreeStmt(m_direct, SQL_CLOSE);  // a result nobody reads is dropped
+    return true;
+}
+
+bool Connection::commit(Error& error)
+{
+    error.clear();
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT);
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+        return false;
+    }
+    return true;
+}
+
+bool Connection::begin(Error& error)
+{
+    error.clear();
+    if (m_depth == 0) {
+        const SQLRETURN rc = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
+                                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        if (failed(rc)) {
+            error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+            return false;
+        }
+        m_doomed = false;
+    }
+    ++m_depth;
+    return true;
+}
+
+bool Connection::finish(bool commit, Error& error)
+{
+    error.clear();
+    if (m_depth <= 0)
+        return false;
+    if (--m_depth > 0) {
+        if (!commit)
+            m_doomed = true;
+        return !m_doomed;
+    }
+    const bool committing = commit && !m_doomed;
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQLSMALLINT(committing ? SQL_COMMIT : SQL_ROLLBACK));
+    bool ok = !failed(rc);
+    if (!ok) {
+        error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+        if (committing)  // what the server kept of a failed commit goes
+            SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    }
+    rc = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (failed(rc) && ok) {
+        error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+        ok = false;
+    }
+    m_doomed = false;
+    return ok && committing;
+}
+
+} // namespace platform::odbc

@@ -1,0 +1,274 @@
+// Reading a result: binding columns, fetching rows into a cell store, snapshots.
+#include "platform/odbc_internal.h"
+#include "platform/regional.h"
+
+#include <algorithm>
+
+namespace platform::odbc {
+
+using namespace detail;
+
+// ---------------------------------------------------------------------------
+// Reading rows.
+
+struct ResultReader::Binding {
+    ValueKind kind = ValueKind::Text;
+    std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator
+    std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8)
+    SQLLEN indicator = 0;
+    bool bound = false;
+    bool utf8 = false;
+};
+
+ResultReader::ResultReader() = default;
+
+ResultReader::~ResultReader()
+{
+    close();
+}
+
+void ResultReader::close()
+{
+    if (m_stmt) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_stmt = nullptr;
+    }
+    m_atEnd = true;
+}
+
+bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error)
+{
+    close();
+    error.clear();
+    m_conn = conn;
+    m_bindings.clear();
+    if (!conn) {
+        error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
+        return false;
+    }
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    if (failed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(conn->handle()), &st))) {
+        error = diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(conn->handle()));
+        return false;
+    }
+    m_stmt = st;
+    const SQLRETURN rc = SQLExecDirectW(st, wide(sql), SQLINTEGER(sql.size()));
+    if (failed(rc) || rc == SQL_NO_DATA) {
+        error = rc == SQL_NO_DATA
+            ? Error::local(QStringLiteral("24000"), QStringLiteral("The statement returned no rows."))
+            : diagnostics(SQL_HANDLE_STMT, st);
+        if (rc != SQL_NO_DATA)
+            conn->doom();  // a failed query spoils an open transaction on some servers
+        close();
+        return false;
+    }
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(st, &count);
+    if (count <= 0) {
+        error = Error::local(QStringLiteral("24000"), QStringLiteral("The statement returned no rows."));
+        close();
+        return false;
+    }
+    QVector<Column> cols;
+    cols.reserve(count);
+    std::vector<SQLULEN> sizes;
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLen = 0, type = 0, decimals = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(st, i, name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size, &decimals, &nullable);
+        Column c;
+        c.name = fromWide(name, std::clamp<SQLSMALLINT>(nameLen, 0, 255));
+        c.sqlType = type;
+        c.kind = kindOfSqlType(type);
+        SQLWCHAR table[256];
+        SQLSMALLINT tableLen = 0;
+        if (SQL_SUCCEEDED(SQLColAttributeW(st, i, SQL_DESC_BASE_TABLE_NAME, table, sizeof(table), &tableLen, nullptr))
+            && tableLen > 0)
+            c.baseTable = fromWide(table, std::clamp<SQLSMALLINT>(tableLen / 2, 0, 255));
+        if (c.baseTable.isEmpty()
+            && SQL_SUCCEEDED(SQLColAttributeW(st, i, SQL_DESC_TABLE_NAME, table, sizeof(table), &tableLen, nullptr))
+            && tableLen > 0)
+            c.baseTable = fromWide(table, std::clamp<SQLSMALLINT>(tableLen / 2, 0, 255));
+        cols << c;
+        sizes.push_back(size);
+    }
+    m_columns = ColumnSet(std::move(cols), sql);
+    m_dates = DateWriter(platform::shortDateFormat());
+
+    // Every column is bound to a character buffer sized by its declared width
+    // (a value longer than declared, which SQLite allows, is read again whole
+    // by SQLGetData): texts as UTF-16, numbers, dates and times as ASCII, which
+    // spares the drivers a conversion. Drivers that cannot read bound columns
+    // again get no bindings and every value through SQLGetData.
+    const bool bindAll = conn->getDataAnyColumn();
+    m_bindings.resize(count);
+    m_averageWidth = 0;
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        Binding& b = m_bindings[i];
+        b.kind = m_columns.at(i).kind;
+        const bool text = b.kind == ValueKind::Text;
+        const size_t width = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
+        b.buffer.assign(width + 1, 0);
+        m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
+        b.utf8 = text && conn->charIsUtf8();
+        if (!text || b.utf8)
+            b.narrow.assign(b.utf8 ? width * 3 + 1 : width + 1, 0);
+        if (bindAll) {
+            const SQLRETURN rc = b.narrow.empty()
+                ? SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
+                             SQLLEN(b.buffer.size() * sizeof(SQLWCHAR)), &b.indicator)
+                : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.narrow.size()),
+                             &b.indicator);
+            if (failed(rc)) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
+                close();
+                return false;
+            }
+            b.bound = true;
+        }
+    }
+    SQLLEN rows = -1;
+    m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
+    m_atEnd = false;
+    return true;
+}
+
+bool ResultReader::readRow(CellStore& cells, Error& error)
+{
+    SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
+    std::u16string& text = m_text;
+    for (size_t i = 0; i < m_bindings.size(); ++i) {
+        Binding& b = m_bindings[i];
+        const SQLLEN bytes = SQLLEN(b.buffer.size() * sizeof(SQLWCHAR));
+        if (b.bound) {
+            if (b.indicator == SQL_NULL_DATA) {
+                cells.append(nullptr, 0);
+                continue;
+            }
+            if (b.utf8) {
+                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
+                    const char* p = b.narrow.data();
+                    qsizetype n = qsizetype(b.indicator);
+                    while (n > 0 && p[n - 1] == ' ')
+                        --n;
+                    text.resize(size_t(n));
+                    bool ascii = true;
+                    for (qsizetype k = 0; ascii && k < n; ++k) {
+                        const unsigned char c = static_cast<unsigned char>(p[k]);
+                        ascii = c < 0x80;
+                        text[size_t(k)] = c;
+                    }
+                    if (ascii) {
+                        cells.append(text.data(), n);
+                    } else {
+                        const QString decoded = QString::fromUtf8(p, n);
+                        cells.append(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size());
+                    }
+                    continue;
+                }
+            } else if (!b.narrow.empty()) {
+                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
+                    char16_t wide[128];
+                    bool ascii = b.indicator <= SQLLEN(std::size(wide));
+                    for (SQLLEN k = 0; ascii && k < b.indicator; ++k) {
+                        const unsigned char c = static_cast<unsigned char>(b.narrow[size_t(k)]);
+                        ascii = c < 0x80;
+                        wide[k] = c;
+                    }
+                    if (ascii) {
+                        convertValue(b.kind, wide, b.indicator, m_dates, text);
+                        cells.append(text.data(), qsizetype(text.size()));
+                        continue;
+                    }
+                }
+            } else if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
+                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.data());
+                const qsizetype n = b.indicator / SQLLEN(sizeof(SQLWCHAR));
+                if (b.kind == ValueKind::Text) {
+                    cells.append(p, trimmedLength(p, n));
+                } else {
+                    convertValue(b.kind, p, n, m_dates, text);
+                    cells.append(text.data(), qsizetype(text.size()));
+                }
+                continue;
+            }
+        }
+        // The value in parts (a bound one again from its start): each call
+        // gives the next piece.
+        std::u16string& raw = m_long;
+        raw.clear();
+        for (;;) {
+            SQLLEN ind = 0;
+            const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(), bytes, &ind);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (failed(rc)) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
+                return false;
+            }
+            if (ind == SQL_NULL_DATA) {
+                raw.clear();
+                break;
+            }
+            const bool more = rc == SQL_SUCCESS_WITH_INFO
+                && (ind == SQL_NO_TOTAL || ind >= bytes - SQLLEN(sizeof(SQLWCHAR)));
+            const size_t chars = more ? b.buffer.size() - 1 : size_t(ind / SQLLEN(sizeof(SQLWCHAR)));
+            if (ind != SQL_NO_TOTAL && raw.capacity() < size_t(ind / 2))
+                raw.reserve(size_t(ind / 2) + 1);
+            raw.append(reinterpret_cast<const char16_t*>(b.buffer.data()), chars);
+            if (!more)
+                break;
+        }
+        convertValue(b.kind, raw.data(), qsizetype(raw.size()), m_dates, text);
+        cells.append(text.data(), qsizetype(text.size()));
+    }
+    return true;
+}
+
+qint64 ResultReader::fetch(CellStore& cells, qint64 maxRows, Error& error)
+{
+    error.clear();
+    if (!m_stmt || m_atEnd)
+        return 0;
+    SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
+    qint64 n = 0;
+    while (maxRows < 0 || n < maxRows) {
+        const SQLRETURN rc = SQLFetch(st);
+        if (rc == SQL_NO_DATA) {
+            close();
+            break;
+        }
+        if (failed(rc)) {
+            error = diagnostics(SQL_HANDLE_STMT, st);
+            close();
+            return -1;
+        }
+        if (!readRow(cells, error)) {
+            close();
+            return -1;
+        }
+        ++n;
+    }
+    return n;
+}
+
+std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error)
+{
+    ResultReader reader;
+    if (!reader.open(conn, sql, error))
+        return nullptr;
+    auto snap = std::make_unique<Snapshot>();
+    if (reader.rowsHint() > 0 && reader.rowsHint() < (qint64(1) << 26) / std::max(1, reader.columns().count()))
+        snap->m_cells.reserve(reader.rowsHint() * reader.columns().count(),
+                              reader.rowsHint() * reader.averageWidth());
+    const qint64 rows = reader.fetch(snap->m_cells, -1, error);
+    if (rows < 0)
+        return nullptr;
+    snap->m_rows = rows;
+    snap->m_columns = reader.columns();
+    return snap;
+}
+
+
+} // namespace platform::odbc
