@@ -280,7 +280,9 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     PrintSurface& s = *vsP;
     const QString wrId = field("wr_id", inst);
     const QString woId = field("wo_id", inst);
-    auto rule = [&s] { s.DrawLine(s.MarginLeft, s.CurrentY, s.PageWidth() - s.MarginRight, s.CurrentY); };
+    auto rule = [&s] {
+        s.EnsurePage();
+        s.DrawLine(s.MarginLeft, s.CurrentY, s.PageWidth() - s.MarginRight, s.CurrentY); };
     auto brk = [&s] { s.Text(kCR); };
     auto table = [&s](const QString& format, const QStringList& cells) { s.Table(format + row(cells)); };
 
@@ -550,6 +552,7 @@ void frmPrintWO::PrintImages(frmPrintWO& frm)
         newPage = true;
         s.TableBorder = 0;
         s.Text(QStringLiteral(" ") + kCR);
+        s.EnsurePage();
         s.DrawLine(s.MarginLeft, s.CurrentY, s.PageWidth() - s.MarginRight, s.CurrentY);
         // 5
         s.Table(F2 + row({QStringLiteral("Work Request:"), field("wr_id", q.inst)}));

@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kLetterWidth = 12240;   // 8.5 in
 constexpr double kLetterHeight = 15840;  // 11 in
-constexpr double kCellPad = 60;          // left and right inside a cell
+constexpr double kCellPad = 40;          // left and right inside a cell
 constexpr double kBorderPad = 20;        // above and below a framed cell's text
 
 // The Liberation fonts stand for the Windows core fonts; they are registered
@@ -249,6 +249,12 @@ void PrintSurface::StartDoc()
     CurrentY = MarginTop;
 }
 
+void PrintSurface::EnsurePage()
+{
+    if (m_docOpen)
+        beginPageIfPending();
+}
+
 void PrintSurface::beginPageIfPending()
 {
     if (!m_pagePending)
@@ -358,8 +364,11 @@ void PrintSurface::Text(const QString& text)
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& run = lines[i];
-        ensureRoom(h);
-        if (!run.isEmpty()) {
+        beginPageIfPending();
+        // A bare line break moves down without starting a page; the next
+        // content that does not fit starts it.
+        if (!run.trimmed().isEmpty()) {
+            ensureRoom(h);
             const double w = fm.horizontalAdvance(run);
             addItem(textItem(run, QRectF(CurrentX, CurrentY, w, h), Qt::AlignLeft));
             CurrentX += int(qRound(w));
@@ -411,6 +420,7 @@ void PrintSurface::Table(const QString& text)
     const double lineH = bars ? barHeight(FontSize) : fm.lineSpacing();
     const bool framed = TableBorder == 7;
     const double vpad = framed ? kBorderPad : 0;
+    beginPageIfPending();
     const double left = CurrentX;
 
     for (int r = 0; r < rows.size(); ++r) {

@@ -78,6 +78,9 @@ public:
     void setOrientation(int orientation); // 0 portrait, 1 landscape
     int PageBorder = 0;              // 0 none, else a frame at the margins
     bool IsDocOpen() const { return m_docOpen; }
+    // Begins the pending first page (its new-page event runs), so that a
+    // caller can read the position of the page's content.
+    void EnsurePage();
 
     // --- footer ----------------------------------------------------------------
     QString HdrFont = QStringLiteral("Arial");
