@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
@@ -78,10 +79,11 @@ QStringList splitLines(const QString& text)
 
 // One line of text broken into lines no wider than `width` at blanks; a word
 // wider than the whole width is broken between characters.
-QStringList wrapLine(const QString& line, const QFontMetricsF& fm, double width)
+template <class Measure>
+QStringList wrapLine(const QString& line, const Measure& advance, double width)
 {
     QStringList out;
-    if (width <= 0 || fm.horizontalAdvance(line) <= width) {
+    if (width <= 0 || advance(line) <= width) {
         out << line;
         return out;
     }
@@ -90,16 +92,16 @@ QStringList wrapLine(const QString& line, const QFontMetricsF& fm, double width)
     for (int i = 0; i < words.size(); ++i) {
         QString word = words[i];
         const QString trial = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-        if (fm.horizontalAdvance(trial) <= width) {
+        if (advance(trial) <= width) {
             current = trial;
             continue;
         }
         if (!current.isEmpty())
             out << current;
         current.clear();
-        while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+        while (advance(word) > width && word.size() > 1) {
             int n = 1;
-            while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= width)
+            while (n < word.size() && advance(word.left(n + 1)) <= width)
                 ++n;
             out << word.left(n);
             word = word.mid(n);
@@ -111,11 +113,14 @@ QStringList wrapLine(const QString& line, const QFontMetricsF& fm, double width)
     return out;
 }
 
-QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width)
+template <class Measure>
+QStringList wrapText(const QString& text, const Measure& advance, double width)
 {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return wrapLine(text, advance, width);
     QStringList out;
     for (const QString& line : splitLines(text))
-        out << wrapLine(line, fm, width);
+        out << wrapLine(line, advance, width);
     return out;
 }
 
@@ -123,6 +128,40 @@ QStringList wrapText(const QString& text, const QFontMetricsF& fm, double width)
 // the bars as high as the font size.
 double barModule(double fontSize) { return fontSize * 20.0 / 12.0; }
 double barHeight(double fontSize) { return fontSize * 20.0; }
+
+// Fonts and their metrics by name, size and weight: a document asks for the
+// same few again and again.
+struct FontInfo {
+    QFont font;
+    QFontMetricsF metrics;
+    bool bars;
+    // Widths of the texts measured in this font (labels recur on every page).
+    mutable QHash<QString, double> widths;
+    double width(const QString& text) const
+    {
+        auto it = widths.constFind(text);
+        if (it != widths.constEnd())
+            return *it;
+        if (widths.size() > 20000)
+            widths.clear();
+        const double w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+};
+
+const FontInfo& fontInfo(const QString& name, double size, bool bold)
+{
+    static QHash<QString, FontInfo*> cache;
+    const QString key = name + QLatin1Char('|') + QString::number(size) + (bold ? QLatin1String("|b") : QLatin1String("|"));
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return **it;
+    const QFont f = PrintSurface::ResolveFont(name, size, bold);
+    auto* info = new FontInfo{f, QFontMetricsF(f), PrintSurface::DrawsAsBars(name), {}};
+    cache.insert(key, info);
+    return *info;
+}
 
 QString barData(const QString& text)
 {
@@ -331,8 +370,7 @@ void PrintSurface::writeFooters()
     if (Footer.isEmpty())
         return;
     const QStringList parts = Footer.split(QLatin1Char('|'));
-    const QFont font = ResolveFont(HdrFont, HdrFontSize, false);
-    const double h = QFontMetricsF(font).lineSpacing();
+    const double h = fontInfo(HdrFont, HdrFontSize, false).metrics.lineSpacing();
     const double top = PageHeight() - MarginBottom + (MarginBottom - h) / 2.0;
     const QRectF band(MarginLeft, top, PageWidth() - MarginLeft - MarginRight, h);
     const int aligns[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -358,8 +396,7 @@ void PrintSurface::Text(const QString& text)
 {
     if (!m_docOpen)
         return;
-    const QFont font = ResolveFont(FontName, FontSize, FontBold);
-    const QFontMetricsF fm(font);
+    const QFontMetricsF& fm = fontInfo(FontName, FontSize, FontBold).metrics;
     const double h = fm.lineSpacing();
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
@@ -369,7 +406,7 @@ void PrintSurface::Text(const QString& text)
         // content that does not fit starts it.
         if (!run.trimmed().isEmpty()) {
             ensureRoom(h);
-            const double w = fm.horizontalAdvance(run);
+            const double w = fontInfo(FontName, FontSize, FontBold).width(run);
             addItem(textItem(run, QRectF(CurrentX, CurrentY, w, h), Qt::AlignLeft));
             CurrentX += int(qRound(w));
         }
@@ -384,9 +421,9 @@ void PrintSurface::Paragraph(const QString& text)
 {
     if (!m_docOpen)
         return;
-    const QFont font = ResolveFont(FontName, FontSize, FontBold);
-    const QFontMetricsF fm(font);
-    const double h = fm.lineSpacing();
+    const FontInfo& info = fontInfo(FontName, FontSize, FontBold);
+    const double h = info.metrics.lineSpacing();
+    const auto advance = [&info](const QString& t) { return info.width(t); };
     QString body = text;
     // The paragraph's own end: a final line break ends its last line.
     if (body.endsWith(QLatin1String("\r\n")))
@@ -396,7 +433,7 @@ void PrintSurface::Paragraph(const QString& text)
     const double left = MarginLeft;
     const double width = PageWidth() - MarginLeft - MarginRight;
     const int align = TextAlign == 7 ? Qt::AlignHCenter : Qt::AlignLeft;
-    for (const QString& line : wrapText(body, fm, width)) {
+    for (const QString& line : wrapText(body, advance, width)) {
         ensureRoom(h);
         if (!line.isEmpty())
             addItem(textItem(line, QRectF(left, CurrentY, width, h), align));
@@ -410,14 +447,19 @@ void PrintSurface::Table(const QString& text)
     if (!m_docOpen)
         return;
     const int sep = text.indexOf(QLatin1Char(';'));
-    const QList<PrintTableColumn> cols = ParseTableFormat(sep < 0 ? text : text.left(sep));
+    static QHash<QString, QList<PrintTableColumn>> formats;
+    const QString format = sep < 0 ? text : text.left(sep);
+    auto known = formats.constFind(format);
+    if (known == formats.constEnd())
+        known = formats.insert(format, ParseTableFormat(format));
+    const QList<PrintTableColumn> cols = *known;
     QStringList rows = sep < 0 ? QStringList() : text.mid(sep + 1).split(QLatin1Char(';'));
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();
-    const bool bars = DrawsAsBars(FontName);
-    const QFont font = ResolveFont(FontName, FontSize, FontBold);
-    const QFontMetricsF fm(font);
-    const double lineH = bars ? barHeight(FontSize) : fm.lineSpacing();
+    const FontInfo& info = fontInfo(FontName, FontSize, FontBold);
+    const bool bars = info.bars;
+    const auto advance = [&info](const QString& t) { return info.width(t); };
+    const double lineH = bars ? barHeight(FontSize) : info.metrics.lineSpacing();
     const bool framed = TableBorder == 7;
     const double vpad = framed ? kBorderPad : 0;
     beginPageIfPending();
@@ -430,7 +472,7 @@ void PrintSurface::Table(const QString& text)
         QList<QStringList> lines;
         int most = 1;
         for (int c = 0; c < cells.size(); ++c) {
-            const QStringList l = bars ? QStringList{cells[c]} : wrapText(cells[c], fm, cols[c].width - 2 * kCellPad);
+            const QStringList l = bars ? QStringList{cells[c]} : wrapText(cells[c], advance, cols[c].width - 2 * kCellPad);
             lines << l;
             most = qMax(most, int(l.size()));
         }
@@ -596,7 +638,7 @@ void PrintSurface::RenderPage(QPainter& p, int index) const
     for (const PrintItem& it : m_pages[index].items) {
         switch (it.kind) {
         case PrintItem::Kind::Text: {
-            p.setFont(ResolveFont(it.fontName, it.fontSize, it.fontBold));
+            p.setFont(fontInfo(it.fontName, it.fontSize, it.fontBold).font);
             p.setPen(QColor::fromRgba(it.color));
             p.drawText(it.rect, it.align | Qt::AlignTop | Qt::TextDontClip, it.text);
             break;
