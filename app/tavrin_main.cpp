@@ -3,6 +3,7 @@
 // start-up runs and the program lives in the main window's event handlers.
 
 #include "core/modTavrin.h"
+#include "mail/modEmail.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "shell/TavrinApplication.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     if (!arguments.isEmpty())
         arguments.removeFirst();
     modTavrin::SetCommandLine(modTavrin::JoinCommandLine(arguments));
+
+    // A message shown before it goes (EMAIL_EDIT "1") opens in the compose window.
+    modEmail::InstallComposeWindow();
 
     modTavrin::SetSplashRunner([] {
         frmSplash splash;

@@ -159,18 +159,3 @@ void ChildForm::finishUnload()
     modTavrin::UnregisterForm(this);
     Q_EMIT Unloaded();
 }
-
-int ChildForm::AskSaveChanges(const QString& name)
-{
-    qint32 buttons = platform::MB_YESNOCANCEL;
-    return modZTQ::AskUser(QStringLiteral("Do you want to save the changes you made to ") + name
-                               + QStringLiteral("?"),
-                           buttons);
-}
-
-void ChildForm::ShowNotFound(const QString& id)
-{
-    platform::setWaitCursor(false);
-    modZTQ::ShowMessage(QStringLiteral("Unable to find ") + id + QStringLiteral(" in the system."),
-                        QStringLiteral("LoadData"), 0);
-}

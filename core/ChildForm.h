@@ -31,6 +31,8 @@ public:
     ~ChildForm() override;
 
     QString FormName() const { return m_formName; }
+    // True for a window on one document (work request, work order): see DocumentForm.
+    virtual bool isDocumentWindow() const { return false; }
 
     // Loads the window (Form_Load) and shows it modeless in the main window's
     // document area, then activates it. Returns false when the window unloaded
@@ -73,13 +75,6 @@ Q_SIGNALS:
     void Unloaded();
 
 protected:
-    // The questions and notices every document window shares.
-    // "Do you want to save the changes you made to <name>?" with Yes, No and
-    // Cancel, Yes preselected; returns the answer code.
-    static int AskSaveChanges(const QString& name);
-    // "Unable to find <id> in the system." with "LoadData" as second line.
-    static void ShowNotFound(const QString& id);
-
     // Keeps the window's placement under \Forms\<name>: restored when it is
     // shown with these defaults (state 0 normal, 1 minimized, 2 maximized;
     // texts in twips, empty = keep the designed value), saved when it unloads.

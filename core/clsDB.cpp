@@ -1,10 +1,12 @@
 #include "core/clsDB.h"
 
+#include "core/Dialect.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinLog.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
+#include "platform/odbcsession.h"
 #include "platform/ui.h"
 
 #include <array>
@@ -39,9 +41,20 @@ QString oneLine(const Error& e)
     return t.simplified();
 }
 
-bool isOracleOrMssql()
+// A connection-string value the driver could read as more than one keyword:
+// neither the driver manager nor the SQLite driver reads the "}}" escape of a
+// braced value, so a value holding ";", "{" or "}" is refused before
+// connecting. The reason, or "" when the values are safe.
+QString refusedConnectValue(const QString& user, const QString& dsn, const QString& server)
 {
-    return gsDbEngine == QLatin1String("ORACLE") || gsDbEngine == QLatin1String("MSSQL");
+    static const QString kBad = QStringLiteral(";{}");
+    const struct { const QString& value; const char* what; } parts[] = {
+        {user, "database user name"}, {dsn, "data source name"}, {server, "database server name"}};
+    for (const auto& p : parts)
+        for (QChar c : kBad)
+            if (p.value.contains(c))
+                return QStringLiteral("The %1 must not hold \";\", \"{\" or \"}\".").arg(QLatin1String(p.what));
+    return QString();
 }
 
 } // namespace
@@ -64,18 +77,12 @@ struct clsDB::Impl {
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password)
 {
-    using platform::odbc::connectValue;
-    if (engine == QLatin1String("ORACLE") || engine == QLatin1String("MSSQL"))
-        return QStringLiteral("ODBC;SERVER=") + connectValue(server) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password) + QStringLiteral(";DSN=") + connectValue(dsn);
-    if (engine == QLatin1String("SQLITE") || engine == QLatin1String("PGSQL"))
-        return QStringLiteral("ODBC;DSN=") + connectValue(dsn) + QStringLiteral(";UID=") + connectValue(user)
-            + QStringLiteral(";PWD=") + connectValue(password);
-    const qsizetype underscore = dsn.indexOf(QLatin1Char('_'));
-    const QString database = underscore < 0 ? dsn : dsn.mid(underscore + 1);
-    return QStringLiteral("ODBC;DATABASE=") + connectValue(database) + QStringLiteral(";DSN=") + connectValue(dsn)
-        + QStringLiteral(";UID=") + connectValue(user.toUpper()) + QStringLiteral(";PWD=")
-        + connectValue(password.toUpper());
+    return Dialect::create(engine)->connectString(dsn, server, user, password);
+}
+
+qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& e)
+{
+    return platform::odbc::daoErrorNumber(op, e, CurrentDialect().isBlocked(e.sqlState(), e.nativeError()));
 }
 
 // ---------------------------------------------------------------------------
@@ -95,6 +102,13 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         bODBCconnection = true;
         const QString user = modDbLogin::UserName();
         const QString password = modDbLogin::Password();
+        const QString refused = refusedConnectValue(user, sDBPath, gsDbServer);
+        if (!refused.isEmpty()) {
+            gbConnected = false;
+            iError = qint16(dao::ConnectFailed);
+            sError = refused;
+            return;
+        }
         sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
             + QStringLiteral(";pwd=") + password + QStringLiteral(";");
         connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5);
@@ -113,6 +127,14 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
 
     Error e;
     d->conn = Connection::open(connectString, e);
+    if (d->conn && !platform::odbc::prepareSession(d->conn, e)) {
+        // Texts would not be escaped safely on this session: no connection.
+        d->conn.reset();
+        gbConnected = false;
+        iError = qint16(dao::ConnectFailed);
+        sError = QStringLiteral("The database session cannot be prepared: ") + oneLine(e);
+        return;
+    }
     if (d->conn) {
         d->used.fill(false);
         gbConnected = true;
@@ -120,7 +142,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         sError.clear();
         return;
     }
-    const qint32 number = platform::odbc::daoErrorNumber(Operation::Connect, e);
+    const qint32 number = DbErrorNumber(Operation::Connect, e);
     if (number == dao::CannotOpen)
         modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
                             QStringLiteral("Make sure the correct database is specified and reconnect."), 0);
@@ -200,7 +222,7 @@ void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qi
                 d->snapshots[iInst] = std::move(snap);
                 return;
             }
-            number = platform::odbc::daoErrorNumber(Operation::Query, e);
+            number = DbErrorNumber(Operation::Query, e);
             if (number == dao::Transient && !retried) {
                 retried = true;
                 continue;
@@ -348,11 +370,11 @@ void clsDB::sSqlDirect(const QString& sSql)
             number = dao::NoObject;
             text = kNoObjectText;
         } else if (!d->conn->execute(sSql, e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Statement, e);
+            number = DbErrorNumber(Operation::Statement, e);
             text = oneLine(e);
         }
         if (number == dao::CallFailed || number == dao::UpdateFailed) {
-            if (isOracleOrMssql())
+            if (CurrentDialect().updateErrorIsAppError())
                 modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
                                      QStringLiteral("Database update error"), text, QString::number(number), 0);
             else
@@ -372,7 +394,7 @@ void clsDB::sSqlDirect(const QString& sSql)
     if (d->conn && !inTransaction) {
         Error e;
         if (!d->conn->commit(e)) {
-            number = platform::odbc::daoErrorNumber(Operation::Commit, e);
+            number = DbErrorNumber(Operation::Commit, e);
             text = oneLine(e);
         }
     }

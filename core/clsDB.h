@@ -25,7 +25,11 @@
 #include <QtGlobal>
 #include <memory>
 
-namespace platform::odbc { class Connection; }
+namespace platform::odbc {
+class Connection;
+struct Error;
+enum class Operation;
+}
 
 // The connect string of a project: with "ODBC;" in front, as the open uses it.
 //   ORACLE, MSSQL: "ODBC;SERVER=<server>;UID=<user>;PWD=<password>;DSN=<dsn>"
@@ -36,9 +40,17 @@ namespace platform::odbc { class Connection; }
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password);
 
+// The old error number of a failure on the project's engine (its dialect
+// tells which failures mean "blocked").
+qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& e);
+
 class clsDB {
 public:
-    clsDB();   // opens the database from gsConnect (Class_Initialize)
+    // Opens the database from gsConnect (Class_Initialize). A user name, data
+    // source or server holding ";", "{" or "}" is refused before connecting,
+    // and a PostgreSQL session that cannot be given standard conforming
+    // strings is closed again: both leave iError set, sError saying why.
+    clsDB();
     ~clsDB();  // closes it (Class_Terminate)
     clsDB(const clsDB&) = delete;
     clsDB& operator=(const clsDB&) = delete;

@@ -1,7 +1,7 @@
 #include "core/modDbLogin.h"
 
 #include "core/modRegfunctions.h"
-#include "core/modTavrin.h"
+#include "core/modAppIdentity.h"
 
 namespace modDbLogin {
 

@@ -4,6 +4,7 @@
 #include "core/modDbLogin.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrinCommon.h"
+#include "core/modTavrinLog.h"
 #include "core/modZTQ.h"
 #include "platform/clipboard.h"
 #include "platform/folders.h"
@@ -35,60 +36,17 @@ QString g_helpFile;
 
 const QString kAfm14Key = QStringLiteral("SOFTWARE\\Archibus\\ARCHIBUS/FM 14");
 
-// The number at the start of a text, read as the old lenient conversion did:
-// leading blanks skipped, an optional sign, digits with blanks between them
-// skipped, at most one decimal point, an optional exponent (E or D). The
-// conversion stops at the first character that cannot continue the number;
-// a text without a number gives 0.
-double LeadingNumber(const QString& text, bool* found = nullptr)
+using modZTQ::Val;
+
+// The leading number of a text read from a file, when it lies within
+// [lo, hi] (an out-of-range value counts as absent: converting it would
+// overflow); a text without a number gives 0 as Val does.
+std::optional<double> NumberInRange(const QString& text, double lo, double hi)
 {
-    QString n;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    auto skipBlanks = [&] {
-        while (i < size && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-            ++i;
-    };
-    skipBlanks();
-    if (i < size && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        n += text[i++];
-    bool digits = false, point = false;
-    for (; i < size; ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            n += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            n += c;
-            point = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (digits && i < size
-        && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e')
-            || text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d'))) {
-        qsizetype j = i + 1;
-        QString e = QStringLiteral("e");
-        if (j < size && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-            e += text[j++];
-        bool expDigits = false;
-        while (j < size && text[j].isDigit() && text[j].unicode() < 128) {
-            e += text[j++];
-            expDigits = true;
-        }
-        if (expDigits)
-            n += e;
-    }
-    if (found)
-        *found = digits;
-    if (!digits)
-        return 0;
-    if (n.endsWith(QLatin1Char('.')))
-        n.chop(1);
-    return QLocale::c().toDouble(n);
+    const double v = Val(text);
+    if (!std::isfinite(v) || v < lo || v > hi)
+        return std::nullopt;
+    return v;
 }
 
 // The shortest decimal text of a number ("12", "12.5", "1E+20").
@@ -98,6 +56,66 @@ QString NumberText(double v)
     return s.toUpper();
 }
 
+// The options that take a quoted value, and where the value starts behind the
+// option's first character. The value of -clp without its closing apostrophe
+// is the rest of the line.
+struct ValuedOption {
+    const char* name;
+    qsizetype offset;
+    bool restWhenOpen;
+};
+constexpr ValuedOption kValuedOptions[] = {
+    {"-tl", 5, false}, {"-al", 5, false}, {"-clp", 6, true}, {"-sli", 6, false}};
+
+// Where a quoted value `offset` characters behind an option at `p` ends: the
+// position of its closing apostrophe, cmd.size() for a value that takes the
+// rest of the line, -1 when it is missing.
+qsizetype ValueEnd(const QString& cmd, qsizetype p, qsizetype offset, bool restWhenOpen)
+{
+    const qsizetype start = p + offset;
+    if (start > cmd.size())
+        return restWhenOpen ? cmd.size() : -1;
+    const qsizetype end = cmd.indexOf(QLatin1Char('\''), start);
+    if (end < 0)
+        return restWhenOpen ? cmd.size() : -1;
+    return end;
+}
+
+// The first place of `option` in the command line: only at its start or
+// after a blank, and never inside a quoted value (a path such as
+// '/srv/east-dmz/e.prj' holds no option). -1 when it is not there.
+qsizetype FindOption(const QString& cmd, const QString& option)
+{
+    qsizetype i = 0;
+    while (i < cmd.size()) {
+        const QChar c = cmd.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Text between apostrophes is a value, whatever it holds.
+            const qsizetype close = cmd.indexOf(QLatin1Char('\''), i + 1);
+            i = close < 0 ? i + 1 : close + 1;
+            continue;
+        }
+        if (c != QLatin1Char('-') || (i > 0 && !cmd.at(i - 1).isSpace())) {
+            ++i;
+            continue;
+        }
+        const QStringView rest = QStringView(cmd).mid(i);
+        if (rest.startsWith(option))
+            return i;
+        qsizetype next = i + 1;
+        for (const ValuedOption& v : kValuedOptions) {
+            if (!rest.startsWith(QLatin1String(v.name)))
+                continue;
+            const qsizetype end = ValueEnd(cmd, i, v.offset, v.restWhenOpen);
+            if (end >= 0)
+                next = end + 1;   // past the value and its closing apostrophe
+            break;
+        }
+        i = next;
+    }
+    return -1;
+}
+
 // A quoted value `offset` characters behind the option's first character: it
 // ends before the next apostrophe from its start on. Missing (nullopt) when the
 // option is absent or the value has no closing apostrophe; `restWhenOpen`
@@ -105,15 +123,13 @@ QString NumberText(double v)
 std::optional<QString> QuotedValue(const QString& cmd, const QString& option, qsizetype offset,
                                    bool restWhenOpen = false)
 {
-    const qsizetype p = cmd.indexOf(option);
+    const qsizetype p = FindOption(cmd, option);
     if (p < 0)
         return std::nullopt;
-    const qsizetype start = p + offset;
-    if (start > cmd.size())
-        return restWhenOpen ? std::optional<QString>(QString()) : std::nullopt;
-    const qsizetype end = cmd.indexOf(QLatin1Char('\''), start);
+    const qsizetype end = ValueEnd(cmd, p, offset, restWhenOpen);
     if (end < 0)
-        return restWhenOpen ? std::optional<QString>(cmd.mid(start)) : std::nullopt;
+        return std::nullopt;
+    const qsizetype start = qMin(p + offset, cmd.size());
     return cmd.mid(start, end - start);
 }
 
@@ -144,7 +160,7 @@ bool WriteLogOpeningLine(const QString& file)
     if (file.isEmpty() || QFileInfo(file).isDir())
         return false;
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!OpenTransLog(f))
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = platform::formatShortDate(now.date()) + QLatin1Char(' ')
@@ -214,14 +230,14 @@ QString JoinCommandLine(const QStringList& arguments)
 
 void SetCommandLine(const QString& commandLine) { g_commandLine = commandLine; }
 QString CommandLine() { return g_commandLine; }
-bool CommandLineHas(const QString& option) { return !option.isEmpty() && g_commandLine.contains(option); }
+bool CommandLineHas(const QString& option) { return !option.isEmpty() && FindOption(g_commandLine, option) >= 0; }
 
 void ParseCommandLine()
 {
     const QString cmd = g_commandLine;
 
     // -tl 'file': the transaction log.
-    if (cmd.contains(QStringLiteral("-tl"))) {
+    if (FindOption(cmd, QStringLiteral("-tl")) >= 0) {
         const std::optional<QString> file = QuotedValue(cmd, QStringLiteral("-tl"), 5);
         if (file)
             gsTransLogFile = LocalFile(*file);
@@ -241,14 +257,14 @@ void ParseCommandLine()
     }
 
     // -av 12: the ARCHIBUS version, from the first two characters of the value.
-    if (const qsizetype p = cmd.indexOf(QStringLiteral("-av")); p >= 0) {
-        const double v = LeadingNumber(cmd.mid(p + 4, 2));
+    if (const qsizetype p = FindOption(cmd, QStringLiteral("-av")); p >= 0) {
+        const double v = Val(cmd.mid(p + 4, 2));
         if (v > 9)
             gsAfmVersion = QString::number(qint64(v));
     }
 
     // -dm: the public demonstration mode.
-    if (cmd.contains(QStringLiteral("-dm")))
+    if (FindOption(cmd, QStringLiteral("-dm")) >= 0)
         gbDemoMode = true;
 
     // -clp 'project file': without a closing apostrophe, the rest of the line.
@@ -450,14 +466,15 @@ void FindArchibus()
     if (gsAfmVersion.isEmpty()) {
         gsAfmVersionKey = DetectArchibusVersion();
         bool found = false;
-        const double v = LeadingNumber(gsAfmVersionKey, &found);
-        // A version-14 subkey whose name is no number is still version 14.
-        gsAfmVersion = found ? QString::number(std::lrint(v)) : QStringLiteral("14");
+        (void)Val(gsAfmVersionKey, &found);
+        const std::optional<double> v = NumberInRange(gsAfmVersionKey, 0, 9999);
+        // A version-14 subkey whose name is no number (or none in range) is still version 14.
+        gsAfmVersion = found && v ? QString::number(std::lrint(*v)) : QStringLiteral("14");
     }
     if (!gsAfmPath.isEmpty())
         return;
 
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     if (version >= 14) {
         gsAfmPath = GetAfm14Path();
         if (gsAfmPath.isEmpty()) {
@@ -496,7 +513,9 @@ void FindArchibus()
         } else if (item.startsWith(logoKey)) {
             gsAfmLogoFile = item.mid(logoKey.size() + 1);
         } else if (item.startsWith(engineKey)) {
-            giAfmDbEngineType = qint16(LeadingNumber(item.mid(engineKey.size() + 1)));
+            // A number a 16-bit engine type cannot hold counts as absent.
+            if (const std::optional<double> n = NumberInRange(item.mid(engineKey.size() + 1), -32768, 32767))
+                giAfmDbEngineType = qint16(*n);
         }
     }
     if (gsAfmPath.isEmpty())
@@ -505,7 +524,7 @@ void FindArchibus()
 
 void GetInitialSecurity()
 {
-    const long version = std::lrint(LeadingNumber(gsAfmVersion));
+    const long version = std::lrint(Val(gsAfmVersion));
     const QString lic = LocalFile(gsAfmPath + QStringLiteral("bin\\afm") + QString::number(version)
                                   + QStringLiteral(".lic"));
     QStringList items;
@@ -553,7 +572,7 @@ QString NumberInFileName(QString& path)
         ++i;
     if (i >= path.size())
         return QString();
-    const double v = LeadingNumber(path.mid(i));
+    const double v = Val(path.mid(i));
     return std::isfinite(v) ? NumberText(v) : QString();
 }
 

@@ -11,9 +11,9 @@
 class QWidget;
 class frmMain;
 
+#include "core/modAppIdentity.h" // gsAppTitle, gsRegKey
+
 // Environment of the run (set at start-up, fixed afterwards).
-inline QString gsAppTitle;       // "Tavrin " with its trailing blank
-inline QString gsRegKey;         // "Software\Halvern\Tavrin"
 inline QString gsSupportWebPage;
 inline QString gsHelpFile;       // "tavrin.hlp"
 inline QString gsAppHome;        // the installation root
@@ -66,8 +66,9 @@ void ResetGlobals();
 // ---------------------------------------------------------------------------
 // Start-up.
 //
-// The whole command line is one text: each option is found in it as a
-// case-sensitive substring (its first occurrence counts), and its value is
+// The whole command line is one text: each option is found in it
+// case-sensitively at the start of the line or after a blank, never inside
+// a quoted value (its first occurrence counts), and its value is
 // taken at a fixed distance behind the option's first character (-tl and -al
 // from the 6th character, -clp and -sli from the 7th, -av from the 5th); a
 // quoted value ends before the next apostrophe, and without one it counts as
@@ -85,8 +86,8 @@ QString JoinCommandLine(const QStringList& arguments);
 // The command line of the run ("" until set).
 void SetCommandLine(const QString& commandLine);
 QString CommandLine();
-// True when `option` ("-cd", "-idv", "-dwv", ...) occurs anywhere in the
-// command line (case-sensitive substring).
+// True when `option` ("-cd", "-idv", "-dwv", ...) stands in the command line
+// by the rule above (at the start or after a blank, outside quoted values).
 bool CommandLineHas(const QString& option);
 
 // Creates the main window and runs its load steps, without showing it; it also

@@ -1,5 +1,6 @@
 #include "core/modTavrinDocs.h"
 
+#include "core/ChildForm.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
@@ -173,7 +174,7 @@ void ResetOpenDocs()
         return;
     const QList<QWidget*> forms = OpenForms();
     for (qsizetype i = forms.size() - 1; i >= 0; --i)
-        if (forms.at(i)->inherits("frmDocument") || forms.at(i)->inherits("frmDocumentWO"))
+        if (auto* child = qobject_cast<ChildForm*>(forms.at(i)); child && child->isDocumentWindow())
             return;
     giOpenDocCount = 0;
     gaOpenDocs = QVector<OpenDocEntry>(1);

@@ -1,8 +1,11 @@
 #include "core/modTavrinWindows.h"
 
+#include "core/ChildForm.h"
 #include "core/MainWindowLink.h"
 #include "widgets/ToolBarHost.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -83,6 +86,31 @@ QList<QWidget*> OpenForms()
         if (f)
             out << f.data();
     return out;
+}
+
+void BringForward(QWidget* form)
+{
+    if (!form)
+        return;
+    auto* child = qobject_cast<ChildForm*>(form);
+    QMdiSubWindow* sub = child ? child->SubWindow() : nullptr;
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (sub && area) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        area->setActiveSubWindow(sub);
+    } else {
+        form->activateWindow();
+    }
+    form->setFocus();
+}
+
+QWidget* FindFormByCaption(const QString& sCaption)
+{
+    for (QWidget* w : OpenForms())
+        if (w->windowTitle() == sCaption)
+            return w;
+    return nullptr;
 }
 
 void ResetWindowGlobals()

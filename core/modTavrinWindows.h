@@ -33,6 +33,13 @@ void UnregisterForm(QWidget* form);
 // The loaded windows, first loaded first; windows already destroyed are left out.
 QList<QWidget*> OpenForms();
 
+// Brings a loaded window forward: a child window's frame restored when
+// minimized and made the active one of the document area, another window
+// activated; the window takes the focus.
+void BringForward(QWidget* form);
+// The first loaded window with this caption, or nullptr.
+QWidget* FindFormByCaption(const QString& sCaption);
+
 // Resets the globals of this header (tests).
 void ResetWindowGlobals();
 

@@ -1,7 +1,7 @@
 #include "core/modZTQ.h"
 
 #include "core/modRegfunctions.h"
-#include "core/modTavrin.h"
+#include "core/modAppIdentity.h"
 #include "platform/folders.h"
 #include "platform/ui.h"
 
@@ -304,5 +304,57 @@ QString ReplaceLineBreaks(QString& text, const QString& replacement)
     result.replace(QLatin1Char('\r'), replacement);
     return result;
 }
+
+double Val(const QString& text, bool* found)
+{
+    QString n;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    auto skipBlanks = [&] {
+        while (i < size && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+            ++i;
+    };
+    skipBlanks();
+    if (i < size && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        n += text[i++];
+    bool digits = false, point = false;
+    for (; i < size; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            n += c;
+            digits = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            n += c;
+            point = true;
+        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (digits && i < size
+        && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e')
+            || text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d'))) {
+        qsizetype j = i + 1;
+        QString e = QStringLiteral("e");
+        if (j < size && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+            e += text[j++];
+        bool expDigits = false;
+        while (j < size && text[j].isDigit() && text[j].unicode() < 128) {
+            e += text[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            n += e;
+    }
+    if (found)
+        *found = digits;
+    if (!digits)
+        return 0;
+    if (n.endsWith(QLatin1Char('.')))
+        n.chop(1);
+    return QLocale::c().toDouble(n);
+}
+
 
 } // namespace modZTQ

@@ -1,5 +1,7 @@
 #include "core/modZTQSql.h"
 
+#include "core/Dialect.h"
+
 #include "core/modTavrin.h"
 #include "platform/odbc.h"
 #include "platform/regional.h"
@@ -12,9 +14,6 @@
 namespace modZTQ {
 
 namespace {
-
-bool isOracle() { return gsDbEngine == QLatin1String("ORACLE"); }
-bool isMssql() { return gsDbEngine == QLatin1String("MSSQL"); }
 
 // --- Reading a value as a date or a time -------------------------------------
 
@@ -146,35 +145,6 @@ QString formatTime(const QVariant& value)
     return plainText(v);
 }
 
-// True when the text reads as the number zero, as Val() reads it: blanks are
-// skipped, a sign and one decimal point are allowed, and reading stops at the
-// first other character (so a text that does not begin with a digit is 0).
-bool valIsZero(const QString& text)
-{
-    bool seenPoint = false;
-    bool first = true;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (first && (c == QLatin1Char('+') || c == QLatin1Char('-'))) {
-            first = false;
-            continue;
-        }
-        first = false;
-        if (c == QLatin1Char('.') && !seenPoint) {
-            seenPoint = true;
-            continue;
-        }
-        if (c.isDigit()) {
-            if (c != QLatin1Char('0'))
-                return false;
-            continue;
-        }
-        break;
-    }
-    return true;
-}
-
 // --- The join rewrite -------------------------------------------------------------
 
 qsizetype findCi(const QString& s, const QString& what, qsizetype from = 0)
@@ -267,6 +237,10 @@ QString joinPass(const QString& sql, const QString& k, const QString& e)
 
 } // namespace
 
+QString IsoDateText(const QVariant& value) { return formatIsoDate(value); }
+QString TimeText(const QVariant& value) { return formatTime(value); }
+QString ValueText(const QVariant& value) { return plainText(value); }
+
 // --- Quoting and escaping ---------------------------------------------------
 
 QString SqlEscape(const QString& text)
@@ -284,17 +258,12 @@ QString QuoteOrNull(const QString& text)
 
 QString SqlDelim(const QString& typeCode)
 {
-    if (typeCode == QLatin1String("L") && !isOracle())
-        return QString();
-    return QStringLiteral("'");
+    return CurrentDialect().sqlDelim(typeCode);
 }
 
 QString OracleQuoteList(const QString& list)
 {
-    if (!isOracle() || list.contains(QLatin1Char('\'')))
-        return list;
-    QString s = list;
-    return QLatin1Char('\'') + s.replace(QLatin1String(","), QLatin1String("','")) + QLatin1Char('\'');
+    return CurrentDialect().quoteIdList(list);
 }
 
 QString SqlLong(qint64 value)
@@ -322,48 +291,12 @@ QString SqlLongList(const QList<qint64>& values)
 
 QString SqlDate(const QVariant& value, bool open)
 {
-    const QString quoted = QuoteOrNull(formatIsoDate(value));
-    if (isOracle()) {
-        QString date = quoted;
-        date.remove(QLatin1Char('\''));
-        QString digitsOnly = date;
-        digitsOnly.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
-        if (valIsZero(digitsOnly))
-            return QStringLiteral("NULL");
-        QString r = QStringLiteral("TO_DATE('") + date + QStringLiteral("', 'YYYY-MM-DD')");
-        return r.replace(QLatin1String("''"), QLatin1String("'"));
-    }
-    if (quoted.contains(QLatin1String("null"), Qt::CaseInsensitive))
-        return QStringLiteral("null");
-    QString date = quoted;
-    date.remove(QLatin1Char('\''));
-    return QLatin1Char('\'') + date + (open ? QString() : QStringLiteral("'"));
+    return CurrentDialect().sqlDate(value, open);
 }
 
 QString SqlTime(const QVariant& value, bool open)
 {
-    const QString time = formatTime(value);
-    const QString quoted = QuoteOrNull(time);
-    if (isOracle()) {
-        QString bare = quoted;
-        bare.remove(QLatin1Char('\''));
-        if (time.trimmed().isEmpty())
-            return QStringLiteral("null");
-        QString digitsOnly = bare;
-        digitsOnly.remove(QLatin1Char(':'));
-        if (valIsZero(digitsOnly))
-            return QStringLiteral("NULL");  // midnight is written as null on Oracle
-        QString r = QStringLiteral("TO_DATE('") + bare + QStringLiteral("', 'HH24:MI:SS')");
-        return r.replace(QLatin1String("''"), QLatin1String("'"));
-    }
-    if (isMssql()) {
-        if (time.isEmpty())
-            return QStringLiteral("null");
-        return QLatin1Char('\'') + time + QLatin1Char('\'');
-    }
-    if (quoted.contains(QLatin1String("null"), Qt::CaseInsensitive))
-        return QStringLiteral("null");
-    return (open ? QString() : QStringLiteral("'")) + time + QLatin1Char('\'');
+    return CurrentDialect().sqlTime(value, open);
 }
 
 QString SqlDateText(const QVariant& value)
@@ -378,49 +311,17 @@ QString SqlDateText(const QVariant& value)
 
 QString SqlTimeValue(const QVariant& value)
 {
-    if (isMssql()) {
-        // The value's own text for the caller to frame; without apostrophes,
-        // so that a text cannot close the caller's literal.
-        QString text = plainText(value);
-        text.remove(QLatin1Char('\''));
-        return text;
-    }
-    return QuoteOrNull(formatTime(value));
+    return CurrentDialect().sqlTimeValue(value);
 }
-
-namespace {
-
-QString oracleWhere(const QString& fieldName, const QString& sql, const QString& literal,
-                    const QString& fieldForm, const QString& literalForm)
-{
-    const qsizetype p = findCi(sql, QStringLiteral("where"));
-    if (p < 0 || fieldName.isEmpty())
-        return sql;  // the program always passes a statement with a condition
-    QString part = sql.mid(p);
-    part = replaceFirstCi(part, fieldName, fieldForm);
-    part = replaceFirstCi(part, literal, literalForm);
-    return sql.left(p) + part;
-}
-
-} // namespace
 
 QString OracleDateWhere(const QString& fieldName, const QString& sql, const QString& dateValue)
 {
-    if (!isOracle())
-        return sql;
-    const QString lit = SqlDate(dateValue, false);
-    return oracleWhere(fieldName, sql, lit, QStringLiteral("trunc(") + fieldName + QLatin1Char(')'),
-                       QStringLiteral("trunc(") + lit + QLatin1Char(')'));
+    return CurrentDialect().dateWhere(fieldName, sql, dateValue);
 }
 
 QString OracleTimeWhere(const QString& fieldName, const QString& sql, const QString& timeValue)
 {
-    if (!isOracle())
-        return sql;
-    const QString lit = SqlTime(timeValue, false);
-    return oracleWhere(fieldName, sql, lit,
-                       fieldName + QStringLiteral(" - trunc(") + fieldName + QLatin1Char(')'),
-                       lit + QStringLiteral(" - trunc(") + lit + QLatin1Char(')'));
+    return CurrentDialect().timeWhere(fieldName, sql, timeValue);
 }
 
 // --- Statements ----------------------------------------------------------------
@@ -449,9 +350,7 @@ QString OraclePlainJoins(const QString& sql)
 
 QString TranslateSql(const QString& sql)
 {
-    if (!isOracle())
-        return sql;
-    return OraclePlainJoins(OracleOuterJoins(OracleInnerJoins(sql)));
+    return CurrentDialect().translateSql(sql);
 }
 
 QString StripOrderBy(const QString& sql)
@@ -483,14 +382,7 @@ QString RTrimNull(const QVariant& value)
 
 QString TimePart(const QString& text, bool whole)
 {
-    QString kept = text;
-    if ((whole || isOracle()) && text.size() > 16) {
-        const qsizetype blank = text.indexOf(QLatin1Char(' '));
-        kept = text.mid(blank + 1);  // no blank: the whole text
-    }
-    if (!kept.contains(QLatin1Char(':')))
-        return QStringLiteral("00:00:00");
-    return kept;
+    return CurrentDialect().timePart(text, whole);
 }
 
 QString StripNullDate(const QString& text)

@@ -4,9 +4,9 @@
 // Every value placed into SQL text goes through these: texts escaped with
 // SqlEscape and quoted, numbers framed by SqlDelim("L") (use SqlLong and
 // SqlNumber, which format the number themselves), dates and times written by
-// SqlDate and SqlTime. The results depend only on the arguments and on
-// gsDbEngine: "ORACLE" (exactly) is the Oracle dialect, "MSSQL" SQL Server,
-// every other code (the Sybase codes, SQLITE, PGSQL, "") the plain one.
+// SqlDate and SqlTime. What depends on the engine is answered by the
+// dialect of gsDbEngine (core/Dialect.h); the Oracle and SQL Server forms
+// are named below where they differ from the plain one.
 
 #include <QList>
 #include <QString>
@@ -16,6 +16,14 @@
 namespace modZTQ {
 
 // --- Quoting and escaping ---------------------------------------------------
+
+// A value's text as the old Format() gave it: the date as yyyy-mm-dd, the
+// time as HH:mm:ss (00:00:00 for a bare date, apostrophes dropped first), or
+// the value's own text when it reads as neither; ValueText is the value's
+// plain text (dates in the short date format).
+QString IsoDateText(const QVariant& value);
+QString TimeText(const QVariant& value);
+QString ValueText(const QVariant& value);
 
 // The text with every "'" doubled.
 QString SqlEscape(const QString& text);

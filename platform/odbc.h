@@ -66,14 +66,18 @@ inline constexpr qint32 ItemNotFound = 3265;     // no field of that name or num
 }
 
 // The old error number of a failure: the one table from SQLSTATE (and, for
-// SQLite's general errors, its native code) to the numbers above.
-qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError);
-inline qint32 daoErrorNumber(Operation op, const Error& e)
+// SQLite's general errors, its native code) to the numbers above. `blocked`
+// says that the failure means the data is held by someone else, which the
+// engine's dialect tells (core/Dialect.h): a query is then tried once more
+// (Transient), a statement shows the update box (UpdateFailed).
+qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError, bool blocked);
+inline qint32 daoErrorNumber(Operation op, const Error& e, bool blocked)
 {
-    return daoErrorNumber(op, e.sqlState(), e.nativeError());
+    return daoErrorNumber(op, e.sqlState(), e.nativeError(), blocked);
 }
 
-// Replaces the value of every "PWD=" (any case, braced or not) by "***", so
+// Replaces the value of every "PWD=" (any case, braced or not; an unbraced
+// value runs to the next ";" whatever it holds, line breaks too) by "***", so
 // that no password reaches a message, a log or an error text.
 QString scrubSecrets(const QString& text);
 

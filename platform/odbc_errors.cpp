@@ -67,17 +67,6 @@ constexpr ErrorRule kErrorRules[] = {
     // servers that report a missing database in its own class.
     {"HY000", 14, dao::CannotOpen, dao::CallFailed, dao::CallFailed},
     {"3D000", -1, dao::CannotOpen, dao::CallFailed, dao::CallFailed},
-    // Blocked by someone else: a busy or locked SQLite file, a PostgreSQL
-    // serialization failure, deadlock, lock or statement timeout, an ODBC
-    // timeout. A query is tried once more; a statement shows the update box.
-    {"HY000", 5, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"HY000", 6, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"40001", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"40P01", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"55P03", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"57014", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"HYT00", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
-    {"HYT01", -1, dao::ConnectFailed, dao::Transient, dao::UpdateFailed},
     // No open connection at all (this layer's own report).
     {"08003", -1, dao::ConnectFailed, dao::NoObject, dao::NoObject},
     // Everything else the driver or the server reports.
@@ -86,8 +75,16 @@ constexpr ErrorRule kErrorRules[] = {
 
 } // namespace
 
-qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError)
+qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError, bool blocked)
 {
+    if (blocked) {
+        switch (op) {
+        case Operation::Connect: return dao::ConnectFailed;
+        case Operation::Query: return dao::Transient;
+        case Operation::Statement:
+        case Operation::Commit: return dao::UpdateFailed;
+        }
+    }
     const int primary = nativeError & 0xff;  // SQLite's extended codes keep it in the low byte
     for (const ErrorRule& r : kErrorRules) {
         if (r.sqlState[0] && sqlState != QLatin1String(r.sqlState))
@@ -108,7 +105,7 @@ QString scrubSecrets(const QString& text)
 {
     if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive))
         return text;
-    static const QRegularExpression re(QStringLiteral(R"((PWD\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;\r\n]*))"),
+    static const QRegularExpression re(QStringLiteral(R"((PWD\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
                                        QRegularExpression::CaseInsensitiveOption);
     QString out = text;
     out.replace(re, QStringLiteral("\\1***"));

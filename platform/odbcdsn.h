@@ -24,4 +24,23 @@ bool writeUserDataSource(const QString& dsn, const QString& driver, const Attrib
 // One value of a user data source, "" when it is not there.
 QString userDataSourceValue(const QString& dsn, const QString& keyword);
 
+// Removes the user data source `dsn`; false when the installer refused.
+bool removeUserDataSource(const QString& dsn);
+
+// True when a user data source of that name exists.
+bool userDataSourceExists(const QString& dsn);
+
+// One value of a system data source (the system odbc.ini), "" when it is not there.
+QString systemDataSourceValue(const QString& dsn, const QString& keyword);
+
+// The data sources the driver manager knows, user and system ones, in its
+// order: name and driver description of each (SQLDataSources). Names longer
+// than `maxName` - 1 characters or descriptions longer than `maxDescription`
+// - 1 end the list there, as the fixed buffers of the old chooser did.
+struct DataSourceEntry {
+    QString name;
+    QString description;
+};
+QList<DataSourceEntry> listDataSources(int maxName = 32, int maxDescription = 128);
+
 } // namespace platform::odbc

@@ -35,6 +35,10 @@ QStringList pathParts(const QString& path)
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
+// The deepest key a hive holds (the registry's own limit). A deeper key in a
+// file is damage; a deeper path given to a write is refused.
+constexpr qsizetype kMaxKeyDepth = 512;
+
 struct Key {
     QString name;
     std::vector<std::unique_ptr<Key>> subkeys;
@@ -115,15 +119,21 @@ QString userRegistryDir()
            + QStringLiteral("/tavrin/registry");
 }
 
+const QString kMachineRegistryDir = QStringLiteral("/etc/tavrin/registry");
+
+bool isMachineFolder(const QString& dir)
+{
+    return QDir::cleanPath(dir) == kMachineRegistryDir;
+}
+
 QString registryDir(Root root)
 {
     const QString env = qEnvironmentVariable("TAVRIN_REGISTRY_DIR");
     if (!env.isEmpty())
         return env;
     if (root == Root::LocalMachine) {
-        const QString machine = QStringLiteral("/etc/tavrin/registry");
-        if (QFileInfo(machine).isDir())
-            return machine;
+        if (QFileInfo(kMachineRegistryDir).isDir())
+            return kMachineRegistryDir;
     }
     return userRegistryDir();
 }
@@ -131,7 +141,11 @@ QString registryDir(Root root)
 // ---------------------------------------------------------------------------
 // Reading the export format.
 
-QString decodeFile(const QByteArray& bytes)
+// The text of a hive file. A file in the version-5 format is Unicode; one
+// that is not valid UTF-8 is decoded as far as it goes and reported (in
+// `problem`), so that the hive counts as damaged and is never rewritten with
+// its names and values garbled. Only a REGEDIT4 file may be ANSI.
+QString decodeFile(const QByteArray& bytes, QString& problem)
 {
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder d(QStringDecoder::Utf16LE);
@@ -147,8 +161,24 @@ QString decodeFile(const QByteArray& bytes)
     }
     QStringDecoder d(QStringDecoder::Utf8);
     QString text = d(bytes);
-    if (d.hasError())
-        text = QString::fromLatin1(bytes);   // an ANSI file (REGEDIT4)
+    if (!d.hasError())
+        return text;
+    if (bytes.trimmed().startsWith(kHeader4.toLatin1()))
+        return QString::fromLatin1(bytes);   // an ANSI file (REGEDIT4)
+    // The first byte that does not decode, to name its line.
+    QStringDecoder probe(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype line = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes.at(i) != '\n')
+            continue;
+        (void)probe(QByteArrayView(bytes).sliced(start, i - start));
+        if (probe.hasError())
+            break;
+        ++line;
+        start = i + 1;
+    }
+    problem = QStringLiteral("line %1: not valid UTF-8").arg(line);
     return text;
 }
 
@@ -316,6 +346,10 @@ private:
             return;
         }
         parts.removeFirst();
+        if (parts.size() > kMaxKeyDepth) {
+            problem(i, QStringLiteral("key nested deeper than %1 levels").arg(kMaxKeyDepth));
+            return;
+        }
         if (remove) {
             removeKey(parts);
             return;
@@ -466,7 +500,11 @@ void load(Hive& h)
         h.damaged = true;
     } else {
         Parser p(h);
-        p.parse(decodeFile(bytes));
+        QString undecodable;
+        const QString text = decodeFile(bytes, undecodable);
+        if (!undecodable.isEmpty())
+            p.problems << undecodable;
+        p.parse(text);
         if (!p.problems.isEmpty()) {
             QStringList shown = p.problems.mid(0, 5);
             if (p.problems.size() > 5)
@@ -520,7 +558,8 @@ bool isPlainText(const QByteArray& data, QString& text)
     for (QChar c : text)
         if (c.unicode() == 0 || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return false;
-    return true;
+    // A lone surrogate has no UTF-8 form: such a value keeps its bytes as hex.
+    return text.isValidUtf16();
 }
 
 QString hexLine(const QString& prefix, const QByteArray& data)
@@ -559,22 +598,43 @@ QString valueText(const Value& v)
     return hexLine(name + QStringLiteral("=hex(%1):").arg(v.type, 0, 16), v.data);
 }
 
-void writeKey(QString& out, const Key& k, const QString& path, bool isRoot)
-{
-    if (!isRoot || !k.values.empty()) {
-        out += QLatin1Char('[') + path + QStringLiteral("]\n");
-        for (const Value& v : k.values)
-            out += valueText(v) + QLatin1Char('\n');
-        out += QLatin1Char('\n');
-    }
-    for (const auto& s : k.subkeys)
-        writeKey(out, *s, path + QLatin1Char('\\') + s->name, false);
-}
-
+// Writes the keys depth first, without recursion. A key with neither values
+// nor subkeys is written as a section of its own; a key without values that
+// has subkeys is not, since the first section below it creates it again in
+// the same place: so a deep chain of keys is written once, not once per level.
 QByteArray serialize(const Hive& h)
 {
     QString out = kHeader5 + QStringLiteral("\n\n");
-    writeKey(out, h.root, h.rootName, true);
+    struct Frame {
+        const Key* key;
+        size_t next;         // the next subkey to visit
+        qsizetype pathSize;  // the length of `path` up to this key
+    };
+    QString path = h.rootName;
+    std::vector<Frame> stack{{&h.root, 0, path.size()}};
+    if (!h.root.values.empty()) {
+        out += QLatin1Char('[') + path + QStringLiteral("]\n");
+        for (const Value& v : h.root.values)
+            out += valueText(v) + QLatin1Char('\n');
+        out += QLatin1Char('\n');
+    }
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.key->subkeys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Key& k = *f.key->subkeys[f.next++];
+        path.truncate(f.pathSize);
+        path += QLatin1Char('\\') + k.name;
+        if (!k.values.empty() || k.subkeys.empty()) {
+            out += QLatin1Char('[') + path + QStringLiteral("]\n");
+            for (const Value& v : k.values)
+                out += valueText(v) + QLatin1Char('\n');
+            out += QLatin1Char('\n');
+        }
+        stack.push_back({&k, 0, path.size()});
+    }
     return out.toUtf8();
 }
 
@@ -593,6 +653,12 @@ bool modify(Root root, QString* error, Change change)
     const QString dir = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(dir))
         return fail(QStringLiteral("cannot create the registry folder %1").arg(dir));
+    // The user's hives hold their settings and logins: the folder is the
+    // user's alone, and so is every hive file written in it. The machine
+    // hive in the machine folder stays readable by every user.
+    const bool privateHive = !isMachineFolder(dir);
+    if (privateHive)
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QLockFile lock(file + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(5000)) {
@@ -606,14 +672,13 @@ bool modify(Root root, QString* error, Change change)
     QString why;
     if (!change(h, why))
         return fail(why);
-    const bool isNew = !h.stamp.exists;
     QSaveFile out(file);
     bool ok = out.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray bytes = serialize(h);
         ok = out.write(bytes) == bytes.size();
-        if (ok && isNew && root == Root::CurrentUser)
-            out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (ok && privateHive)
+            ok = out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ok = ok && out.commit();
         if (!ok)
             out.cancelWriting();
@@ -635,6 +700,15 @@ Key* findKey(Hive& h, const QString& path)
             return nullptr;
     }
     return k;
+}
+
+bool depthAllowed(const QString& path, QString* error)
+{
+    if (pathParts(path).size() <= kMaxKeyDepth)
+        return true;
+    if (error)
+        *error = QStringLiteral("a key cannot be nested deeper than %1 levels").arg(kMaxKeyDepth);
+    return false;
 }
 
 Key* makeKey(Hive& h, const QString& path)
@@ -687,6 +761,8 @@ bool keyExists(Root root, const QString& path)
 
 bool createKey(Root root, const QString& path, QString* error)
 {
+    if (!depthAllowed(path, error))
+        return false;
     std::lock_guard g(cacheMutex());
     if (findKey(hiveFor(root), path))
         return true;   // nothing to write
@@ -747,6 +823,8 @@ std::optional<Value> value(Root root, const QString& path, const QString& name)
 bool setValue(Root root, const QString& path, const QString& name, quint32 type,
               const QByteArray& data, QString* error)
 {
+    if (!depthAllowed(path, error))
+        return false;
     std::lock_guard g(cacheMutex());
     return modify(root, error, [&](Hive& h, QString&) {
         Key* k = makeKey(h, path);

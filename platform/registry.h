@@ -26,6 +26,14 @@
 // reported (qWarning, and hiveProblem()): what parsed is used, the rest is
 // treated as absent, and every write to that hive is refused until the file
 // reads cleanly again, so the file is never overwritten with less than it held.
+// So is a version-5 file that is not valid UTF-8 (only a REGEDIT4 file is read
+// as ANSI) and a key nested deeper than 512 levels; a write of such a key is
+// refused. A text value that is not valid UTF-16 (a lone surrogate) is written
+// as hex(1) data, so that it keeps its bytes.
+//
+// The registry folder of the user's hives is kept owner-only (0700) and every
+// hive written there is 0600; the machine folder /etc/tavrin/registry and its
+// hive keep their permissions.
 //
 // Key paths are relative to the root, parts separated by backslashes; empty
 // parts (a leading, trailing or doubled backslash) are ignored, and the empty

@@ -92,8 +92,26 @@ void frmLogin::Form_Load()
     txtUserName->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// A control character (a NUL cuts the statement short at the driver) can be
+// in no user name or password.
+bool holdsControlCharacter(const QString& text)
+{
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void frmLogin::cmdOK_Click()
 {
+    if (holdsControlCharacter(txtUserName->text()) || holdsControlCharacter(txtPassword->text())) {
+        refuseLogin();
+        return;
+    }
     // The comparison ignores case: both sides upper-cased, in memory only.
     const QString typed = txtPassword->text().toUpper();
     const QString sql = QStringLiteral("SELECT * FROM ") + modTavrin::SecureTableName(QStringLiteral("AFM_USERS"))
@@ -120,6 +138,11 @@ void frmLogin::cmdOK_Click()
             goDB().MoveNext(q.inst);
         }
     }
+    refuseLogin();
+}
+
+void frmLogin::refuseLogin()
+{
     modZTQ::ShowMessage(QStringLiteral("Invalid ARCHIBUS/FM or Tavrin User or Password"), QString(), 0);
     txtPassword->clear();
     txtPassword->setFocus(Qt::OtherFocusReason);

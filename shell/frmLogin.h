@@ -55,4 +55,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;   // Escape: as Cancel
+
+private:
+    // "Invalid ARCHIBUS/FM or Tavrin User or Password", the password emptied
+    // for another try (also for a user name or password with a control character).
+    void refuseLogin();
 };

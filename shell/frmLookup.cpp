@@ -1,5 +1,7 @@
 #include "shell/frmLookup.h"
 
+#include "core/Dialect.h"
+
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -24,31 +26,6 @@
 namespace {
 
 int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
-
-// The searched text as a literal part of a LIKE pattern: "%", "_" and the
-// escape character itself (and "[" on the engines that read it as a set) are
-// preceded by "!", so that the user's text is matched as typed. `needsEscape`
-// tells whether the pattern then needs " escape '!'" (also when it holds a
-// backslash, which is otherwise PostgreSQL's default LIKE escape).
-QString LikeLiteral(const QString& text, bool& needsEscape)
-{
-    const bool brackets = gsDbEngine != QLatin1String("ORACLE") && gsDbEngine != QLatin1String("SQLITE")
-                          && gsDbEngine != QLatin1String("PGSQL");
-    needsEscape = false;
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!')
-            || (brackets && c == QLatin1Char('['))) {
-            out += QLatin1Char('!');
-            needsEscape = true;
-        } else if (c == QLatin1Char('\\')) {
-            needsEscape = true;
-        }
-        out += c;
-    }
-    return out;
-}
 
 QString RTrim(const QString& text)
 {
@@ -341,7 +318,7 @@ void frmLookup::loadRows(const QString& mode)
         const auto& e = datLookup->lastError();
         modZTQ::ShowAppError(QStringLiteral("Cannot read the list."), QStringLiteral("frmLookup.LoadData"),
                              e.text(),
-                             QString::number(platform::odbc::daoErrorNumber(platform::odbc::Operation::Query, e)),
+                             QString::number(DbErrorNumber(platform::odbc::Operation::Query, e)),
                              0);
     }
     if (m_grid->rowCount() > 0)
@@ -358,17 +335,7 @@ QString frmLookup::RecordSource() const
         if (!sWhere.isEmpty()) {
             // A contains search on the text as typed: its apostrophes doubled,
             // its wildcards taken literally.
-            bool needsEscape = false;
-            const QString literal = LikeLiteral(sWhere, needsEscape);
-            // PostgreSQL has LIKE for texts only: a numeric code column
-            // (wr_id) is compared as its text there.
-            const QString searched = gsDbEngine == QLatin1String("PGSQL")
-                                         ? QStringLiteral("CAST(") + sDesc + QStringLiteral(" AS TEXT)")
-                                         : sDesc;
-            sql += QStringLiteral(" where ") + searched + QStringLiteral(" like '%") + modZTQ::SqlEscape(literal)
-                   + QStringLiteral("%'");
-            if (needsEscape)
-                sql += QStringLiteral(" escape '!'");
+            sql += QStringLiteral(" where ") + CurrentDialect().likeContains(sDesc, sWhere);
         } else if (!sWhereExt.isEmpty()) {
             sql += QStringLiteral(" where ") + sWhereExt;
             if (table == QLatin1String("WR"))

@@ -4,6 +4,7 @@
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
@@ -266,7 +267,8 @@ void frmMain::MenuEnable(bool bEnable)
     if (!bEnable)
         for (const QString& id : kDocumentTools)
             atbMain->SetEnabled(id, false);
-    atbMain->SetEnabled(QStringLiteral("mnuFileSendEmail"), bEnable && gsOptEmailMgr == QLatin1String("1"));
+    atbMain->SetEnabled(QStringLiteral("mnuFileSendEmail"),
+                        bEnable && gsOptEmailMgr == QLatin1String("1") && !gbMailUnavailable);
     if (gbLoginRequired) {
         const QList<QPair<QString, QString>> features = {
             {gsOptFeatCorvik, QStringLiteral("mnuCorvik")},

@@ -83,22 +83,10 @@ void frmMain::atbMain_ToolClick(const QString& sToolId)
 
 bool frmMain::FocusWindowByCaption(const QString& sCaption)
 {
-    for (QWidget* w : modTavrin::OpenForms()) {
-        if (w->windowTitle() != sCaption)
-            continue;
-        auto* child = qobject_cast<ChildForm*>(w);
-        if (child && child->SubWindow()) {
-            QMdiSubWindow* sub = child->SubWindow();
-            if (sub->isMinimized())
-                sub->showNormal();
-            mdiArea->setActiveSubWindow(sub);
-            child->setFocus();
-        } else {
-            w->activateWindow();
-            w->setFocus();
-        }
-        platform::yield();
-        return true;
-    }
-    return false;
+    QWidget* w = modTavrin::FindFormByCaption(sCaption);
+    if (!w)
+        return false;
+    modTavrin::BringForward(w);
+    platform::yield();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinSchema.h"
@@ -134,8 +135,11 @@ void mpProjectOpen(frmMain& main)
 
     platform::setWaitCursor(false);
 
-    // E-mail type "M" with e-mail on signs on to the mail session here
-    // (modTavrin::MapiLogon, which comes with the mail session).
+    // E-mail type "M" with e-mail on signs on to the mail session (once per
+    // run); a log-on cancelled at an earlier project open is tried again.
+    modTavrin::ResetMailState();
+    if (gsOptEmailType == QLatin1String("M") && gsOptEmailMgr == QLatin1String("1"))
+        modTavrin::MapiLogon(modTavrin::MainMapiSession());
 
     MainLink::SetPanel(kStatus, QStringLiteral("Ready."));
     LoginLoop(main);
@@ -193,7 +197,7 @@ void CheckDBVersion(frmMain& main)
         modZTQ::ShowMessage(QStringLiteral("This project database is not setup for Tavrin."), second, 3);
         platform::endProgram(0);   // not reached: severity 3 ends the program
     }
-    if (modProjectFile::LeadingNumber(version) < kMinDbVersion) {
+    if (modZTQ::Val(version) < kMinDbVersion) {
         platform::setWaitCursor(false);
         modZTQ::ShowMessage(QStringLiteral("This project database version is at ") + version
                                 + QStringLiteral(", it needs to be at least database version ")

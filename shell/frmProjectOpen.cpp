@@ -1,6 +1,8 @@
 #include "shell/frmProjectOpen.h"
 
+#include "core/Dialect.h"
 #include "core/MainWindowLink.h"
+#include "core/modProjectDialog.h"
 #include "core/cRegistry.h"
 #include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
@@ -164,7 +166,7 @@ void frmProjectOpen::EmptyListMessage(const QString& secondLine)
 
 void frmProjectOpen::GetProjects()
 {
-    if (modProjectFile::LeadingNumber(gsAfmVersion) >= 14) {
+    if (modZTQ::Val(gsAfmVersion) >= 14) {
         GetProjects14();
         return;
     }
@@ -262,7 +264,7 @@ void frmProjectOpen::OpenProject()
         QString engineCmd;
         modProjectFile::Engine engine;
         if (modProjectFile::EngineFor(type, p.engineMode, engine)) {
-            gsDbEngine = engine.code;
+            SetDbEngine(engine.code);
             if (!engine.cmdKey.isEmpty())
                 engineCmd = gsEngineCmd.value(engine.cmdKey);
         }
@@ -313,18 +315,15 @@ void frmProjectOpen::cmdOpen_Click()
 
 void frmProjectOpen::cmdCancel_Click()
 {
-    bCancel = true;
     Timer1->stop();
-    done(QDialog::Rejected);
+    modProjectDialog::cmdCancel_Click(*this, bCancel);
 }
 
 void frmProjectOpen::reject() { cmdCancel_Click(); }
 
 void frmProjectOpen::lstvProjects_Click()
 {
-    if (!cmdOpen->isEnabled())
-        return;
-    sCurrent = SelectedKey();
+    modProjectDialog::lstvProjects_Click(*cmdOpen, SelectedKey(), sCurrent);
 }
 
 void frmProjectOpen::lstvProjects_DblClick()

@@ -1,5 +1,7 @@
 #include "shell/modProjectFile.h"
 
+#include "core/modZTQ.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -192,7 +194,7 @@ QStringList EngineCommandKeys()
 
 QMap<QString, QString> DefaultEngineCommands(const QString& afmVersion, const QString& afmPath)
 {
-    const bool v11 = LeadingNumber(afmVersion) == 11.0;
+    const bool v11 = modZTQ::Val(afmVersion) == 11.0;
     QMap<QString, QString> m;
     if (v11) {
         m[QStringLiteral("ASA_RT")] = afmPath + QStringLiteral("Wsql\\rteng6.exe  -c 10M -gp 4096");
@@ -209,35 +211,6 @@ QMap<QString, QString> DefaultEngineCommands(const QString& afmVersion, const QS
     m[QStringLiteral("SYB_A")] = QStringLiteral("c:\\sqlany50\\win32\\dbeng50.exe -c 10M -gp 4096");
     m[QStringLiteral("SYB_MU")] = QStringLiteral("c:\\sqlany50\\win32\\dbclient.exe -p 4096");
     return m;
-}
-
-double LeadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && isBlank(text[i]))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        ++i;
-    bool point = false;
-    qsizetype digits = 0;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            ++digits;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-        } else {
-            break;
-        }
-        ++i;
-    }
-    if (digits == 0)
-        return 0.0;
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 void ResetGlobals() { gsEngineCmd.clear(); }

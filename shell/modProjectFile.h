@@ -77,11 +77,6 @@ QMap<QString, QString> DefaultEngineCommands(const QString& afmVersion, const QS
 // The six value names in their order.
 QStringList EngineCommandKeys();
 
-// The leading number of a text as the old Val() read it: blanks skipped, an
-// optional sign, digits with one decimal point; 0 when the text starts with
-// anything else.
-double LeadingNumber(const QString& text);
-
 // Empties gsEngineCmd (tests).
 void ResetGlobals();
 

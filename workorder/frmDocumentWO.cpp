@@ -1,12 +1,11 @@
 #include "workorder/frmDocumentWO.h"
 
-#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
-#include "widgets/ToolBarHost.h"
+#include "workrequest/frmDocument.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -53,50 +52,30 @@ void frmDocumentWO::ResetDataStore()
 }
 
 frmDocumentWO::frmDocumentWO(QWidget* parent)
-    : ChildForm(QStringLiteral("WO"), parent)
+    : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
 {
     setObjectName(QStringLiteral("frmDocumentWO"));
     auto* layout = new QVBoxLayout(this);
-    txtDesc = new QPlainTextEdit(this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    layout->addWidget(txtDesc, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
+    AddDescriptionAndButtons(layout);
     resize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5670));
-
     connect(cmdSave, &QPushButton::clicked, this, [this]() {
         // Save closes the window.
         if (cmdSave_Click())
             Unload();
     });
-    connect(cmdClose, &QPushButton::clicked, this, &frmDocumentWO::cmdClose_Click);
-    connect(txtDesc, &QPlainTextEdit::textChanged, this, [this]() { bFormDirty = true; });
 }
 
 frmDocumentWO::~frmDocumentWO() = default;
 
-void frmDocumentWO::Form_Load()
+void frmDocumentWO::DocumentLoading()
 {
     setWindowTitle(QStringLiteral("Work Order ") + sKey);
     platform::yield();
-    if (!LoadData()) {
-        UnloadSelf();
-        return;
-    }
-    // The window's entry in the open-documents table.
-    lComPtr = modTavrin::AddOpenDoc();
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr)) {
-        e->sDocKey = (QStringLiteral("WO") + sKey).trimmed();
-        e->lWOID = sKey.trimmed().toInt();
-    }
-    bFormDirty = false;
+}
+
+void frmDocumentWO::FillOpenDocEntry(OpenDocEntry& e)
+{
+    e.lWOID = sKey.trimmed().toInt();
 }
 
 bool frmDocumentWO::LoadData()
@@ -111,58 +90,30 @@ bool frmDocumentWO::LoadData()
     return true;
 }
 
-void frmDocumentWO::Form_Activate()
+void frmDocumentWO::DocumentActivated(bool)
 {
-    if (!FirstActivationDone())
-        setWindowTitle(QStringLiteral("Work Order ") + sKey);
-    ChildForm::Form_Activate();
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
-        e->sCaption = windowTitle();
-    gsCurDocType = QStringLiteral("WO");
     glCurWOID = sKey.trimmed().toInt();
-    if (ToolBarHost* t = MainLink::atbMain()) {
-        t->SetEnabled(QStringLiteral("mnuSave"), true);
-        t->SetEnabled(QStringLiteral("mnuListOpen"), false);
-        t->SetEnabled(QStringLiteral("mnuNextNew"), false);
-    }
+    SetTools({QStringLiteral("mnuSave")}, true);
+    SetTools({QStringLiteral("mnuListOpen"), QStringLiteral("mnuNextNew")}, false);
 }
 
-void frmDocumentWO::Form_Deactivate()
-{
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
-        e->sDocKey = (QStringLiteral("WO") + sKey).trimmed();
-}
-
-void frmDocumentWO::Form_Unload()
-{
-    modTavrin::ClearOpenDoc(lComPtr);
-}
-
-bool frmDocumentWO::Form_QueryUnload()
-{
-    if (bFormDirty) {
-        const int answer = AskSaveChanges(sKey);
-        if (answer == platform::IDCANCEL)
-            return false;
-        // A save that did not go through keeps the window, and its changes, open.
-        if (answer == platform::IDYES && !cmdSave_Click())
-            return false;
-    }
-    platform::yield();
-    return true;
-}
-
-bool frmDocumentWO::cmdSave_Click()
+bool frmDocumentWO::WriteDocument()
 {
     Record r;
     r.description = txtDesc->toPlainText();
-    if (!DataStore().write || !DataStore().write(sKey, r))
-        return false;
-    bFormDirty = false;
-    return true;
+    return DataStore().write && DataStore().write(sKey, r);
 }
 
-void frmDocumentWO::cmdClose_Click()
+namespace modTavrin {
+
+void OpenWODocument(const QString& sKey)
 {
-    Unload();
+    OpenDocumentWindow<frmDocumentWO>(sKey);
 }
+
+void OpenResultWO(qint32 lRow)
+{
+    OpenResultWindow<frmDocumentWO>(lRow, false);
+}
+
+} // namespace modTavrin

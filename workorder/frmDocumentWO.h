@@ -4,36 +4,17 @@
 // It saves through its own Save button; it offers the main window no save
 // and no next-new.
 
-#include "core/ChildForm.h"
+#include "core/DocumentForm.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class QPlainTextEdit;
-class QPushButton;
-
-class frmDocumentWO : public ChildForm {
+class frmDocumentWO : public DocumentForm {
     Q_OBJECT
 public:
     explicit frmDocumentWO(QWidget* parent = nullptr);
     ~frmDocumentWO() override;
-
-    QString sKey;              // the wo_id to show; set by the opener
-    qint16 lComPtr = 0;        // this window's slot in the open-documents table
-    bool bFormDirty = false;   // changes not yet saved
-    QPlainTextEdit* txtDesc = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdClose = nullptr;
-
-    bool FormDirty() const override { return bFormDirty; }
-    QPlainTextEdit* DescBox() override { return txtDesc; }
-
-    void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Deactivate() override;
-    bool Form_QueryUnload() override;
-    void Form_Unload() override;
 
     // Reads the WO row; false (after telling the user) when it is not there.
     bool LoadData();
@@ -50,6 +31,24 @@ public:
     static void ResetDataStore();
 
     // The Save button: stores the order; true when it was written.
-    bool cmdSave_Click();
-    void cmdClose_Click();
+    bool cmdSave_Click() { return SaveDocument(); }
+
+protected:
+    void DocumentLoading() override;
+    bool LoadDocument() override { return LoadData(); }
+    bool WriteDocument() override;
+    void FillOpenDocEntry(OpenDocEntry& entry) override;
+    void DocumentActivated(bool first) override;
 };
+
+namespace modTavrin {
+
+// A new work order window on the id, shown modeless in the main window.
+void OpenWODocument(const QString& sKey);
+// The order of search result row lRow: the first open window whose
+// open-documents entry holds that order comes forward (a request window's
+// entry also holds its order, so this may be a request window), else a new
+// work order window opens on it. A row without id does nothing.
+void OpenResultWO(qint32 lRow);
+
+} // namespace modTavrin

@@ -1,12 +1,12 @@
 #include "workrequest/frmDocument.h"
 
-#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
+#include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
-#include "widgets/ToolBarHost.h"
+#include "search/SearchResults.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,8 +43,6 @@ bool writeToDatabase(const QString& sKey, const frmDocument::Record& r)
     return goDB().bLastDirectOK;
 }
 
-ToolBarHost* atb() { return MainLink::atbMain(); }
-
 } // namespace
 
 frmDocument::Store& frmDocument::DataStore()
@@ -67,7 +65,7 @@ const QStringList& frmDocument::DocumentTools()
 }
 
 frmDocument::frmDocument(QWidget* parent)
-    : ChildForm(QStringLiteral("WR"), parent)
+    : DocumentForm(QStringLiteral("WR"), QStringLiteral("WR"), QStringLiteral("Work Request "), parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
     auto* layout = new QVBoxLayout(this);
@@ -77,47 +75,26 @@ frmDocument::frmDocument(QWidget* parent)
     fptWO->setReadOnly(true);
     form->addRow(QStringLiteral("Work Order:"), fptWO);
     layout->addLayout(form);
-    txtDesc = new QPlainTextEdit(this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    layout->addWidget(txtDesc, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
+    AddDescriptionAndButtons(layout);
     resize(modZTQ::TwipsToPixels(9195), modZTQ::TwipsToPixels(5670));
-
-    connect(cmdSave, &QPushButton::clicked, this, &frmDocument::cmdSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmDocument::cmdClose_Click);
-    connect(txtDesc, &QPlainTextEdit::textChanged, this, [this]() { bFormDirty = true; });
+    connect(cmdSave, &QPushButton::clicked, this, &frmDocument::SaveData);
 }
 
 frmDocument::~frmDocument() = default;
 
-void frmDocument::Form_Load()
+void frmDocument::DocumentLoading()
 {
     platform::yield();
-    if (ToolBarHost* t = atb())
-        for (const QString& id : DocumentTools())
-            if (id != QLatin1String("mnuSave"))
-                t->SetEnabled(id, false);
-    if (!LoadDataWR()) {
-        UnloadSelf();
-        return;
-    }
-    // The window's entry in the open-documents table.
-    lComPtr = modTavrin::AddOpenDoc();
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr)) {
-        e->sDocKey = (QStringLiteral("WR") + sKey).trimmed();
-        e->lWRID = sKey.trimmed().toInt();
-        e->lWOID = fptWO->text().trimmed().toInt();
-        e->sStatus = sStatus;
-    }
-    bFormDirty = false;
+    QStringList tools = DocumentTools();
+    tools.removeAll(QStringLiteral("mnuSave"));
+    SetTools(tools, false);
+}
+
+void frmDocument::FillOpenDocEntry(OpenDocEntry& e)
+{
+    e.lWRID = sKey.trimmed().toInt();
+    e.lWOID = fptWO->text().trimmed().toInt();
+    e.sStatus = sStatus;
 }
 
 bool frmDocument::LoadDataWR()
@@ -137,66 +114,36 @@ bool frmDocument::LoadDataWR()
     return true;
 }
 
-void frmDocument::Form_Activate()
+void frmDocument::DocumentActivated(bool first)
 {
     platform::yield();
-    if (!FirstActivationDone()) {
-        setWindowTitle(QStringLiteral("Work Request ") + sKey);
-    } else {
+    if (!first) {
         glCurWRID = sKey.trimmed().toInt();
         glCurWOID = fptWO->text().trimmed().toInt();
     }
-    ChildForm::Form_Activate();
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
-        e->sCaption = windowTitle();
-    gsCurDocType = QStringLiteral("WR");
-    if (ToolBarHost* t = atb())
-        for (const QString& id : DocumentTools())
-            t->SetEnabled(id, true);
+    SetTools(DocumentTools(), true);
 }
 
-void frmDocument::Form_Deactivate()
+void frmDocument::DocumentClosing()
 {
-    if (OpenDocEntry* e = modTavrin::OpenDoc(lComPtr))
-        e->sDocKey = (QStringLiteral("WR") + sKey).trimmed();
-}
-
-void frmDocument::Form_Unload()
-{
-    modTavrin::ClearOpenDoc(lComPtr);
-}
-
-bool frmDocument::Form_QueryUnload()
-{
-    if (bFormDirty) {
-        const int answer = AskSaveChanges(sKey);
-        if (answer == platform::IDCANCEL)
-            return false;
-        if (answer == platform::IDYES) {
-            SaveData();
-            // A save that did not go through keeps the window, and its changes, open.
-            if (bFormDirty)
-                return false;
-        }
-    }
-    platform::yield();
     glCurWRID = 0;
     glCurWOID = 0;
-    if (ToolBarHost* t = atb())
-        for (const QString& id : DocumentTools())
-            t->SetEnabled(id, false);
+    SetTools(DocumentTools(), false);
     platform::yield();
-    return true;
 }
 
-void frmDocument::SaveData()
+bool frmDocument::WriteDocument()
 {
     Record r;
     r.wo_id = fptWO->text();
     r.status = sStatus;
     r.description = txtDesc->toPlainText();
-    if (DataStore().write && DataStore().write(sKey, r))
-        bFormDirty = false;
+    return DataStore().write && DataStore().write(sKey, r);
+}
+
+void frmDocument::SaveData()
+{
+    SaveDocument();
 }
 
 void frmDocument::mpDocNextNew()
@@ -206,12 +153,41 @@ void frmDocument::mpDocNextNew()
     Unload();
 }
 
-void frmDocument::cmdSave_Click()
+// ---------------------------------------------------------------------------
+// Opening request windows.
+
+namespace modTavrin {
+
+bool BringDocumentForward(const QString& id, bool byRequest)
 {
-    SaveData();
+    const qint32 n = id.trimmed().toInt();
+    if (n == 0)  // not a number: closed windows' entries hold 0
+        return false;
+    for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {
+        const OpenDocEntry* e = OpenDoc(slot);
+        if (!e || (byRequest ? e->lWRID : e->lWOID) != n)
+            continue;
+        if (QWidget* form = FindFormByCaption(e->sCaption)) {
+            BringForward(form);
+            return true;
+        }
+    }
+    return false;
 }
 
-void frmDocument::cmdClose_Click()
+void OpenWRDocument(const QString& sKey)
 {
-    Unload();
+    OpenDocumentWindow<frmDocument>(sKey);
 }
+
+QString ResultRowID(qint32 lRow)
+{
+    return modSearchResults::RowID(lRow);
+}
+
+void OpenResultWR(qint32 lRow)
+{
+    OpenResultWindow<frmDocument>(lRow, true);
+}
+
+} // namespace modTavrin

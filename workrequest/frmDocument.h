@@ -1,48 +1,33 @@
 #pragma once
 // The work request window: one instance per open request (a request may be
 // open in several windows), captioned "Work Request " and the request id.
-// The opener sets sKey on a new instance and calls Show().
+// The opener (OpenWRDocument, below) sets sKey on a new instance and calls Show().
 
-#include "core/ChildForm.h"
+#include "core/DocumentForm.h"
+#include "platform/ui.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
-class frmDocument : public ChildForm {
+class frmDocument : public DocumentForm {
     Q_OBJECT
 public:
     explicit frmDocument(QWidget* parent = nullptr);
     ~frmDocument() override;
 
-    // --- public members -------------------------------------------------------
-    QString sKey;              // the wr_id to show; set by the opener
-    qint16 lComPtr = 0;        // this window's slot in the open-documents table
-    bool bFormDirty = false;   // changes not yet saved
+    // --- public members (sKey, lComPtr, bFormDirty, txtDesc, cmdSave and
+    // cmdClose come from DocumentForm) -----------------------------------------
     QString sStatus;           // the request's status code
-    QPlainTextEdit* txtDesc = nullptr;  // the description
     QLineEdit* fptWO = nullptr;         // the request's work order
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdClose = nullptr;
 
     // --- members the main window calls ---------------------------------------
-    bool FormDirty() const override { return bFormDirty; }
-    QPlainTextEdit* DescBox() override { return txtDesc; }
     // Saves the request; clears bFormDirty when it was written.
     void SaveData() override;
     // Saves the request and closes the window, ready for the next new one.
     void mpDocNextNew() override;
-
-    // --- events ---------------------------------------------------------------
-    void Form_Load() override;
-    void Form_Activate() override;
-    void Form_Deactivate() override;
-    bool Form_QueryUnload() override;
-    void Form_Unload() override;
 
     // Reads the WR row into the window; false (after telling the user) when
     // the request is not in the database.
@@ -67,7 +52,53 @@ public:
     // The tools of the main tool bar that the window enables while it is active.
     static const QStringList& DocumentTools();
 
-private:
-    void cmdSave_Click();
-    void cmdClose_Click();
+protected:
+    void DocumentLoading() override;
+    bool LoadDocument() override { return LoadDataWR(); }
+    bool WriteDocument() override;
+    void FillOpenDocEntry(OpenDocEntry& entry) override;
+    void DocumentActivated(bool first) override;
+    void DocumentClosing() override;
 };
+
+namespace modTavrin {
+
+// A new work request window on the id, shown modeless in the main window;
+// the window loads its record when it is shown.
+void OpenWRDocument(const QString& sKey);
+// The request of search result row lRow (gaResults): the first open window
+// whose open-documents entry holds that request comes forward, else a new
+// window opens on it. A row without id does nothing.
+void OpenResultWR(qint32 lRow);
+
+// Opens a new document window of type Form on the key; one that never
+// loaded (no main window) is freed.
+template <typename Form>
+void OpenDocumentWindow(const QString& sKey)
+{
+    auto* f = new Form;
+    f->sKey = sKey;
+    platform::yield();
+    // A window that unloaded itself deletes itself; one that never loaded
+    // (no main window) is ours to free.
+    if (!f->Show() && !f->IsLoaded())
+        delete f;
+}
+
+// Brings forward the first open window whose open-documents entry holds the
+// request (byRequest) or order id; false when no entry leads to a window.
+bool BringDocumentForward(const QString& id, bool byRequest);
+
+// The id of search result row lRow: an open window on it comes forward,
+// else a new window of type Form opens on it. A row without id does nothing.
+QString ResultRowID(qint32 lRow);
+template <typename Form>
+void OpenResultWindow(qint32 lRow, bool byRequest)
+{
+    const QString id = ResultRowID(lRow);
+    if (id.isEmpty() || BringDocumentForward(id, byRequest))
+        return;
+    OpenDocumentWindow<Form>(id);
+}
+
+} // namespace modTavrin

@@ -1,6 +1,5 @@
 #pragma once
-// Making a new work request or work order and opening the windows that show
-// requests and orders. The records themselves are made by core/modTavrinDocs.h;
+// Making a new work request or work order and opening its window. The records themselves are made by core/modTavrinDocs.h;
 // the open-documents table that tells which windows are open lives there too.
 
 #include <QString>
@@ -18,16 +17,7 @@ namespace modTavrin {
 // any other mode does nothing. The callers, not this, set the last-new globals.
 void NewDocument(qint16 iMode, QString& sWO, bool bIssue, bool bCompleted);
 
-// A new work request (work order) window on the id, shown modeless in the
-// main window; the window loads its record when it is shown.
-void OpenWRDocument(const QString& sKey);
-void OpenWODocument(const QString& sKey);
-
-// The request (order) of search result row lRow (gaResults): the first open
-// window whose open-documents entry holds that id comes forward, else a new
-// window opens on it. A row without id does nothing. Since a request window's
-// entry also holds its order, OpenResultWO may bring a request window forward.
-void OpenResultWR(qint32 lRow);
-void OpenResultWO(qint32 lRow);
+// The windows themselves are opened by OpenWRDocument (workrequest/frmDocument.h)
+// and OpenWODocument (workorder/frmDocumentWO.h).
 
 } // namespace modTavrin

@@ -375,6 +375,7 @@ INSERT INTO pmsd (pms_id, date_todo, hours_est) VALUES
   (9, '{D+20}', 1), (9, '{D+50}', 1), (10, '{D+5}', 1), (11, '{D+3}', 0.5);
 
 -- Options ---------------------------------------------------------------------
+-- No SMTP server: the demo's mail lands as .eml files in the mail spool folder.
 
 INSERT INTO tvn_options (option_id, option_value) VALUES
   ('PARTS_MODE',      'S'),
@@ -388,7 +389,7 @@ INSERT INTO tvn_options (option_id, option_value) VALUES
   ('EMAIL_TYPE',      'S'),
   ('EMAIL_CC',        'Disabled'),
   ('EMAIL_BCC',       'Disabled'),
-  ('EMAIL_SMTP_SRV',  'smtp.riverside.example'),
+  ('EMAIL_SMTP_SRV',  ''),
   ('EMAIL_SMTP_PORT', '25'),
   ('WFNRW_Dec',       'U'),
   ('THRESH_min',      '200'),

@@ -6,6 +6,7 @@
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
 #include "platform/odbcdsn.h"
@@ -46,10 +47,11 @@ void tst_widget_endtoend::startToMainWindow_data()
     QTest::addColumn<DbEngine>("engine");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("connection");
-    QTest::newRow("SQLite") << DbEngine::SQLite << "HQ" << "HQ (SQLITE)";
+    QTest::addColumn<bool>("cancelMailLogon");   // the user cancels the mail log-on of the project open
+    QTest::newRow("SQLite") << DbEngine::SQLite << "HQ" << "HQ (SQLITE)" << true;
     // A section of its own: the driver manager keeps what it read of a data
     // source for the life of the process, and both rows run in one process.
-    QTest::newRow("PostgreSQL") << DbEngine::PostgreSQL << "HQ_PG" << "HQ_PG (PGSQL)";
+    QTest::newRow("PostgreSQL") << DbEngine::PostgreSQL << "HQ_PG" << "HQ_PG (PGSQL)" << false;
 }
 
 void tst_widget_endtoend::startToMainWindow()
@@ -57,6 +59,7 @@ void tst_widget_endtoend::startToMainWindow()
     QFETCH(DbEngine, engine);
     QFETCH(QString, section);
     QFETCH(QString, connection);
+    QFETCH(bool, cancelMailLogon);
     if (engine == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())
         QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
 
@@ -68,6 +71,7 @@ void tst_widget_endtoend::startToMainWindow()
     modTavrin::ResetSchemaGlobals();
     modTavrin::ResetLookupGlobals();
     frmMainProject::ResetState();
+    modTavrin::ResetMailGlobals();
 
     // The installation: ARCHIBUS 12 with security on, one project "HQ".
     env.writeFile("windows/afm12.ini", "[Preferences]\r\nAFM12 Home=C:\\AFM12\r\n");
@@ -81,6 +85,12 @@ void tst_widget_endtoend::startToMainWindow()
         options.sqliteFile = env.root() + "/c/AFM12/Projects/HQ/hq.db";
     FixtureDb db(engine, options);
     QVERIFY2(db.isValid(), qPrintable(db.errorText()));
+    // Mail through the mail session, on for the full mode.
+    QVERIFY(db.exec("update tvn_options set option_value = 'M' where option_id = 'EMAIL_TYPE'"));
+    QVERIFY(db.exec("update tvn_options set option_value = '1' where option_id = 'EMAIL_MAN'"));
+    platform::registry::setValue(platform::registry::Root::CurrentUser, "Software\\Halvern\\Tavrin\\Mail", "Logon",
+                                 platform::registry::TypeSz,
+                                 platform::registry::stringData(cancelMailLogon ? "Cancel" : ""));
 
     QByteArray prj = "[" + section.toUtf8() + "]\r\nTitle=Headquarters\r\n";
     if (engine == DbEngine::SQLite) {
@@ -134,7 +144,14 @@ void tst_widget_endtoend::startToMainWindow()
     QTRY_VERIFY_WITH_TIMEOUT(frmSearch::Instance() != nullptr, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(main->PanelText("Status"), QString("Ready."), 10000);
     QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
-    QVERIFY2(presenter.shown.isEmpty(), qPrintable(presenter.texts().join("\n")));
+    const QStringList expectedBoxes =
+        cancelMailLogon ? QStringList{"User cancelled Login to e-mail server.  All e-mail messages will be disabled.\r\r"}
+                        : QStringList();
+    QCOMPARE(presenter.texts(), expectedBoxes);
+    QCOMPARE(gbMailUnavailable, cancelMailLogon);
+    QCOMPARE(glMapiSessionID != 0, !cancelMailLogon);
+    QCOMPARE(gsOptEmailMgr, QString("1"));   // the option keeps its value either way
+    QCOMPARE(main->atbMain->IsEnabled("mnuFileSendEmail"), !cancelMailLogon);
 
     QCOMPARE(listed, QStringList{"Headquarters"});
     QVERIFY2(hint.contains("PLANNER") && hint.contains("JBAKER"), qPrintable(hint));

@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(p.shown.size(), 0);
     }
 
+    // Numbers of the ini file are range-checked: without this a value a
+    // 16-bit integer cannot hold was converted with undefined behaviour.
+    void iniNumbersOutOfRangeCountAsAbsent_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<qint16>("engineType");
+        QTest::newRow("in range") << "32767" << qint16(32767);
+        QTest::newRow("negative in range") << "-32768" << qint16(-32768);
+        QTest::newRow("99999") << "99999" << qint16(3);
+        QTest::newRow("below the range") << "-40000" << qint16(3);
+        QTest::newRow("exponent") << "1e300" << qint16(3);
+        QTest::newRow("beyond a double") << "1e999" << qint16(3);
+        QTest::newRow("no number") << "x" << qint16(0);
+    }
+    void iniNumbersOutOfRangeCountAsAbsent()
+    {
+        QFETCH(QString, item);
+        ini("afm12.ini", ("Default Database Engine Type=3\r\nDefault Database Engine Type=" + item + "\r\n").toUtf8());
+        modTavrin::FindArchibus();
+        QTEST(giAfmDbEngineType, "engineType");
+    }
+
+    void version14SubkeyOutOfRangeIsVersion14()
+    {
+        afm14Subkey("1e999", {{"Path", "c:\\afm14\\"}});
+        modTavrin::FindArchibus();
+        QCOMPARE(gsAfmVersion, QString("14"));
+    }
+
     void iniWithoutHomeGivesDriveC()
     {
         ini("afm11.ini", "[Paths]\r\nAFM11 Home=\r\n");   // an empty entry names no folder

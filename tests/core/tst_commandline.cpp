@@ -1,4 +1,5 @@
-// The command line: the options found by substring search at fixed offsets,
+// The command line: the options found at the start or after a blank, outside
+// quoted values, their values at fixed offsets,
 // the quoted values, the transaction log's opening line and "-sli".
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -55,10 +56,18 @@ private slots:
         QTest::newRow("-av two blanks") << "-av  12" << "" << "" << false << "";
         QTest::newRow("options are case-sensitive") << "-AL 'D:\\X' -DM -AV 12" << "" << "" << false << "";
         QTest::newRow("-clp quoted") << "-clp 'C:\\Projects\\hq.prj' -dm" << "" << "" << true << "C:\\Projects\\hq.prj";
+        // The rest of the line is the value: an option in it counts no more.
         QTest::newRow("-clp no closing quote takes the rest")
-            << "-dm -clp 'C:\\Projects\\hq.prj -av 12" << "" << "12" << true << "C:\\Projects\\hq.prj -av 12";
+            << "-dm -clp 'C:\\Projects\\hq.prj -av 12" << "" << "" << true << "C:\\Projects\\hq.prj -av 12";
         QTest::newRow("-clp at the end") << "-clp" << "" << "" << false << "";
-        QTest::newRow("option inside a value counts") << "-clp 'C:\\x-dm.prj'" << "" << "" << true << "C:\\x-dm.prj";
+        // An option inside a quoted value is part of the value: without this a
+        // path full of hyphens switched on demo mode, set the ARCHIBUS folder
+        // and opened a transaction log.
+        QTest::newRow("hyphens in a quoted path")
+            << "-clp '/srv/afm/east-dmz/site-al-tlx/e.prj'" << "" << "" << false << "/srv/afm/east-dmz/site-al-tlx/e.prj";
+        QTest::newRow("option after a blank inside a value") << "-clp 'C:\\x -dm.prj'" << "" << "" << false << "C:\\x -dm.prj";
+        QTest::newRow("option glued to a word") << "x-dm -av 12" << "" << "12" << false << "";
+        QTest::newRow("any quoted text is a value") << "-xx 'a -dm -av 12' -al 'D:\\A'" << "D:\\A\\" << "" << false << "";
         QTest::newRow("-dm alone") << "-dm" << "" << "" << true << "";
     }
     void options()
@@ -102,17 +111,18 @@ private slots:
         QCOMPARE(gsAfmVersion, QString("12"));
     }
 
-    void furtherOptionsBySubstring()
+    void furtherOptionsByTheSameRule()
     {
-        modTavrin::SetCommandLine("-clp 'x.prj' -idv");
+        modTavrin::SetCommandLine("-clp 'x-cd.prj' -idv");
         QVERIFY(modTavrin::CommandLineHas("-idv"));
-        QVERIFY(!modTavrin::CommandLineHas("-cd"));
+        QVERIFY(!modTavrin::CommandLineHas("-cd"));   // inside the quoted value
         QVERIFY(!modTavrin::CommandLineHas("-IDV"));
     }
 
     void transactionLogOpeningLine()
     {
         const QString file = env.writeFile("logs/trans-dm.log", "earlier\r\n");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
         ScriptedPresenter p;
         parse("-tl '" + file + "'");
         QCOMPARE(p.shown.size(), 1);
@@ -121,7 +131,9 @@ private slots:
                                     + ".  This will make the program run slower.\r\r"
                                       "Remove the -tl in the command line to disable.");
         QCOMPARE(gsTransLogFile, file);
-        QVERIFY(gbDemoMode); // "-dm" inside the file name counts
+        QVERIFY(!gbDemoMode); // "-dm" inside the file name is part of the name
+        // The log holds every statement: without this it stayed readable by all.
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));

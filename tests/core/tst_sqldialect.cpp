@@ -1,6 +1,7 @@
 // The SQL dialect and value helpers: every form on the Sybase (plain), SQL
 // Server and Oracle dialects, the Oracle join rewrite with its worked
 // examples, the Oracle date and time comparisons, and the readers' helpers.
+#include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
@@ -66,33 +67,34 @@ private slots:
         QFETCH(QString, helper);
         QFETCH(QString, arg);
         QFETCH(QString, expected);
-        gsDbEngine = engine;
+        const auto d = Dialect::create(engine);
         QString got;
         if (helper == "SqlEscape") got = SqlEscape(arg);
         else if (helper == "QuoteOrNull") got = QuoteOrNull(arg);
-        else if (helper == "SqlDelim") got = SqlDelim(arg);
-        else if (helper == "OracleQuoteList") got = OracleQuoteList(arg);
-        else if (helper == "SecureTableName") got = modTavrin::SecureTableName(arg);
-        else if (helper == "OracleNumber") got = modTavrin::OracleNumber(arg);
+        else if (helper == "SqlDelim") got = d->sqlDelim(arg);
+        else if (helper == "OracleQuoteList") got = d->quoteIdList(arg);
+        else if (helper == "SecureTableName") got = d->secureTableName(arg);
+        else if (helper == "OracleNumber") got = d->numberText(arg);
         else if (helper == "StripOrderBy") got = StripOrderBy(arg);
+        else QFAIL("unknown helper");
         QCOMPARE(got, expected);
     }
 
     // Numbers framed by the numeric delimiter are made from numbers.
     void numericKeys()
     {
-        gsDbEngine = "SQLITE";
+        SetDbEngine("SQLITE");
         QCOMPARE("wr_id = " + SqlLong(12), QString("wr_id = 12"));
         QCOMPARE(SqlLong(-3), QString("-3"));
         QCOMPARE(SqlNumber(2.5), QString("2.5"));
         QCOMPARE(SqlNumber(1234567.0), QString("1234567"));
         QCOMPARE(SqlLongList({12, 15}), QString("12,15"));
-        gsDbEngine = "ORACLE";
+        SetDbEngine("ORACLE");
         QCOMPARE(SqlLong(12), QString("'12'"));
         QCOMPARE(SqlNumber(0.25), QString("'0.25'"));
         QCOMPARE(SqlLongList({12, 15}), QString("'12','15'"));
         QCOMPARE(SqlKeyFromText(" 42 "), QString("'42'"));
-        gsDbEngine = "SQLITE";
+        SetDbEngine("SQLITE");
         // A key that arrives as text never reaches SQL unless it is a whole number.
         QCOMPARE(SqlKeyFromText("42"), QString("42"));
         QCOMPARE(SqlKeyFromText("42 or 1=1"), QString());
@@ -134,8 +136,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, open);
         QFETCH(QString, expected);
-        gsDbEngine = engine;
-        QCOMPARE(SqlDate(value, open), expected);
+        QCOMPARE(Dialect::create(engine)->sqlDate(value, open), expected);
     }
 
     void times_data()
@@ -171,36 +172,35 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(bool, open);
         QFETCH(QString, expected);
-        gsDbEngine = engine;
-        QCOMPARE(SqlTime(value, open), expected);
+        QCOMPARE(Dialect::create(engine)->sqlTime(value, open), expected);
     }
 
     // Open date, a blank and open time make one date-time literal on the plain dialect.
     void openDateAndTimeJoin()
     {
-        gsDbEngine = "ASA_A";
-        QCOMPARE(SqlDate(QDate(2003, 7, 1), true) + " " + SqlTime(QString("2:05:09 PM"), true),
+        const auto d = Dialect::create("ASA_A");
+        QCOMPARE(d->sqlDate(QDate(2003, 7, 1), true) + " " + d->sqlTime(QString("2:05:09 PM"), true),
                  QString("'2003-07-01 14:05:09'"));
     }
 
     void textAndValueForms()
     {
-        gsDbEngine = "ORACLE";
+        SetDbEngine("ORACLE");
         QCOMPARE(SqlDateText(QDate(2003, 7, 1)), QString("'2003-07-01'"));
         QCOMPARE(SqlDateText(QString()), QString("null"));
         // Without dropping them, a text's apostrophes ended the literal and added SQL.
         QCOMPARE(SqlDateText(QString("x' or '1'='1")), QString("'x or 1=1'"));
         QCOMPARE(SqlTimeValue(QTime(9, 3, 7)), QString("'09:03:07'"));
-        gsDbEngine = "MSSQL";
+        SetDbEngine("MSSQL");
         QCOMPARE(SqlTimeValue(QString("2:05 PM")), QString("2:05 PM"));  // the value itself
         QCOMPARE(SqlTimeValue(QString("2:05' or 'a'='a")), QString("2:05 or a=a"));  // cannot close a literal
-        gsDbEngine = "SYB_A";
+        SetDbEngine("SYB_A");
         QCOMPARE(SqlTimeValue(QString()), QString("null"));
     }
 
     void oracleDateAndTimeWhere()
     {
-        gsDbEngine = "ORACLE";
+        SetDbEngine("ORACLE");
         const QString d = SqlDate(QString("7/1/2003"));
         const QString t = SqlTime(QString("14:05:09"));
         const QString sql = "update wrcf set date_assigned = " + d + ", hours = 2 where wr_id = 5 and date_assigned = "
@@ -215,7 +215,7 @@ private slots:
                  "trunc(TO_DATE('14:05:09', 'HH24:MI:SS'))");
         QCOMPARE(OracleDateWhere("DATE_ASSIGNED", "select * from wrcf WHERE date_assigned = " + d, "7/1/2003"),
                  "select * from wrcf WHERE trunc(DATE_ASSIGNED) = trunc(" + d + ")");  // the name in any case
-        gsDbEngine = "SQLITE";
+        SetDbEngine("SQLITE");
         QCOMPARE(OracleDateWhere("date_assigned", sql, "7/1/2003"), sql);
         QCOMPARE(OracleTimeWhere("time_assigned", sql, "14:05:09"), sql);
     }
@@ -286,8 +286,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(QString, sql);
         QFETCH(QString, expected);
-        gsDbEngine = engine;
-        QCOMPARE(TranslateSql(sql), expected);
+        QCOMPARE(Dialect::create(engine)->translateSql(sql), expected);
     }
 
     void readBack_data()
@@ -324,8 +323,133 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, whole);
         QFETCH(QString, expected);
-        gsDbEngine = engine;
-        QCOMPARE(helper == "TimePart" ? TimePart(text, whole) : StripNullDate(text), expected);
+        if (helper == "TimePart")
+            QCOMPARE(Dialect::create(engine)->timePart(text, whole), expected);
+        else if (helper == "StripNullDate")
+            QCOMPARE(StripNullDate(text), expected);
+        else
+            QFAIL("unknown helper");
+    }
+
+    // The questions without a helper of their own: one row per engine and question.
+    void answers_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("expected");
+        struct Row {
+            const char* name;
+            const char* engine;
+            const char* question;
+            const char* expected;
+        };
+        const Row rows[] = {
+            {"like plain", "PGSQL", "like 50%_off", "CAST(wr_id AS TEXT) like '%50!%!_off%' escape '!'"},
+            {"like sqlite apostrophe", "SQLITE", "like O'B", "wr_id like '%O''B%'"},
+            {"like bracket is a set on sybase", "ASA_MU", "like [a]", "wr_id like '%![a]%' escape '!'"},
+            {"like bracket is a set on sql server", "MSSQL", "like [a]", "wr_id like '%![a]%' escape '!'"},
+            {"like bracket is plain on oracle", "ORACLE", "like [a]", "wr_id like '%[a]%'"},
+            {"like backslash needs the escape", "PGSQL", "like a\\b", "CAST(wr_id AS TEXT) like '%a\\b%' escape '!'"},
+            {"like the escape itself", "SQLITE", "like a!b", "wr_id like '%a!!b%' escape '!'"},
+            {"update box sybase", "ASA_MU", "app error box", "no"},
+            {"update box oracle", "ORACLE", "app error box", "yes"},
+            {"update box sql server", "MSSQL", "app error box", "yes"},
+            {"update box sqlite", "SQLITE", "app error box", "no"},
+            {"connect sqlite", "SQLITE", "connect", "ODBC;DSN=Afm_x;UID=u;PWD=p"},
+            {"connect oracle", "ORACLE", "connect", "ODBC;SERVER=srv;UID=u;PWD=p;DSN=Afm_x"},
+            {"connect sybase", "ASA_MU", "connect", "ODBC;DATABASE=x;DSN=Afm_x;UID=U;PWD=P"},
+            {"type varchar oracle", "ORACLE", "varchar 10", "VARCHAR2(10)"},
+            {"type varchar pgsql", "PGSQL", "varchar 10", "VARCHAR(10)"},
+            {"type numeric sql server", "MSSQL", "numeric 10 2", "NUMERIC(10, 2)"},
+            {"type numeric oracle", "ORACLE", "numeric 10 2", "NUMBER(10, 2)"},
+            {"type integer oracle", "ORACLE", "integer", "NUMBER(*,0)"},
+            {"type integer sql server", "MSSQL", "integer", "INT"},
+            {"type float pgsql", "PGSQL", "float", "DOUBLE PRECISION"},
+            {"type time sql server", "MSSQL", "time", "DATETIME"},
+            {"type long text sybase", "ASA_MU", "long text", "LONG VARCHAR"},
+            {"type binary pgsql", "PGSQL", "binary", "BYTEA"},
+            {"key column sqlite", "SQLITE", "generated key", "id INTEGER PRIMARY KEY AUTOINCREMENT"},
+            {"key column pgsql", "PGSQL", "generated key", "id INTEGER GENERATED BY DEFAULT AS IDENTITY"},
+            {"key column sql server", "MSSQL", "generated key", "id INT IDENTITY NOT NULL"},
+            {"key column sybase", "ASA_MU", "generated key", "id INTEGER DEFAULT AUTOINCREMENT"},
+            {"key column oracle", "ORACLE", "generated key", "id NUMBER(*,0)"},
+            {"key statements oracle", "ORACLE", "key statements",
+             " CREATE SEQUENCE AFM_TVN_X_S MINVALUE 1 MAXVALUE 999999999999999999999999999 INCREMENT BY 1 START WITH 1"
+             " CACHE 20 ORDER NOCYCLE| CREATE OR REPLACE TRIGGER TVN_X_T BEFORE INSERT ON TVN_X FOR EACH ROW WHEN"
+             " ( NEW.id IS NULL ) BEGIN      SELECT AFM_TVN_X_S.NEXTVAL INTO :NEW.id FROM DUAL; END;"},
+            {"key statements pgsql", "PGSQL", "key statements", ""},
+            {"key resync pgsql", "PGSQL", "resync",
+             "SELECT setval(pg_get_serial_sequence('tvn_x', 'id'), COALESCE(MAX(id), 0) + 1, false) FROM tvn_x"},
+            {"key resync sqlite", "SQLITE", "resync", ""},
+            {"add key sybase", "ASA_MU", "add key", "ALTER TABLE tvn_x ADD PRIMARY KEY (a, b)"},
+            {"add key sql server", "MSSQL", "add key", "ALTER TABLE tvn_x ADD CONSTRAINT tvn_x_PK PRIMARY KEY (a, b)"},
+            {"add key oracle", "ORACLE", "add key",
+             "ALTER TABLE tvn_x ADD CONSTRAINT tvn_x_PK PRIMARY KEY (a, b) USING INDEX"},
+            {"add key sqlite: inside create table", "SQLITE", "add key", ""},
+            {"key in create sqlite", "SQLITE", "key in create", "yes"},
+            {"key in create pgsql", "PGSQL", "key in create", "no"},
+            {"grant sybase", "ASA_MU", "grant", "GRANT ALL ON afm.tvn_x to AFM"},
+            {"grant oracle", "ORACLE", "grant", "GRANT ALL ON tvn_x to AFM"},
+            {"grant pgsql", "PGSQL", "grant", "GRANT ALL ON tvn_x TO afm"},
+            {"grant sqlite: none", "SQLITE", "grant", ""},
+        };
+        for (const Row& r : rows)
+            QTest::newRow(r.name) << QString(r.engine) << QString(r.question) << QString(r.expected);
+    }
+    void answers()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, question);
+        QFETCH(QString, expected);
+        const auto d = Dialect::create(engine);
+        using T = Dialect::ColumnType;
+        QString got;
+        if (question.startsWith("like "))
+            got = d->likeContains("wr_id", question.mid(5));
+        else if (question == "app error box")
+            got = d->updateErrorIsAppError() ? "yes" : "no";
+        else if (question == "connect")
+            got = d->connectString("Afm_x", "srv", "u", "p");
+        else if (question == "varchar 10")
+            got = d->columnType(T::VarChar, 10);
+        else if (question == "numeric 10 2")
+            got = d->columnType(T::Numeric, 10, 2);
+        else if (question == "integer")
+            got = d->columnType(T::Integer);
+        else if (question == "float")
+            got = d->columnType(T::Float);
+        else if (question == "time")
+            got = d->columnType(T::Time);
+        else if (question == "long text")
+            got = d->columnType(T::LongText);
+        else if (question == "binary")
+            got = d->columnType(T::Binary);
+        else if (question == "generated key")
+            got = d->generatedKeyColumn("id");
+        else if (question == "key statements")
+            got = d->generatedKeyStatements("TVN_X", "id", "afm").join('|');
+        else if (question == "resync")
+            got = d->keyResyncStatement("tvn_x", "id");
+        else if (question == "add key")
+            got = d->addPrimaryKey("tvn_x", "a, b");
+        else if (question == "key in create")
+            got = d->keyInCreateTable() ? "yes" : "no";
+        else if (question == "grant")
+            got = d->grantAll("afm", "tvn_x", "afm");
+        else
+            QFAIL("unknown question");
+        QCOMPARE(got, expected);
+    }
+
+    // The program's dialect follows the engine code, however it was set.
+    void currentDialectFollowsTheEngine()
+    {
+        SetDbEngine("ORACLE");
+        QCOMPARE(CurrentDialect().family(), Dialect::Family::Oracle);
+        gsDbEngine = "PGSQL";
+        QCOMPARE(CurrentDialect().family(), Dialect::Family::PostgreSQL);
+        QCOMPARE(Dialect::familyOf("oracle"), Dialect::Family::Sybase);  // codes are exact
+        QCOMPARE(Dialect::familyOf(""), Dialect::Family::Sybase);
     }
 
     void nullValues()

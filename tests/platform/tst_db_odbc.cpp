@@ -1,6 +1,7 @@
 // The ODBC layer on SQLite and PostgreSQL: values as text, column names and
 // their tables, long values, the on-demand data source, the error-number
 // table, secrets kept out of texts, and user data sources.
+#include "core/Dialect.h"
 #include "platform/odbc.h"
 #include "platform/odbcdsn.h"
 #include "platform/odbcmodel.h"
@@ -261,35 +262,42 @@ private slots:
     }
 
     // --- Old error numbers ------------------------------------------------
+    // The engine's dialect tells which failures mean "blocked".
     void errorTable_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("native");
         QTest::addColumn<int>("number");
         const int conn = int(Operation::Connect), q = int(Operation::Query), st = int(Operation::Statement),
                   cm = int(Operation::Commit);
-        QTest::newRow("sqlite cannot open") << conn << "HY000" << 14 << 3051;
-        QTest::newRow("no data source") << conn << "IM002" << 0 << 3151;
-        QTest::newRow("server refused") << conn << "08001" << 101 << 3151;
-        QTest::newRow("syntax query") << q << "42601" << 1 << 3146;
-        QTest::newRow("syntax statement") << st << "42000" << 1 << 3146;
-        QTest::newRow("sqlite busy query") << q << "HY000" << 5 << 3228;
-        QTest::newRow("sqlite busy snapshot code") << q << "HY000" << 517 << 3228;
-        QTest::newRow("sqlite busy statement") << st << "HY000" << 5 << 3157;
-        QTest::newRow("sqlite locked commit") << cm << "HY000" << 6 << 3157;
-        QTest::newRow("deadlock statement") << st << "40P01" << 0 << 3157;
-        QTest::newRow("lock timeout query") << q << "55P03" << 0 << 3228;
-        QTest::newRow("sqlite other error") << q << "HY000" << 1 << 3146;
-        QTest::newRow("no connection") << st << "08003" << 0 << 91;
+        QTest::newRow("sqlite cannot open") << "SQLITE" << conn << "HY000" << 14 << 3051;
+        QTest::newRow("no data source") << "PGSQL" << conn << "IM002" << 0 << 3151;
+        QTest::newRow("server refused") << "PGSQL" << conn << "08001" << 101 << 3151;
+        QTest::newRow("syntax query") << "PGSQL" << q << "42601" << 1 << 3146;
+        QTest::newRow("syntax statement") << "SQLITE" << st << "42000" << 1 << 3146;
+        QTest::newRow("sqlite busy query") << "SQLITE" << q << "HY000" << 5 << 3228;
+        QTest::newRow("sqlite busy snapshot code") << "SQLITE" << q << "HY000" << 517 << 3228;
+        QTest::newRow("sqlite busy statement") << "SQLITE" << st << "HY000" << 5 << 3157;
+        QTest::newRow("sqlite locked commit") << "SQLITE" << cm << "HY000" << 6 << 3157;
+        QTest::newRow("native 5 elsewhere is no busy file") << "PGSQL" << q << "HY000" << 5 << 3146;
+        QTest::newRow("deadlock statement") << "PGSQL" << st << "40P01" << 0 << 3157;
+        QTest::newRow("lock timeout query") << "PGSQL" << q << "55P03" << 0 << 3228;
+        QTest::newRow("serialization failure") << "MSSQL" << st << "40001" << 1205 << 3157;
+        QTest::newRow("oracle resource busy") << "ORACLE" << q << "HY000" << 54 << 3228;
+        QTest::newRow("sqlite other error") << "SQLITE" << q << "HY000" << 1 << 3146;
+        QTest::newRow("no connection") << "SQLITE" << st << "08003" << 0 << 91;
     }
     void errorTable()
     {
+        QFETCH(QString, engine);
         QFETCH(int, op);
         QFETCH(QString, state);
         QFETCH(int, native);
         QFETCH(int, number);
-        QCOMPARE(daoErrorNumber(Operation(op), state, native), number);
+        QCOMPARE(daoErrorNumber(Operation(op), state, native, Dialect::create(engine)->isBlocked(state, native)),
+                 number);
     }
 
     // The table applied to what the drivers really report.
@@ -300,6 +308,10 @@ private slots:
         SKIP_UNLESS_ENGINE(engine);
         auto c = open(engine);
         QVERIFY(c);
+        const auto dialect = Dialect::create(engine);
+        auto daoErrorNumber = [&](Operation op, const Error& e) {
+            return platform::odbc::daoErrorNumber(op, e, dialect->isBlocked(e.sqlState(), e.nativeError()));
+        };
         Error e;
         QVERIFY(!Snapshot::open(c, QStringLiteral("SELECT * FROM no_such_table"), e));
         QCOMPARE(daoErrorNumber(Operation::Query, e), 3146);
@@ -334,9 +346,9 @@ private slots:
         Error e;
         QVERIFY(!Connection::open(QStringLiteral("DRIVER=SQLite3;Database=") + m_env.root()
                                       + QStringLiteral("/missing.db;NoCreat=1"), e));
-        QCOMPARE(daoErrorNumber(Operation::Connect, e), 3051);
+        QCOMPARE(daoErrorNumber(Operation::Connect, e, false), 3051);
         QVERIFY(!Connection::open(QStringLiteral("DSN=NoSuchSource"), e));
-        QCOMPARE(daoErrorNumber(Operation::Connect, e), 3151);
+        QCOMPARE(daoErrorNumber(Operation::Connect, e, false), 3151);
     }
 
     // --- Secrets and connection strings -------------------------------------
@@ -348,6 +360,9 @@ private slots:
         QTest::newRow("lower case, blanks") << "dsn=x;pwd = s3;uid=u" << "dsn=x;pwd = ***;uid=u";
         QTest::newRow("braced with ; and }}") << "PWD={a;b}}c};DSN=x" << "PWD=***;DSN=x";
         QTest::newRow("two") << "PWD=a PWD=b" << "PWD=***";  // a value runs to ";"
+        // A line break is part of the value: without this the rest of the password survived.
+        QTest::newRow("CR LF inside") << "UID=u;PWD=se\r\ncret;DSN=x" << "UID=u;PWD=***;DSN=x";
+        QTest::newRow("LF to the end") << "PWD=ab\ncd" << "PWD=***";
         QTest::newRow("none") << "select * from wr" << "select * from wr";
     }
     void scrubSecrets()

@@ -39,6 +39,12 @@ QByteArray utf16(const char16_t* s)
 
 const Root CU = Root::CurrentUser;
 
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+}
+
 } // namespace
 
 class TestRegistry : public QObject {
@@ -281,6 +287,11 @@ private slots:
             << QByteArray("Windows Registry Editor Version 5.00\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\Good]\n\"v\"=\"kept\"\n")
             << true;
         QTest::newRow("truncated continuation") << head + "\"b\"=hex:01,02,\\\n" << true;
+        // Read as Latin-1 and rewritten, every non-ASCII text would be garbled.
+        QTest::newRow("one byte that is not UTF-8") << head + "\"city\"=\"Z\xfcrich\"\n\"n\"=\"Z\xc3\xbcrich\"\n" << true;
+        // Kept, the first write overflowed the stack.
+        QTest::newRow("key nested 50,000 levels")
+            << head + "[HKEY_CURRENT_USER" + QByteArray("\\a").repeated(50000) + "]\n\"v\"=\"1\"\n" << true;
     }
     void damagedHiveIsReportedAndNotOverwritten()
     {
@@ -302,6 +313,82 @@ private slots:
         QCOMPARE(hiveProblem(CU), QString());
         QVERIFY(setValue(CU, "Good", "new", TypeSz, stringData("x")));
         QCOMPARE(textValue(CU, "Good", "v"), QString("mended"));
+    }
+
+    // A key chain is written once, not once per level: without this a 4 KB
+    // hive of 400 levels was rewritten as 160 KB (quadratic in the depth).
+    void deepKeyChainIsWrittenOnce()
+    {
+        const QString deep = QString("k\\").repeated(399) + "leaf";
+        QVERIFY(setValue(CU, deep, "v", TypeSz, stringData("1")));
+        QVERIFY(setValue(CU, "Other", "w", TypeSz, stringData("2")));
+        QVERIFY(readAll(hiveFile(CU)).size() < 2 * (deep.size() + 200));
+        resetCache();
+        QCOMPARE(textValue(CU, deep, "v"), QString("1"));
+        QCOMPARE(subkeyNames(CU, ""), QStringList({"k", "Other"}));
+        QVERIFY(createKey(CU, "k\\empty"));   // a key without values or subkeys survives
+        resetCache();
+        QVERIFY(keyExists(CU, "k\\empty"));
+        QCOMPARE(subkeyNames(CU, "k"), QStringList({"k", "empty"}));
+
+        // The deepest key allowed is written and read; one level more is refused.
+        const QString limit = QString("d\\").repeated(511) + "d";
+        QVERIFY(setValue(CU, limit, "v", TypeSz, stringData("3")));
+        QString error;
+        QVERIFY(!setValue(CU, limit + "\\x", "v", TypeSz, stringData("4"), &error));
+        QVERIFY(error.contains("512 levels"));
+        QVERIFY(!createKey(CU, limit + "\\x"));
+        resetCache();
+        QCOMPARE(textValue(CU, limit, "v"), QString("3"));
+        QCOMPARE(hiveProblem(CU), QString());
+    }
+
+    // A text value that is not valid UTF-16 keeps its bytes: without this a
+    // lone surrogate came back as "?" after the next write.
+    void loneSurrogateKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("hive");   // written first, or empty
+        QTest::addColumn<QByteArray>("data");   // stored through the API when no hive
+        const QByteArray cut = stringData(QString::fromUtf16(u"a\xD83D"));   // a pair cut after its first half
+        QTest::newRow("cut through the API") << QByteArray() << cut;
+        QTest::newRow("hex(1) in the file")
+            << QByteArray("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                          "\"s\"=hex(1):61,00,00,dc,00,00\n")
+            << QByteArray("a\0\0\xdc\0\0", 6);
+    }
+    void loneSurrogateKeepsItsBytes()
+    {
+        QFETCH(QByteArray, hive);
+        QFETCH(QByteArray, data);
+        if (hive.isEmpty())
+            QVERIFY(setValue(CU, "K", "s", TypeSz, data));
+        else
+            writeAll(hiveFile(CU), hive);
+        QVERIFY(setValue(CU, "K", "other", TypeSz, stringData("Z\u00fcrich")));   // rewrites the file
+        resetCache();
+        QCOMPARE(value(CU, "K", "s")->data, data);
+        QCOMPARE(value(CU, "K", "s")->type, quint32(TypeSz));
+        QCOMPARE(textValue(CU, "K", "other"), QString("Z\u00fcrich"));
+        QCOMPARE(hiveProblem(CU), QString());
+    }
+
+    // The user's hives hold settings and logins: without this the folder and
+    // a hive rewritten from an existing file stayed readable by every user.
+    void hivesAndTheirFolderAreOwnerOnly()
+    {
+        const QString dir = env->registryDir();
+        QDir(dir).removeRecursively();
+        QVERIFY(setValue(Root::ClassesRoot, ".prj", "", TypeSz, stringData("x")));
+        QCOMPARE(modeOf(dir), 0700u);
+        QCOMPARE(modeOf(hiveFile(Root::ClassesRoot)), 0600u);
+
+        // An existing hive and folder open to others are closed at the next write.
+        writeAll(hiveFile(CU), "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"v\"=\"1\"\n");
+        QCOMPARE(::chmod(QFile::encodeName(hiveFile(CU)).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+        QVERIFY(setValue(CU, "K", "w", TypeSz, stringData("2")));
+        QCOMPARE(modeOf(hiveFile(CU)), 0600u);
+        QCOMPARE(modeOf(dir), 0700u);
     }
 
     void unreadableHiveIsNotOverwritten()

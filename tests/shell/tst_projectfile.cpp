@@ -1,6 +1,7 @@
 // The project-file reader, the engine table, the "Default" engine type and
 // the engine command defaults.
 
+#include "core/modZTQ.h"
 #include "shell/modProjectFile.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -259,12 +260,15 @@ void tst_projectfile::leadingNumber_data()
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("point alone") << "." << 0.0;
     QTest::newRow("trailing point") << "123." << 123.0;
+    QTest::newRow("blanks between digits") << " 1 2.5" << 12.5;
+    QTest::newRow("sign and exponent") << "-2.5E2x" << -250.0;
+    QTest::newRow("second point ends") << "1.2.3" << 1.2;
 }
 
 void tst_projectfile::leadingNumber()
 {
     QFETCH(QString, text);
-    QTEST(LeadingNumber(text), "value");
+    QTEST(modZTQ::Val(text), "value");
 }
 
 QTEST_MAIN(tst_projectfile)

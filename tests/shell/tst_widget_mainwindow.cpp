@@ -7,6 +7,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "parts/frmStelmar.h"
@@ -407,6 +408,11 @@ private Q_SLOTS:
         QVERIFY(m->atbMain->IsEnabled("mnuFileSendEmail"));
         m->MenuEnable(false);
         QVERIFY(!m->atbMain->IsEnabled("mnuFileSendEmail"));
+        // A cancelled mail log-on keeps the command off for the rest of the run.
+        gbMailUnavailable = true;
+        fullModeLogin(*m);
+        QVERIFY(!m->atbMain->IsEnabled("mnuFileSendEmail"));
+        gbMailUnavailable = false;
     }
 
     void featureGroups_data()

@@ -34,8 +34,7 @@ class TestOpenDocs : public QObject {
     {
         QList<ChildForm*> out;
         for (QWidget* w : modTavrin::OpenForms())
-            if (auto* c = qobject_cast<ChildForm*>(w); c && !c->IsUnloading()
-                && (w->inherits("frmDocument") || w->inherits("frmDocumentWO")))
+            if (auto* c = qobject_cast<ChildForm*>(w); c && !c->IsUnloading() && c->isDocumentWindow())
                 out << c;
         return out;
     }

@@ -318,7 +318,8 @@ void tst_widget_projectopen::clearDefault_data()
     QTest::addColumn<bool>("cleared");
     QTest::newRow("-cd") << "-dm -cd" << true;
     QTest::newRow("-CD") << "-CD" << true;
-    QTest::newRow("inside a value") << "-tl 'C:\\logs\\a-cd.log'" << true;
+    // An option inside a quoted value is part of the value, not an option.
+    QTest::newRow("inside a value") << "-tl 'C:\\logs\\a-cd.log'" << false;
     QTest::newRow("-Cd is not it") << "-Cd" << false;
     QTest::newRow("none") << "" << false;
 }

@@ -1,0 +1,143 @@
+#pragma once
+// The SQL dialect of a project's engine: one class per engine family, made by
+// Dialect::create from the engine code and answering every question whose
+// answer depends on the engine. A new engine-dependent rule is a virtual
+// member here, answered by the family that differs.
+//
+//   family       engine codes                               class
+//   Sybase       SYB_RT SYB_A SYB_MU ASA_RT ASA_A ASA_MU,     SybaseDialect (the plain dialect)
+//                and every code not listed below
+//   Oracle       ORACLE                                      OracleDialect
+//   SQL Server   MSSQL                                       SqlServerDialect
+//   SQLite       SQLITE                                      SQLiteDialect
+//   PostgreSQL   PGSQL                                       PostgreSQLDialect
+//
+// The program's dialect is CurrentDialect(): chosen when the engine is set
+// (SetDbEngine), and made afresh should gsDbEngine be changed directly. The
+// modZTQ and modTavrin helpers (SqlDate, SqlDelim, TranslateSql, ...) keep
+// their names and ask it; a test asks Dialect::create(code) instead.
+//
+// What a dialect answers:
+//   literals      sqlDelim, quoteIdList, sqlDate, sqlTime, sqlTimeValue
+//   conditions    dateWhere, timeWhere (Oracle compares dates without their
+//                 time), likeContains (a contains search on a typed text with
+//                 its wildcards escaped), textOf (a column as text)
+//   statements    translateSql (Oracle's comma joins), secureTableName,
+//                 numberText, timePart (reading a time back)
+//   connection    connectString, isBlocked (the failures that mean "blocked
+//                 by someone else": a query is tried again, a statement shows
+//                 the update box), updateErrorIsAppError
+//   DDL           columnType, generatedKeyColumn, generatedKeyStatements,
+//                 keyResyncStatement, keyInCreateTable, primaryKeyClause,
+//                 addPrimaryKey, grantAll
+// A DDL form that an engine has not ("no GRANT on SQLite") is the empty text
+// or list: the caller runs nothing for it.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <memory>
+
+class Dialect {
+public:
+    enum class Family { Sybase, Oracle, SqlServer, SQLite, PostgreSQL };
+    // The column types of the dictionary, as the schema tool creates them.
+    enum class ColumnType { Char, VarChar, Integer, SmallInt, Numeric, Float, Date, Time, DateTime, LongText, Binary };
+
+    virtual ~Dialect() = default;
+    // The dialect of an engine code (exact, upper case as stored in project files).
+    static std::unique_ptr<Dialect> create(const QString& engineCode);
+    static Family familyOf(const QString& engineCode);
+
+    virtual Family family() const = 0;
+    // "Sybase", "Oracle", "SQL Server", "SQLite", "PostgreSQL".
+    virtual QString name() const = 0;
+
+    // --- Literals -------------------------------------------------------------
+    // The delimiter around a value of the type code: "" for "L" (a number)
+    // except where numbers are written in apostrophes, "'" for every other code.
+    virtual QString sqlDelim(const QString& typeCode) const;
+    // A list of ids without any "'" quoted per id ('12','15') where numbers
+    // are quoted; else unchanged.
+    virtual QString quoteIdList(const QString& list) const;
+    // The date literal: '2003-07-01' (open: no closing apostrophe), null for
+    // an empty value; a text that does not read as a date passes as it is.
+    QString sqlDate(const QVariant& value, bool open = false) const;
+    // The time literal: '14:05:09' (open: no opening apostrophe), null for an
+    // empty value.
+    QString sqlTime(const QVariant& value, bool open = false) const;
+    // A time value for the caller to frame: 'hh:mm:ss' through QuoteOrNull.
+    virtual QString sqlTimeValue(const QVariant& value) const;
+
+    // --- Conditions -----------------------------------------------------------
+    // The first comparison of the date (time) column after "where" made to
+    // ignore the time of day (the date); unchanged where the engine compares
+    // dates and times as stored.
+    virtual QString dateWhere(const QString& fieldName, const QString& sql, const QString& dateValue) const;
+    virtual QString timeWhere(const QString& fieldName, const QString& sql, const QString& timeValue) const;
+    // "<column> like '%<text>%'" matching the text as typed: its apostrophes
+    // doubled, "%", "_", "!" (and "[" where it opens a set) escaped with "!",
+    // and " escape '!'" added when anything was escaped or the text holds a
+    // backslash.
+    QString likeContains(const QString& column, const QString& text) const;
+    // The column as a text, for LIKE on a column of any type.
+    virtual QString textOf(const QString& column) const { return column; }
+
+    // --- Statements -----------------------------------------------------------
+    // The statement as the engine reads it (Oracle: ANSI joins as comma joins).
+    virtual QString translateSql(const QString& sql) const { return sql; }
+    // The name of one of ARCHIBUS's secure tables (afm_users, afm_groups).
+    virtual QString secureTableName(const QString& tableName) const { return tableName; }
+    // A number read back as text, ready to be written again.
+    virtual QString numberText(const QString& text) const { return text; }
+    // The time of day of a time column as read back (see modZTQ::TimePart).
+    QString timePart(const QString& text, bool whole = false) const;
+
+    // --- Connection -----------------------------------------------------------
+    // The connect string of a project, with "ODBC;" in front; values holding
+    // ";", "{", "}" or "=" are put in braces.
+    virtual QString connectString(const QString& dsn, const QString& server, const QString& user,
+                                  const QString& password) const;
+    // True when the failure means the data is held by someone else (busy,
+    // locked, deadlock, lock or statement timeout).
+    virtual bool isBlocked(const QString& sqlState, qint32 nativeError) const;
+    // True when a failed update shows the application-error box with the
+    // driver's text; false for the plain "use the Commit command" box.
+    virtual bool updateErrorIsAppError() const { return false; }
+
+    // --- DDL ------------------------------------------------------------------
+    // The column's type: "VARCHAR(10)", "NUMERIC(10, 2)", "INTEGER", ...
+    virtual QString columnType(ColumnType type, int size = 0, int decimals = 0) const;
+    // The whole clause of a generated whole-number key column.
+    virtual QString generatedKeyColumn(const QString& column) const;
+    // Statements run after the CREATE TABLE of a table with a generated key
+    // (Oracle: its sequence and trigger, named after `owner`).
+    virtual QStringList generatedKeyStatements(const QString& table, const QString& column,
+                                               const QString& owner) const;
+    // After rows with explicit ids are inserted: the statement that moves the
+    // generated key past them; empty where the engine does that itself.
+    virtual QString keyResyncStatement(const QString& table, const QString& column) const;
+    // True when the primary key must be written inside CREATE TABLE (as
+    // primaryKeyClause) because it cannot be added afterwards.
+    virtual bool keyInCreateTable() const { return false; }
+    // "PRIMARY KEY (bl_id, fl_id)", for the column list of CREATE TABLE.
+    static QString primaryKeyClause(const QString& keyColumns);
+    // The statement adding the primary key to an existing table.
+    virtual QString addPrimaryKey(const QString& table, const QString& keyColumns) const;
+    // The statement granting every right on the table to `grantee`; `owner`
+    // qualifies the table where the engine names it so.
+    virtual QString grantAll(const QString& owner, const QString& table, const QString& grantee) const;
+
+protected:
+    // The forms of the plain dialect, which the families override in part.
+    virtual QString dateLiteral(const QString& isoDate, bool open) const;
+    virtual QString timeLiteral(const QString& time, bool open) const;
+    virtual bool timeReadWithDate() const { return false; }
+};
+
+// The dialect of gsDbEngine.
+const Dialect& CurrentDialect();
+// Sets gsDbEngine and chooses its dialect.
+void SetDbEngine(const QString& engineCode);

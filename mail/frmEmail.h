@@ -1,0 +1,55 @@
+#pragma once
+// "Setup E-Mail Status Codes and Messages": the per-status e-mail switch and
+// message template of gaStatusEmail, row n of the grid showing entry n. Only
+// the check box and the message box change anything; OK writes every entry
+// to TVN_STATUS. Opened without waiting by the Options dialog, which it shows
+// again however it closes.
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class frmEmail : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEmail(QWidget* parent = nullptr);
+
+    // The window to show again when this one closes (the Options dialog).
+    QPointer<QWidget> OptionsDialog;
+
+    void LoadEmailSpread();
+    void SaveEmailSpread();
+
+    QTableWidget* spdEmail = nullptr;
+    QPlainTextEdit* txtDefMess = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    static constexpr int kMaxMessage = 1000;   // characters typed into the message box
+    static constexpr int kGridText = 255;      // characters of the message shown in the grid
+
+    // Hides the Options dialog and shows a new editor over it, without waiting.
+    static frmEmail* ShowFromOptions(QWidget* optionsDialog);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;   // Close, Escape and the close box
+
+private:
+    void spdEmail_CheckClick(int row);
+    void spdEmail_LeaveCell(int row, int newRow);
+    void txtDefMess_Change(int position, int removed, int added);
+    void finish();
+
+    bool m_activated = false;
+    bool m_loading = false;
+    bool m_finished = false;
+    int m_lastLength = 0;
+};

@@ -1,0 +1,497 @@
+#include "schematool/cDBado.h"
+
+#include "core/modDbLogin.h"
+#include "platform/odbcdsn.h"
+#include "platform/odbcrecords.h"
+#include "platform/ui.h"
+#include "schematool/cFile.h"
+#include "schematool/modSchemaUpdate.h"
+#include "schematool/modZTQ.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace rst {
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// E_FAIL: what the old provider for ODBC reported for any failure of the driver.
+constexpr qint32 kProviderFailure = -2147467259;
+
+bool startsWithOdbc(const QString& s)
+{
+    return s.left(4).compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0;
+}
+
+// The keyword=value pairs of a connection string, in order.
+QList<QPair<QString, QString>> pairsOf(const QString& cs)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& part : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            out << qMakePair(part.trimmed(), QString());
+        else
+            out << qMakePair(part.left(eq).trimmed(), part.mid(eq + 1));
+    }
+    return out;
+}
+
+} // namespace
+
+qint32 ErrorNumberOf(const platform::odbc::Error& error)
+{
+    return error.isEmpty() ? 0 : kProviderFailure;
+}
+
+ConnectSettings ConnectSettings::FromGlobals()
+{
+    ConnectSettings s;
+    s.path = gsConnPath;
+    s.file = gsConnFile;
+    s.engine = gsDbEngine;
+    s.server = gsDbServer;
+    s.orlith = gbOrlithDB;
+    s.archibusUser = gsArchibusDBUserID;
+    s.archibusPassword = gsArchibusDBPassword;
+    s.orlithUser = gsOrlithDBUserID;
+    s.orlithPassword = gsOrlithDBPassword;
+    s.builtInUser = ::modDbLogin::UserName();
+    s.builtInPassword = ::modDbLogin::Password();
+    return s;
+}
+
+QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker)
+{
+    if (engineMarker)
+        engineMarker->clear();
+    const QString path = s.path;
+    const bool odbc = startsWithOdbc(path);
+    const QString dsn = odbc ? path.mid(5) : QString();
+    const QString user = s.orlith ? s.orlithUser : s.archibusUser;
+    const QString password = s.orlith ? s.orlithPassword : s.archibusPassword;
+    if (path.toUpper().contains(QLatin1String(".MDB")))
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
+    if (!odbc && path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        return QStringLiteral("Driver=SQLite3;Database=") + platform::odbc::connectValue(path)
+            + QStringLiteral(";NoCreat=1;");
+    if (path.contains(QLatin1String("schema"), Qt::CaseInsensitive))
+        return QStringLiteral("PROVIDER=MSDASQL.1;DATABASE=schema.db;UID=") + s.builtInUser + QStringLiteral(";PWD=")
+            + s.builtInPassword + QStringLiteral(";DSN=") + dsn;
+    if (s.engine == QLatin1String("ORACLE")) {
+        if (engineMarker)
+            *engineMarker = QStringLiteral("ORACLE");
+        return QStringLiteral("Provider=MSDAORA.1;Data Source=") + s.server + QStringLiteral(";User Id=") + user
+            + QStringLiteral(";Password=") + password + QLatin1Char(';');
+    }
+    if (s.engine == QLatin1String("MSSQL"))
+        return QStringLiteral("Provider=sqloledb.1;Data Source=") + s.server + QStringLiteral(";Initial Catalog=")
+            + s.file + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password
+            + QLatin1Char(';');
+    if (s.engine == QLatin1String("SQLITE") || s.engine == QLatin1String("PGSQL")) {
+        // The data source names the database; the login of the target kind.
+        QString cs = QStringLiteral("DSN=") + platform::odbc::connectValue(dsn) + QLatin1Char(';');
+        if (!user.isEmpty())
+            cs += QStringLiteral("UID=") + platform::odbc::connectValue(user) + QLatin1Char(';');
+        if (!password.isEmpty())
+            cs += QStringLiteral("PWD=") + platform::odbc::connectValue(password) + QLatin1Char(';');
+        return cs;
+    }
+    if (s.orlith)
+        return QStringLiteral("PROVIDER=MSDASQL.1;DSN=") + dsn + QLatin1Char(';');
+    return QStringLiteral("PROVIDER=MSDASQL.1;DATABASE=") + s.file + QStringLiteral(";UID=") + s.builtInUser
+        + QStringLiteral(";PWD=") + s.builtInPassword + QStringLiteral(";DSN=") + dsn;
+}
+
+QString cDBado::DriverConnectString(const QString& connectionString)
+{
+    const auto pairs = pairsOf(connectionString);
+    bool viaOdbc = false;
+    QString dsn;
+    for (const auto& p : pairs) {
+        if (p.first.compare(QLatin1String("PROVIDER"), Qt::CaseInsensitive) == 0
+            && p.second.startsWith(QLatin1String("MSDASQL"), Qt::CaseInsensitive))
+            viaOdbc = true;
+        if (p.first.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0)
+            dsn = p.second;
+    }
+    if (!viaOdbc)
+        return connectionString;
+    // A data source of the SQLite driver names its file itself.
+    const QString driver = platform::odbc::userDataSourceValue(dsn, QStringLiteral("Driver"));
+    const bool fileSource = driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+    QString out;
+    for (const auto& p : pairs) {
+        const QString key = p.first.toUpper();
+        if (key == QLatin1String("PROVIDER"))
+            continue;
+        if (key == QLatin1String("DATABASE") && (fileSource || p.second.isEmpty()))
+            continue;
+        if ((key == QLatin1String("UID") || key == QLatin1String("PWD")) && p.second.isEmpty())
+            continue;
+        out += p.first + QLatin1Char('=') + platform::odbc::connectValue(p.second) + QLatin1Char(';');
+    }
+    return out;
+}
+
+QString cDBado::LogFilePath()
+{
+    return QDir(modSchemaUpdate::ProgramFolder()).filePath(QStringLiteral("RSTUpdate.log"));
+}
+
+void cDBado::WriteRunLog(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (!gRunOutcome.logStarted) {
+        cFile::setFile(LogFilePath(), text);
+        gRunOutcome.logStarted = true;
+    } else {
+        cFile::appendFile(LogFilePath(), text);
+    }
+}
+
+cDBado::cDBado(const ConnectSettings& settings, bool connect)
+{
+    sDBPath = settings.path;
+    sDBFile = settings.file;
+    if (startsWithOdbc(sDBPath)) {
+        sODBCDBPath = sDBPath.mid(5);
+        bODBCconnection = true;
+    }
+    m_connectionString = ConnectionString(settings, &m_engineMarker);
+    if (!connect)
+        return;
+    const qint32 err = DBConnect();
+    // The 16-bit code keeps small numbers; the old component's numbers, which
+    // are all negative and wider, become -1, so that a failed open never
+    // counts as connected.
+    iError = err == 0 ? 0 : (err >= -32768 && err <= 32767 ? qint16(err) : qint16(-1));
+    if (iError > 0)
+        modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
+                            QStringLiteral("Make sure the correct database is specified and reconnect."), QString(),
+                            QVariant(), 3);
+}
+
+cDBado::~cDBado()
+{
+    DBDisconnect();
+    writeLog();
+}
+
+void cDBado::writeLog()
+{
+    if (m_log.isEmpty())
+        return;
+    WriteRunLog(m_log);
+    m_log.clear();
+}
+
+qint32 cDBado::DBConnect()
+{
+    m_conn.reset();
+    sError.clear();
+    platform::odbc::Error error;
+    m_conn = platform::odbc::Connection::open(DriverConnectString(m_connectionString), error);
+    if (m_conn)
+        return 0;
+    sError = error.text();
+    modZTQ::PresentBox(QStringLiteral("DBConnect"), QStringLiteral("Error."), QStringLiteral("Database not connected."));
+    return ErrorNumberOf(error);
+}
+
+void cDBado::DBDisconnect()
+{
+    if (m_inTransaction)
+        rollbackTrans();
+    m_conn.reset();
+}
+
+bool cDBado::getDBConnectedStatus() const
+{
+    return m_conn != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Log entries.
+
+void cDBado::logSuccess(const QString& heading, const QString& sql)
+{
+    m_log += heading + CRLF + sql + CRLF + CRLF;
+}
+
+void cDBado::logError(const QString& heading, const QString& sql, qint32 number, const QString& source,
+                      const QString& description)
+{
+    m_log += heading + CRLF + QStringLiteral("Error SQL: ") + sql + CRLF + QStringLiteral("Error Number: ")
+        + QString::number(number) + CRLF + QStringLiteral("Error Source: ") + source + CRLF
+        + QStringLiteral("Error Description: ") + description + CRLF + CRLF;
+}
+
+void cDBado::lockCheck(const QString& description)
+{
+    if (description.contains(QLatin1String("Serialization failure:"), Qt::CaseInsensitive)
+        && description.contains(QLatin1String("Sybase"), Qt::CaseInsensitive))
+        modZTQ::PresentBox(QStringLiteral("LockCheck"), QStringLiteral("Remote Schema Tool"),
+                           QStringLiteral("Error.  Apparently ARCHIBUS or some other application has some tables locked.")
+                               + QStringLiteral("\r")
+                               + QStringLiteral("Please close down all other programs and re-run the Remote Schema tool."));
+}
+
+bool cDBado::runStatement(const QString& sql, platform::odbc::Error& error)
+{
+    if (!m_conn) {
+        error = platform::odbc::Error::local(QStringLiteral("08003"), QStringLiteral("Database not connected."));
+        return false;
+    }
+    return m_conn->execute(sql, error);
+}
+
+// ---------------------------------------------------------------------------
+// Statements.
+
+void cDBado::executeSQL(const QString& sSql, bool* bStatus)
+{
+    if (sSql.trimmed().isEmpty())
+        return;
+    platform::odbc::Error error;
+    if (runStatement(sSql, error)) {
+        logSuccess(QStringLiteral("Procedure executeSQL - Success in running SQL statement"), sSql);
+        if (bStatus)
+            *bStatus = true;
+        return;
+    }
+    ++m_failed;
+    logError(QStringLiteral("Error in Procedure executeSQL"), sSql, ErrorNumberOf(error),
+             m_conn ? m_conn->dbmsName() : QString(), error.text());
+    if (bStatus)
+        *bStatus = false;
+    lockCheck(error.text());
+}
+
+bool cDBado::ExecuteSQLStrings(const QString& sSqlStrings)
+{
+    bool result = true;
+    if (sSqlStrings.isEmpty())
+        return true;
+    for (const QString& piece : sSqlStrings.split(QLatin1Char('|'))) {
+        const QString sql = piece.trimmed();
+        if (sql.isEmpty())
+            continue;
+        platform::odbc::Error error;
+        if (runStatement(sql, error)) {
+            logSuccess(QStringLiteral("Procedure ExecuteSQLStrings - Success in running SQL statement:"), sql);
+            continue;
+        }
+        result = false;
+        ++m_failed;
+        logError(QStringLiteral("Error in Procedure ExecuteSQLStrings"), sql, ErrorNumberOf(error),
+                 m_conn ? m_conn->dbmsName() : QString(), error.text());
+        if (sql.contains(QLatin1String("ALTER TABLE")) && sql.contains(QLatin1String("FOREIGN KEY"))) {
+            m_log += QStringLiteral("An attempt was made to create the foreign key, but it failed.") + CRLF
+                + QStringLiteral("There is more than one possible cause: ") + CRLF
+                + QStringLiteral("(1) Not enough information was given in the source,") + CRLF
+                + QStringLiteral("(2) The data in the source is incorrect, or") + CRLF
+                + QStringLiteral("(3) There is an error in the database schema.") + CRLF + CRLF;
+            lockCheck(error.text());
+        }
+    }
+    return result;
+}
+
+void cDBado::executeSQLtrans(const QString& sSql, bool* bStatus)
+{
+    const QString heading = QStringLiteral("Error in Procedure executeSQLtrans");
+    if (!beginTrans()) {
+        logError(heading, sSql, kProviderFailure, m_conn ? m_conn->dbmsName() : QString(),
+                 QStringLiteral("The transaction could not be started."));
+        if (bStatus)
+            *bStatus = false;
+        return;
+    }
+    bool ok = false;
+    executeSQL(sSql, &ok);
+    if (ok && commitTrans()) {
+        logSuccess(QStringLiteral("Procedure executeSQLtrans - Success in running SQL statement"), sSql);
+        if (bStatus)
+            *bStatus = true;
+        return;
+    }
+    if (ok) {
+        // The statement ran but the commit failed.
+        ++m_failed;
+        logError(heading, sSql, kProviderFailure, m_conn ? m_conn->dbmsName() : QString(),
+                 QStringLiteral("The transaction could not be committed."));
+    }
+    rollbackTrans();
+    if (bStatus)
+        *bStatus = false;
+}
+
+bool cDBado::beginTrans()
+{
+    platform::odbc::Error error;
+    m_inTransaction = platform::odbc::beginTransaction(m_conn, error);
+    return m_inTransaction;
+}
+
+bool cDBado::commitTrans()
+{
+    platform::odbc::Error error;
+    const bool ok = platform::odbc::commitTransaction(m_conn, error);
+    m_inTransaction = false;
+    return ok;
+}
+
+bool cDBado::rollbackTrans()
+{
+    platform::odbc::Error error;
+    const bool ok = platform::odbc::rollbackTransaction(m_conn, error);
+    m_inTransaction = false;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Recordsets.
+
+RecordsetPtr cDBado::openRecordset(const QString& sSql, Recordset::Kind kind, const QString& procedure,
+                                   bool* bStatus)
+{
+    auto rs = std::make_shared<Recordset>();
+    platform::odbc::Error error;
+    if (!m_conn)
+        error = platform::odbc::Error::local(QStringLiteral("08003"), QStringLiteral("Database not connected."));
+    if (m_conn && rs->open(m_conn, sSql, kind, error)) {
+        logSuccess(QStringLiteral("Procedure ") + procedure + QStringLiteral(" - Success in running SQL statement"), sSql);
+        if (bStatus)
+            *bStatus = true;
+        return rs;
+    }
+    logError(QStringLiteral("Error in Procedure ") + procedure, sSql, ErrorNumberOf(error),
+             m_conn ? m_conn->dbmsName() : QString(), error.text());
+    if (bStatus)
+        *bStatus = false;
+    return rs;
+}
+
+RecordsetPtr cDBado::getRS(const QString& sSql, bool updateable, bool* bStatus)
+{
+    return openRecordset(sSql, updateable ? Recordset::Kind::Immediate : Recordset::Kind::ReadOnly,
+                         QStringLiteral("getRS"), bStatus);
+}
+
+RecordsetPtr cDBado::getRSClientCur(const QString& sSql, bool updateable, bool* bStatus)
+{
+    return openRecordset(sSql, updateable ? Recordset::Kind::Immediate : Recordset::Kind::ReadOnly,
+                         QStringLiteral("getRSClientCur"), bStatus);
+}
+
+RecordsetPtr cDBado::getFRS(const QString& sSql, bool* bStatus)
+{
+    return openRecordset(sSql, Recordset::Kind::ReadOnly, QStringLiteral("getFRS"), bStatus);
+}
+
+RecordsetPtr cDBado::getURSBatch(const QString& sSql, bool* bStatus)
+{
+    return openRecordset(sSql, Recordset::Kind::Batch, QStringLiteral("getURSBatch"), bStatus);
+}
+
+void cDBado::closeRS(RecordsetPtr& rs)
+{
+    if (rs)
+        rs->Close();
+    rs.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Catalogue rowsets.
+
+RecordsetPtr cDBado::schemaRowset(const std::function<bool(platform::odbc::Records&, platform::odbc::Error&)>& read)
+{
+    platform::odbc::Records records;
+    platform::odbc::Error error;
+    if (!m_conn)
+        throw AdoError(3709, QStringLiteral("ADODB.Connection"),
+                       QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    if (!read(records, error))
+        throw AdoError(ErrorNumberOf(error), m_conn->dbmsName(), error.text());
+    return Recordset::fromRecords(records);
+}
+
+RecordsetPtr cDBado::openSchemaFields(const QString& sTableName, const QString& sOracleUserName)
+{
+    if (m_engineMarker == QLatin1String("ORACLE")) {
+        const QString owner = sOracleUserName.isEmpty() ? platform::odbc::connectionUserName(m_conn) : sOracleUserName;
+        auto rs = schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
+            return platform::odbc::readColumns(m_conn, QString(), owner, r, e);
+        });
+        if (!sTableName.isEmpty())
+            rs->setFilter(QStringLiteral("TABLE_NAME = '") + sTableName + QLatin1Char('\''));
+        return rs;
+    }
+    return schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
+        if (!platform::odbc::readColumns(m_conn, sTableName.toUpper(), QString(), r, e))
+            return false;
+        // Engines that keep unquoted names in lower case (PostgreSQL) find
+        // the table under that spelling.
+        if (r.rows.isEmpty() && !sTableName.isEmpty())
+            return platform::odbc::readColumns(m_conn, sTableName.toLower(), QString(), r, e);
+        return true;
+    });
+}
+
+RecordsetPtr cDBado::openSchemaTables(const QString& sOracleUserName)
+{
+    if (m_engineMarker == QLatin1String("ORACLE")) {
+        const QString owner = sOracleUserName.isEmpty() ? platform::odbc::connectionUserName(m_conn) : sOracleUserName;
+        return schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
+            return platform::odbc::readColumns(m_conn, QString(), owner, r, e);
+        });
+    }
+    return schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
+        return platform::odbc::readTables(m_conn, r, e);
+    });
+}
+
+RecordsetPtr cDBado::openSchemaPrimaryKeys(const QString& sTableName)
+{
+    return schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
+        if (!platform::odbc::readPrimaryKeys(m_conn, sTableName.toUpper(), r, e))
+            return false;
+        if (r.rows.isEmpty())
+            return platform::odbc::readPrimaryKeys(m_conn, sTableName.toLower(), r, e);
+        return true;
+    });
+}
+
+bool cDBado::DoesFieldExist(const QString& sTableName, const QString& sFieldName)
+{
+    RecordsetPtr rs = openSchemaFields(sTableName, QString());
+    while (!rs->IsEOF()) {
+        if (TextOf(rs->Value(QStringLiteral("COLUMN_NAME"))).toUpper() == sFieldName.toUpper()) {
+            closeRS(rs);
+            return true;
+        }
+        rs->MoveNext();
+    }
+    closeRS(rs);
+    return false;
+}
+
+bool cDBado::DoesTableExist(const QString& sTableName)
+{
+    RecordsetPtr rs = openSchemaTables(QString());
+    while (!rs->IsEOF()) {
+        if (TextOf(rs->Value(QStringLiteral("TABLE_NAME"))).toUpper() == sTableName.toUpper()) {
+            closeRS(rs);
+            return true;
+        }
+        rs->MoveNext();
+    }
+    closeRS(rs);
+    return false;
+}
+
+} // namespace rst

@@ -1,0 +1,323 @@
+// The update run of the main window: the targets one after another, each
+// with its settings, connections, version and driver, then the schema
+// database, then the end of the program.
+
+#include "schematool/frmSchemaUpdate.h"
+
+#include "platform/folders.h"
+#include "platform/odbcdsn.h"
+#include "platform/ui.h"
+#include "schematool/cDBado.h"
+#include "schematool/cDataCol.h"
+#include "schematool/frmProjectOpen.h"
+#include "schematool/frmViewLog.h"
+#include "schematool/modGetSetProjects.h"
+#include "schematool/modSchemaUpdate.h"
+#include "schematool/modZTQ.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace rst {
+
+namespace {
+
+const QString kTempDsn = QStringLiteral("ZT_Schema_TempDSN");
+
+bool fileIsThere(const QString& path)
+{
+    const QFileInfo info(platform::localPath(path));
+    return !path.trimmed().isEmpty() && info.exists() && !info.isDir();
+}
+
+// The target's catalogue holds the Orlith database's own tables.
+bool hasOrlithTables()
+{
+    CHivePtr schema = modSchemaUpdate::SchemaModel().curSchemaCol;
+    for (const char* t : {"TVN_SCHEMA_PREF", "TVN_TABLES", "TVN_FIELDS"}) {
+        if (schema->Exist(QString::fromLatin1(t)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void frmSchemaUpdate::ClearTargetSettings()
+{
+    gsConnect.clear();
+    gsDbEngine.clear();
+    gsDbServer.clear();
+    gsDbName.clear();
+    gsDbEngineType.clear();
+    gsDbEngineMode.clear();
+    gsEngineWindowTitle.clear();
+    gsConnPath.clear();
+    gsConnFile.clear();
+    gsCurDBVersion.clear();
+    gsNewDBVersion.clear();
+}
+
+QString frmSchemaUpdate::getDSNProperty(const QString& dsn, const QString& valueName)
+{
+    return platform::odbc::systemDataSourceValue(dsn, valueName);
+}
+
+void frmSchemaUpdate::SetValuesIfDSN()
+{
+    platform::setWaitCursor(true);
+    const QString d = txtProjectTitle->text();
+    gsDbEngine = gsDSNEngine;
+    if (gsDbEngine == QLatin1String("ORACLE")) {
+        gsDbServer = getDSNProperty(d, QStringLiteral("ServerName"));
+        if (gsDbServer.isEmpty())
+            gsDbServer = getDSNProperty(d, QStringLiteral("SERVER"));
+    } else if (gsDbEngine == QLatin1String("MSSQL")) {
+        gsDbServer = getDSNProperty(d, QStringLiteral("Server"));
+        gsDbName = getDSNProperty(d, QStringLiteral("Database"));
+    } else {
+        // A data source of this platform's own engines connects as they do.
+        QString driver = platform::odbc::userDataSourceValue(d, QStringLiteral("Driver"));
+        if (driver.isEmpty())
+            driver = getDSNProperty(d, QStringLiteral("Driver"));
+        if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+            gsDbEngine = QStringLiteral("SQLITE");
+        else if (driver.contains(QLatin1String("psql"), Qt::CaseInsensitive)
+                 || driver.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
+            gsDbEngine = QStringLiteral("PGSQL");
+    }
+    gsConnect = d;
+}
+
+qint16 frmSchemaUpdate::AppConnect()
+{
+    platform::WaitCursor wait;
+    if (!gbSilent)
+        modSchemaUpdate::SetStatus(QStringLiteral("Connecting to database of ") + gsTargetLabel);
+    gsConnect = QStringLiteral("ODBC;") + gsConnect;
+    gsConnPath = gsConnect;
+    gsConnFile = gsDbName;
+    goTargetDB = std::make_shared<cDBado>();
+    if (goTargetDB->iError == 0) {
+        if (modSchemaUpdate::IsOrlithDatabase())
+            gbOrlithDB = true;
+        return 0;
+    }
+    if (!gsEngineWindowTitle.isEmpty()) {
+        modZTQ::CloseWindowByTitle(gsEngineWindowTitle);
+        gsEngineWindowTitle.clear();
+    }
+    return goTargetDB->iError;
+}
+
+qint16 frmSchemaUpdate::SchemaConnect()
+{
+    platform::WaitCursor wait;
+    if (!gbSilent)
+        modSchemaUpdate::SetStatus(QStringLiteral("Connecting to Schema"));
+    gsConnect = QStringLiteral("ODBC;Afm") + gsAfmVersion + QStringLiteral("_Schema");
+    gsConnPath = gsConnect;
+    gsConnFile = gsDbName;
+    goTargetDB = std::make_shared<cDBado>();
+    if (goTargetDB->iError != 0) {
+        goTargetDB.reset();
+        gsConnect = QStringLiteral("ODBC;") + kTempDsn;
+        gsConnPath = gsConnect;
+        gsConnFile = gsDbName;
+        modOdbcDsnRegEntry::AddSchemaDSN(kTempDsn, txtSchemaPath->text());
+        goTargetDB = std::make_shared<cDBado>();
+    }
+    if (goTargetDB->iError != 0) {
+        if (!gsEngineWindowTitle.isEmpty()) {
+            modZTQ::CloseWindowByTitle(gsEngineWindowTitle);
+            gsEngineWindowTitle.clear();
+        }
+        return goTargetDB->iError;
+    }
+    return 0;
+}
+
+qint16 frmSchemaUpdate::App1Connect()
+{
+    platform::WaitCursor wait;
+    if (!gbSilent)
+        modSchemaUpdate::SetStatus(QStringLiteral("Connecting to Source"));
+    const QString file = gbOrlithDB ? QStringLiteral("TVNOrlithCompatibility.db") : QStringLiteral("TVNArchibusCompatibility.db");
+    gsConnPath = QDir(modSchemaUpdate::ProgramFolder()).filePath(file);
+    gsConnFile = gsConnPath;
+    goSourceDB = std::make_shared<cDBado>();
+    return goSourceDB->iError;
+}
+
+void frmSchemaUpdate::ReleaseRunObjects(bool schemaOrder)
+{
+    if (goTargetDB)
+        gRunOutcome.statementsFailed += goTargetDB->FailedStatements();
+    if (goSourceDB)
+        gRunOutcome.statementsFailed += goSourceDB->FailedStatements();
+    if (schemaOrder) {
+        goSchemaModel.reset();
+        goSourceDB.reset();
+        goTargetDB.reset();
+    } else {
+        goSourceDB.reset();
+        goTargetDB.reset();
+        goSchemaModel.reset();
+    }
+}
+
+void frmSchemaUpdate::UpdateTarget(bool fromProjectFile)
+{
+    ++gRunOutcome.targets;
+    // Nothing of the target before carries over: its settings, and the
+    // Orlith flag, which only the check box (or this target's catalogue) sets.
+    ClearTargetSettings();
+    gbOrlithDB = gbOrlithChosen;
+    const QString target = txtProjectTitle->text();
+    gsTargetLabel = QStringLiteral("Project ") + target;
+    if (fromProjectFile) {
+        const bool missing = !fileIsThere(target);
+        const modGetSetProjects::ReadStatus status = modGetSetProjects::ReadProjectFile(target);
+        if (status != modGetSetProjects::ReadStatus::Ok) {
+            if (missing && gbSilent)
+                modZTQ::PresentBox(QStringLiteral("ShowMessage"), modSchemaUpdate::ApplicationTitle(),
+                                   QStringLiteral("The Path or Filename for the Project or Schema was not found."));
+            NoteTargetFailed(QStringLiteral("The project file ") + target
+                             + QStringLiteral(" could not be read, so its database was not updated."));
+            return;
+        }
+    } else {
+        SetValuesIfDSN();
+    }
+    if (AppConnect() != 0) {
+        NoteTargetFailed(QStringLiteral("The database of ") + gsTargetLabel
+                         + QStringLiteral(" could not be connected (") + goTargetDB->sError
+                         + QStringLiteral("), so it was not updated."));
+        return;
+    }
+    if (gbOrlithDB && !gbOrlithChosen && !hasOrlithTables()) {
+        // Neither an ARCHIBUS project (no table of tables or of fields) nor
+        // an Orlith database: nothing is written to it.
+        modZTQ::ShowMessage(QStringLiteral("The database of ") + gsTargetLabel
+                                + QStringLiteral(" is not an ARCHIBUS project database; it was not updated."),
+                            QStringLiteral("Choose an ARCHIBUS project, or tick \"Database to be Updated is an Orlith "
+                                           "Database\" for an Orlith database."));
+        NoteTargetFailed(QStringLiteral("The database of ") + gsTargetLabel
+                         + QStringLiteral(" has neither AFM_TBLS nor AFM_FLDS: it is not an ARCHIBUS project."));
+        return;
+    }
+    if (App1Connect() != 0) {
+        NoteTargetFailed(QStringLiteral("The compatibility database ") + gsConnPath
+                         + QStringLiteral(" could not be opened (") + goSourceDB->sError + QStringLiteral(")."));
+        return;
+    }
+    platform::yield();
+    gsCurDBVersion = modSchemaUpdate::GetDBVersion();
+    modSchemaUpdate::UpdateDatabase();
+}
+
+void frmSchemaUpdate::cmdUpdate_Click()
+{
+    gRunOutcome = RunOutcome();
+    StoreLogins();
+    if (txtProjectTitle->text().isEmpty()) {
+        txtProjectTitle->setText(gsCmdLineProject);
+        if (txtSchemaPath->text().isEmpty() && !gsSchemaPath.isEmpty())
+            txtSchemaPath->setText(gsSchemaPath);
+    }
+    platform::setWaitCursor(true);
+    DisableAllControls();
+    if (!gbSilent)
+        modSchemaUpdate::ShowConnecting();
+    const bool fromProjectFile = optAPJ->isChecked();
+
+    if (gbUpdateAllProjects) {
+        if (!gbProjectsRead)
+            frmProjectOpen::GetProjects(nullptr);
+        const QVector<ProjectEntry> projects = gaProjects;
+        for (int i = 1; i < projects.size(); ++i) {
+            const QString mode = projects[i].engineMode;
+            if (!mode.contains(QLatin1String("auth"), Qt::CaseInsensitive)
+                && !mode.contains(QLatin1String("multi"), Qt::CaseInsensitive))
+                continue;
+            txtProjectTitle->setText(projects[i].path);
+            if (!txtProjectTitle->text().isEmpty())
+                UpdateTarget(fromProjectFile);
+            ReleaseRunObjects(false);
+            modSchemaUpdate::StripOdbcPrefix();
+        }
+    } else if (!txtProjectTitle->text().isEmpty()) {
+        UpdateTarget(fromProjectFile);
+        ReleaseRunObjects(false);
+        modSchemaUpdate::StripOdbcPrefix();
+    }
+
+    if (gbUpdateSchemaDB) {
+        ++gRunOutcome.targets;
+        ClearTargetSettings();
+        gbOrlithDB = gbOrlithChosen;
+        const bool missing = !fileIsThere(txtSchemaPath->text());
+        modGetSetProjects::UseSchemaPath();
+        if (missing) {
+            modZTQ::ShowAppError(QStringLiteral("Unable to find the database engine"), QStringLiteral("Open Schema"),
+                                 QStringLiteral("0"), QString(), 0);
+            if (gbSilent)
+                modZTQ::PresentBox(QStringLiteral("ShowMessage"), modSchemaUpdate::ApplicationTitle(),
+                                   QStringLiteral("The Path or Filename for the Project or Schema was not found."));
+            NoteTargetFailed(QStringLiteral("The schema database ") + txtSchemaPath->text()
+                             + QStringLiteral(" was not found, so it was not updated."));
+            txtSchemaPath->clear();
+        } else if (SchemaConnect() == 0) {
+            if (App1Connect() == 0) {
+                platform::yield();
+                gsCurDBVersion = modSchemaUpdate::GetDBVersion();
+                modSchemaUpdate::UpdateSchemaDatabase();
+            } else {
+                NoteTargetFailed(QStringLiteral("The compatibility database ") + gsConnPath
+                                 + QStringLiteral(" could not be opened."));
+            }
+            modOdbcDsnRegEntry::RemoveDSN(kTempDsn);
+        } else {
+            NoteTargetFailed(QStringLiteral("The schema database could not be connected."));
+            modOdbcDsnRegEntry::RemoveDSN(kTempDsn);
+        }
+        ReleaseRunObjects(true);
+        modSchemaUpdate::StripOdbcPrefix();
+    }
+    FinishRun();
+}
+
+void frmSchemaUpdate::FinishRun()
+{
+    platform::setWaitCursor(false);
+    if (!gbSilent)
+        modSchemaUpdate::ShowSelectFrame();
+    EnableAllControls();
+    UpdateControls();
+    const bool ok = gRunOutcome.ok() && gRunOutcome.targets > 0;
+    const int status = ok ? 0 : 1;
+    if (!ok) {
+        // The run's last word in the log, so that a reader sees it first.
+        cDBado::WriteRunLog(QStringLiteral("The update finished with errors: ") + QString::number(gRunOutcome.targetsFailed)
+                            + QStringLiteral(" target(s) not updated, ") + QString::number(gRunOutcome.statementsFailed)
+                            + QStringLiteral(" statement(s) failed.\r\n"));
+    }
+    if (gbSilent)
+        platform::endProgram(status);
+    if (ok)
+        modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle, QStringLiteral("Update completed successfully."));
+    else
+        modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle,
+                           QStringLiteral("The update finished with errors.") + QStringLiteral("\r\r")
+                               + QStringLiteral("See the log ") + QDir::toNativeSeparators(cDBado::LogFilePath())
+                               + QStringLiteral(" for what could not be done."));
+    if (gbViewLogAfterUpdate) {
+        frmViewLog log(this);
+        log.exec();
+    }
+    platform::endProgram(status);
+}
+
+} // namespace rst

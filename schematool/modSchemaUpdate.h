@@ -1,0 +1,171 @@
+#pragma once
+// The schema tool's start-up, its run-wide globals and the update driver.
+//
+// Where the update sections plug in: UpdateDatabase (below) calls, in this
+// order, ClearTables and CreateDictionaryTables (Orlith targets),
+// UpdateTableOfTables and UpdateTableOfFields (step x; the latter also sets
+// gsNewDBVersion), UpdateTables (step y, with its foreign keys),
+// PopulateTables and PopulateOtherTables (step z), then RunSourceSqlStrings.
+// They are declared in modSchemaSections.h and defined, one file per
+// subject, in modSchemaDictionary.cpp, modSchemaTables.cpp and
+// modSchemaPopulate.cpp; each is reached with the two connections of the
+// current target open (goTargetDB, goSourceDB) and the schema model at hand
+// (SchemaModel()). They report through the connections' run log
+// (statusLogSet, executeSQL, ExecuteSQLStrings) and, unless gbSilent,
+// SetStatus; a statement that fails makes the run report errors through
+// NoteRunError().
+
+#include "core/modAppIdentity.h"
+#include "schematool/rstVariant.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+namespace rst {
+
+class cDBado;
+class cDataCol;
+class frmSchemaUpdate;
+
+// ---------------------------------------------------------------------------
+// Options of the run (command line, then the main window's check boxes).
+inline bool gbSilent = false;
+inline bool gbUpdateAllProjects = false;
+inline bool gbUpdateSchemaDB = false;
+inline bool gbUpdateTableOfTables = true;   // step x
+inline bool gbUpdateTables = true;          // step y
+inline bool gbPopulateTables = true;        // step z
+inline bool gbRebuildForeignKeys = true;
+inline bool gbForceUpdate = false;
+inline bool gbViewLogAfterUpdate = false;
+inline bool gbOrlithDB = false;
+inline bool gbClearOrlithDB = false;
+// Set by the window's check box; the run sets gbOrlithDB per target from it
+// and from the target's catalogue.
+inline bool gbOrlithChosen = false;
+
+// Start-up values.
+inline QString gsCmdLineProject;
+inline QString gsSchemaPath;
+inline QString gsAfmVersion;
+inline QString gsAfmVersionKey;
+inline QString gsAfmPath;
+inline qint16 giAfmDbEngineType = 0;
+
+// Target settings (from a project file or a data source, set by modGetSetProjects).
+inline QString gsConnect;
+inline QString gsDbEngine;
+inline QString gsDbServer;
+inline QString gsDbName;
+inline QString gsDbEngineType;
+inline QString gsDbEngineMode;
+inline QString gsEngineWindowTitle;
+// The window's choices and the logins.
+inline QString gsTargetLabel;
+inline QString gsDSNEngine;
+inline QString gsArchibusDBUserID;
+inline QString gsArchibusDBPassword;
+inline QString gsOrlithDBUserID;
+inline QString gsOrlithDBPassword;
+// The current target of the run.
+inline QString gsConnPath;
+inline QString gsConnFile;
+inline QString gsCurDBVersion;
+inline QString gsNewDBVersion;
+inline QString gsTargetKindText;
+
+// The run objects of the current target.
+inline std::shared_ptr<cDBado> goTargetDB;
+inline std::shared_ptr<cDBado> goSourceDB;
+inline std::shared_ptr<cDataCol> goSchemaModel;
+
+// The main window (created by Main, also in a silent run).
+inline frmSchemaUpdate* gfrmSchemaUpdate = nullptr;
+
+// What the run met: targets that could not be reached, statements that failed.
+struct RunOutcome {
+    int targets = 0;          // targets tried
+    int targetsFailed = 0;    // not identified, not connected
+    int statementsFailed = 0; // statements that failed on a connected target
+    bool logStarted = false;  // the run log of this run has been begun
+    bool ok() const { return targetsFailed == 0 && statementsFailed == 0; }
+};
+inline RunOutcome gRunOutcome;
+
+// Records a failed statement of the current run.
+void NoteRunError();
+// Records a target that could not be identified or reached, with the reason,
+// which goes to the run log as well.
+void NoteTargetFailed(const QString& reason);
+
+namespace modSchemaUpdate {
+
+// Resets every global above to its value at program start (tests).
+void ResetGlobals();
+
+// "Tavrin Remote Schema Tool " and "Software\Halvern\Tavrin".
+QString AppTitle();
+// The application title of the boxes that name none: "TVN Remote Schema Tool".
+QString ApplicationTitle();
+// The program's version as "major.minor.revision".
+QString VersionText();
+
+// The command line as one text (arguments joined by blanks; an argument
+// holding a blank is put back in single quotes unless it is quoted already).
+QString JoinCommandLine(const QStringList& arguments);
+void SetCommandLine(const QString& commandLine);
+QString CommandLine();
+
+// The arguments of the command line: an argument starts at a "-" or "/"
+// that stands at the start of the line or after a blank and outside quotes,
+// which is dropped; text before the first one is an argument of its own. At
+// most `maxCount` arguments.
+QStringList SplitArguments(int maxCount = 10);
+QStringList SplitArguments(const QString& line, int maxCount = 10);
+// Sets the run options from the command line. "?" shows the help window
+// and ends the program.
+void ParseCommandLine();
+// Copies the run options into the main window.
+void ApplyOptionsToForm();
+// Finds the ARCHIBUS version and folder (ends the program when it cannot).
+void DetectArchibus();
+QString GetArchibusVersion();
+QString GetArchibus14Version();
+QString GetArchibus14Location();
+
+// The program's entry: returns after showing the window, or after the
+// silent run (which ends the program itself).
+void Main();
+
+// The run's status display.
+void ShowConnecting();
+void SetStatus(const QString& first, const QString& second = QString(), bool setSecond = false);
+inline void SetStatus2(const QString& first, const QString& second) { SetStatus(first, second, true); }
+void ShowSelectFrame();
+// Moves the progress bar (0..1000).
+void SetProgress(int value);
+
+// The Orlith test and the version read of the current target.
+bool IsOrlithDatabase();
+QString GetDBVersion();
+// True when `newer` is a greater version than `current`: as numbers when
+// both read as plain decimal numbers, else as texts by character code.
+bool VersionIsGreater(const QString& newer, const QString& current);
+// The update driver of a project or data-source target, and of the schema database.
+void UpdateDatabase();
+void UpdateSchemaDatabase();
+// Writes gsNewDBVersion into the target when it is greater than gsCurDBVersion.
+void WriteVersion();
+// The schema model of the current target, created at first use.
+cDataCol& SchemaModel();
+// Takes the "ODBC;" prefix off gsConnect.
+void StripOdbcPrefix();
+// The program folder (where the compatibility databases, the help file and
+// the run log lie): $TAVRIN_RST_DIR when set, else the folder of the program.
+QString ProgramFolder();
+
+} // namespace modSchemaUpdate
+
+} // namespace rst
