@@ -4,7 +4,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "platform/printers.h"
-#include "shell/modMenus.h"
+#include "shell/modMenusPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The print commands of modMenus.
 
-#include "shell/modMenus.h"
+#include "shell/modMenusPrint.h"
 
 #include "core/ChildForm.h"
 #include "core/modTavrin.h"

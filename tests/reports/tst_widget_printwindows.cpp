@@ -13,7 +13,7 @@
 #include "reports/frmPrintDialog.h"
 #include "reports/frmPrintWO.h"
 #include "shell/frmMain.h"
-#include "shell/modMenus.h"
+#include "shell/modMenusPrint.h"
 #include "shell/modProjectHooks.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -328,7 +328,11 @@ private Q_SLOTS:
             throw std::runtime_error("report failed");
         });
         boxes->answer(7);
-        main.atbMain_ToolClick("mnuPrintAttach");
+        try {
+            modMenus::mpPrintCurrent(true, true);
+            QFAIL("the report's failure was lost");
+        } catch (const std::runtime_error&) {
+        }
         QCOMPARE(boxes->texts().value(1), QString("Would you like to save before printing?"));
         QCOMPARE(during, qint16(0));
         QCOMPARE(giPrintWO, qint16(1));
