@@ -134,8 +134,8 @@ class TestPrintWO : public QObject {
             "insert into tvn_links (wr_id, link_code, link_type, filename, to_attach) values "
             "(7001, 'NOTME', 'JPEG', " + dbsupport::quoted(redPicture) + ", 0)",
         };
-        for (const QString& s : sql)
-            QVERIFY2(dbsupport::current()->exec(s), qPrintable(s));
+        QString error;
+        QVERIFY2(dbsupport::current()->exec(sql.join(";\n") + ";", &error), qPrintable(error));
     }
 
     bool prepare(const QString& engine)
