@@ -1,5 +1,6 @@
 #include "core/modTavrin.h"
 
+#include "core/CommandTable.h"
 #include "core/cRegistry.h"
 #include "core/modDbLogin.h"
 #include "core/modRegfunctions.h"
@@ -683,6 +684,13 @@ void EditCut()
         return;
     platform::setClipboardText(*sel);
     platform::replaceSelectedText(w, QString());
+}
+
+void RegisterEditCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuEditCopy"), EditCopy);
+    table.Set(QStringLiteral("mnuEditCut"), EditCut);
+    table.Set(QStringLiteral("mnuEditPaste"), EditPaste);
 }
 
 void EditPaste()

@@ -57,6 +57,8 @@ inline QString gsPrintKey;
 // The stop flag of long operations.
 inline bool gbStopRequested = false;
 
+class CommandTable;
+
 namespace modTavrin {
 
 // Resets every global of this header to its value at program start (tests),
@@ -175,5 +177,7 @@ float NonZero(float first, float second);
 void EditCopy();
 void EditCut();
 void EditPaste();
+// Registers the Edit menu's Copy, Cut and Paste with the main window's commands.
+void RegisterEditCommands(CommandTable& table);
 
 } // namespace modTavrin

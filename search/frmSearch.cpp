@@ -1,5 +1,6 @@
 #include "search/frmSearch.h"
 
+#include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
 #include "core/modTavrinDocs.h"
 #include "core/modRegfunctions.h"
@@ -132,6 +133,16 @@ void frmSearch::ClearSearchResults()
 void frmSearch::mpStopSearch()
 {
     gbStopRequested = true;
+}
+
+void frmSearch::RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuStopSearch"), []() {
+        if (frmSearch* search = Instance())
+            search->mpStopSearch();
+        else
+            gbStopRequested = true;  // a long operation without the search window
+    });
 }
 
 void frmSearch::mpWebReqRefresh()

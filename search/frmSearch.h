@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+class CommandTable;
 class QLabel;
 
 class frmSearch : public ChildForm {
@@ -34,6 +35,8 @@ public:
     void ClearSearchResults();
     // Asks the running search to stop (the shared stop flag).
     void mpStopSearch();
+    // Registers Stop Search with the main window's commands.
+    static void RegisterCommands(CommandTable& table);
     void mpWebReqRefresh();
     void mpWebReqImport();
     // Shows or hides the criteria panel by the state of "mnuWorkViewWC".

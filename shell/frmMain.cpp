@@ -188,6 +188,8 @@ void frmMain::Form_Load()
         atbMain->SetEnabled(id, false);
     // Logging out needs a project and a login first.
     atbMain->SetEnabled(QStringLiteral("mnuLogout"), false);
+    // Stop Search is on only while a search fetches (the search window sets it).
+    atbMain->SetEnabled(QStringLiteral("mnuStopSearch"), false);
     // Default Project/Clear is off until a default project is known: the
     // engine settings of the first activation or "Set as default" enable it.
     atbMain->SetEnabled(QStringLiteral("mnuDefaultClear"), false);

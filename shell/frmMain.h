@@ -6,6 +6,7 @@
 // Every command of the menus and tool bars arrives in atbMain_ToolClick, the
 // command dispatcher, which runs it by the tool's id (shell/frmMainDispatch.cpp).
 
+#include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
 
 #include <QHash>
@@ -74,11 +75,16 @@ public:
     void mpArrangeIcons();
     // Loads and shows the search window.
     void mpSearch();
+    // Save and Next New: SaveData and mpDocNextNew of the active child window.
+    void mpSave();
+    void mpNextNew();
+    // New Work Request/Order.
+    void mpNew();
 
     // --- command dispatch ------------------------------------------------------
     // The tool click of atbMain: runs the command of `id` (see frmMainDispatch.cpp).
     void atbMain_ToolClick(const QString& sToolId);
-    using Command = std::function<void()>;
+    using Command = CommandTable::Command;
     // Registers (or replaces) the command of a tool id.
     void SetCommand(const QString& sToolId, Command command);
     bool HasCommand(const QString& sToolId) const;
@@ -120,7 +126,7 @@ private:
     QLabel* m_numPanel = nullptr;
     QLabel* m_insPanel = nullptr;
     QTimer* m_clockTimer = nullptr;
-    QHash<QString, Command> m_commands;
+    CommandTable m_commands;
     bool m_caps = false;
     bool m_num = false;
     bool m_ins = false;

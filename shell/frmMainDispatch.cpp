@@ -1,21 +1,28 @@
 // The command dispatcher of the main window: every click on a tool of atbMain
 // arrives in atbMain_ToolClick and runs the command registered for its id.
+// The main window registers its own commands here; the modules that have
+// commands of their own register them through their RegisterCommands.
 
 #include "core/ChildForm.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
+#include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <exception>
+#include "shell/modMenus.h"
+#include "workrequest/modTavrinDocWindows.h"
 
 void frmMain::BuildCommandTable()
 {
+    // The main window's own commands.
     // File
     SetCommand(QStringLiteral("mnuProjectOpen"), [this]() { mpProjectOpen(); });
     SetCommand(QStringLiteral("mnuProjectClose"), [this]() { mpProjectClose(); });
+    SetCommand(QStringLiteral("mnuNew"), [this]() { mpNew(); });
+    SetCommand(QStringLiteral("mnuSave"), [this]() { mpSave(); });
     SetCommand(QStringLiteral("mnuLogout"), [this]() {
         if (frmSearch* search = frmSearch::Instance())
             search->Unload();
@@ -23,6 +30,8 @@ void frmMain::BuildCommandTable()
         mpLogout();
     });
     SetCommand(QStringLiteral("mnuExit"), [this]() { mpExit(); });
+    // Edit: Undo does nothing.
+    SetCommand(QStringLiteral("mnuEditUndo"), []() {});
     // View
     SetCommand(QStringLiteral("mnuSearchDialog"), [this]() { mpSearch(); });
     // Window
@@ -30,19 +39,49 @@ void frmMain::BuildCommandTable()
     SetCommand(QStringLiteral("mnuTileHorizontal"), [this]() { mpTileHorizontal(); });
     SetCommand(QStringLiteral("mnuTileVertical"), [this]() { mpTileVertical(); });
     SetCommand(QStringLiteral("mnuArrangeIcons"), [this]() { mpArrangeIcons(); });
+    // Tool bar only
+    SetCommand(QStringLiteral("mnuNextNew"), [this]() { mpNextNew(); });
+
+    // The commands that live with their modules.
+    modTavrin::RegisterEditCommands(m_commands);
+    modMenus::RegisterCommands(m_commands);
+    frmSearch::RegisterCommands(m_commands);
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)
 {
-    if (command)
-        m_commands.insert(sToolId, std::move(command));
-    else
-        m_commands.remove(sToolId);
+    m_commands.Set(sToolId, std::move(command));
 }
 
 bool frmMain::HasCommand(const QString& sToolId) const
 {
-    return m_commands.contains(sToolId);
+    return m_commands.Has(sToolId);
+}
+
+void frmMain::mpSave()
+{
+    if (ChildForm* child = ActiveChild())
+        child->SaveData();
+}
+
+void frmMain::mpNextNew()
+{
+    if (ChildForm* child = ActiveChild())
+        child->mpDocNextNew();
+}
+
+void frmMain::mpNew()
+{
+    const qint16 mode = qint16(modZTQ::Val(gsOptBypassNewIssue));
+    // The chooser of the kind of new document (frmNewWR) is not built yet:
+    // until it is, New makes the document the bypass option names, as it does
+    // when the chooser is bypassed.
+    QString none;
+    modTavrin::NewDocument(mode, none, true, false);
+    giLastNewMode = mode;
+    gsLastNewWO.clear();
+    gbLastNewIssue = true;
+    gbLastNewCompleted = false;
 }
 
 namespace {
@@ -65,19 +104,16 @@ void frmMain::atbMain_ToolClick(const QString& sToolId)
     // A click raised while code changes a window-list tool's state.
     if (gbSettingWindowTool)
         return;
-    // Every command runs under a catch-all: a failure (such as a member the
-    // active child window lacks) ends the command silently.
+    // A command that calls a member the active child window lacks ends
+    // silently; every other failure goes on to the application's error box.
     try {
-        const auto it = m_commands.constFind(sToolId);
-        if (it != m_commands.constEnd()) {
-            const Command command = it.value(); // the command may replace the table entry
+        if (const Command command = m_commands.Find(sToolId)) {  // a copy: the command may replace its entry
             command();
             return;
         }
         if (isWindowEntry(sToolId))
             FocusWindowByCaption(sToolId);
-    } catch (const std::exception&) {
-    } catch (...) {
+    } catch (const ChildForm::MissingMember&) {
     }
 }
 

@@ -11,9 +11,13 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "parts/frmStelmar.h"
+#include "platform/clipboard.h"
 #include "search/frmSearch.h"
+#include "shell/MenuTree.h"
+#include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/modProjectHooks.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
@@ -350,7 +354,7 @@ private Q_SLOTS:
         ToolBarHost* atb = m->atbMain;
         for (const char* id : {"mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach",
                                "mnuListOpen", "mnuViewProblemType", "mnuNextNew", "mnuEdit", "mnuView",
-                               "mnuStatusCodeColorsOn", "mnuWorkViewWC", "mnuDefaultClear"})
+                               "mnuStatusCodeColorsOn", "mnuWorkViewWC", "mnuDefaultClear", "mnuStopSearch"})
             QVERIFY2(!atb->IsEnabled(id), id);
         for (const QString& id : kDatabaseTools)
             QVERIFY2(!atb->IsEnabled(id), qPrintable(id));
@@ -626,18 +630,101 @@ private Q_SLOTS:
     {
         auto m = makeMain();
         fullModeLogin(*m);
-        auto* stelmar = new frmStelmar;
-        QVERIFY(stelmar->Show());
+        m->atbMain->Click("mnuStelmar");
         QVERIFY(m->atbMain->HasTool("Stelmar"));
         bool reached = false;
-        m->SetCommand("mnuSave", [&]() {
+        m->SetCommand("mnuTileVertical", [&]() {
             m->ActiveChild()->SaveData();   // the parts window has none
             reached = true;
         });
-        m->atbMain->Click("mnuSave");
+        m->atbMain->Click("mnuTileVertical");
         QVERIFY(!reached);
+        m->atbMain->Click("mnuSave");       // the production Save on the parts window
+        m->atbMain->Click("mnuNextNew");
         QVERIFY(presenter->shown.isEmpty());
         QVERIFY(m->isVisible());
+    }
+
+    // Without this, the dispatcher's catch-all swallowed every fault of a
+    // command, so the application's error box never showed it.
+    void otherFailuresOfACommandGoOn()
+    {
+        auto m = makeMain();
+        m->SetCommand("mnuCascade", []() { throw std::runtime_error("a real fault"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m->atbMain->Click("mnuCascade"));
+    }
+
+    // Every button and switch of the menu tree runs a command, except those
+    // on the list of commands whose windows are not built yet; the list only
+    // shrinks: a command registered for an id on it fails here too.
+    void everyToolHasACommandOrIsNotBuiltYet()
+    {
+        const QSet<QString> notBuiltYet = {
+            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuPrintSetup", "mnuPrint", "mnuPrintAttach",
+            "mnuPrintPreview", "mnuPrintPreviewAttach", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
+            "mnuWorkView", "mnuWorkViewGP", "mnuWorkViewWC", "mnuWorkViewSelect", "mnuStatusCodeColors",
+            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange", "mnuOptions",
+            "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex",
+            "mnuWebReqRefresh", "mnuWebReqImport", "mnuConflictResolve", "mnuHelpContents", "mnuHelpSearch",
+            "mnuListOpen", "mnuViewProblemType", "mnuStatusCodeColorsOn"};
+        auto m = makeMain(false);
+        QStringList missing, builtNow;
+        for (const MenuTree::Row& row : MenuTree::Rows()) {
+            if (row.kind != ToolBarHost::ToolType::Button && row.kind != ToolBarHost::ToolType::StateButton)
+                continue;
+            const QString id = QString::fromLatin1(row.id);
+            if (m->HasCommand(id) && notBuiltYet.contains(id))
+                builtNow << id;
+            else if (!m->HasCommand(id) && !notBuiltYet.contains(id))
+                missing << id;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("no command: " + missing.join(", ")));
+        QVERIFY2(builtNow.isEmpty(), qPrintable("has a command now, take it off the list: " + builtNow.join(", ")));
+    }
+
+    void wiredCommandsDoTheirWork()
+    {
+        auto m = makeMain();
+        fullModeLogin(*m);
+        // Edit: Copy, Cut and Paste on the focused control of the active window.
+        frmDocument* wr = openWR("101");
+        QVERIFY(wr);
+        wr->txtDesc->setPlainText("pipe leak");
+        wr->txtDesc->setFocus();
+        QTRY_VERIFY(wr->txtDesc->hasFocus());
+        wr->txtDesc->selectAll();
+        m->atbMain->Click("mnuEditCopy");
+        QCOMPARE(platform::clipboardText(), QString("pipe leak"));
+        m->atbMain->Click("mnuEditCut");
+        QCOMPARE(wr->txtDesc->toPlainText(), QString());
+        m->atbMain->Click("mnuEditPaste");
+        QCOMPARE(wr->txtDesc->toPlainText(), QString("pipe leak"));
+        // About: the About box, modal.
+        {
+            testsupport::ModalAnswers answers;
+            answers.on<frmAbout>([](frmAbout* d) { d->close(); }, "About box");
+            m->atbMain->Click("mnuAbout");
+            QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        }
+        // Stop Search: the shared stop flag, also without a search window.
+        gbStopRequested = false;
+        m->atbMain->SetEnabled("mnuStopSearch", true);  // as a fetching search sets it
+        m->atbMain->Click("mnuStopSearch");
+        QVERIFY(gbStopRequested);
+        gbStopRequested = false;
+        // Default Project/Clear forgets the default (without this, Open never showed the dialog again).
+        modRegfunctions::SetRegValue(gsRegKey + "\\Database", "Default Project", "/tmp/x.prj");
+        m->atbMain->SetEnabled("mnuDefaultClear", true);
+        m->atbMain->Click("mnuDefaultClear");
+        QCOMPARE(modRegfunctions::GetRegValue(gsRegKey + "\\Database", "Default Project", "none").toString(), QString());
+        QVERIFY(!m->atbMain->IsEnabled("mnuDefaultClear"));
+        // Save: the active document window's save.
+        QVERIFY(wr->bFormDirty);
+        m->atbMain->Click("mnuSave");
+        QVERIFY(!wr->bFormDirty);
+        // Stelmar: the parts window joins the window list.
+        m->atbMain->Click("mnuStelmar");
+        QVERIFY(m->atbMain->HasTool("Stelmar"));
     }
 
     void windowArrangeCommands()

@@ -1,0 +1,51 @@
+#include "shell/modMenus.h"
+
+#include "core/CommandTable.h"
+#include "core/MainWindowLink.h"
+#include "core/modRegfunctions.h"
+#include "core/modTavrin.h"
+#include "parts/frmStelmar.h"
+#include "platform/shellopen.h"
+#include "platform/ui.h"
+#include "shell/frmAbout.h"
+#include "widgets/ToolBarHost.h"
+
+namespace modMenus {
+
+void mpAbout()
+{
+    frmAbout about;
+    about.exec();
+}
+
+void mpDefaultClear()
+{
+    modRegfunctions::SetRegValue(gsRegKey + QStringLiteral("\\Database"), QStringLiteral("Default Project"),
+                                 QString());
+    if (ToolBarHost* t = MainLink::atbMain())
+        t->SetEnabled(QStringLiteral("mnuDefaultClear"), false);
+}
+
+void mpStelmar()
+{
+    auto* f = new frmStelmar;
+    // A window that never loaded (no main window) is ours to free.
+    if (!f->Show() && !f->IsLoaded())
+        delete f;
+}
+
+void mpGoWeb()
+{
+    platform::WaitCursor wait;
+    platform::shellOpen(gsSupportWebPage);
+}
+
+void RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuAbout"), mpAbout);
+    table.Set(QStringLiteral("mnuDefaultClear"), mpDefaultClear);
+    table.Set(QStringLiteral("mnuStelmar"), mpStelmar);
+    table.Set(QStringLiteral("mnuGoWeb"), mpGoWeb);
+}
+
+} // namespace modMenus

@@ -1,0 +1,211 @@
+// The input fields: change reports for typed and set texts, key filtering
+// and consuming, cutting and single-line pasting, the date field's two-digit
+// years and empty state, refused dates and numbers, and the spin buttons.
+#include "widgets/InputFields.h"
+
+#include "platform/regional.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+struct YearCase {
+    QString typed;
+    QDate date;   // invalid: refused
+};
+
+// Shows `w` with the focus in it and a second field to move the focus to.
+struct Host {
+    QWidget window;
+    QLineEdit other{&window};
+    fpField* field;
+    explicit Host(fpField& f) : field(&f)
+    {
+        f.setParent(&window);
+        f.move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        f.setFocus();
+    }
+    ~Host() { field->setParent(nullptr); }   // the field lives on the test's stack
+    void leave() { other.setFocus(); }
+};
+} // namespace
+
+Q_DECLARE_METATYPE(YearCase)
+
+class TestInputFields : public QObject {
+    Q_OBJECT
+    testsupport::TestEnvironment env;
+
+private slots:
+    void textChangeFiresForTypingAndSetting()
+    {
+        fpText f;
+        Host host(f);
+        QSignalSpy change(&f, &fpField::Change);
+        f.SetText("loaded");
+        QCOMPARE(change.count(), 1);   // a load's set is a change, as windows expect
+        f.SetMaxLength(4);
+        f.SetUpperCase(true);
+        f.edit()->clear();
+        QTest::keyClicks(f.edit(), "abcdef");
+        QCOMPARE(f.Text(), QString("ABCD"));
+        f.SetText("one\r\ntwo");
+        QCOMPARE(f.Text(), QString("ONET"));
+        f.SetMaxLength(0);
+        f.edit()->clear();
+        QApplication::clipboard()->setText("a\nb\nc");
+        QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Text(), QString("ABC"));
+        QVERIFY(change.count() > 5);
+    }
+
+    void keysFilteredAndConsumed()
+    {
+        fpText f;
+        Host host(f);
+        f.SetDigitsOnly(true);
+        QTest::keyClicks(f.edit(), "1a2-3");
+        QCOMPARE(f.Text(), QString("123"));
+        QApplication::clipboard()->setText("4x5");
+        QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.Text(), QString("12345"));
+        QList<int> codes;
+        connect(&f, &fpField::KeyPress, &f, [&](int& code) {
+            codes << code;
+            if (code == 13 || code == '9')
+                code = 0;
+        });
+        QSignalSpy left(&f, &fpField::LostFocus);
+        QTest::keyClick(f.edit(), Qt::Key_9);
+        QTest::keyClick(f.edit(), Qt::Key_Return);
+        QCOMPARE(codes, QList<int>({'9', 13}));
+        QCOMPARE(f.Text(), QString("12345"));
+        host.leave();
+        QCOMPARE(left.count(), 1);
+    }
+
+    void buttonsReportTheirNumbers()
+    {
+        fpText f;
+        Host host(f);
+        QSignalSpy hits(&f, &fpField::ButtonHit);
+        QSignalSpy lookup(&f, &fpField::LookupClick);
+        f.SetButtonStyle(fpField::SpinButtons);
+        QTest::keyClick(f.edit(), Qt::Key_Up);
+        QTest::keyClick(f.edit(), Qt::Key_Down);
+        f.SetButtonStyle(fpField::LookupButton);
+        auto* button = f.findChild<QAbstractButton*>();
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(hits.count(), 3);
+        QCOMPARE(hits.at(0).first().toInt(), 3);
+        QCOMPARE(hits.at(1).first().toInt(), 4);
+        QCOMPARE(hits.at(2).first().toInt(), fpField::kButtonLookup);
+        QCOMPARE(lookup.count(), 1);
+    }
+
+    void dateYears_data()
+    {
+        QTest::addColumn<YearCase>("c");
+        QTest::newRow("00 is 2000") << YearCase{"01/02/00", QDate(2000, 1, 2)};
+        QTest::newRow("49 is 2049") << YearCase{"01/02/49 10:00:00 AM", QDate(2049, 1, 2)};
+        QTest::newRow("50 is 1950") << YearCase{"01/02/50", QDate(1950, 1, 2)};
+        QTest::newRow("99 is 1999") << YearCase{"12/31/99 11:59:59 PM", QDate(1999, 12, 31)};
+        QTest::newRow("four digits as written") << YearCase{"1/2/1949", QDate(1949, 1, 2)};
+        QTest::newRow("no such day") << YearCase{"02/30/26", QDate()};
+        QTest::newRow("no date") << YearCase{"soon", QDate()};
+    }
+    void dateYears()
+    {
+        QFETCH(YearCase, c);
+        fpDateTime f;
+        Host host(f);
+        const QDateTime old(QDate(2026, 12, 26), QTime(8, 0));
+        f.SetValue(old);
+        QSignalSpy invalid(&f, &fpField::InvalidInput);
+        f.edit()->selectAll();
+        QTest::keyClicks(f.edit(), c.typed);
+        host.leave();
+        QCOMPARE(f.Value().date(), c.date.isValid() ? c.date : old.date());
+        QCOMPARE(invalid.count(), c.date.isValid() ? 0 : 1);
+        if (!c.date.isValid())
+            QCOMPARE(f.Text(), QString("12/26/26 08:00:00 AM"));
+    }
+
+    void dateHoldsItsValueAndMayBeEmpty()
+    {
+        fpDateTime f;
+        Host host(f);
+        QVERIFY(f.IsEmpty());
+        QCOMPARE(f.Text(), QString());
+        // 1949 shows as "49", which would read back as 2049: the display is never re-read.
+        const QDateTime v(QDate(1949, 5, 1), QTime(0, 0));
+        f.SetValue(v);
+        QCOMPARE(f.Text(), QString("05/01/49 12:00:00 AM"));
+        f.setFocus();
+        host.leave();
+        QCOMPARE(f.Value(), v);
+        QVERIFY(f.SetText("05/01/2049 13:30"));
+        QCOMPARE(f.Value(), QDateTime(QDate(2049, 5, 1), QTime(13, 30)));
+        f.setFocus();
+        f.edit()->selectAll();
+        QTest::keyClick(f.edit(), Qt::Key_Backspace);
+        host.leave();
+        QVERIFY(f.IsEmpty());
+        QSignalSpy change(&f, &fpField::Change);
+        f.SetMode(fpDateTime::Mode::Date);
+        QVERIFY(f.SetText("7/4/26"));
+        QCOMPARE(f.Text(), platform::formatShortDate(QDate(2026, 7, 4)));
+        QCOMPARE(change.count(), 1);
+    }
+
+    void numbersRefuseWhatTheyCannotRead()
+    {
+        fpDoubleSingle f;
+        Host host(f);
+        f.SetDecimals(2);
+        f.SetRange(-10, 10);
+        QVERIFY(f.IsEmpty());
+        QVERIFY(f.SetText("2.5"));
+        QCOMPARE(f.Text(), QString("2.50"));
+        QSignalSpy invalid(&f, &fpField::InvalidInput);
+        QVERIFY(!f.SetText("11"));
+        QVERIFY(!f.SetValue(-10.5));
+        QCOMPARE(f.Value(), 2.5);
+        f.edit()->selectAll();
+        QTest::keyClicks(f.edit(), "abc");   // letters cannot be typed
+        QCOMPARE(f.Text(), QString("2.50"));
+        QTest::keyClicks(f.edit(), "1.2.3");
+        host.leave();
+        QCOMPARE(f.Value(), 2.5);            // unreadable: the old value, never 0
+        QCOMPARE(f.Text(), QString("2.50"));
+        QCOMPARE(invalid.count(), 3);
+        f.SetSpinStep(5);
+        f.SetButtonStyle(fpField::SpinButtons);
+        f.setFocus();
+        QTest::keyClick(f.edit(), Qt::Key_Up);
+        QTest::keyClick(f.edit(), Qt::Key_Up);
+        QCOMPARE(f.Value(), 10.0);           // held within the range
+    }
+
+    void disabledColours()
+    {
+        fpText f;
+        f.SetBackColor(Qt::yellow);
+        f.SetDisabledBackColor(Qt::gray);
+        QCOMPARE(f.edit()->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::yellow));
+        f.setEnabled(false);
+        QCOMPARE(f.edit()->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::gray));
+    }
+};
+
+QTEST_MAIN(TestInputFields)
+#include "tst_widget_inputfields.moc"
