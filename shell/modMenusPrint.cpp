@@ -3,6 +3,7 @@
 #include "shell/modMenusPrint.h"
 
 #include "core/ChildForm.h"
+#include "core/CommandTable.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
@@ -126,15 +127,13 @@ void mpPrintCurrent(bool bPrint, bool bAttachOnly)
         mpPrint(bPrint, true, QString());
 }
 
-void RegisterPrintCommands()
+void RegisterPrintCommands(CommandTable& table)
 {
-    if (!goMainWindow)
-        return;
-    goMainWindow->SetCommand(QStringLiteral("mnuPrint"), [] { mpPrintCurrent(true, false); });
-    goMainWindow->SetCommand(QStringLiteral("mnuPrintPreview"), [] { mpPrintCurrent(false, false); });
-    goMainWindow->SetCommand(QStringLiteral("mnuPrintAttach"), [] { mpPrintCurrent(true, true); });
-    goMainWindow->SetCommand(QStringLiteral("mnuPrintPreviewAttach"), [] { mpPrintCurrent(false, true); });
-    goMainWindow->SetCommand(QStringLiteral("mnuPrintSetup"), [] { mpPrintSetup(); });
+    table.Set(QStringLiteral("mnuPrint"), [] { mpPrintCurrent(true, false); });
+    table.Set(QStringLiteral("mnuPrintPreview"), [] { mpPrintCurrent(false, false); });
+    table.Set(QStringLiteral("mnuPrintAttach"), [] { mpPrintCurrent(true, true); });
+    table.Set(QStringLiteral("mnuPrintPreviewAttach"), [] { mpPrintCurrent(false, true); });
+    table.Set(QStringLiteral("mnuPrintSetup"), [] { mpPrintSetup(); });
 }
 
 } // namespace modMenus

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class CommandTable;
+
 namespace modMenus {
 
 // Prints (bPrint true) or previews work requests and work orders. With
@@ -31,8 +33,8 @@ void ShowPrinterSetup();
 // bAttachOnly: the attachment commands.
 void mpPrintCurrent(bool bPrint, bool bAttachOnly);
 // Registers mnuPrint, mnuPrintPreview, mnuPrintAttach, mnuPrintPreviewAttach
-// and mnuPrintSetup with the main window's dispatcher.
-void RegisterPrintCommands();
+// and mnuPrintSetup in the main window's command table.
+void RegisterPrintCommands(CommandTable& table);
 
 // The custom work order report (RPTS_CUSTW "C"): (print flag, key list).
 using CustomReportPrinter = std::function<void(bool, const QString&)>;

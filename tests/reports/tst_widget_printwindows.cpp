@@ -301,7 +301,6 @@ private Q_SLOTS:
         frmMain main;
         main.bFirstActivation = false;
         main.show();
-        modMenus::RegisterPrintCommands();
         auto* doc = new DirtyForm;
         QVERIFY(doc->Show());
         main.mdiArea->setActiveSubWindow(doc->SubWindow());
