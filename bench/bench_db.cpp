@@ -1,11 +1,17 @@
-// The query layer against plain ODBC, on SQLite and (when the test script's
-// private server is running, TAVRIN_TEST_PGHOST/PORT/USER) PostgreSQL:
+// The query layer against the fastest natural plain ODBC loop, on a SQLite
+// file on disk and (when the test script's private server is running,
+// TAVRIN_TEST_PGHOST/PORT/USER) PostgreSQL:
 //   fetch:  a 100,000-row result read through clsDBINST and GetField, against
-//           SQLExecDirect + SQLFetch + SQLGetData into a character buffer;
-//   update: 10,000 single-row updates through sSqlDirect, against
-//           SQLExecDirect on one statement handle.
-// Each figure is the best of three runs; the ratio is the layer's throughput
-// over the plain loop's (1.0 = as fast). Not part of the test run.
+//           columns bound as wide characters and fetched in blocks of 256 rows
+//           (SQL_ATTR_ROW_ARRAY_SIZE), every value kept in memory as the
+//           layer keeps it;
+//   update: 10,000 single-row updates through sSqlDirect, against one
+//           prepared statement with a bound parameter, executed 10,000 times.
+// Both sides check their row counts. Layer and baseline run interleaved, at
+// least five pairs (TAVRIN_BENCH_PAIRS); the figure is baseline time / layer
+// time per pair (1.0 = as fast, target >= 0.9), min, median and max.
+// Not part of the test run.
+#include "bench/BenchSupport.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modOdbcDsnRegEntry.h"
@@ -15,83 +21,90 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <sql.h>
-#include <sqlext.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 100000;
 constexpr int kUpdates = 10000;
+constexpr int kBlock = 256;
 const char* const kQuery = "select id, code, amt, d, hrs, descr from bt";
 const QStringList kFields = {"id", "code", "amt", "d", "hrs", "descr"};
 
-double bestOf3(const std::function<void()>& run)
+// The baseline's fetch: bound wide-character columns, rows in blocks, every
+// value appended to one text buffer with its end offset (NULL as empty).
+qint64 plainFetch(SQLHDBC dbc, std::u16string& text, std::vector<qint64>& ends)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    text.clear();
+    ends.clear();
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)SQL_BIND_BY_COLUMN, 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)kBlock, 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLExecDirect(st, (SQLCHAR*)kQuery, SQL_NTS);
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(st, &cols);
+    constexpr SQLLEN kWidth = 128;  // characters per bound value
+    std::vector<std::vector<SQLWCHAR>> buffers(cols, std::vector<SQLWCHAR>(size_t(kWidth) * kBlock));
+    std::vector<std::vector<SQLLEN>> lengths(cols, std::vector<SQLLEN>(kBlock));
+    for (SQLSMALLINT c = 0; c < cols; ++c)
+        SQLBindCol(st, SQLUSMALLINT(c + 1), SQL_C_WCHAR, buffers[c].data(), kWidth * SQLLEN(sizeof(SQLWCHAR)),
+                   lengths[c].data());
+    qint64 rows = 0;
+    while (SQL_SUCCEEDED(SQLFetch(st))) {
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            for (SQLSMALLINT c = 0; c < cols; ++c) {
+                const SQLLEN n = lengths[c][r];
+                if (n > 0)
+                    text.append(reinterpret_cast<const char16_t*>(buffers[c].data() + r * kWidth),
+                                size_t(n) / sizeof(SQLWCHAR));
+                ends.push_back(qint64(text.size()));
+            }
+        }
+        rows += qint64(fetched);
     }
-    return best;
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return rows;
 }
 
-struct PlainOdbc {
-    SQLHENV env = SQL_NULL_HANDLE;
-    SQLHDBC dbc = SQL_NULL_HANDLE;
-    explicit PlainOdbc(const QString& connect)
-    {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-        const QByteArray cs = connect.toUtf8();
-        SQLDriverConnect(dbc, nullptr, (SQLCHAR*)cs.constData(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    }
-    ~PlainOdbc()
-    {
-        SQLDisconnect(dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_ENV, env);
-    }
-    long fetchAll()
-    {
-        SQLHSTMT st;
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-        SQLExecDirect(st, (SQLCHAR*)kQuery, SQL_NTS);
-        SQLSMALLINT cols = 0;
-        SQLNumResultCols(st, &cols);
-        char buf[512];
-        SQLLEN ind;
-        long bytes = 0;
-        while (SQL_SUCCEEDED(SQLFetch(st)))
-            for (SQLUSMALLINT c = 1; c <= cols; ++c)
-                if (SQL_SUCCEEDED(SQLGetData(st, c, SQL_C_CHAR, buf, sizeof(buf), &ind)) && ind > 0)
-                    bytes += long(ind);
-        SQLFreeHandle(SQL_HANDLE_STMT, st);
-        return bytes;
-    }
-    void updates()
-    {
-        SQLHSTMT st;
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-        for (int i = 1; i <= kUpdates; ++i) {
-            const QByteArray sql = QStringLiteral("update bt set amt = amt + 1 where id = %1").arg(i).toUtf8();
-            SQLExecDirect(st, (SQLCHAR*)sql.constData(), SQL_NTS);
-            SQLFreeStmt(st, SQL_CLOSE);
+// The baseline's updates: one prepared statement, the key as a bound
+// parameter. Gives the rows changed in all.
+qint64 plainUpdates(SQLHDBC dbc)
+{
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    SQLPrepare(st, (SQLCHAR*)"update bt set amt = amt + 1 where id = ?", SQL_NTS);
+    SQLINTEGER id = 0;
+    SQLLEN ind = 0;
+    SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &id, 0, &ind);
+    qint64 changed = 0;
+    for (int i = 1; i <= kUpdates; ++i) {
+        id = i;
+        if (SQL_SUCCEEDED(SQLExecute(st))) {
+            SQLLEN n = 0;
+            SQLRowCount(st, &n);
+            changed += n;
         }
-        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        SQLFreeStmt(st, SQL_CLOSE);
     }
-};
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return changed;
+}
 
-bool run(const QString& engine, const QString& folder)
+void check(bool ok, const QString& what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "row count wrong: %s\n", qPrintable(what));
+        std::exit(1);
+    }
+}
+
+bool run(const QString& engine, const QString& folder, int pairs)
 {
     odbctest::EngineDb db(engine, folder);
     if (!db.ok()) {
@@ -120,35 +133,51 @@ bool run(const QString& engine, const QString& folder)
         std::fprintf(stderr, "%s: cannot connect: %s\n", qPrintable(engine), qPrintable(goDB().sError));
         return false;
     }
-    PlainOdbc plain(QStringLiteral("DSN=%1;UID=%2").arg(dsn, db.user()));
+    bench::Plain plain(QStringLiteral("DSN=%1;UID=%2").arg(dsn, db.user()));
+    if (!plain.ok()) {
+        std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(engine));
+        return false;
+    }
+    const QString label = engine == QLatin1String("SQLITE") ? QStringLiteral("SQLite file") : QStringLiteral("PostgreSQL");
 
-    long layerRows = 0;
-    const double layerFetch = bestOf3([&] {
-        clsDBINST q;
-        q.sSql(QString::fromLatin1(kQuery));
-        layerRows = 0;
-        qsizetype chars = 0;
-        while (goDB().SnapshotOK(q.inst)) {
-            for (const QString& f : kFields)
-                chars += goDB().GetField(f, q.inst).size();
-            goDB().MoveNext(q.inst);
-            ++layerRows;
-        }
-        Q_UNUSED(chars);
-    });
-    const double plainFetch = bestOf3([&] { plain.fetchAll(); });
+    std::u16string kept;
+    std::vector<qint64> ends;
+    auto invert = [](bench::PairResult r) {
+        for (double& x : r.ratios)
+            x = x > 0 ? 1.0 / x : 0;
+        return r;
+    };
+    const bench::PairResult fetch = invert(bench::interleaved(
+        pairs, [&] { kept.clear(); ends.clear(); },
+        [&] {
+            clsDBINST q;
+            q.sSql(QString::fromLatin1(kQuery));
+            qint64 rows = 0;
+            qsizetype chars = 0;
+            while (goDB().SnapshotOK(q.inst)) {
+                for (const QString& f : kFields)
+                    chars += goDB().GetField(f, q.inst).size();
+                goDB().MoveNext(q.inst);
+                ++rows;
+            }
+            check(rows == kRows && chars > 0, QStringLiteral("layer fetch"));
+        },
+        [&] { check(plainFetch(plain.dbc(), kept, ends) == kRows, QStringLiteral("plain fetch")); }));
+    bench::report(label + QStringLiteral(" fetch 100,000 rows"), fetch, "baseline / layer, target >= 0.9");
 
-    const double layerUpdate = bestOf3([&] {
-        for (int i = 1; i <= kUpdates; ++i)
-            goDB().sSqlDirect(QStringLiteral("update bt set amt = amt + 1 where id = %1").arg(i));
-    });
-    const double plainUpdate = bestOf3([&] { plain.updates(); });
+    const bench::PairResult update = invert(bench::interleaved(
+        pairs, [] {},
+        [&] {
+            qint64 changed = 0;
+            for (int i = 1; i <= kUpdates; ++i) {
+                goDB().sSqlDirect(QStringLiteral("update bt set amt = amt + 1 where id = %1").arg(i));
+                changed += goDB().lLastDirectRows;
+            }
+            check(changed == kUpdates, QStringLiteral("layer updates"));
+        },
+        [&] { check(plainUpdates(plain.dbc()) == kUpdates, QStringLiteral("plain updates")); }));
+    bench::report(label + QStringLiteral(" update 10,000 rows"), update, "baseline / layer, target >= 0.9");
     ReleaseDB();
-
-    std::printf("%-7s fetch  %6ld rows: layer %8.1f ms, plain %8.1f ms, ratio %.2f\n", qPrintable(engine), layerRows,
-                layerFetch, plainFetch, plainFetch / layerFetch);
-    std::printf("%-7s update %6d rows: layer %8.1f ms, plain %8.1f ms, ratio %.2f\n", qPrintable(engine), kUpdates,
-                layerUpdate, plainUpdate, plainUpdate / layerUpdate);
     return true;
 }
 
@@ -161,13 +190,13 @@ int main(int argc, char** argv)
     modTavrin::ResetGlobals();
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");
-    // The SQLite file lives in memory-backed storage when there is some, so
-    // that the updates measure the layers rather than the disk's syncs.
-    QTemporaryDir shm(QStringLiteral("/dev/shm/tavrin-bench-XXXXXX"));
-    const QString folder = shm.isValid() ? shm.path() : env.root() + QStringLiteral("/bench");
-    bool ok = run(QStringLiteral("SQLITE"), folder);
+    bool ok = false;
+    const int pairs = std::max(5, qEnvironmentVariableIntValue("TAVRIN_BENCH_PAIRS", &ok));
+    // The SQLite file lies on disk, in the private environment's folder: the
+    // commits cost what they cost a user.
+    ok = run(QStringLiteral("SQLITE"), env.root() + QStringLiteral("/bench"), pairs);
     if (odbctest::pgAvailable())
-        ok = run(QStringLiteral("PGSQL"), QString()) && ok;
+        ok = run(QStringLiteral("PGSQL"), QString(), pairs) && ok;
     else
         std::printf("PGSQL   skipped: no server (TAVRIN_TEST_PGHOST/PORT unset)\n");
     return ok ? 0 : 1;

@@ -404,6 +404,23 @@ void clsDB::sSqlDirect(const QString& sSql)
     sLastDirectError = number == 0 ? QString() : platform::odbc::scrubSecrets(text);
 }
 
+bool clsDB::sSqlDirectMany(const QStringList& statements, std::vector<qint64>& rows)
+{
+    rows.clear();
+    if (!d->conn || !d->conn->inTransaction() || gsDbEngine != QLatin1String("PGSQL"))
+        return false;
+    Error e;
+    if (!d->conn->executeMany(statements, rows, e))
+        return false;
+    if (!gsTransLogFile.isEmpty())
+        for (const QString& sql : statements)
+            modTavrin::LogTransaction(sql, 0);
+    bLastDirectOK = true;
+    sLastDirectError.clear();
+    lLastDirectRows = rows.empty() ? 0 : rows.back();
+    return true;
+}
+
 void clsDB::Execute(const QString& sSql, qint32 Options)
 {
     Q_UNUSED(Options);

@@ -23,7 +23,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace platform::odbc {
 class Connection;
@@ -84,6 +86,12 @@ public:
     qint16 GetNextInstance();
     void Execute(const QString& sSql, qint32 Options);
     void sSqlDirect(const QString& sSql);  // the write-only property
+    // Several statements of an open transaction in one round trip (a
+    // PostgreSQL connection only; elsewhere false at once). On success each
+    // is logged as sSqlDirect logs it and `rows` holds their row counts. On
+    // failure nothing is logged or shown and the transaction is spoilt: the
+    // caller rolls it back and runs the statements through sSqlDirect again.
+    bool sSqlDirectMany(const QStringList& statements, std::vector<qint64>& rows);
     void sSqlDebug(const QString& vNewValue);
     void Init() {}
     qint32 FieldCount(qint16 iInst);

@@ -1,5 +1,6 @@
 #include "core/modTavrinCommon.h"
 
+#include "core/BatchWriter.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
@@ -28,33 +29,37 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
 
     QString sql;
     if (sWR.isEmpty()) {
-        sql = QStringLiteral("SELECT * from WRCF order by wr_id");
+        sql = QStringLiteral("SELECT wr_id, cf_id from WRCF order by wr_id");
     } else {
         const QString key = modZTQ::SqlKeyFromText(sWR);
         if (key.isEmpty())
             return QString();
-        sql = QStringLiteral("SELECT * from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
+        sql = QStringLiteral("SELECT wr_id, cf_id from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
     }
     QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
-
-    // Cuts the list and writes it into its request; gives the list as cut.
-    const qint16 len = iLen;
-    auto write = [len](const QString& wr, const QString& list) {
-        QString cut = list.left(len);
-        if (cut.endsWith(QLatin1String(", ")))
-            cut.chop(2);
-        const QString key = modZTQ::SqlKeyFromText(wr);
-        if (!key.isEmpty())
-            goDB().sSqlDirect(QStringLiteral("update WR set ") + QStringLiteral(" tvn_assigned_cf = '")
-                              + modZTQ::SqlEscape(cut) + QStringLiteral("' ") + QStringLiteral(" where wr_id = ")
-                              + key);
-        return cut;
-    };
 
     clsDBINST q;
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
+    BatchWriter writer(bar, count);
+
+    // Cuts the list and writes it into its request; gives the list as cut.
+    const qint16 len = iLen;
+    auto write = [len, &writer](const QString& wr, const QString& list) {
+        QString cut = list.left(len);
+        if (cut.endsWith(QLatin1String(", ")))
+            cut.chop(2);
+        const QString key = modZTQ::SqlKeyFromText(wr);
+        if (!key.isEmpty()) {
+            writer.beginUnit();
+            writer.statement(QStringLiteral("update WR set ") + QStringLiteral(" tvn_assigned_cf = '")
+                             + modZTQ::SqlEscape(cut) + QStringLiteral("' ") + QStringLiteral(" where wr_id = ") + key);
+            writer.endUnit();
+        }
+        return cut;
+    };
+
     QString current;   // the request whose list is being built
     QString list;
     QString last;      // the list written last
@@ -62,10 +67,8 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        if (bar && count > 0)
-            bar->setValue(int(qint64(row) * 100 / count));
-        const QString wr = db.GetField(QStringLiteral("wr_id"), q.inst);
-        const QString cf = db.GetField(QStringLiteral("cf_id"), q.inst);
+        const QString wr = db.GetField(QString(), q.inst, 0);
+        const QString cf = db.GetField(QString(), q.inst, 1);
         if (!building) {
             current = wr;
             list = cf + QStringLiteral(", ");
@@ -77,11 +80,12 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
         } else {
             list += cf + QStringLiteral(", ");
         }
+        writer.rowDone(row);
         db.MoveNext(q.inst);
-        platform::yield();
     }
     if (building)
         last = write(current, list);
+    writer.finish();
     return last;
 }
 

@@ -1,5 +1,6 @@
 #include "core/modTavrinRecords.h"
 
+#include "core/BatchWriter.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -42,12 +43,6 @@ QString qty(double value)
     return value < 0 ? QStringLiteral("(") + text + QStringLiteral(")") : text;
 }
 
-void showProgress(QProgressBar* bar, qint32 row, qint32 count)
-{
-    if (bar && count > 0)
-        bar->setValue(int(qint64(row) * 100 / count));
-}
-
 QString upper(const QString& s)
 {
     return s.toUpper();
@@ -57,20 +52,34 @@ QString upper(const QString& s)
 
 // --- Work order cost roll-up --------------------------------------------------
 
-bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
+namespace {
+
+// The update of one work order's totals; empty for an id that is not a whole
+// number.
+QString woCostsStatement(const QString& sWOID, const WOCostTotals& totals)
 {
     const QString key = modZTQ::SqlKeyFromText(sWOID);
+    if (key.isEmpty())
+        return QString();
+    using modZTQ::SqlNumber;
+    return QStringLiteral("update WO set")
+        + QStringLiteral(" cost_estimated = ") + SqlNumber(totals.cost_estimated) + QStringLiteral(",")
+        + QStringLiteral(" cost_labor = ") + SqlNumber(totals.cost_labor) + QStringLiteral(",")
+        + QStringLiteral(" cost_other = ") + SqlNumber(totals.cost_other) + QStringLiteral(",")
+        + QStringLiteral(" cost_parts = ") + SqlNumber(totals.cost_parts) + QStringLiteral(",")
+        + QStringLiteral(" cost_tools = ") + SqlNumber(totals.cost_tools) + QStringLiteral(",")
+        + QStringLiteral(" cost_total = ") + SqlNumber(totals.cost_total)
+        + QStringLiteral(" where wo_id = ") + key;
+}
+
+} // namespace
+
+bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
+{
+    const QString sql = woCostsStatement(sWOID, totals);
     bool written = false;
-    if (!key.isEmpty()) {
-        using modZTQ::SqlNumber;
-        goDB().sSqlDirect(QStringLiteral("update WO set")
-                          + QStringLiteral(" cost_estimated = ") + SqlNumber(totals.cost_estimated) + QStringLiteral(",")
-                          + QStringLiteral(" cost_labor = ") + SqlNumber(totals.cost_labor) + QStringLiteral(",")
-                          + QStringLiteral(" cost_other = ") + SqlNumber(totals.cost_other) + QStringLiteral(",")
-                          + QStringLiteral(" cost_parts = ") + SqlNumber(totals.cost_parts) + QStringLiteral(",")
-                          + QStringLiteral(" cost_tools = ") + SqlNumber(totals.cost_tools) + QStringLiteral(",")
-                          + QStringLiteral(" cost_total = ") + SqlNumber(totals.cost_total)
-                          + QStringLiteral(" where wo_id = ") + key);
+    if (!sql.isEmpty()) {
+        goDB().sSqlDirect(sql);
         written = goDB().bLastDirectOK;
     }
     totals = WOCostTotals{};
@@ -82,43 +91,55 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
     platform::WaitCursor wait;
     WOCostTotals totals;
 
-    QString sql = QStringLiteral("SELECT WR.*, WO.* FROM WO INNER JOIN WR ON WO.wo_id = WR.wo_id");
+    // The sums per order come from the server: one row per order instead of
+    // one per request, and only the columns summed.
+    QString sql = QStringLiteral("SELECT WO.wo_id, SUM(WR.cost_est_total), SUM(WR.cost_labor), SUM(WR.cost_other), "
+                                 "SUM(WR.cost_parts), SUM(WR.cost_tools), SUM(WR.cost_total) "
+                                 "FROM WO INNER JOIN WR ON WO.wo_id = WR.wo_id");
     if (lWO != 0)
         sql += QStringLiteral(" WHERE WO.wo_id = ") + modZTQ::SqlLong(lWO);
-    else
-        sql += QStringLiteral(" ORDER BY WO.wo_id");
+    sql += QStringLiteral(" GROUP BY WO.wo_id ORDER BY WO.wo_id");
     clsDBINST q;
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
 
-    QString group;        // the work order being summed; empty before the first row
-    bool pending = false; // its totals are not written yet
+    BatchWriter batch(pbUpdate, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        showProgress(pbUpdate, row, count);
-        const QString wo = db.GetField(QStringLiteral("wo.wo_id"), q.inst);
-        if (!pending || wo != group) {
-            if (pending)
-                SaveWOCosts(group, totals);
-            group = wo;
-            pending = true;
+        auto sum = [&](qint32 column) { return number(db.GetField(QString(), q.inst, column)); };
+        totals.cost_estimated = sum(1);
+        totals.cost_labor = sum(2);
+        totals.cost_other = sum(3);
+        totals.cost_parts = sum(4);
+        totals.cost_tools = sum(5);
+        totals.cost_total = sum(6);
+        const QString update = woCostsStatement(db.GetField(QString(), q.inst, 0), totals);
+        if (!update.isEmpty()) {
+            batch.beginUnit();
+            batch.statement(update);
+            batch.endUnit();
         }
-        totals.cost_estimated += number(db.GetField(QStringLiteral("cost_est_total"), q.inst));
-        totals.cost_labor += number(db.GetField(QStringLiteral("wr.cost_labor"), q.inst));
-        totals.cost_other += number(db.GetField(QStringLiteral("wr.cost_other"), q.inst));
-        totals.cost_parts += number(db.GetField(QStringLiteral("wr.cost_parts"), q.inst));
-        totals.cost_tools += number(db.GetField(QStringLiteral("wr.cost_tools"), q.inst));
-        totals.cost_total += number(db.GetField(QStringLiteral("wr.cost_total"), q.inst));
+        batch.rowDone(row);
         db.MoveNext(q.inst);
-        platform::yield();
     }
-    if (pending)
-        SaveWOCosts(group, totals);
+    batch.finish();
 }
 
 // --- Parts debit ------------------------------------------------------------------
+
+namespace {
+
+// The engines whose date and time columns read back exactly as text: there a
+// part line is found again by its stored key values, whatever fractions of a
+// second or missing seconds they hold.
+bool keyAsStored()
+{
+    return gsDbEngine == QLatin1String("SQLITE") || gsDbEngine == QLatin1String("PGSQL");
+}
+
+} // namespace
 
 void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
 {
@@ -142,12 +163,21 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
             return;
         where = QStringLiteral("WHERE ") + lines + QStringLiteral(".wr_id = ") + key;
     }
-    const QString select = single
-        ? QStringLiteral("SELECT WRPT.part_id, WRPT.qty_estimated, WRPT.qty_actual, "
-                         "WRPT.date_Assigned, WRPT.time_assigned, WRPT.status, WRPT.qty_running_reserved, "
-                         "WRPT.tvn_method, WRPT.wr_id "
-                         "FROM WRPT, WR ")
-        : QStringLiteral("SELECT TVN_WRPT.* FROM TVN_WRPT, WR ");
+    const bool byStoredKey = single && keyAsStored();
+    QString select;
+    if (single) {
+        select = QStringLiteral("SELECT WRPT.part_id, WRPT.qty_estimated, WRPT.qty_actual, "
+                                "WRPT.date_Assigned, WRPT.time_assigned, WRPT.status, WRPT.qty_running_reserved, "
+                                "WRPT.tvn_method, WRPT.wr_id");
+        if (byStoredKey)
+            select += QStringLiteral(", CAST(WRPT.date_assigned AS VARCHAR(40)) AS tvn_date_key, "
+                                     "CAST(WRPT.time_assigned AS VARCHAR(40)) AS tvn_time_key");
+        select += QStringLiteral(" FROM WRPT, WR ");
+    } else {
+        select = QStringLiteral("SELECT TVN_WRPT.wrpt_id, TVN_WRPT.wr_id, TVN_WRPT.part_id, TVN_WRPT.loc_id, "
+                                "TVN_WRPT.qty_estimated, TVN_WRPT.qty_actual, TVN_WRPT.qty_running_reserved, "
+                                "TVN_WRPT.status, TVN_WRPT.tvn_method FROM TVN_WRPT, WR ");
+    }
     const QString sql = select + where + QStringLiteral(" AND ") + lines + QStringLiteral(".debited <> ")
         + modZTQ::SqlLong(1) + QStringLiteral(" AND WR.wr_id = ") + lines + QStringLiteral(".wr_id");
 
@@ -155,25 +185,24 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
+    BatchWriter batch(bar, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        showProgress(bar, row, count);
         auto field = [&](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
         const QString wr = field("wr_id");
         const QString part = field("part_id");
         const double estimated = number(field("qty_estimated"));
         const double actual = number(field("qty_actual"));
         const double running = number(field("qty_running_reserved"));
-        const QString date = field("date_Assigned");
-        const QString time = modZTQ::TimePart(field("time_Assigned"), false);
         const QString status = field("status");
         const QString method = field("tvn_method");
         QString stockWhere = QStringLiteral(" WHERE part_id = ") + modZTQ::SqlText(part);
         if (!single)
             stockWhere += QStringLiteral(" and loc_id = ") + modZTQ::SqlText(field("loc_id"));
 
-        // The stock movement, and the one that undoes it.
+        // The stock movement, and (where no transaction can hold the line
+        // together) the one that undoes it.
         QString debit;
         QString undo;
         if (status == QLatin1String("R")) {
@@ -195,11 +224,19 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
 
         QString mark;
         if (single) {
+            // The line by its key columns. Rebuilt from the values as read, a
+            // time with fractions of a second or without seconds never
+            // matched, so the line stayed undebited and every run took its
+            // stock again; the stored text of the date and time matches.
+            const QString date = field("date_Assigned");
+            const QString time = modZTQ::TimePart(field("time_Assigned"), false);
+            const QString dateLiteral = byStoredKey ? modZTQ::SqlText(field("tvn_date_key")) : modZTQ::SqlDate(date, false);
+            const QString timeLiteral = byStoredKey ? modZTQ::SqlText(field("tvn_time_key")) : modZTQ::SqlTime(time, false);
             mark = QStringLiteral("UPDATE WRPT SET status = 'C', debited = 1, qty_running_reserved = 0 ")
                 + QStringLiteral(" where (") + QStringLiteral(" wr_id = ") + modZTQ::SqlKeyFromText(wr)
                 + QStringLiteral(" and ") + QStringLiteral(" part_id = ") + modZTQ::SqlText(part)
-                + QStringLiteral(" and ") + QStringLiteral(" date_assigned = ") + modZTQ::SqlDate(date, false)
-                + QStringLiteral(" and") + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(time, false)
+                + QStringLiteral(" and ") + QStringLiteral(" date_assigned = ") + dateLiteral
+                + QStringLiteral(" and") + QStringLiteral(" time_assigned = ") + timeLiteral
                 + QStringLiteral(")");
             mark = modZTQ::OracleDateWhere(QStringLiteral("date_assigned"), mark, date);
             mark = modZTQ::OracleTimeWhere(QStringLiteral("time_assigned"), mark, time);
@@ -208,18 +245,19 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
                 + modZTQ::SqlKeyFromText(field("wrpt_id"));
         }
 
-        // Stock and mark go together: a line whose stock did not move stays
-        // unmarked for a later run; a line that cannot be marked gets its stock
-        // back, or the next run would take it out a second time.
-        db.sSqlDirect(debit);
-        if (db.bLastDirectOK) {
-            db.sSqlDirect(mark);
-            if (!db.bLastDirectOK)
-                db.sSqlDirect(undo);
-        }
+        // Stock and mark stand or fall together, in one unit of the batch: a
+        // line whose stock did not move stays unmarked for a later run, and a
+        // line that was not marked (the statement failed or found no row)
+        // keeps its stock, or the next run would take it out a second time.
+        batch.beginUnit();
+        batch.statement(debit);
+        batch.statement(mark, true);
+        batch.undoWith(undo);
+        batch.endUnit();
+        batch.rowDone(row);
         db.MoveNext(q.inst);
-        platform::yield();
     }
+    batch.finish();
     if (bar)
         bar->setValue(100);
 }

@@ -171,6 +171,12 @@ public:
     // or delete that touches no row counts as success. A failure inside a
     // transaction dooms it (see below).
     bool execute(const QString& sql, Error& error);
+    // Runs several statements in one round trip to the server, as one text
+    // with the statements separated by ";" (for a server that takes that: a
+    // PostgreSQL data source). `rows` gets each statement's row count (-1
+    // when the driver cannot tell). False when any of them failed: then
+    // which ones ran is not known, and the caller rolls the transaction back.
+    bool executeMany(const QStringList& statements, std::vector<qint64>& rows, Error& error);
     // The rows the last execute() inserted, updated or deleted; 0 after a
     // failure, -1 when the driver cannot tell.
     qint64 rowsAffected() const { return m_rowsAffected; }

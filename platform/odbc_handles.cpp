@@ -125,6 +125,43 @@ bool Connection::execute(const QString& sql, Error& error)
     return true;
 }
 
+bool Connection::executeMany(const QStringList& statements, std::vector<qint64>& rows, Error& error)
+{
+    error.clear();
+    rows.clear();
+    m_rowsAffected = 0;
+    if (statements.isEmpty())
+        return true;
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
+        error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+        doom();
+        return false;
+    }
+    const QString text = statements.join(QStringLiteral(";\n"));
+    SQLRETURN rc = SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
+    bool ok = !failed(rc);
+    // One result per statement, each with its row count.
+    while (ok) {
+        SQLLEN n = 0;
+        rows.push_back(rc == SQL_NO_DATA ? 0 : SQL_SUCCEEDED(SQLRowCount(st, &n)) ? qint64(n) : -1);
+        rc = SQLMoreResults(st);
+        if (rc == SQL_NO_DATA)
+            break;
+        ok = !failed(rc);
+    }
+    if (ok && rows.size() != size_t(statements.size())) {
+        error = Error::local(QStringLiteral("HY000"), QStringLiteral("The server did not run every statement."));
+        ok = false;
+    } else if (!ok) {
+        error = diagnostics(SQL_HANDLE_STMT, st);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    if (!ok)
+        doom();
+    return ok;
+}
+
 bool Connection::commit(Error& error)
 {
     error.clear();

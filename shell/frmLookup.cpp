@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -159,8 +161,10 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent)
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(spdLookup, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { spdLookup_Click(index.row() + 1); });
-    // Each further block of rows fetched as the user scrolls may widen a column.
-    connect(m_grid, &QAbstractItemModel::rowsInserted, this, [this] { SetColumnWidth(); });
+    // Each further block of rows fetched as the user scrolls may widen a
+    // column; only the new rows are measured.
+    connect(m_grid, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { WidenForRows(first, last); });
     txtPrefix->installEventFilter(this);
 
     Form_Load();
@@ -378,6 +382,26 @@ void frmLookup::SetColumnWidth()
         if (need > m_widths[size_t(c)])
             m_widths[size_t(c)] = need;
         spdLookup->setColumnWidth(c, m_widths[size_t(c)]);
+    }
+}
+
+void frmLookup::WidenForRows(int first, int last)
+{
+    // Measuring the whole column again on every block made scrolling through
+    // a long list spend most of its time on widths; a text of the new rows
+    // needs its own advance and the cell's margins.
+    const QFontMetrics fm(spdLookup->font());
+    const int margins = 2 * (spdLookup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, spdLookup) + 1);
+    for (int c = 0; c < kColumns; ++c) {
+        if (spdLookup->isColumnHidden(c))
+            continue;
+        int need = 0;
+        for (int r = first; r <= last; ++r)
+            need = qMax(need, fm.horizontalAdvance(m_grid->text(r, c)) + margins);
+        if (need > m_widths[size_t(c)]) {
+            m_widths[size_t(c)] = need;
+            spdLookup->setColumnWidth(c, need);
+        }
     }
 }
 

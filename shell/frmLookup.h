@@ -80,6 +80,7 @@ public:
     void LoadDataFloor();
     void LoadDataRoom();
     void SetColumnWidth();  // widens the columns to their texts; they never narrow
+    void WidenForRows(int first, int last);  // the same for rows fetched later (0-based)
 
     // The query of the list for the current mode, members and search text.
     QString RecordSource() const;

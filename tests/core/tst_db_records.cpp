@@ -2,6 +2,7 @@
 // the parts debit in both parts modes, the assigned-craftsperson lists, sync
 // decisions, web-request count, and the record helpers of the edit windows.
 // Runs on every engine the fixture offers.
+#include "core/BatchWriter.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinCommon.h"
@@ -289,6 +290,99 @@ private slots:
         QCOMPARE(t.hand("PSTOCK"), 7.0);
         QCOMPARE(t.hand("PMARK"), 14.0);
         QCOMPARE(t.reserve("PMARK"), 0.0);
+    }
+
+    // Issue 9: the marking found the line by its time rebuilt as whole-second
+    // text, so a line with fractions of a second or without seconds was never
+    // marked and every run took its stock again; a marking that changes no
+    // row must keep the stock as it was.
+    void debitPartsFindsTheLine_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("markFindsNothing");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + ": time with fractions")) << e << "10:15:30.25" << false;
+            QTest::newRow(qPrintable(e + ": time without seconds")) << e << "10:15" << false;
+            QTest::newRow(qPrintable(e + ": marking finds no row")) << e << "10:15:00" << true;
+        }
+    }
+    void debitPartsFindsTheLine()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, time);
+        QFETCH(bool, markFindsNothing);
+        if (!dbsupport::useEngine(engine))
+            return;
+        gsOptPartsMode = "S";
+        const PartsTables t{true};
+        clearTables({"WR", "WRPT", "PT"});
+        exec("insert into WR (wr_id, status) values (221, 'Com')");
+        t.stockRow("PK", 10, 0);
+        exec("insert into WRPT (wr_id, part_id, date_assigned, time_assigned, qty_estimated, qty_actual, "
+             "qty_running_reserved, status, debited) values (221, 'PK', '2024-03-05', '" + time + "', 3, 3, 0, 'N', 0)");
+        if (markFindsNothing) {  // the row is skipped, without an error
+            if (gsDbEngine == "PGSQL") {
+                exec("create or replace function tst_skip() returns trigger as $$ begin return null; end $$ "
+                     "language plpgsql");
+                exec("create trigger tst_fail_WRPT before update on WRPT for each row execute function tst_skip()");
+            } else {
+                exec("create trigger tst_fail_WRPT before update on WRPT begin select raise(ignore); end");
+            }
+        }
+        TRY_LOAD(modTavrin::DebitParts("All", false));
+        TRY_LOAD(modTavrin::DebitParts("All", false));
+        dropFailure("WRPT");
+        QCOMPARE(t.lineState(221, "PK"), markFindsNothing ? QString("N|0|0") : QString("C|1|0"));
+        QCOMPARE(t.hand("PK"), markFindsNothing ? 10.0 : 7.0);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
+    }
+
+    // A failure in the middle of a long debit: without one transaction per
+    // line a line could keep its stock taken and stay unmarked; the batches
+    // before and after the failing one stay written.
+    void debitPartsFailureMidBatch_data() { addEngineModeRows(); }
+    void debitPartsFailureMidBatch()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, single);
+        if (!dbsupport::useEngine(engine))
+            return;
+        gsOptPartsMode = single ? "S" : "M";
+        const PartsTables t{single};
+        clearTables({"WR", "WRPT", "PT", "TVN_WRPT", "TVN_PT"});
+        exec("insert into WR (wr_id, status) values (231, 'Com')");
+        const int lines = 3 * BatchWriter::kUnitsPerBatch;
+        const QString rows = gsDbEngine == "PGSQL"
+            ? QString("generate_series(1, %1) s(i)").arg(lines)
+            : QString("(with recursive c(i) as (select 1 union all select i + 1 from c where i < %1) select i from c) s")
+                  .arg(lines);
+        const QString part = gsDbEngine == "PGSQL" ? "'Q' || lpad(i::text, 4, '0')" : "'Q' || substr('0000' || i, -4)";
+        const QString time = gsDbEngine == "PGSQL" ? "time '08:00:00'" : "'08:00:00'";
+        if (single) {
+            exec("insert into PT (part_id, qty_on_hand, qty_on_reserve) select " + part + ", 100, 0 from " + rows);
+            exec("insert into WRPT (wr_id, part_id, date_assigned, time_assigned, qty_estimated, qty_actual, "
+                 "qty_running_reserved, status, debited) select 231, " + part + ", '2024-03-05', " + time
+                 + ", 1, 1, 0, 'N', 0 from " + rows);
+        } else {
+            exec("insert into TVN_PT (part_id, loc_id, qty_on_hand, qty_on_reserve) select " + part + ", 'L1', 100, 0 from "
+                 + rows);
+            exec("insert into TVN_WRPT (wr_id, tvn_type, part_id, loc_id, date_assigned, time_assigned, qty_estimated, "
+                 "qty_actual, qty_running_reserved, status, debited) select 231, 'M', " + part + ", 'L1', '2024-03-05', "
+                 + time + ", 1, 1, 0, 'N', 0 from " + rows);
+        }
+        const QString failing = QString("Q%1").arg(lines / 2, 4, 10, QChar('0'));
+        failUpdates(t.lines(), "old.part_id = '" + failing + "'");
+        modTavrin::DebitParts("All", false);
+        dropFailure(t.lines());
+
+        const QString join = " from " + t.lines() + " l, " + t.stock() + " s where s.part_id = l.part_id";
+        QCOMPARE(value("select count(*)" + join + " and (l.debited = 1) <> (s.qty_on_hand = 99)"), QString("0"));
+        const int undebited = value("select count(*)" + join + " and l.debited = 0").toInt();
+        QVERIFY2(undebited >= 1 && undebited <= BatchWriter::kUnitsPerBatch, qPrintable(QString::number(undebited)));
+        QCOMPARE(t.lineState(231, failing), QString("N|0|0"));
+        QCOMPARE(t.hand(failing), 100.0);
+        QCOMPARE(boxes.texts().size(), 1);  // the failing statement, reported once
     }
 
     void updateAssignedCF_data()

@@ -1,0 +1,153 @@
+#include "core/BatchWriter.h"
+
+#include "core/modTavrin.h"
+#include "core/modZTQ.h"
+#include "platform/ui.h"
+
+#include <QProgressBar>
+
+BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows)
+    : m_defer(gsDbEngine == QLatin1String("PGSQL")), m_bar(bar), m_rows(rows)
+{
+    if (m_bar)
+        m_shown = m_bar->value();
+    m_slice.start();
+}
+
+BatchWriter::~BatchWriter()
+{
+    write();
+}
+
+void BatchWriter::beginUnit()
+{
+    m_unit = Unit{};
+    m_inUnit = true;
+}
+
+void BatchWriter::statement(const QString& sql, bool needsRow)
+{
+    m_unit.sql << sql;
+    m_unit.needsRow.push_back(needsRow);
+}
+
+void BatchWriter::undoWith(const QString& sql)
+{
+    m_unit.undo = sql;
+}
+
+void BatchWriter::endUnit()
+{
+    m_inUnit = false;
+    if (m_defer) {
+        m_pending.push_back(std::move(m_unit));
+        if (int(m_pending.size()) >= kUnitsPerBatch)
+            write();
+    } else {
+        runUnit(m_unit);
+    }
+    m_unit = Unit{};
+}
+
+void BatchWriter::rowDone(qint32 row)
+{
+    if (m_bar && m_rows > 0) {
+        const int value = int(qint64(row) * 100 / m_rows);
+        if (value != m_shown) {
+            m_bar->setValue(value);
+            m_shown = value;
+        }
+    }
+    if (m_slice.elapsed() >= kSliceMs) {
+        write();
+        platform::yield();
+        m_slice.restart();
+    }
+}
+
+void BatchWriter::finish()
+{
+    write();
+}
+
+void BatchWriter::write()
+{
+    if (!m_pending.empty()) {
+        // A failure somewhere among them: they run again one statement at a
+        // time, so that each unit fares (and is logged and reported) exactly
+        // as it would have without the round trips saved.
+        if (!sendPending())
+            for (const Unit& unit : m_pending)
+                runUnit(unit);
+        m_pending.clear();
+    }
+    commitBatch();
+}
+
+bool BatchWriter::sendPending()
+{
+    clsDBTransaction t;
+    if (!t.active())
+        return false;
+    clsDB& db = goDB();
+    QStringList trip;
+    std::vector<bool> needsRow;
+    std::vector<qint64> rows;
+    auto send = [&] {
+        if (trip.isEmpty())
+            return true;
+        bool ok = db.sSqlDirectMany(trip, rows) && rows.size() == needsRow.size();
+        for (size_t i = 0; ok && i < rows.size(); ++i)
+            ok = !needsRow[i] || rows[i] != 0;
+        trip.clear();
+        needsRow.clear();
+        return ok;
+    };
+    for (const Unit& unit : m_pending) {
+        trip << unit.sql;
+        needsRow.insert(needsRow.end(), unit.needsRow.begin(), unit.needsRow.end());
+        if (trip.size() >= kStatementsPerTrip && !send())
+            return false;  // rolled back by t
+    }
+    return send() && t.commit();
+}
+
+void BatchWriter::runUnit(const Unit& unit)
+{
+    if (!m_batch) {
+        m_batch.emplace();
+        m_units = 0;
+    }
+    clsDB& db = goDB();
+    bool whole = true;
+    int done = 0;
+    for (qsizetype i = 0; whole && i < unit.sql.size(); ++i) {
+        db.sSqlDirect(unit.sql[i]);
+        whole = db.bLastDirectOK && (!unit.needsRow[size_t(i)] || db.lLastDirectRows != 0);
+        if (db.bLastDirectOK)
+            ++done;
+    }
+    if (!whole && !m_batch->active() && done > 0 && !unit.undo.isEmpty())
+        db.sSqlDirect(unit.undo);
+    if (!whole) {
+        m_batch->rollback();
+        m_batch.reset();
+        return;
+    }
+    if (++m_units >= kUnitsPerBatch)
+        commitBatch();
+}
+
+void BatchWriter::commitBatch()
+{
+    if (!m_batch)
+        return;
+    const bool active = m_batch->active();
+    const bool written = m_batch->commit();
+    const QString error = m_batch->error();
+    m_batch.reset();
+    // A failed statement has been reported by the statement path and its unit
+    // rolled back already; what is left to report is a refused commit.
+    if (active && !written && !error.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), error, 0);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The pacing of the long write loops (the cost roll-up, the parts debit, the
+// assigned-craftsperson rebuild): their statements go in transactions of up
+// to kUnitsPerBatch units instead of one commit per statement; on a server
+// connection (PostgreSQL) a batch travels in a few round trips of up to
+// kStatementsPerTrip statements instead of one per statement; the progress
+// bar moves only when its value changes; the loop yields to the message loop
+// once per time slice instead of after every row.
+//
+// A unit is what must stay whole (one order's update; a part line's stock
+// movement and its mark). A unit that fails rolls back the batch it is in;
+// the batches before it stay written and the loop goes on with a new batch.
+// Every statement still goes through the statement path of clsDB, is logged
+// as it runs and reported once when it fails. Each batch is committed
+// before the loop yields, so that nothing the user does meanwhile runs
+// inside it.
+//
+//     BatchWriter batch(pbUpdate, count);
+//     while (rows) {
+//         batch.beginUnit();
+//         batch.statement(stockUpdate);
+//         batch.statement(mark, true);   // must change a row
+//         batch.endUnit();
+//         batch.rowDone(row);
+//     }
+//     batch.finish();
+
+#include "core/clsDB.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+class QProgressBar;
+
+class BatchWriter {
+public:
+    static constexpr int kUnitsPerBatch = 500;
+    static constexpr int kStatementsPerTrip = 100;
+    static constexpr int kSliceMs = 100;
+
+    // bar: the progress bar (range 0 to 100) or nullptr; rows: the row count.
+    explicit BatchWriter(QProgressBar* bar = nullptr, qint32 rows = 0);
+    // Writes the finished units; a unit begun and not ended is dropped.
+    ~BatchWriter();
+    BatchWriter(const BatchWriter&) = delete;
+    BatchWriter& operator=(const BatchWriter&) = delete;
+
+    void beginUnit();
+    // A statement of the unit. It fails the unit when it fails, or when it
+    // changes no row and `needsRow` is set; the unit's later statements are
+    // then skipped.
+    void statement(const QString& sql, bool needsRow = false);
+    // Where no transaction can be opened: the statement that undoes the
+    // unit's first one when a later one fails.
+    void undoWith(const QString& sql);
+    void endUnit();
+    // After row `row` (counting from 1): the bar shows row / rows x 100; at
+    // the end of a time slice the batch is written and the loop yields.
+    void rowDone(qint32 row);
+    // Writes what is open.
+    void finish();
+
+private:
+    struct Unit {
+        QStringList sql;
+        std::vector<bool> needsRow;
+        QString undo;
+    };
+    void write();
+    // One statement at a time, each through sSqlDirect.
+    void runUnit(const Unit& unit);
+    void commitBatch();
+    // The pending units in few round trips; false when anything failed
+    // (everything of them rolled back then).
+    bool sendPending();
+
+    const bool m_defer;
+    std::vector<Unit> m_pending;
+    Unit m_unit;
+    bool m_inUnit = false;
+    std::optional<clsDBTransaction> m_batch;
+    int m_units = 0;
+    QProgressBar* m_bar = nullptr;
+    qint32 m_rows = 0;
+    int m_shown = -1;
+    QElapsedTimer m_slice;
+};
