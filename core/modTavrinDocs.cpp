@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QWidget>
 
@@ -25,20 +26,67 @@ quint32& tagSequence()
 QString nowDate() { return modZTQ::SqlDate(QDate::currentDate()); }
 QString nowTime() { return modZTQ::SqlTime(QTime::currentTime()); }
 
-// Inserts a bare work order carrying `tag` and reads its id back; on no row
-// the error box of `procedure` ends the program and the result is empty.
-QString insertWorkOrder(const QString& tag, const QString& procedure)
+const QString kCannotUpdate = QStringLiteral("Cannot update the database.");
+
+// One statement of a new document, inside its transaction: false when it
+// failed (the statement path has shown its box) or changed no row (shown here).
+bool step(const QString& sql)
 {
-    goDB().sSqlDirect(QStringLiteral("insert into WO (tvn_instance) values (") + modZTQ::SqlText(tag) +
-                      QStringLiteral(")"));
+    goDB().sSqlDirect(sql);
+    if (!goDB().bLastDirectOK)
+        return false;
+    if (goDB().lLastDirectRows == 0) {
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(kCannotUpdate, QString(), 0);
+        return false;
+    }
+    return true;
+}
+
+// The id in `column` of the one row of `table` carrying `tag`, "" when there
+// is none or more than one.
+QString rowByTag(const QString& table, const QString& column, const QString& tag)
+{
     clsDBINST q;
-    q.sSql(QStringLiteral("select wo_id from WO where tvn_instance = ") + modZTQ::SqlText(tag));
-    if (goDB().SnapshotOK(q.inst))
-        return goDB().GetField(QStringLiteral("wo_id"), q.inst);
+    q.sSql(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+           QStringLiteral(" where tvn_instance = ") + modZTQ::SqlText(tag));
+    if (!goDB().SnapshotOK(q.inst))
+        return {};
+    const QString id = goDB().GetField(column, q.inst);
+    goDB().MoveNext(q.inst);
+    return goDB().SnapshotOK(q.inst) ? QString() : id;
+}
+
+// Undoes the creation and ends the program with the box of a row that
+// cannot be read back.
+void cannotReadBack(clsDBTransaction& t, const QString& what, const QString& procedure)
+{
+    t.rollback();
     platform::setWaitCursor(false);
-    modZTQ::ShowAppError(QStringLiteral("Cannot obtain a unique Work Order ID"), procedure,
-                         QStringLiteral("0"), QString(), 3);
-    return {};
+    modZTQ::ShowAppError(QStringLiteral("Cannot obtain a unique ") + what, procedure, QStringLiteral("0"), QString(), 3);
+}
+
+// Commits the creation; a refused commit shows its box and leaves nothing.
+bool finish(clsDBTransaction& t)
+{
+    if (t.commit())
+        return true;
+    platform::setWaitCursor(false);
+    modZTQ::ShowMessage(kCannotUpdate, QString(), 0);
+    return false;
+}
+
+// Inserts a bare work order carrying `tag` and reads its id back. "" when the
+// insert failed (its box shown) or, after the box of `procedure` that ends the
+// program, when the order cannot be read back.
+QString insertWorkOrder(clsDBTransaction& t, const QString& tag, const QString& procedure)
+{
+    if (!step(QStringLiteral("insert into WO (tvn_instance) values (") + modZTQ::SqlText(tag) + QStringLiteral(")")))
+        return {};
+    const QString id = rowByTag(QStringLiteral("WO"), QStringLiteral("wo_id"), tag);
+    if (id.isEmpty())
+        cannotReadBack(t, QStringLiteral("Work Order ID"), procedure);
+    return id;
 }
 
 } // namespace
@@ -47,22 +95,24 @@ namespace modTavrin {
 
 QString NewInstanceTag()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    QString tag = QString::number(QCoreApplication::applicationPid()) + platform::formatLongTime(now.time()) +
-                  platform::formatShortDate(now.date());
-    // A long date picture must not crowd out the parts that make the tag unique.
-    tag = tag.left(44);
-    tag += QLatin1Char('#') + QString::number(++tagSequence()) + QLatin1Char('@') + QSysInfo::machineHostName();
-    return tag.left(64);
+    // Separated fields, so that no two creations share a tag: the process,
+    // a counter of this run, 64 random bits, then the computer's name (cut to
+    // what the column leaves; the fields before it take at most 36 characters).
+    const quint64 random = QRandomGenerator::system()->generate64();
+    const QString tag = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.') +
+                        QString::number(++tagSequence()) + QLatin1Char('.') +
+                        QStringLiteral("%1").arg(random, 16, 16, QLatin1Char('0')) + QLatin1Char('@') +
+                        QSysInfo::machineHostName();
+    return tag.left(kInstanceTagWidth);
 }
 
 QString GetNewWOID()
 {
-    QString id;
-    {
-        platform::WaitCursor wait;
-        id = insertWorkOrder(NewInstanceTag(), QStringLiteral("GetNewWOID"));
-    }
+    platform::WaitCursor wait;
+    clsDBTransaction t;
+    const QString id = insertWorkOrder(t, NewInstanceTag(), QStringLiteral("GetNewWOID"));
+    if (id.isEmpty() || !finish(t))
+        return {};
     return id;
 }
 
@@ -73,56 +123,53 @@ QString GetNewWRID(QString& sWO, bool bIssue, bool bCompleted)
         platform::WaitCursor wait;
         const QString entry = sWO;
         const QString tag = NewInstanceTag();
+        // Every row of the new document, or none: a failure rolls back.
+        clsDBTransaction t;
 
         // 1. A new work order first, stamped assigned and issued when asked.
+        QString woId;
         if (sWO.isEmpty()) {
-            const QString woId = insertWorkOrder(tag, QStringLiteral("GetNewWRID"));
+            woId = insertWorkOrder(t, tag, QStringLiteral("GetNewWRID"));
             if (woId.isEmpty())
                 return {};
-            sWO = woId;
-            if (bIssue)
-                goDB().sSqlDirect(QStringLiteral("update WO set ") + QStringLiteral(" date_assigned = ") + nowDate() +
-                                  QStringLiteral(",") + QStringLiteral(" time_assigned = ") + nowTime() +
-                                  QStringLiteral(",") + QStringLiteral(" date_issued = ") + nowDate() +
-                                  QStringLiteral(",") + QStringLiteral(" time_issued = ") + nowTime() +
-                                  QStringLiteral(" where wo_id = ") + modZTQ::SqlKeyFromText(woId));
+            if (bIssue && !step(QStringLiteral("update WO set ") + QStringLiteral(" date_assigned = ") + nowDate() +
+                                QStringLiteral(",") + QStringLiteral(" time_assigned = ") + nowTime() +
+                                QStringLiteral(",") + QStringLiteral(" date_issued = ") + nowDate() +
+                                QStringLiteral(",") + QStringLiteral(" time_issued = ") + nowTime() +
+                                QStringLiteral(" where wo_id = ") + modZTQ::SqlKeyFromText(woId)))
+                return {};
         }
+        const QString order = woId.isEmpty() ? sWO : woId;
 
         // 2. The request.
         const QString head = QStringLiteral("insert into WR (tvn_instance,status,tvn_syncflag");
         const QString quotedTag = modZTQ::SqlText(tag);
-        if (sWO == QLatin1String("-1")) {
-            goDB().sSqlDirect(head + QStringLiteral(") values (") + quotedTag + QStringLiteral(",'R','I')"));
+        if (order == QLatin1String("-1")) {
+            if (!step(head + QStringLiteral(") values (") + quotedTag + QStringLiteral(",'R','I')")))
+                return {};
         } else {
             // The order id enters the statement only as a whole number.
-            const QString woKey = modZTQ::SqlKeyFromText(sWO);
+            const QString woKey = modZTQ::SqlKeyFromText(order);
             const bool completed = entry.isEmpty() && bCompleted;
             if (!woKey.isEmpty()) {
                 const QString status = completed ? QStringLiteral("Com")
                                        : bIssue  ? QStringLiteral("I")
                                                  : QStringLiteral("AA");
-                goDB().sSqlDirect(head + QStringLiteral(",wo_id) values (") + quotedTag + QStringLiteral(",") +
-                                  modZTQ::SqlText(status) + QStringLiteral(",'I',") + woKey + QStringLiteral(")"));
-                // The new order is completed with its request, and only when
-                // the request is really there.
-                if (completed && goDB().bLastDirectOK)
-                    goDB().sSqlDirect(QStringLiteral("update WO set ") + QStringLiteral(" date_completed = ") +
-                                      nowDate() + QStringLiteral(", ") + QStringLiteral(" time_completed = ") +
-                                      nowTime() + QStringLiteral(" where wo_id = ") + woKey);
+                if (!step(head + QStringLiteral(",wo_id) values (") + quotedTag + QStringLiteral(",") +
+                          modZTQ::SqlText(status) + QStringLiteral(",'I',") + woKey + QStringLiteral(")")))
+                    return {};
+                // The new order is completed with its request.
+                if (completed && !step(QStringLiteral("update WO set ") + QStringLiteral(" date_completed = ") +
+                                       nowDate() + QStringLiteral(", ") + QStringLiteral(" time_completed = ") +
+                                       nowTime() + QStringLiteral(" where wo_id = ") + woKey))
+                    return {};
             }
         }
 
         // 3. The request's id, by the tag.
-        {
-            clsDBINST q;
-            q.sSql(QStringLiteral("select wr_id from WR where tvn_instance = ") + quotedTag);
-            if (goDB().SnapshotOK(q.inst))
-                wrId = goDB().GetField(QStringLiteral("wr_id"), q.inst);
-        }
+        wrId = rowByTag(QStringLiteral("WR"), QStringLiteral("wr_id"), tag);
         if (wrId.isEmpty()) {
-            platform::setWaitCursor(false);
-            modZTQ::ShowAppError(QStringLiteral("Cannot obtain a unique Work Request ID"),
-                                 QStringLiteral("GetNewWRID"), QStringLiteral("0"), QString(), 3);
+            cannotReadBack(t, QStringLiteral("Work Request ID"), QStringLiteral("GetNewWRID"));
             return {};
         }
 
@@ -136,7 +183,11 @@ QString GetNewWRID(QString& sWO, bool bIssue, bool bCompleted)
         sql += QStringLiteral(" date_requested = ") + nowDate() + QStringLiteral(", ") +
                QStringLiteral(" time_requested = ") + nowTime() + QStringLiteral(" where wr_id = ") +
                modZTQ::SqlKeyFromText(wrId);
-        goDB().sSqlDirect(sql);
+        if (!step(sql) || !finish(t))
+            return {};
+        // The caller's variable receives the new order only once it is there.
+        if (!woId.isEmpty())
+            sWO = woId;
     }
     platform::yield();
     return wrId;

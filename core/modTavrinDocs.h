@@ -56,25 +56,30 @@ inline constexpr qint16 kMaxOpenDocs = 32767;
 // ResetOpenDocs empties the table only from this many entries on.
 inline constexpr qint16 kOpenDocsResetAt = 50;
 
-// The creation tag of a new row: the process number, the time and the date
-// (the program's time and short date formats), then a sequence number and
-// the computer's name, so that no two calls, in one program or on two
-// computers, give the same tag. At most 64 characters; never "WR" or "UC".
+// The creation tag of a new row: the process number, a counter of the run
+// and 64 random bits, each ended by a separator, then the computer's name,
+// so that no two creations, in one program, in two programs or on two
+// computers, share a tag. At most kInstanceTagWidth characters (the width of
+// tvn_instance); never "WR" or "UC".
+inline constexpr qsizetype kInstanceTagWidth = 64;
 QString NewInstanceTag();
 
-// Inserts a bare work order and returns its wo_id; when it cannot be read
-// back, "Cannot obtain a unique Work Order ID" ends the program (empty result).
+// Every row of a new document is made in one transaction: when a statement
+// fails (its box shown) or changes no row, everything is rolled back and the
+// result is empty; a row that cannot be read back by its tag rolls back and
+// ends the program ("Cannot obtain a unique ... ID").
+
+// Inserts a bare work order and returns its wo_id.
 QString GetNewWOID();
 
 // Inserts a work request and returns its wr_id (empty when it failed).
 // sWO "-1": a request without order, status "R". sWO empty: a new work order
-// first (its id written back into sWO), assigned and issued now when bIssue;
-// the request "I", "AA", or "Com" with both completed now when bCompleted.
-// sWO an existing wo_id: the request in it, "I" or "AA"; the order untouched;
-// a sWO that is not a whole number inserts no request. The request is always
-// requested now, sync flag "I", and carries the user's maintenance department
-// when the login restricts the user to one. A request or order that cannot be
-// read back ends the program.
+// first (its id written back into sWO once everything is made), assigned and
+// issued now when bIssue; the request "I", "AA", or "Com" with both completed
+// now when bCompleted. sWO an existing wo_id: the request in it, "I" or "AA";
+// the order untouched; a sWO that is not a whole number inserts no request.
+// The request is always requested now, sync flag "I", and carries the user's
+// maintenance department when the login restricts the user to one.
 QString GetNewWRID(QString& sWO, bool bIssue, bool bCompleted);
 
 // Appends an empty entry and returns its slot; 0 (no entry) when the table is full.

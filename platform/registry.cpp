@@ -145,20 +145,21 @@ QString registryDir(Root root)
 // that is not valid UTF-8 is decoded as far as it goes and reported (in
 // `problem`), so that the hive counts as damaged and is never rewritten with
 // its names and values garbled. Only a REGEDIT4 file may be ANSI.
-QString decodeFile(const QByteArray& bytes, QString& problem)
+QString decodeBytes(const QByteArray& bytes, QString& problem)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder d(QStringDecoder::Utf8);
-        return d(bytes.mid(3));
-    }
+    const auto withBom = [&problem](QStringDecoder::Encoding encoding, const QByteArray& rest) {
+        QStringDecoder d(encoding);
+        QString text = d(rest);
+        if (d.hasError())
+            problem = QStringLiteral("not valid Unicode text");
+        return text;
+    };
+    if (bytes.startsWith("\xFF\xFE"))
+        return withBom(QStringDecoder::Utf16LE, bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return withBom(QStringDecoder::Utf16BE, bytes.mid(2));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return withBom(QStringDecoder::Utf8, bytes.mid(3));
     QStringDecoder d(QStringDecoder::Utf8);
     QString text = d(bytes);
     if (!d.hasError())
@@ -179,6 +180,16 @@ QString decodeFile(const QByteArray& bytes, QString& problem)
         start = i + 1;
     }
     problem = QStringLiteral("line %1: not valid UTF-8").arg(line);
+    return text;
+}
+
+QString decodeFile(const QByteArray& bytes, QString& problem)
+{
+    const QString text = decodeBytes(bytes, problem);
+    // A name or text that is not valid UTF-16 (a lone surrogate) could not
+    // be written back as it was read.
+    if (problem.isEmpty() && !text.isValidUtf16())
+        problem = QStringLiteral("not valid Unicode text");
     return text;
 }
 

@@ -41,6 +41,10 @@ QString joinPath(const QString& dir, const QString& name)
 void registerProjectDsn(const QString& dsn, const QString& type, const QString& directory, const QString& server,
                         const QString& dbName)
 {
+    if (type != QLatin1String("SQLite") && type != QLatin1String("PostgreSQL"))
+        return;
+    // Written afresh, so that nothing of another engine's source of the same name stays.
+    platform::odbc::removeUserDataSource(dsn);
     platform::odbc::Attributes attrs;
     attrs.append({QStringLiteral("DESCRIPTION"), QStringLiteral("Archibus ") + gsAfmVersion
                                                       + QStringLiteral(" Project Data Source")});

@@ -4,33 +4,42 @@
 
 #include "schematool/cDBado.h"
 #include "schematool/modSchemaSections.h"
+#include "schematool/modSchemaStepsRun.h"
 #include "schematool/modSchemaUpdate.h"
 
 namespace rst::modSchemaUpdate {
 
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
-} // namespace
-
 void ClearTables()
 {
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::ClearTables(*s);
+        EndStep(*s);
+    }
 }
 
 void CreateDictionaryTables()
 {
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::CreateDictionaryTables(*s);
+        EndStep(*s);
+    }
 }
 
 void UpdateTableOfTables()
 {
-    goTargetDB->statusLogSet(QStringLiteral("Update Table of Tables Section ******************") + CRLF + CRLF);
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::UpdateTableOfTables(*s);
+        EndStep(*s);
+    }
 }
 
 void UpdateTableOfFields()
 {
-    goTargetDB->statusLogSet(QStringLiteral("Update Table of Fields Section ******************") + CRLF + CRLF);
-    // Until the fields are registered from the dictionary, the version is the
-    // one the main program requires.
-    gsNewDBVersion = QStringLiteral("123");
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::UpdateTableOfFields(*s);
+        gsNewDBVersion = s->run.newVersion;
+        EndStep(*s);
+    }
 }
 
 } // namespace rst::modSchemaUpdate

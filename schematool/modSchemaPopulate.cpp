@@ -3,26 +3,33 @@
 
 #include "schematool/cDBado.h"
 #include "schematool/modSchemaSections.h"
+#include "schematool/modSchemaStepsRun.h"
 #include "schematool/modSchemaUpdate.h"
 
 namespace rst::modSchemaUpdate {
 
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
-} // namespace
-
 void PopulateTables()
 {
-    goTargetDB->statusLogSet(QStringLiteral("Populate Tables Section ******************") + CRLF + CRLF);
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::PopulateTables(*s);
+        EndStep(*s);
+    }
 }
 
 void PopulateOtherTables()
 {
-    goTargetDB->statusLogSet(QStringLiteral("Populate Other Tables Section ******************") + CRLF + CRLF);
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::PopulateOtherTables(*s);
+        EndStep(*s);
+    }
 }
 
 void RunSourceSqlStrings()
 {
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::RunSourceSqlStrings(*s);
+        EndStep(*s);
+    }
 }
 
 } // namespace rst::modSchemaUpdate

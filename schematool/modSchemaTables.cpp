@@ -2,38 +2,51 @@
 // and columns created.
 
 #include "schematool/cDBado.h"
+#include "schematool/cDataCol.h"
 #include "schematool/modSchemaSections.h"
+#include "schematool/modSchemaStepsRun.h"
 #include "schematool/modSchemaUpdate.h"
 
 namespace rst::modSchemaUpdate {
 
-namespace {
-const QString CRLF = QStringLiteral("\r\n");
-} // namespace
-
 void UpdateTables()
 {
-    goTargetDB->statusLogSet(QStringLiteral("Create Table Section*****************") + CRLF + CRLF);
-    goTargetDB->statusLogSet(QStringLiteral("Alter Table Section (Add Fields to Tables, etc.)*****************") + CRLF
-                             + CRLF);
-    if (gbRebuildForeignKeys)
-        goTargetDB->statusLogSet(QStringLiteral("Foreign Key Creation Section*****************") + CRLF + CRLF);
+    if (modSchemaSteps::Steps* s = CurrentSteps()) {
+        modSchemaSteps::UpdateTables(*s);
+        EndStep(*s);
+        // The driver's own view of the target (the version column of
+        // AFM_SCMPREF) sees the columns just added.
+        SchemaModel().PopCurSchemaCol();
+    }
 }
 
 FieldSql AddFieldSql(const QString& table, const QString& field, int dataType, int size, int decimals,
                      bool allowNull, const QString& defaultValue)
 {
-    Q_UNUSED(decimals);
-    Q_UNUSED(dataType);
-    // Text columns only, until the dictionary's type table is read here.
     FieldSql out;
-    out.statement = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ") + field + QStringLiteral(" VARCHAR(")
-        + QString::number(size) + QLatin1Char(')');
-    if (!defaultValue.isEmpty())
-        out.statement += QStringLiteral(" DEFAULT '") + QString(defaultValue).replace(QLatin1Char('\''), QStringLiteral("''"))
-            + QLatin1Char('\'');
-    if (!allowNull)
-        out.statement += QStringLiteral(" NOT NULL");
+    modSchemaSteps::Steps* s = CurrentSteps();
+    if (!s)
+        return out;
+    try {
+        s->model.LoadAll(s->source);
+    } catch (const SchemaModelError& e) {
+        s->target.log(QStringLiteral("Unable to read the compatibility database: ") + QString::fromUtf8(e.what()) + QStringLiteral("\r\n"));
+        s->errors = true;
+        EndStep(*s);
+        return out;
+    }
+    modSchemaDdl::Field f;
+    f.table = table;
+    f.name = field;
+    f.dataType = dataType;
+    f.size = size;
+    f.decimals = decimals;
+    f.allowNull = allowNull ? 1 : 0;
+    f.dflt = defaultValue;
+    const modSchemaDdl::FieldSql sql = modSchemaDdl::AddFieldSql(f, modSchemaSteps::DdlContext(*s));
+    out.statement = sql.alter;
+    out.companion = sql.foreignKeys;
+    EndStep(*s);
     return out;
 }
 

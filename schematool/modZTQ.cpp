@@ -206,7 +206,8 @@ QString SqlLiteral(Field* field, const QVariant& value, const QString& typeInfo)
     if (info.contains(QLatin1String("string"))) {
         if (IsNull(v) || IsEmpty(v) || TextOf(v).isEmpty())
             return QStringLiteral("''");
-        return SqlValue(SqlQuote(TextOf(v).trimmed()));
+        // Always quoted: a code "01" left bare would be stored as the number 1.
+        return QLatin1Char('\'') + SqlQuote(TextOf(v).trimmed()) + QLatin1Char('\'');
     }
     return QString();
 }

@@ -38,7 +38,8 @@ QString CompareText(const QVariant& value);
 QString SafeText(const QVariant& value);
 // Writes the value into the field, by the field's type description.
 void SetFieldValue(Field field, const QVariant& value);
-// The SQL literal of a value for a column of the field's type. With no
+// The SQL literal of a value for a column of the field's type (a text column
+// always gets a quoted, escaped literal). With no
 // value the field's own value is taken; with a non-empty type description
 // that one is used instead of the field's.
 QString SqlLiteral(Field* field, const QVariant& value = QVariant(), const QString& typeInfo = QString());

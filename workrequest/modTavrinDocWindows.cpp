@@ -6,24 +6,36 @@
 
 namespace modTavrin {
 
+namespace {
+
+// A creation that failed has shown its box and left nothing to open.
+void openRequest(const QString& id)
+{
+    if (!id.isEmpty())
+        OpenWRDocument(id);
+}
+
+} // namespace
+
 void NewDocument(qint16 iMode, QString& sWO, bool bIssue, bool bCompleted)
 {
     switch (iMode) {
     case 0: {
         QString none = QStringLiteral("-1");
-        OpenWRDocument(GetNewWRID(none, bIssue, bCompleted));
+        openRequest(GetNewWRID(none, bIssue, bCompleted));
         break;
     }
     case 1: {
         QString fresh;
-        OpenWRDocument(GetNewWRID(fresh, bIssue, bCompleted));
+        openRequest(GetNewWRID(fresh, bIssue, bCompleted));
         break;
     }
     case 2:
-        OpenWRDocument(GetNewWRID(sWO, bIssue, bCompleted));
+        openRequest(GetNewWRID(sWO, bIssue, bCompleted));
         break;
     case 3:
-        OpenWODocument(GetNewWOID());
+        if (const QString id = GetNewWOID(); !id.isEmpty())
+            OpenWODocument(id);
         break;
     default:
         break;

@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QtTest>
 #include <memory>
 
@@ -30,16 +32,16 @@ QString value(const QString& sql) { return dbsupport::current()->value(sql); }
 int count(const QString& sql) { return value(sql).toInt(); }
 QString today() { return QDate::currentDate().toString(Qt::ISODate); }
 
-// Makes every insert into `table` fail, on the current engine.
-void failInserts(const QString& table)
+// Makes every insert (or update) of `table` fail, on the current engine.
+void failInserts(const QString& table, const QString& what = QStringLiteral("insert"))
 {
     if (gsDbEngine == "PGSQL") {
         exec("create or replace function tst_fail() returns trigger as $$ begin raise exception 'refused'; end $$ "
              "language plpgsql");
-        exec("create trigger tst_fail_" + table + " before insert on " + table +
+        exec("create trigger tst_fail_" + table + " before " + what + " on " + table +
              " for each row execute function tst_fail()");
     } else {
-        exec("create trigger tst_fail_" + table + " before insert on " + table +
+        exec("create trigger tst_fail_" + table + " before " + what + " on " + table +
              " begin select raise(abort, 'refused'); end");
     }
 }
@@ -50,6 +52,15 @@ void dropFailure(const QString& table)
         exec("drop trigger if exists tst_fail_" + table + " on " + table);
     else
         exec("drop trigger if exists tst_fail_" + table);
+}
+
+// The fields of a creation tag: process, counter, random part, computer.
+QStringList tagFields(const QString& tag)
+{
+    const qsizetype at = tag.indexOf('@');
+    QStringList f = tag.left(at).split('.');
+    f << tag.mid(at + 1);
+    return at < 0 ? QStringList() : f;
 }
 
 } // namespace
@@ -121,15 +132,22 @@ private Q_SLOTS:
         env.reset();
     }
 
+    // The tag is made of separated fields: without the separators process 452
+    // at 11:04:05 and process 4521 at 1:04:05 made one tag, and each process
+    // read back and stamped the other's rows.
     void instanceTagIsUniqueAndFits()
     {
         const QString a = modTavrin::NewInstanceTag();
         const QString b = modTavrin::NewInstanceTag();
-        // Two tags of one second would read back the first of the two rows.
         QVERIFY(a != b);
         QVERIFY(a.size() <= 64);   // the width of tvn_instance
-        QVERIFY(a.startsWith(QString::number(QCoreApplication::applicationPid())));
-        QVERIFY(a.contains(platform::formatShortDate(QDate::currentDate())));
+        const QStringList fa = tagFields(a), fb = tagFields(b);
+        QCOMPARE(fa.size(), 4);
+        QCOMPARE(fa[0], QString::number(QCoreApplication::applicationPid()));
+        QCOMPARE(fb[1].toUInt(), fa[1].toUInt() + 1);   // the counter of the run
+        QCOMPARE(fa[2].size(), 16);                     // 64 random bits
+        QVERIFY(fa[2] != fb[2]);
+        QVERIFY(!fa[3].isEmpty() && QSysInfo::machineHostName().startsWith(fa[3]));
         QVERIFY(a != "WR" && a != "UC");
     }
 
@@ -315,26 +333,89 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from WR"), requests);
         QCOMPARE(count("select count(*) from WO"), orders);
 
-        failInserts("WO");
+        // The order is inserted but loses its tag: the program ends, and the
+        // order is not left behind.
+        if (gsDbEngine == "PGSQL") {
+            exec("create or replace function tst_untag() returns trigger as $$ begin new.tvn_instance := null; "
+                 "return new; end $$ language plpgsql");
+            exec("create trigger tst_fail_WO before insert on WO for each row execute function tst_untag()");
+        } else {
+            exec("create trigger tst_fail_WO after insert on WO begin "
+                 "update WO set tvn_instance = null where wo_id = new.wo_id; end");
+        }
         boxes.clear();
         text = endsProgram([] { modTavrin::GetNewWOID(); });
         dropFailure("WO");
         QVERIFY2(text.contains("Cannot obtain a unique Work Order ID\rProcedure: GetNewWOID\r0\r"), qPrintable(text));
-        QCOMPARE(modTavrin::OpenForms().size(), 0);
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(count("select count(*) from WO"), orders);
+    }
 
-        // The request cannot be inserted: the new order stays (nothing is
-        // rolled back) but is not stamped completed for a request that is not there.
-        failInserts("WR");
-        boxes.clear();
-        sWO.clear();
-        text = endsProgram([&] { modTavrin::GetNewWRID(sWO, true, true); });
-        dropFailure("WR");
-        QVERIFY2(text.contains("Cannot obtain a unique Work Request ID\rProcedure: GetNewWRID\r0\r"), qPrintable(text));
-        QCOMPARE(count("select count(*) from WO"), orders + 1);
-        QVERIFY(sWO.toInt() > 0);
-        QVERIFY(!value("select date_issued from WO where wo_id = " + sWO).isEmpty());
-        QCOMPARE(value("select date_completed from WO where wo_id = " + sWO), QString());
+    // Each mode makes all of its rows or none: without the transaction a
+    // failed request insert left its new order behind, and a failed final
+    // stamping returned (and opened) a request without its dates.
+    void failedStatementLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("order");   // the sWO argument
+        QTest::addColumn<bool>("issue");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("table");   // the table whose statement fails
+        QTest::addColumn<QString>("what");    // insert or update
+        struct Row {
+            const char* name;
+            int mode;
+            const char* order;
+            bool issue, completed;
+            const char* table;
+            const char* what;
+        };
+        const Row rows[] = {
+            {"request insert after the new order", 1, "", true, false, "WR", "insert"},
+            {"issue stamp of the new order", 1, "", true, false, "WO", "update"},
+            {"completion of the new order", 1, "", false, true, "WO", "update"},
+            {"final stamping of the request", 1, "", true, true, "WR", "update"},
+            {"final stamping, request alone", 0, "", false, false, "WR", "update"},
+            {"request in an existing order", 2, "7700", true, false, "WR", "insert"},
+            {"order alone", 3, "", false, false, "WO", "insert"},
+        };
+        for (const QString& e : dbsupport::engines())
+            for (const Row& r : rows)
+                QTest::newRow(qPrintable(e + ": " + r.name)) << e << r.mode << QString(r.order) << r.issue
+                                                             << r.completed << QString(r.table) << QString(r.what);
+    }
+    void failedStatementLeavesNothing()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, mode);
+        QFETCH(QString, order);
+        QFETCH(bool, issue);
+        QFETCH(bool, completed);
+        QFETCH(QString, table);
+        QFETCH(QString, what);
+        if (!dbsupport::useEngine(engine))
+            return;
+        testsupport::ScriptedPresenter& boxes = *presenter;
+        exec("delete from WO where wo_id = 7700");
+        exec("insert into WO (wo_id, description) values (7700, 'kept')");
+        const int orders = count("select count(*) from WO");
+        const int requests = count("select count(*) from WR");
+        QString sWO = order;
+        failInserts(table, what);
+        auto undo = qScopeGuard([&] { dropFailure(table); });
+        TRY_LOAD(modTavrin::NewDocument(qint16(mode), sWO, issue, completed));
+        undo.dismiss();
+        dropFailure(table);
+
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith("Cannot update the database."), qPrintable(boxes.texts().first()));
+        QCOMPARE(modTavrin::OpenForms().size(), 0);
+        QCOMPARE(count("select count(*) from WO"), orders);
         QCOMPARE(count("select count(*) from WR"), requests);
+        QCOMPARE(sWO, order);
+        QCOMPARE(value("select description from WO where wo_id = 7700"), QString("kept"));
+        QCOMPARE(value("select date_assigned from WO where wo_id = 7700"), QString());
     }
 };
 

@@ -156,6 +156,8 @@ bool FixtureDb::build(const FixtureOptions& options)
     }
     if (options.demo)
         args << QStringLiteral("--demo");
+    if (options.archibusOnly)
+        args << QStringLiteral("--archibus-only");
     if (options.noDbVersion)
         args << QStringLiteral("--no-db-version");
     else

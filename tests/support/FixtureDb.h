@@ -29,6 +29,7 @@ enum class DbEngine { SQLite, PostgreSQL };
 
 struct FixtureOptions {
     bool demo = false;                    // add the demo data
+    bool archibusOnly = false;            // only the ARCHIBUS tables (no product schema, no demo data)
     QString dbVersion = QStringLiteral("123"); // AFM_SCMPREF.tvn_cur_db_ver, any text
     bool noDbVersion = false;             // leave AFM_SCMPREF.tvn_cur_db_ver NULL
     QString dsn;                          // data source name; empty: a unique one
