@@ -71,12 +71,12 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
         const QStringView cf = db.GetFieldView(QString(), q.inst, 1);
         if (!building) {
             current = wr.toString();
-            list = cf + QStringLiteral(", ");
+            list = cf.toString() + QStringLiteral(", ");
             building = true;
         } else if (wr != current) {
             last = write(current, list);
             current = wr.toString();
-            list = cf + QStringLiteral(", ");
+            list = cf.toString() + QStringLiteral(", ");
         } else {
             list += cf;
             list += QStringLiteral(", ");
