@@ -1,7 +1,12 @@
 // The schema tool's command line: splitting, the options, the joining of the
 // program's arguments, and the version comparison of the run.
+#include "platform/ui.h"
+#include "schematool/dlgHelp.h"
 #include "schematool/modSchemaUpdate.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/ScriptedPresenter.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 using namespace rst;
@@ -99,6 +104,28 @@ private slots:
         QCOMPARE(gbUpdateTableOfTables, expected.steps.contains('x'));
         QCOMPARE(gbUpdateTables, expected.steps.contains('y'));
         QCOMPARE(gbPopulateTables, expected.steps.contains('z'));
+    }
+
+    void helpEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("-?") << "-?";
+        QTest::newRow("/? after other options") << "-s -p 'x' /?";
+    }
+    void helpEndsTheProgram()
+    {
+        QFETCH(QString, line);
+        testsupport::EndProgramTrap trap;
+        testsupport::ModalAnswers answers;
+        QString title;
+        answers.on<dlgHelp>([&](dlgHelp* d) {
+            title = d->windowTitle();
+            d->OKButton->click();
+        });
+        modSchemaUpdate::SetCommandLine(line);
+        QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, modSchemaUpdate::ParseCommandLine());
+        QVERIFY(answers.done());
+        QCOMPARE(title, QString("Schema Update Help"));
     }
 
     void joiningPutsQuotesBack()

@@ -153,6 +153,8 @@ private slots:
         QTest::newRow("missing project file") << "missing";
         QTest::newRow("project file without a section") << "nosection";
         QTest::newRow("data source that does not exist") << "nodsn";
+        QTest::newRow("project file without its engine") << "noengine";
+        QTest::newRow("engine the tool cannot update") << "badengine";
         QTest::newRow("not an ARCHIBUS database") << "foreign";
     }
     void badTargets()
@@ -164,6 +166,10 @@ private slots:
             apj = env.root() + "/no-such/x-y.apj";
         } else if (kind == "nosection") {
             apj = env.writeFile("bad/nosection.apj", "Title=Nothing\r\nDatabase Engine Type=SQLite\r\n");
+        } else if (kind == "noengine") {
+            apj = env.writeFile("bad/noengine.apj", "[HQ]\r\nDatabase Name=hq.db\r\n");
+        } else if (kind == "badengine") {
+            apj = env.writeFile("bad/badengine.apj", "[HQ]\r\nDatabase Engine Type=Oracle\r\nDatabase Engine=Single-User\r\n");
         } else if (kind == "nodsn") {
             apj = env.writeFile("bad/nodsn.apj", "[GONE]\r\nDatabase Engine Type=Oracle\r\nDatabase Engine=Multi-User\r\n");
         } else {
@@ -190,6 +196,21 @@ private slots:
             QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).simplified(), QString("notes"));  // nothing written
             QVERIFY(boxes.texts().join("\n").contains("is not an ARCHIBUS project database"));
         }
+    }
+
+    void schemaDatabaseAlone()
+    {
+        // A silent start with only a schema path updates the schema database
+        // alone, through the temporary data source, which is removed after.
+        FixtureDb schema(DbEngine::SQLite);
+        QVERIFY2(schema.isValid(), qPrintable(schema.errorText()));
+        const int status = run("-s -av 12 -m '" + schema.databaseFile() + "'");
+        QVERIFY2(status == 0, qPrintable(log()));
+        QVERIFY(boxes.texts().contains("Database not connected."));  // Afm12_Schema is not there
+        QFile ini(env.odbcIni());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("ZT_Schema_TempDSN"));
+        QVERIFY(!log().contains("Update Table of Tables Section"));  // no dictionary step on the schema database
     }
 
     void orlithVersionRow()
