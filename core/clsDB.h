@@ -25,6 +25,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     QString sDBPath;
     QString sDBFile;
     bool bODBCconnection = false;
-    QString sODBCconnectionString;
+    QString sODBCconnectionString;   // "dsn=<dsn>;uid=<user>;": no password
+
     bool bForceActivate = false;
     qint16 iError = 0;
     QString sError;
@@ -109,6 +111,10 @@ public:
     // Tells this connection object from a later one (query objects free
     // their slot only on the object they took it from).
     quint64 Serial() const;
+
+    // Tests: sees the connect string handed to the driver at each open.
+    using ConnectObserver = std::function<void(const QString& connectString)>;
+    static void SetConnectObserver(ConnectObserver observer);
 
     struct Impl;
     Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection
