@@ -50,12 +50,12 @@ qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& 
 
 class clsDB {
 public:
-    // Opens the database from gsConnect (Class_Initialize). A user name, data
+    // Opens the database from gsConnect. A user name, data
     // source or server holding ";", "{" or "}" is refused before connecting,
     // and a PostgreSQL session that cannot be given standard conforming
     // strings is closed again: both leave iError set, sError saying why.
     clsDB();
-    ~clsDB();  // closes it (Class_Terminate)
+    ~clsDB();  // closes it
     clsDB(const clsDB&) = delete;
     clsDB& operator=(const clsDB&) = delete;
 
@@ -164,7 +164,7 @@ private:
 class clsDBINST {
 public:
     clsDBINST() = default;
-    ~clsDBINST();  // frees the slot (Class_Terminate)
+    ~clsDBINST();  // frees the slot
     clsDBINST(const clsDBINST&) = delete;
     clsDBINST& operator=(const clsDBINST&) = delete;
 
