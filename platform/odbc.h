@@ -134,10 +134,12 @@ public:
 
 private:
     static constexpr qsizetype kBlock = qsizetype(1) << 16;  // UTF-16 units per block
+    static constexpr qsizetype kFirstBlock = 1024;        // units of the first block
     static constexpr qsizetype kLongCell = 4096;
     static constexpr quint64 kLongFlag = quint64(1) << 63;
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    qsizetype m_used = kBlock;     // units used in the last block
+    qsizetype m_used = 0;          // units used in the last block
+    qsizetype m_capacity = 0;      // units the last block holds (at most kBlock)
     std::vector<QString> m_long;
     // Per cell: its place in the blocks (begin << 24 | length), or
     // kLongFlag | index in m_long.
@@ -250,9 +252,11 @@ public:
 
 private:
     int lookUp(const QString& name) const;
+    const QHash<QString, QString>& aliases() const;
 
     QVector<Column> m_columns;
-    QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
+    mutable QString m_sql;                      // the query, until its aliases are read
+    mutable QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
     mutable QHash<QString, int> m_cache;
     struct Recent {
         QString name;

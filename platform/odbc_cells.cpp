@@ -13,7 +13,8 @@ void CellStore::clear()
     m_blocks.clear();
     m_long.clear();
     m_refs.clear();
-    m_used = kBlock;
+    m_used = 0;
+    m_capacity = 0;
 }
 
 void CellStore::reserve(qint64 cells, qint64 chars)
@@ -29,8 +30,15 @@ void CellStore::append(const char16_t* p, qsizetype n)
         m_long.push_back(QString(reinterpret_cast<const QChar*>(p), n));
         return;
     }
-    if (m_used + n > kBlock) {
-        m_blocks.push_back(std::make_unique<char16_t[]>(size_t(kBlock)));
+    if (m_used + n > m_capacity) {
+        // Blocks grow from small to kBlock units: most results are a few
+        // short rows, and a first block of kBlock units would be a large,
+        // zeroed allocation on every query. Every block starts at a multiple
+        // of kBlock in the cell references, whatever its size. Not zeroed:
+        // only written units are ever read.
+        const qsizetype grown = m_capacity == 0 ? kFirstBlock : std::min(kBlock, m_capacity * 2);
+        m_capacity = std::max(grown, n);
+        m_blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[size_t(m_capacity)]));
         m_used = 0;
     }
     const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);

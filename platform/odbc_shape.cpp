@@ -46,7 +46,7 @@ qsizetype findKeyword(const QString& s, const QString& word, qsizetype from)
         else if (c == QLatin1Char(')'))
             --depth;
         else if (depth == 0 && (i == 0 || !isIdentChar(s[i - 1]))
-                 && s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+                 && QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
                  && (i + word.size() >= s.size() || !isIdentChar(s[i + word.size()])))
             return i;
     }
@@ -195,9 +195,19 @@ ColumnSet::ColumnSet(QVector<Column> columns, const QString& sql)
         anyTable = anyTable || !c.baseTable.isEmpty();
     if (!anyTable && !m_columns.isEmpty())
         inferTables(m_columns, sql);
-    // Aliases of the FROM clause, for "alias.column".
+    // Aliases of the FROM clause, for "alias.column": read from the text
+    // when a qualified name first needs them.
     if (sql.contains(QLatin1Char('.')))
-        m_aliases = parseShape(sql).aliases;
+        m_sql = sql;
+}
+
+const QHash<QString, QString>& ColumnSet::aliases() const
+{
+    if (!m_sql.isEmpty()) {
+        m_aliases = parseShape(m_sql).aliases;
+        m_sql.clear();
+    }
+    return m_aliases;
 }
 
 int ColumnSet::indexOf(const QString& name) const
@@ -225,7 +235,7 @@ int ColumnSet::lookUp(const QString& name) const
     if (found < 0 && dot > 0 && dot < name.size() - 1) {
         const QString table = name.left(dot).toLower();
         const QString column = name.mid(dot + 1);
-        const QString viaAlias = m_aliases.value(table);
+        const QString viaAlias = aliases().value(table);
         bool anyKnown = false;
         int firstOfName = -1;
         for (int i = 0; i < m_columns.size() && found < 0; ++i) {
