@@ -118,6 +118,23 @@ QString GetNewWOID()
 
 QString GetNewWRID(QString& sWO, bool bIssue, bool bCompleted)
 {
+    // An order named by the caller must be a whole number and a work order:
+    // otherwise nothing is inserted (the request could not be read back, and
+    // that would end the program).
+    if (!sWO.isEmpty() && sWO != QLatin1String("-1")) {
+        const QString woKey = modZTQ::SqlKeyFromText(sWO);
+        bool found = false;
+        if (!woKey.isEmpty()) {
+            clsDBINST q;
+            q.sSql(QStringLiteral("select wo_id from WO where wo_id = ") + woKey);
+            found = goDB().SnapshotOK(q.inst);
+        }
+        if (!found) {
+            modZTQ::ShowMessage(QStringLiteral("There is no work order ") + sWO + QStringLiteral("."),
+                                QStringLiteral("The work request was not created."), 0);
+            return {};
+        }
+    }
     QString wrId;
     {
         platform::WaitCursor wait;

@@ -77,7 +77,9 @@ QString GetNewWOID();
 // first (its id written back into sWO once everything is made), assigned and
 // issued now when bIssue; the request "I", "AA", or "Com" with both completed
 // now when bCompleted. sWO an existing wo_id: the request in it, "I" or "AA";
-// the order untouched; a sWO that is not a whole number inserts no request.
+// the order untouched. A sWO that is not a whole number or names no work
+// order inserts nothing: "There is no work order <sWO>." (severity 0) and an
+// empty result.
 // The request is always requested now, sync flag "I", and carries the user's
 // maintenance department when the login restricts the user to one.
 QString GetNewWRID(QString& sWO, bool bIssue, bool bCompleted);

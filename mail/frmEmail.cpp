@@ -4,6 +4,7 @@
 #include "core/modZTQSql.h"
 #include "mail/modEmail.h"
 #include "platform/ui.h"
+#include "widgets/SpreadGrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,14 +12,19 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { ColSwitch = 0, ColCode = 1, ColDesc = 2, ColMessage = 3 };
+enum Column { ColSwitch = 1, ColCode = 2, ColDesc = 3, ColMessage = 4 };
+
+// The entry of a grid row (rows count from 1), or -1.
+int entryOf(int row)
+{
+    return row >= 1 && row <= gaStatusEmail.size() ? row - 1 : -1;
 }
+} // namespace
 
 frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
 {
@@ -32,18 +38,26 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(frame);
     v->addWidget(new QLabel(QStringLiteral("Status Codes"), frame));
 
-    spdEmail = new QTableWidget(0, 4, frame);
+    spdEmail = new SpreadGrid(frame);
     spdEmail->setObjectName(QStringLiteral("spdEmail"));
-    spdEmail->setHorizontalHeaderLabels(
-        {QStringLiteral("E-Mail"), QStringLiteral("Status"), QStringLiteral("Description"), QStringLiteral("Message")});
-    spdEmail->setSelectionBehavior(QAbstractItemView::SelectRows);
-    spdEmail->setSelectionMode(QAbstractItemView::SingleSelection);
-    spdEmail->setEditTriggers(QAbstractItemView::NoEditTriggers);   // typed cell text is never stored
-    spdEmail->verticalHeader()->setVisible(false);
-    spdEmail->horizontalHeader()->setStretchLastSection(true);
-    spdEmail->setColumnWidth(ColSwitch, 56);
-    spdEmail->setColumnWidth(ColCode, 64);
-    spdEmail->setColumnWidth(ColDesc, 160);
+    spdEmail->SetMaxCols(4);
+    spdEmail->SetMaxRows(0);
+    spdEmail->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+    // Only the switch is edited in the grid: what could be typed into the
+    // other cells would never be stored.
+    spdEmail->SetColCellType(ColSwitch, SpreadGrid::CellType::CheckBox());
+    for (int c : {ColCode, ColDesc, ColMessage})
+        spdEmail->SetColCellType(c, SpreadGrid::CellType::Static());
+    spdEmail->SetText(ColSwitch, 0, QStringLiteral("E-Mail"));
+    spdEmail->SetText(ColCode, 0, QStringLiteral("Status"));
+    spdEmail->SetText(ColDesc, 0, QStringLiteral("Description"));
+    spdEmail->SetText(ColMessage, 0, QStringLiteral("Message"));
+    spdEmail->SetColWidth(0, 0);
+    spdEmail->SetColHidden(0, true);
+    spdEmail->SetColWidth(ColSwitch, 7);
+    spdEmail->SetColWidth(ColCode, 8);
+    spdEmail->SetColWidth(ColDesc, 20);
+    spdEmail->SetColWidth(ColMessage, 42);
     spdEmail->setMinimumSize(560, 200);
     v->addWidget(spdEmail, 1);
 
@@ -83,12 +97,12 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmEmail::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmEmail::cmdCancel_Click);
-    connect(spdEmail, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!m_loading && item->column() == ColSwitch)
-            spdEmail_CheckClick(item->row());
+    connect(spdEmail, &SpreadGrid::CheckToggled, this, [this](int col, int row, bool checked) {
+        if (col == ColSwitch)
+            spdEmail_CheckClick(row, checked);
     });
-    connect(spdEmail, &QTableWidget::currentCellChanged, this,
-            [this](int newRow, int, int oldRow, int) { spdEmail_LeaveCell(oldRow, newRow); });
+    connect(spdEmail, &SpreadGrid::LeaveCell, this,
+            [this](int, int row, int, int newRow, bool&) { spdEmail_LeaveCell(row, newRow); });
     connect(txtDefMess->document(), &QTextDocument::contentsChange, this, &frmEmail::txtDefMess_Change);
 
     platform::yield();
@@ -108,24 +122,21 @@ frmEmail* frmEmail::ShowFromOptions(QWidget* optionsDialog)
 void frmEmail::LoadEmailSpread()
 {
     m_loading = true;
-    spdEmail->setUpdatesEnabled(false);
-    spdEmail->clearContents();
-    spdEmail->setRowCount(int(gaStatusEmail.size()));
-    for (int n = 0; n < gaStatusEmail.size(); ++n) {
-        const StatusEmailEntry& e = gaStatusEmail[n];
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        check->setCheckState(e.enableEmail == 1 ? Qt::Checked : Qt::Unchecked);
-        spdEmail->setItem(n, ColSwitch, check);
-        spdEmail->setItem(n, ColCode, new QTableWidgetItem(e.status_id));
-        spdEmail->setItem(n, ColDesc, new QTableWidgetItem(e.description));
-        spdEmail->setItem(n, ColMessage, new QTableWidgetItem(e.default_message.left(kGridText)));
+    spdEmail->SetRedraw(false);
+    spdEmail->ClearRange(1, 1, spdEmail->MaxCols(), spdEmail->MaxRows(), true);
+    spdEmail->SetMaxRows(int(gaStatusEmail.size()));
+    for (int n = 1; n <= gaStatusEmail.size(); ++n) {
+        const StatusEmailEntry& e = gaStatusEmail[n - 1];
+        spdEmail->SetText(ColSwitch, n, QString::number(e.enableEmail == 1 ? 1 : 0));
+        spdEmail->SetText(ColCode, n, e.status_id);
+        spdEmail->SetText(ColDesc, n, e.description);
+        spdEmail->SetText(ColMessage, n, e.default_message.left(kGridText));
     }
     txtDefMess->setPlainText(gaStatusEmail.isEmpty() ? QString() : gaStatusEmail.first().default_message);
     m_lastLength = int(txtDefMess->toPlainText().size());
     if (!gaStatusEmail.isEmpty())
-        spdEmail->setCurrentCell(0, ColSwitch);
-    spdEmail->setUpdatesEnabled(true);
+        spdEmail->SetActiveCell(ColSwitch, 1);
+    spdEmail->SetRedraw(true);
     m_loading = false;
 }
 
@@ -135,11 +146,14 @@ void frmEmail::SaveEmailSpread()
     // together: a failing statement (reported by the statement path) leaves
     // the table as it was rather than half saved.
     clsDBTransaction t;
-    for (const StatusEmailEntry& e : std::as_const(gaStatusEmail))
+    for (const StatusEmailEntry& e : std::as_const(gaStatusEmail)) {
         goDB().sSqlDirect(QStringLiteral("UPDATE TVN_STATUS set  enable_email = ") + QString::number(e.enableEmail)
                           + QStringLiteral(", default_message = '") + modZTQ::SqlEscape(e.default_message)
                           + QStringLiteral("' WHERE status_id = '") + modZTQ::SqlEscape(e.status_id)
                           + QStringLiteral("'"));
+        if (!goDB().bLastDirectOK)
+            return;   // reported once; the scope rolls the others back
+    }
     t.commit();
 }
 
@@ -152,11 +166,12 @@ void frmEmail::showEvent(QShowEvent* event)
     }
 }
 
-void frmEmail::spdEmail_CheckClick(int row)
+void frmEmail::spdEmail_CheckClick(int row, bool checked)
 {
-    if (row < 0 || row >= gaStatusEmail.size())
+    const int n = entryOf(row);
+    if (n < 0)
         return;
-    gaStatusEmail[row].enableEmail = spdEmail->item(row, ColSwitch)->checkState() == Qt::Checked ? 1 : 0;
+    gaStatusEmail[n].enableEmail = checked ? 1 : 0;
     if (m_activated)
         txtDefMess->setFocus();
 }
@@ -165,14 +180,15 @@ void frmEmail::spdEmail_LeaveCell(int row, int newRow)
 {
     if (m_loading)
         return;
-    if (row >= 0 && newRow != -1 && row < gaStatusEmail.size()) {
+    const int r = entryOf(row);
+    if (r >= 0 && newRow != -1) {
         const QString text = txtDefMess->toPlainText();
-        if (QTableWidgetItem* item = spdEmail->item(row, ColMessage))
-            item->setText(text.left(kGridText));
-        gaStatusEmail[row].default_message = text;
+        spdEmail->SetText(ColMessage, row, text.left(kGridText));
+        gaStatusEmail[r].default_message = text;
     }
-    if (newRow >= 0 && newRow < gaStatusEmail.size() && newRow != row) {
-        txtDefMess->setPlainText(gaStatusEmail[newRow].default_message);
+    const int s = entryOf(newRow);
+    if (s >= 0 && newRow != row) {
+        txtDefMess->setPlainText(gaStatusEmail[s].default_message);
         m_lastLength = int(txtDefMess->toPlainText().size());
     }
     if (m_activated)
@@ -200,8 +216,8 @@ void frmEmail::txtDefMess_Change(int position, int removed, int added)
 
 void frmEmail::cmdOK_Click()
 {
-    const int row = spdEmail->currentRow();
-    if (row >= 0)
+    const int row = spdEmail->ActiveRow();
+    if (row > 0)
         spdEmail_LeaveCell(row, row);
     SaveEmailSpread();
     finish();

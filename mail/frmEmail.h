@@ -11,7 +11,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class SpreadGrid;
 
 class frmEmail : public QDialog {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     void LoadEmailSpread();
     void SaveEmailSpread();
 
-    QTableWidget* spdEmail = nullptr;
+    SpreadGrid* spdEmail = nullptr;   // columns 1..4, row n = entry n (1-based)
     QPlainTextEdit* txtDefMess = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -43,7 +43,7 @@ protected:
     void reject() override;   // Close, Escape and the close box
 
 private:
-    void spdEmail_CheckClick(int row);
+    void spdEmail_CheckClick(int row, bool checked);
     void spdEmail_LeaveCell(int row, int newRow);
     void txtDefMess_Change(int position, int removed, int added);
     void finish();

@@ -6,6 +6,7 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,10 @@ frmEmailSMTP::frmEmailSMTP(QWidget* parent) : QDialog(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QMainWindow(this, Qt::Widget);
+    // A main window only for its dockable tool bar; it always starts as a
+    // window of its own, so it is made a plain child here.
+    m_frame = new QMainWindow(this);
+    m_frame->setWindowFlags(Qt::Widget);
     outer->addWidget(m_frame);
 
     atbEmail = new ToolBarHost(m_frame);
@@ -202,6 +206,17 @@ void frmEmailSMTP::atbEmail_ToolClick(const QString& id)
         if (answer == platform::IDYES)
             reject();
     }
+}
+
+void frmEmailSMTP::keyPressEvent(QKeyEvent* event)
+{
+    // A message being written is dropped only by Cancel (which asks) or the
+    // close box, never by a stray Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmEmailSMTP::closeEvent(QCloseEvent* event)

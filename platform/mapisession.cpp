@@ -46,12 +46,8 @@ bool MapiMessages::ResolveName() const
 
 SendResult MapiMessages::Send(bool showDialog)
 {
-    if (SessionID == 0) {
-        SendResult r;
-        r.errorText = QStringLiteral("Not logged on to the mail session.");
-        r.errorCode = QString::number(kMapiLoginFailure);
-        return r;
-    }
+    // Without a session of its own (SessionID 0, no log-on in this run, as in
+    // the craftsperson mode) the message goes out on an implicit one.
     m_message.from = sender;
     if (showDialog && composeHook()) {
         SendResult r;

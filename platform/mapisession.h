@@ -53,8 +53,8 @@ public:
     int RecipCount() const { return int(m_message.to.size() + m_message.cc.size() + m_message.bcc.size()); }
     const MailMessage& Message() const { return m_message; }
 
-    // Sends the message, shown first when `showDialog`; fails without a
-    // session (SessionID 0).
+    // Sends the message, shown first when `showDialog`. Without a log-on
+    // (SessionID 0) it goes out on an implicit session.
     SendResult Send(bool showDialog);
 
 private:

@@ -310,7 +310,10 @@ void frmSchemaUpdate::applyTargetRule()
 {
     if (m_running)
         return;
-    cmdUpdate->setEnabled(!txtProjectTitle->text().trimmed().isEmpty());
+    // A target text, or "Update All Projects", or a schema database to update:
+    // each is something the run can do.
+    cmdUpdate->setEnabled(!txtProjectTitle->text().trimmed().isEmpty() || gbUpdateAllProjects
+                          || (gbUpdateSchemaDB && !txtSchemaPath->text().trimmed().isEmpty()));
 }
 
 void frmSchemaUpdate::setSchemaBoxEnabled(bool enabled)
@@ -350,6 +353,7 @@ void frmSchemaUpdate::UpdateControls()
     chkY->setChecked(gbUpdateTables);
     chkZ->setChecked(gbPopulateTables);
     chkForeign->setChecked(gbRebuildForeignKeys);
+    applyTargetRule();
     platform::yield();
 }
 
@@ -371,7 +375,6 @@ void frmSchemaUpdate::ApplyOptions()
         chkUpdateAll->setChecked(false);
         txtProjectTitle->setText(gsCmdLineProject);
         cmdProjectTitle->setEnabled(true);
-        cmdUpdate->setEnabled(!txtProjectTitle->text().trimmed().isEmpty());
     }
     if (gbUpdateSchemaDB) {
         chkSchema->setChecked(true);
@@ -388,6 +391,7 @@ void frmSchemaUpdate::ApplyOptions()
     chkY->setChecked(gbUpdateTables);
     chkZ->setChecked(gbPopulateTables);
     chkForeign->setChecked(gbRebuildForeignKeys);
+    applyTargetRule();
 }
 
 void frmSchemaUpdate::DisableAllControls()

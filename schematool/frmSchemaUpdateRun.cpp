@@ -184,8 +184,16 @@ void frmSchemaUpdate::UpdateTarget(bool fromProjectFile)
             if (missing && gbSilent)
                 modZTQ::PresentBox(QStringLiteral("ShowMessage"), modSchemaUpdate::ApplicationTitle(),
                                    QStringLiteral("The Path or Filename for the Project or Schema was not found."));
-            NoteTargetFailed(QStringLiteral("The project file ") + target
-                             + QStringLiteral(" could not be read, so its database was not updated."));
+            QString why = QStringLiteral(" could not be read");
+            if (status == modGetSetProjects::ReadStatus::NoSection)
+                why = QStringLiteral(" names no project section");
+            else if (status == modGetSetProjects::ReadStatus::MissingKey)
+                why = QStringLiteral(" lacks \"Database Engine Type=\" or \"Database Engine=\"");
+            else if (status == modGetSetProjects::ReadStatus::UnknownEngine)
+                why = QStringLiteral(" names an engine the tool cannot update (") + gsDbEngineType + QStringLiteral(", ")
+                    + gsDbEngineMode + QLatin1Char(')');
+            NoteTargetFailed(QStringLiteral("The project file ") + target + why
+                             + QStringLiteral(", so its database was not updated."));
             return;
         }
     } else {

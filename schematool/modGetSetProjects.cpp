@@ -41,6 +41,10 @@ QString joinPath(const QString& dir, const QString& name)
 void registerProjectDsn(const QString& dsn, const QString& type, const QString& directory, const QString& server,
                         const QString& dbName)
 {
+    if (type != QLatin1String("SQLite") && type != QLatin1String("PostgreSQL"))
+        return;
+    // Written afresh, so that nothing of another engine's source of the same name stays.
+    platform::odbc::removeUserDataSource(dsn);
     platform::odbc::Attributes attrs;
     attrs.append({QStringLiteral("DESCRIPTION"), QStringLiteral("Archibus ") + gsAfmVersion
                                                       + QStringLiteral(" Project Data Source")});
@@ -182,6 +186,11 @@ ReadStatus ReadProjectFile(const QString& path)
         emptyTargetText();
         return ReadStatus::NoSection;
     }
+    // Without its engine the target cannot be told, and nothing is written to it.
+    if (gsDbEngineType.isEmpty() || gsDbEngineMode.isEmpty()) {
+        emptyTargetText();
+        return ReadStatus::MissingKey;
+    }
     gsConnect = QStringLiteral("AFM") + gsAfmVersion + QLatin1Char('_') + section;
     gsDbName = dbName;
     QString code, title;
@@ -194,6 +203,9 @@ ReadStatus ReadProjectFile(const QString& path)
         gsDbEngine = code;
         if (titleChanged)
             gsEngineWindowTitle = title;
+    } else {
+        emptyTargetText();
+        return ReadStatus::UnknownEngine;
     }
     registerProjectDsn(gsConnect, gsDbEngineType, directory, gsDbServer, dbName);
     platform::setWaitCursor(false);
@@ -230,6 +242,15 @@ QString SchemaDsnAttributes(const QString& dsn, const QString& databaseFile)
 
 void AddSchemaDSN(const QString& dsn, const QString& databaseFile)
 {
+    QFile f(platform::localPath(databaseFile));
+    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16)) {
+        platform::odbc::removeUserDataSource(dsn);
+        platform::odbc::writeUserDataSource(dsn, QStringLiteral("SQLite3"),
+                                            {{QStringLiteral("DESCRIPTION"), dsn},
+                                             {QStringLiteral("Database"), f.fileName()},
+                                             {QStringLiteral("NoCreat"), QStringLiteral("1")}});
+        return;
+    }
     platform::odbc::writeUserDataSource(dsn, QStringLiteral("Sybase SQL Anywhere 5.0"),
                                         platform::odbc::splitAttributes(SchemaDsnAttributes(dsn, databaseFile)));
 }

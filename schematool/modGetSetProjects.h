@@ -6,7 +6,7 @@
 namespace rst::modGetSetProjects {
 
 // What the reading of a project file found.
-enum class ReadStatus { Ok, NotFound, Unreadable, NoSection, BadName };
+enum class ReadStatus { Ok, NotFound, Unreadable, NoSection, MissingKey, UnknownEngine, BadName };
 
 // Sets the connection settings (gsDbEngineType, gsDbEngineMode, gsDbServer,
 // gsDbName, gsConnect, gsDbEngine, gsEngineWindowTitle) from the project
@@ -35,7 +35,9 @@ void UseSchemaPath();
 namespace rst::modOdbcDsnRegEntry {
 
 // Registers the temporary data source of the schema database
-// ("ZT_Schema_TempDSN") for the database file; no password goes in.
+// ("ZT_Schema_TempDSN") for the database file; no password goes in. A
+// SQLite file (this platform's form of the schema database) gets a data
+// source of the SQLite3 driver instead of the Sybase one.
 void AddSchemaDSN(const QString& dsn, const QString& databaseFile);
 // Removes a data source.
 void RemoveDSN(const QString& dsn);

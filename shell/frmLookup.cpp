@@ -339,7 +339,13 @@ QString frmLookup::RecordSource() const
         if (!sWhere.isEmpty()) {
             // A contains search on the text as typed: its apostrophes doubled,
             // its wildcards taken literally.
-            sql += QStringLiteral(" where ") + CurrentDialect().likeContains(sDesc, sWhere);
+            // The caller's condition still holds: it may be the login's
+            // department filter, which a search must not lift.
+            if (sWhereExt.isEmpty())
+                sql += QStringLiteral(" where ") + CurrentDialect().likeContains(sDesc, sWhere);
+            else
+                sql += QStringLiteral(" where (") + CurrentDialect().likeContains(sDesc, sWhere) +
+                       QStringLiteral(") and (") + sWhereExt + QStringLiteral(")");
         } else if (!sWhereExt.isEmpty()) {
             sql += QStringLiteral(" where ") + sWhereExt;
             if (table == QLatin1String("WR"))
@@ -517,6 +523,13 @@ void frmLookup::cmdNew_Click()
               + QStringLiteral(") values ('") + SqlEscape(code) + QStringLiteral("')");
     }
     goDB().sSqlDirect(sql);
+    // The code is returned only when its row is there: added now, or there
+    // before (a caller would otherwise store a code its table lacks).
+    if (!goDB().bLastDirectOK && !NewRowExists(code)) {
+        modZTQ::ShowMessage(QStringLiteral("The new value '") + code + QStringLiteral("' could not be added."),
+                            goDB().sLastDirectError, 0);
+        return;
+    }
 
     if (floors) {
         sReturn_bl = RTrim(sBl);
@@ -530,6 +543,24 @@ void frmLookup::cmdNew_Click()
     }
     bCancel = false;
     accept();
+}
+
+bool frmLookup::NewRowExists(const QString& code) const
+{
+    using modZTQ::SqlText;
+    QString sql;
+    if (sMode == QLatin1String("F"))
+        sql = QStringLiteral("select fl_id from FL where bl_id = ") + SqlText(sBl) + QStringLiteral(" and fl_id = ") +
+              SqlText(code);
+    else if (sMode == QLatin1String("R"))
+        sql = QStringLiteral("select rm_id from RM where bl_id = ") + SqlText(sBl) + QStringLiteral(" and fl_id = ") +
+              SqlText(sFl) + QStringLiteral(" and rm_id = ") + SqlText(code);
+    else
+        sql = QStringLiteral("select ") + sKey + QStringLiteral(" from ") + sTable.toUpper() + QStringLiteral(" where ") +
+              sKey + QStringLiteral(" = ") + SqlText(code);
+    clsDBINST q;
+    q.sSqlTest(sql);
+    return goDB().SnapshotOK(q.inst);
 }
 
 bool frmLookup::eventFilter(QObject* watched, QEvent* event)

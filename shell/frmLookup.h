@@ -19,7 +19,10 @@
 // describing column), "F" the floors of a building, "R" the rooms of a
 // building and floor. Any other mode cancels the dialog as soon as it opens.
 // The list is read through a read-only data source on the shared connection;
-// the only write is the insert of the New button.
+// the only write is the insert of the New button. A search text narrows the
+// list within the caller's sWhereExt, never past it. New returns its code only
+// when the row is in the table afterwards (added, or there before); otherwise
+// it shows why and the dialog stays open.
 
 #include <QDialog>
 #include <QString>
@@ -89,6 +92,8 @@ public:
     QString CellText(int row, int col) const;
     // The row that OK returns (from 1), 0 when there is none.
     int ActiveRow() const;
+    // The row New would add for `code` is in its table.
+    bool NewRowExists(const QString& code) const;
 
     // --- events ---------------------------------------------------------------------
     void Form_Load();

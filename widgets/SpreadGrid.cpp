@@ -253,7 +253,8 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(m_delegate);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
-    setTabKeyNavigation(false);
+    // Tab reaches keyPressEvent (through focusNextPrevChild) while ProcessTab is on.
+    setTabKeyNavigation(true);
     m_colUnits.assign(1, 5.0);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
@@ -696,7 +697,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event)
         if (next.isValid())
             moveTo(next);
         else
-            focusNextPrevChild(!back);
+            QAbstractScrollArea::focusNextPrevChild(!back);
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cur.isValid()) {
@@ -835,7 +836,7 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         if (next.isValid())
             moveTo(next);
         else
-            focusNextPrevChild(!back);
+            QAbstractScrollArea::focusNextPrevChild(!back);
         break;
     }
     case QAbstractItemDelegate::SubmitModelCache:
@@ -869,7 +870,8 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
             if (auto* w = qobject_cast<QWidget*>(watched)) {
                 emit m_delegate->commitData(w);
                 emit m_delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
-                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                QAbstractScrollArea::focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                                                         !(key->modifiers() & Qt::ShiftModifier));
                 return true;
             }
         }

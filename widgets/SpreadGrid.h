@@ -219,7 +219,11 @@ public:
     void SetEditModeReplace(bool replace) { m_replace = replace; }
     bool EditModeReplace() const { return m_replace; }
     void SetEnterAction(EnterAction action) { m_enterAction = action; }
-    void SetProcessTab(bool on) { m_processTab = on; }
+    void SetProcessTab(bool on)
+    {
+        m_processTab = on;
+        setTabKeyNavigation(on);
+    }
     // A cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
 

@@ -326,12 +326,25 @@ private Q_SLOTS:
         const int orders = count("select count(*) from WO");
         const int requests = count("select count(*) from WR");
 
-        // An order id that is no whole number never reaches the statement.
-        QString sWO = "7700 or 1=1";
-        QString text = endsProgram([&] { modTavrin::GetNewWRID(sWO, true, false); });
-        QVERIFY2(text.contains("Cannot obtain a unique Work Request ID\rProcedure: GetNewWRID\r0\r"), qPrintable(text));
-        QCOMPARE(count("select count(*) from WR"), requests);
-        QCOMPARE(count("select count(*) from WO"), orders);
+        // An order id that is no whole number, or names no order, is refused
+        // with a message; before, the failed read-back ended the program.
+        QString sWO;
+        for (const char* wo : {"7700 or 1=1", "999999"}) {
+            boxes.clear();
+            sWO = wo;
+            QString got = "not called";
+            QString text = endsProgram([&] { got = modTavrin::GetNewWRID(sWO, true, false); });
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+            QCOMPARE(got, QString());
+            QCOMPARE(boxes.texts().size(), 1);
+            QCOMPARE(boxes.last().text, QString("There is no work order ") + wo +
+                                            ".\r\rThe work request was not created.\r");
+            TRY_LOAD(modTavrin::NewDocument(2, sWO, false, false));
+            QCOMPARE(modTavrin::OpenForms().size(), 0);
+            QCOMPARE(count("select count(*) from WR"), requests);
+            QCOMPARE(count("select count(*) from WO"), orders);
+        }
+        QString text;
 
         // The order is inserted but loses its tag: the program ends, and the
         // order is not left behind.

@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "widgets/SpreadGrid.h"
 #include <QTextEdit>
 #include <QtTest>
 
@@ -155,13 +155,11 @@ private slots:
         editor->show();
         // Tick "I", give it a message with an apostrophe and a line break, move on, OK.
         const QString message = QString("It's issued:\n") + QString(1200, QLatin1Char('x'));
-        QTableWidgetItem* check = editor->spdEmail->item(1, 0);
-        check->setCheckState(Qt::Checked);
-        editor->spdEmail->setCurrentCell(1, 3);
+        QTest::keyClick(editor->spdEmail, Qt::Key_Down);
+        QTest::keyClick(editor->spdEmail, Qt::Key_Space);
         editor->txtDefMess->setPlainText(message.left(frmEmail::kMaxMessage));
-        editor->spdEmail->setCurrentCell(2, 3);
-        QCOMPARE(editor->spdEmail->item(1, 3)->text().size(), frmEmail::kGridText);
-        editor->spdEmail->setCurrentCell(0, 3);
+        QTest::keyClick(editor->spdEmail, Qt::Key_Down);
+        QCOMPARE(editor->spdEmail->Text(4, 2).size(), frmEmail::kGridText);
         editor->cmdOK->click();
 
         const QString rows = dbsupport::current()->query(

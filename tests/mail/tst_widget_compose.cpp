@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include "widgets/SpreadGrid.h"
 #include <QTextEdit>
 #include <QtTest>
 
@@ -110,6 +110,8 @@ private slots:
     {
         auto w = window();
         w->show();
+        // The tool bar's frame once opened as a window of its own, leaving the dialog blank.
+        QCOMPARE(w->txtTo->window(), static_cast<QWidget*>(w.get()));
         w->atbEmail->Click("ID_Send");
         QCOMPARE(boxes.last().text, QString("You must provide an email address to send this email to.\r\r\r"));
         QVERIFY(w->isVisible());
@@ -153,6 +155,8 @@ private slots:
     {
         auto w = window();
         w->show();
+        QTest::keyClick(w->txtTo, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
         boxes.answer(platform::IDNO);
         w->atbEmail->Click("ID_Cancel");
         QVERIFY(w->isVisible());
@@ -185,25 +189,28 @@ private slots:
         QPointer<frmEmail> e = frmEmail::ShowFromOptions(&options);
         QVERIFY(!options.isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(e));
-        QCOMPARE(e->spdEmail->rowCount(), 3);
-        QCOMPARE(e->spdEmail->item(1, 3)->text().size(), 255);
+        QCOMPARE(e->spdEmail->MaxRows(), 3);
+        QCOMPARE(e->spdEmail->Text(4, 2).size(), 255);
+        QCOMPARE(e->spdEmail->Text(1, 1), QString("1"));
         QCOMPARE(e->txtDefMess->toPlainText(), QString("Approved (WR#)"));
 
-        // The switch changes the entry at once.
-        e->spdEmail->item(2, 0)->setCheckState(Qt::Checked);
+        // Down to row 3 and tick its box: the switch changes the entry at once.
+        QTest::keyClick(e->spdEmail, Qt::Key_Down);
+        QCOMPARE(e->txtDefMess->toPlainText(), QString(300, QLatin1Char('c')));
+        QTest::keyClick(e->spdEmail, Qt::Key_Down);
+        QCOMPARE(e->txtDefMess->toPlainText(), QString());
+        QTest::keyClick(e->spdEmail, Qt::Key_Space);
         QCOMPARE(gaStatusEmail[2].enableEmail, qint16(1));
+        QCOMPARE(e->txtDefMess->hasFocus(), true);
 
         // Typing stops at 1000 characters; leaving the row takes the text over.
-        e->spdEmail->setCurrentCell(2, 3);
-        QCOMPARE(e->txtDefMess->toPlainText(), QString());
-        e->txtDefMess->setFocus();
         e->txtDefMess->insertPlainText(QString(990, QLatin1Char('i')));
         QTest::keyClicks(e->txtDefMess, "0123456789ABCDEF");
         QCOMPARE(e->txtDefMess->toPlainText().size(), 1000);
-        e->spdEmail->setCurrentCell(0, 1);
+        QTest::keyClick(e->spdEmail, Qt::Key_Up);
         QCOMPARE(gaStatusEmail[2].default_message, QString(990, QLatin1Char('i')) + "0123456789");
-        QCOMPARE(e->spdEmail->item(2, 3)->text().size(), 255);
-        QCOMPARE(e->txtDefMess->toPlainText(), QString("Approved (WR#)"));
+        QCOMPARE(e->spdEmail->Text(4, 3).size(), 255);
+        QCOMPARE(e->txtDefMess->toPlainText(), QString(300, QLatin1Char('c')));
 
         // Close keeps what was taken over (nothing written) and brings the Options back.
         e->cmdCancel->click();

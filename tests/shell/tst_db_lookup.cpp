@@ -7,11 +7,14 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "shell/frmLookup.h"
+#include "shell/frmLookupNew.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <map>
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void workRequestsOfOtherTypes_data();
     void workRequestsOfOtherTypes();
     void refusedQuery();
+    void newValueOnlyWhenStored_data();
+    void newValueOnlyWhenStored();
 
 private:
     static void engines();
@@ -187,7 +192,7 @@ void tst_db_lookup::lists_data()
     Setup eqElec = tableLookup("EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
     eqElec.whereExt = "tvn_eq_maintdept = 'ELEC'";
     Setup eqElecSearch = eqElec;
-    eqElecSearch.where = "BLR";
+    eqElecSearch.where = "-PLT-";
     Setup em = tableLookup("EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard");
     em.contactsFirst = true;
 
@@ -243,9 +248,10 @@ void tst_db_lookup::lists_data()
         *row("caller's condition") << engine << eqElec << "" << "" << true
                                    << QStringList{"ELEV-ADM-1/ELEV", "GEN-PLT-01/GEN", "SWGR-PLT-01/SWGR"}
                                    << "SELECT * FROM EQ where tvn_eq_maintdept = 'ELEC' ORDER BY eq_id";
-        *row("search ignores the caller's condition") << engine << eqElecSearch << "" << "" << true
-                                                      << QStringList{"BLR-PLT-01/BOILER", "BLR-PLT-02/BOILER"}
-                                                      << "";
+        // Without the caller's condition the search lists the boilers of
+        // another department: the login's department filter would be lifted.
+        *row("search keeps the caller's condition") << engine << eqElecSearch << "" << "" << true
+                                                    << QStringList{"GEN-PLT-01/GEN", "SWGR-PLT-01/SWGR"} << "";
         *row("contacts first") << engine << em << "" << "" << false
                                << QStringList{"KABBOTT/MANAGER", "PMORGAN/PLANNER", "BLEE/STAFF", "CMARTIN/IT-STAFF",
                                               "DWRIGHT/STAFF", "EHOLT/SCIENTIST", "GFOSTER/RECEPTION",
@@ -412,6 +418,61 @@ void tst_db_lookup::refusedQuery()
     dlg.sWhereExt.clear();
     dlg.cmdClear_Click();
     QCOMPARE(dlg.RowCount(), 4);
+}
+
+void tst_db_lookup::newValueOnlyWhenStored_data()
+{
+    engines();
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("returned");
+    for (DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
+        const QString e = FixtureDb::engineName(engine) + ": ";
+        // A key-only insert into a table with another required column fails.
+        QTest::newRow(qPrintable(e + "insert refused")) << engine << "NEWCODE" << false;
+        QTest::newRow(qPrintable(e + "code already there")) << engine << "OLDCODE" << true;
+    }
+}
+
+void tst_db_lookup::newValueOnlyWhenStored()
+{
+    QFETCH(DbEngine, engine);
+    QFETCH(QString, code);
+    QFETCH(bool, returned);
+    SKIP_WITHOUT_SERVER(engine);
+    use(engine);
+    FixtureDb* db = database(engine);
+    QString err;
+    QVERIFY2(db->exec("create table tst_req (req_id varchar(16) primary key, name varchar(32) not null);"
+                      "insert into tst_req (req_id, name) values ('OLDCODE', 'There before');", &err),
+             qPrintable(err));
+    auto undo = qScopeGuard([db] { db->exec("drop table tst_req;"); });
+
+    frmLookup dlg;
+    dlg.sMode = "2";
+    dlg.sTable = "tst_req";
+    dlg.sKey = "req_id";
+    dlg.sDesc = "req_id;Code";
+    dlg.sDesc2 = "name;Name";
+    dlg.bEnabledNew = true;
+    dlg.show();
+    dlg.Form_Activate();
+    testsupport::ModalAnswers answers;
+    answers.on<frmLookupNew>([code](frmLookupNew* n) {
+        testsupport::typeInto(n->txtTop, code);
+        n->cmdOK->click();
+    });
+    dlg.cmdNew->click();
+    QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+    // Returned without its row, the code would be stored by the caller all the same.
+    QCOMPARE(dlg.sReturn, returned ? code : QString());
+    QCOMPARE(dlg.isVisible(), !returned);
+    QVERIFY(!dlg.bCancel);
+    if (!returned) {
+        QVERIFY(!presenter->shown.isEmpty());
+        QVERIFY2(presenter->last().text.startsWith("The new value 'NEWCODE' could not be added."),
+                 qPrintable(presenter->last().text));
+    }
+    QCOMPARE(db->value("select count(*) from tst_req"), QString("1"));
 }
 
 QTEST_MAIN(tst_db_lookup)

@@ -245,6 +245,34 @@ private slots:
         QCOMPARE(g.columnWidth(1), 70);
     }
 
+    void tabStaysInTheGridUntilTheLastCell()
+    {
+        QWidget window;
+        auto* g = new SpreadGrid(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 300);
+        g->SetMaxCols(2);
+        g->SetMaxRows(1);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        g->setFocus();
+        g->SetActiveCell(1, 1);
+        // Without it the window's focus chain takes Tab away from the grid.
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(g->ActiveCol(), 2);
+        QVERIFY(g->hasFocus());
+        QTest::keyClick(g, Qt::Key_Tab);
+        QVERIFY(next->hasFocus());
+        g->setFocus();
+        g->SetActiveCell(1, 1);
+        typeKeys(*g, "x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // from the editor
+        QCOMPARE(g->Text(1, 1), QString("x"));
+        QCOMPARE(g->ActiveCol(), 2);
+        QVERIFY(g->hasFocus());
+    }
+
     void widthUnitsAndTheirStorage()
     {
         QCOMPARE(SpreadGrid::WidthUnitsToPixels(11.25), 79);

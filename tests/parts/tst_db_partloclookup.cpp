@@ -1,0 +1,205 @@
+// The part location picker on the demo database, on SQLite and (with a test
+// server) PostgreSQL: what "PICKLOC" lists and marks, what a click and OK
+// return, that Cancel and the close box cancel, and the part modes' lists.
+
+#include "core/clsDB.h"
+#include "core/modDbLogin.h"
+#include "core/modTavrin.h"
+#include "parts/frmPartLocLookup.h"
+#include "tests/support/FixtureDb.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/TestEnvironment.h"
+#include "widgets/SpreadGrid.h"
+
+#include "widgets/InputFields.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <map>
+#include <memory>
+
+using testsupport::DbEngine;
+using testsupport::FixtureDb;
+
+Q_DECLARE_METATYPE(testsupport::DbEngine)
+
+namespace {
+// Clicks the centre of a grid cell, as the user does.
+void clickCell(SpreadGrid* g, int col, int row)
+{
+    const QRect r = g->visualRect(g->model()->index(row - 1, col - 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList ticked(frmPartLocLookup& d, int col)
+{
+    QStringList locs;
+    for (int r = 1; r <= d.spdMultParts->MaxRows(); ++r)
+        if (d.spdMultParts->Checked(col, r))
+            locs << d.spdMultParts->Text(11, r);
+    return locs;
+}
+} // namespace
+
+class tst_db_partloclookup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
+    void init()
+    {
+        modTavrin::ResetGlobals();
+        modDbLogin::Reset();
+        presenter = std::make_unique<testsupport::ScriptedPresenter>();
+    }
+    void cleanup()
+    {
+        presenter.reset();
+        ReleaseDB();
+    }
+    void cleanupTestCase()
+    {
+        dbs.clear();
+        env.reset();
+    }
+
+    void pickLocation_data() { engines(); }
+    void pickLocation()
+    {
+        QFETCH(DbEngine, engine);
+        use(engine);
+        frmPartLocLookup dlg;
+        dlg.sMode = "PICKLOC";
+        dlg.sLocid = "VAN-01";
+        dlg.show();
+        dlg.Form_Activate();
+        QCOMPARE(dlg.windowTitle(), QString("Multi-location Parts "));
+        QCOMPARE(dlg.lblMode->text(), QString("Please select a location:"));
+        QCOMPARE(dlg.RowCount(), 4);
+        SpreadGrid* g = dlg.spdMultParts;
+        QCOMPARE(g->Text(3, 1), QString("LAB-CAGE - Laboratory stores cage"));
+        QCOMPARE(g->Text(4, 1), QString("RIVER-LAB-B1-B01"));
+        QCOMPARE(g->Text(4, 3), QString("RIVER---"));   // a location without a room ends in hyphens
+        for (int c : {2, 5, 6, 7, 8, 9, 10, 11, 12})
+            QVERIFY2(g->ColHidden(c), qPrintable(QString::number(c)));
+        QVERIFY(!g->ColHidden(1) && !g->ColHidden(3) && !g->ColHidden(4));
+        QVERIFY(dlg.fplQty->isHidden());
+        QCOMPARE(ticked(dlg, 1), QStringList{"VAN-01"});   // the incoming location marked
+
+        clickCell(g, 1, 4);
+        QCOMPARE(dlg.sLocid, QString("WHSE-STORES"));
+        QCOMPARE(dlg.sDesc, QString("Central warehouse stores"));
+        QCOMPARE(ticked(dlg, 1), QStringList{"WHSE-STORES"});   // one tick at a time
+        clickCell(g, 3, 2);                                      // not the Select column: nothing
+        QCOMPARE(dlg.sLocid, QString("WHSE-STORES"));
+        dlg.cmdOK->click();
+        QVERIFY(!dlg.bCancel);
+        QVERIFY(dlg.isHidden());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    void cancelAndCloseBox_data() { engines(); }
+    void cancelAndCloseBox()
+    {
+        QFETCH(DbEngine, engine);
+        use(engine);
+        for (bool closeBox : {false, true}) {
+            frmPartLocLookup dlg;
+            dlg.sMode = "PICKLOC";
+            testsupport::ModalAnswers answers;
+            // Acts once the picker has filled itself (it yields while it fills).
+            auto filled = [](QWidget* w) {
+                auto* d = qobject_cast<frmPartLocLookup*>(w);
+                return d && d->RowCount() == 4;
+            };
+            answers.then(filled, [closeBox](QWidget* w) {
+                auto* d = qobject_cast<frmPartLocLookup*>(w);
+                clickCell(d->spdMultParts, 1, 2);
+                if (closeBox)
+                    d->close();
+                else
+                    d->cmdCancel->click();
+            });
+            dlg.exec();
+            QVERIFY(answers.done());
+            // Closing the window is no choice: the caller must not store the click.
+            QVERIFY(dlg.bCancel);
+            QCOMPARE(dlg.sLocid, QString("PLANT-CRIB"));   // still readable; callers ignore it
+        }
+    }
+
+    void partModes_data() { engines(); }
+    void partModes()
+    {
+        QFETCH(DbEngine, engine);
+        use(engine);
+        {
+            frmPartLocLookup dlg;
+            dlg.sMode = "SELECT";
+            dlg.sPartID = "BELT-A42";
+            dlg.sLocid = "VAN-01";
+            dlg.Form_Activate();
+            QCOMPARE(dlg.windowTitle(), QString("Multiple Locations for Part: BELT-A42"));
+            QCOMPARE(dlg.RowCount(), 2);
+            QCOMPARE(ticked(dlg, 1), QStringList{"VAN-01"});
+            QVERIFY(dlg.lblComment->text().isEmpty());
+        }
+        {
+            frmPartLocLookup dlg;
+            dlg.sMode = "MVIEW";
+            dlg.sPartID = "NO'SUCH";   // quoted as a literal
+            dlg.Form_Activate();
+            QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
+            QCOMPARE(dlg.RowCount(), 0);
+            QCOMPARE(dlg.lblComment->text(), QString("No inventory found for this part."));
+        }
+        {
+            frmPartLocLookup dlg;
+            dlg.sMode = "MOVE";
+            dlg.sPartID = "BELT-A42";
+            dlg.sLocid = "VAN-01";
+            dlg.sLocid2 = "VAN-01";
+            dlg.fplQty->SetValue(3);
+            dlg.show();
+            dlg.Form_Activate();
+            QCOMPARE(dlg.lPartQty, 3);
+            dlg.cmdOK->click();   // the same FROM and TO location is refused
+            QCOMPARE(presenter->shown.size(), 1);
+            QVERIFY(dlg.isVisible());
+        }
+    }
+
+private:
+    static void engines()
+    {
+        QTest::addColumn<DbEngine>("engine");
+        QTest::newRow("SQLite") << DbEngine::SQLite;
+        QTest::newRow("PostgreSQL") << DbEngine::PostgreSQL;
+    }
+    void use(DbEngine engine)
+    {
+        if (engine == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())
+            QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+        auto it = dbs.find(engine);
+        if (it == dbs.end()) {
+            testsupport::FixtureOptions options;
+            options.demo = true;
+            it = dbs.emplace(engine, std::make_unique<FixtureDb>(engine, options)).first;
+        }
+        FixtureDb* db = it->second.get();
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        gsDbEngine = db->engineCode();
+        gsConnect = db->connectString();
+        if (engine == DbEngine::PostgreSQL)
+            modDbLogin::SetUserName(db->user());
+        QVERIFY2(goDB().iError == 0, qPrintable(goDB().sError));
+    }
+
+    std::unique_ptr<testsupport::TestEnvironment> env;
+    std::map<DbEngine, std::unique_ptr<FixtureDb>> dbs;
+    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
+};
+
+QTEST_MAIN(tst_db_partloclookup)
+#include "tst_db_partloclookup.moc"
