@@ -420,6 +420,41 @@ private slots:
         QCOMPARE(boxes.shown.size(), 1);
         QVERIFY(boxes.last().text.contains("\"@\""));
         QCOMPARE(dbsupport::current()->value("select email from em where em_id = 'NOADDR'"), QString());
+        // "Do not ask again" with no address: stored, nothing sent.
+        {
+            ModalAnswers answers;
+            answers.on<frmAddEmailDialog>([](frmAddEmailDialog* d) {
+                d->chkShowAddDiag->setChecked(true);
+                d->cmdOK->click();
+            });
+            QCOMPARE(notice("513", "NOADDR"), MailOutcome::NotSent);
+            QVERIFY(answers.done());
+        }
+        QCOMPARE(dbsupport::current()->value("select add_email_diag from em where em_id = 'NOADDR'"), QString("1"));
+
+        // The blank window of Send E-mail: shown although EMAIL_EDIT is "0", empty, no prompt.
+        {
+            ModalAnswers answers;
+            answers.on<frmEmailSMTP>([](frmEmailSMTP* w) {
+                QVERIFY(w->txtTo->text().isEmpty() && w->txtCC->text().isEmpty() && w->txtSubject->text().isEmpty());
+                QCOMPARE(w->m_From, QString("dispatch@example.org"));
+                w->close();
+            });
+            QCOMPARE(modEmail::ComposeBlankMessage(), MailOutcome::NotSent);
+            QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        }
+        // EMAIL_EDIT "1": the filled window; Cancel answered Yes sends nothing.
+        gsOptEmailEdit = "1";
+        {
+            ModalAnswers answers;
+            answers.on<frmEmailSMTP>([this](frmEmailSMTP* w) {
+                QCOMPARE(w->txtTo->text(), QString("e7@example.org"));
+                boxes.answer(platform::IDYES);
+                w->atbEmail->Click("ID_Cancel");
+            });
+            QCOMPARE(notice("512", "E7"), MailOutcome::NotSent);
+            QVERIFY(answers.done());
+        }
         QCOMPARE(spooled(spool.path()).size(), 1);
     }
 
