@@ -13,6 +13,7 @@
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/modMenus.h"
+#include "shell/modMenusPrint.h"
 #include "workrequest/modTavrinDocWindows.h"
 
 void frmMain::BuildCommandTable()
@@ -45,6 +46,7 @@ void frmMain::BuildCommandTable()
     // The commands that live with their modules.
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
+    modMenus::RegisterPrintCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
 }
 

@@ -695,3 +695,10 @@ UPDATE hwo SET
 -- The last status change of each request.
 UPDATE wr SET date_stat_chg = coalesce(date_completed, date_assigned, date_requested),
               time_stat_chg = coalesce(time_completed, time_assigned, time_requested);
+
+-- Pictures linked to requests, printed after the work order pages when marked
+-- for attachment. scripts/demo draws the files under C:\AFM12\PICTURES.
+INSERT INTO tvn_links (wr_id, link_code, link_type, date_link, time_link, description, filename, to_attach, zoom_method, zoom_factor) VALUES
+  (8, 'HOOD-A', 'Bitmap', '{D-2}', '09:40:00', 'Fume hood A flow monitor showing the alarm', 'C:\AFM12\PICTURES\HOOD-A-ALARM.PNG', 1, 'FACT', 12),
+  (9, 'EAST-1', 'JPEG',   '{D-1}', '15:10:00', 'Dark fixtures along the east windows',       'C:\AFM12\PICTURES\EAST-OFFICE.JPG', 1, 'PAGE', 0),
+  (9, 'PLAN',   'Bitmap', '{D-1}', '15:12:00', 'Ceiling plan, not for printing',             'C:\AFM12\PICTURES\CEILING-PLAN.PNG', 0, 'ACT', 0);

@@ -660,8 +660,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuPrintSetup", "mnuPrint", "mnuPrintAttach",
-            "mnuPrintPreview", "mnuPrintPreviewAttach", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
+            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
             "mnuWorkView", "mnuWorkViewGP", "mnuWorkViewWC", "mnuWorkViewSelect", "mnuStatusCodeColors",
             "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange", "mnuOptions",
             "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex",

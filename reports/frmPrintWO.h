@@ -1,0 +1,80 @@
+#pragma once
+// The work order print window "Print Work Order": the print surface vsP on
+// which the printed work order is built (ProcessReport), shown maximised and
+// modal as a preview with the control bar, or kept hidden and printed at once.
+//
+// The document: one page per work request of the selection (more when the
+// content runs over) with the heading, the work order and request codes in
+// large type and as Code 39 bar codes, the request's fields, notes, resource
+// table and signature lines; then one page per linked file marked for
+// attachment. The print command makes a fresh window for every print or
+// preview (modMenus::mpPrint).
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class PrintControlBar;
+class PrintPreview;
+class PrintSurface;
+
+class frmPrintWO : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPrintWO(QWidget* parent = nullptr);
+    ~frmPrintWO() override;
+
+    // --- public members set by the print command ----------------------------
+    QString sSort;             // always empty; not used
+    // Empty: the document of gsPrintType/gsPrintKey. Otherwise "WO" or "WR",
+    // one separator and the comma-separated ids ("WR;12,15").
+    QString sKeyListSelected;
+
+    // --- controls ------------------------------------------------------------
+    PrintSurface* vsP = nullptr;
+    PrintPreview* preview = nullptr;          // shows vsP
+    PrintControlBar* picPrinterControlBar = nullptr;
+    QImage Picture1;                          // the last picture loaded
+
+    // --- building the document ---------------------------------------------------
+    void ProcessReport();
+    void PDConstruct(frmPrintWO& frm);
+    void PDFooter(frmPrintWO& frm);
+    void PrintWO(frmPrintWO& frm);
+    void Destruct(frmPrintWO& frm);
+    // The resource table rows of one request (fills sResourceRows, sCFNotes).
+    void BuildResourceRows(const QString& sWRID);
+    // One page per linked file of the printed requests marked for attachment.
+    void PrintImages(frmPrintWO& frm);
+    // The largest whole scale (twips per pixel of Picture1, 1 to 1000) at
+    // which the picture fits between the current position and the right and
+    // bottom margins; 0 when it does not fit at 1. Leaves the surface's
+    // picture rectangle set to the first scale that failed (or to 1000).
+    static int FitPictureZoom(PrintSurface& surface, const QSize& picture);
+
+    void UpdateControlBar();
+
+    // The footer text for a moment: "Generated: " + "mmmm d, yyyy  hh:mm:ss"
+    // (English month names) + "||%d".
+    static QString FooterText(const QDateTime& when);
+
+    // State kept between the steps of one run.
+    QString sResourceRows;
+    QString sCFNotes;
+    QString sPrintedWRs;
+    bool bBuilt = false;       // the preview's activation has built the document
+
+    // --- handlers -------------------------------------------------------------------
+    void Form_Activate();
+    void vsP_NewPage();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void writeRequestPage(qint16 inst);
+    bool m_firstActivation = true;
+};

@@ -1,0 +1,194 @@
+// The print surface's layout, read from its pages in memory: the table format,
+// wrapping, page breaks with the new-page event, the footer's page number and
+// the bar codes drawn when no bar-code font is installed.
+
+#include "widgets/PrintSurface.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+namespace {
+
+struct FormatRow {
+    QString format;
+    QList<int> aligns;
+    QList<int> widths;
+    QList<bool> plus;
+};
+
+QList<const PrintItem*> textsOf(const PrintPage& page)
+{
+    QList<const PrintItem*> out;
+    for (const PrintItem& it : page.items)
+        if (it.kind == PrintItem::Kind::Text)
+            out << &it;
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FormatRow)
+
+class TestPrintSurface : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableFormat_data()
+    {
+        QTest::addColumn<FormatRow>("row");
+        const int L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+        QTest::newRow("work order fields") << FormatRow{"<+2000|<+2000", {L, L}, {2000, 2000}, {true, true}};
+        QTest::newRow("flag before mark") << FormatRow{"+^800|+<2500|>600", {C, L, R}, {800, 2500, 600}, {true, true, false}};
+        QTest::newRow("tilde, no width") << FormatRow{"<~2800|~>", {L, R}, {2800, 1440}, {false, false}};
+        QTest::newRow("no mark is left") << FormatRow{"1000", {L}, {1000}, {false}};
+    }
+    void tableFormat()
+    {
+        QFETCH(FormatRow, row);
+        const QList<PrintTableColumn> cols = PrintSurface::ParseTableFormat(row.format);
+        QCOMPARE(cols.size(), row.aligns.size());
+        for (int i = 0; i < cols.size(); ++i) {
+            QCOMPARE(cols[i].align, row.aligns[i]);
+            QCOMPARE(cols[i].width, row.widths[i]);
+            QCOMPARE(cols[i].plus, row.plus[i]);
+        }
+    }
+
+    void cellsWrapAtTheirWidthAndHonourLineBreaks()
+    {
+        PrintSurface s;
+        s.StartDoc();
+        s.FontSize = 9;
+        const QString longText = QStringLiteral("word ").repeated(40).trimmed();
+        s.Table("<2000|<3000;Notes:|" + longText + ";");
+        s.Table("<2000|<3000;A:|one\r\ntwo\rthree;");
+        s.EndDoc();
+        const auto texts = textsOf(s.Pages().at(0));
+        int wrapped = 0;
+        for (const PrintItem* t : texts) {
+            if (t->column == 1 && t->text.startsWith("word")) {
+                ++wrapped;
+                // Without wrapping the run would run far past its 3000-twip column.
+                QVERIFY2(t->rect.width() <= 3000, qPrintable(t->text));
+            }
+        }
+        QVERIFY(wrapped > 2);
+        const QStringList all = s.Pages().at(0).texts();
+        const int one = all.indexOf("one");
+        QVERIFY(one > 0);
+        QCOMPARE(all.mid(one, 3), QStringList({"one", "two", "three"}));
+    }
+
+    void cellsBeyondTheFormatAreDropped()
+    {
+        PrintSurface s;
+        s.StartDoc();
+        s.Table("<2000|<2000;a|b|c|d;");
+        s.EndDoc();
+        QCOMPARE(s.Pages().at(0).texts(), QStringList({"a", "b"}));
+    }
+
+    void theNewPageEventComesFirstOnEveryPage()
+    {
+        PrintSurface s;
+        QList<int> itemsAtEvent;
+        connect(&s, &PrintSurface::NewPageEvent, this, [&](int page) {
+            itemsAtEvent << int(s.Pages().at(page - 1).items.size());
+            s.Paragraph("HEADING");
+        });
+        s.StartDoc();
+        QCOMPARE(s.PageCount(), 0); // page 1 begins with the first drawing
+        s.MarginLeft = 1200;
+        QString rows;
+        for (int i = 0; i < 120; ++i)
+            rows += QStringLiteral("row %1|x;").arg(i);
+        s.TableBorder = 7;
+        s.Table("<3000|<3000;" + rows);
+        s.EndDoc();
+        QVERIFY(s.PageCount() >= 2);
+        QCOMPARE(itemsAtEvent.size(), s.PageCount());
+        for (int n : itemsAtEvent)
+            QCOMPARE(n, 0);
+        for (const PrintPage& p : s.Pages()) {
+            QCOMPARE(p.texts().value(0), QString("HEADING"));
+            // Every row stays above the bottom margin.
+            for (const PrintItem& it : p.items)
+                if (it.kind == PrintItem::Kind::Box)
+                    QVERIFY(it.rect.bottom() <= s.PageHeight() - s.MarginBottom);
+        }
+        // The row that did not fit went whole to the next page, after the heading.
+        QVERIFY(s.Pages().at(1).texts().value(1).startsWith("row "));
+        QCOMPARE(s.Pages().at(0).items.at(1).rect.left(), 1200.0); // the margin set after StartDoc
+    }
+
+    void footerCarriesThePageNumber()
+    {
+        PrintSurface s;
+        s.StartDoc();
+        s.Footer = "Generated: now||%d";
+        s.Paragraph("one");
+        s.NewPage();
+        s.Paragraph("two");
+        s.NewPage();
+        s.EndDoc();
+        QCOMPARE(s.PageCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            const QStringList t = s.Pages().at(p).texts();
+            QVERIFY(t.contains("Generated: now"));
+            QCOMPARE(t.last(), QString::number(p + 1));
+        }
+        QCOMPARE(s.PreviewPage(), 1);
+    }
+
+    void centredParagraphs()
+    {
+        PrintSurface s;
+        s.StartDoc();
+        s.TextAlign = 7;
+        s.Paragraph("MAINTENANCE WORK ORDER\r");
+        s.TextAlign = 3;
+        s.Paragraph("left");
+        s.EndDoc();
+        const auto texts = textsOf(s.Pages().at(0));
+        QCOMPARE(texts.at(0)->align, int(Qt::AlignHCenter));
+        QCOMPARE(texts.at(1)->align, int(Qt::AlignLeft));
+        // The final line break ends the paragraph's line and adds none.
+        QCOMPARE(texts.at(1)->rect.top() - texts.at(0)->rect.top(), texts.at(0)->rect.height());
+    }
+
+    void barcodeFontWithoutTheFontDrawsBars()
+    {
+        QVERIFY(PrintSurface::DrawsAsBars("BAR CODE 39 F"));
+        QVERIFY(!PrintSurface::DrawsAsBars("Arial"));
+        PrintSurface s;
+        s.StartDoc();
+        s.FontName = "BAR CODE 39 F";
+        s.FontSize = 18;
+        s.Table("<+3470|<+3500;|*1234*;");
+        s.EndDoc();
+        const PrintItem* bars = nullptr;
+        for (const PrintItem& it : s.Pages().at(0).items)
+            if (it.kind == PrintItem::Kind::Bars)
+                bars = &it;
+        QVERIFY(bars);
+        QCOMPARE(bars->text, QString("1234"));
+        QCOMPARE(bars->column, 1);
+        // Start and stop characters, four data characters: 6 x 5 bars.
+        QCOMPARE(bars->bars.size(), 30);
+        // A quiet zone of ten narrow bars before the first bar.
+        QVERIFY(bars->bars.first().left() - bars->rect.left() >= 10 * 18 * 20 / 12.0 - 1);
+        QVERIFY(s.Pages().at(0).texts().isEmpty());
+    }
+
+    void zoomStaysInItsLimits()
+    {
+        PrintSurface s;
+        s.setZoom(5);
+        QCOMPARE(s.Zoom(), PrintSurface::ZoomMin);
+        s.setZoom(1000);
+        QCOMPARE(s.Zoom(), PrintSurface::ZoomMax);
+    }
+};
+
+QTEST_MAIN(TestPrintSurface)
+#include "tst_printsurface.moc"
