@@ -31,17 +31,17 @@ QByteArray quotedPrintable(const QByteArray& crlfText)
         for (qsizetype i = 0; i < line.size(); ++i) {
             const uchar c = uchar(line[i]);
             const bool last = i + 1 == line.size();
-            QByteArray piece;
+            QByteArray enc;
             if ((c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !last))
-                piece = QByteArray(1, char(c));
+                enc = QByteArray(1, char(c));
             else
-                piece = '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-            if (col + piece.size() > 75) {
+                enc = '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+            if (col + enc.size() > 75) {
                 out += "=\r\n";
                 col = 0;
             }
-            out += piece;
-            col += int(piece.size());
+            out += enc;
+            col += int(enc.size());
         }
         if (li + 1 < lines.size())
             out += "\r\n";

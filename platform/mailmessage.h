@@ -16,7 +16,7 @@ namespace platform::mail {
 
 struct MailAddress {
     QString name;     // display name; may be empty or equal to the address
-    QString address;  // addr-spec, "user@domain"
+    QString address;  // the bare address, "user@domain"
 };
 
 struct MailMessage {

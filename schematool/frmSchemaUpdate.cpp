@@ -9,6 +9,7 @@
 #include "schematool/modSchemaUpdate.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QScreen>
 #include <QEvent>
@@ -294,6 +295,16 @@ void frmSchemaUpdate::reject()
     // Escape is the Close button; during a run nothing closes the window.
     if (cmdCancel->isEnabled())
         cmdCancel_Click();
+}
+
+void frmSchemaUpdate::closeEvent(QCloseEvent* e)
+{
+    // Nothing closes the window while a run works (Close is disabled then too).
+    if (m_running) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void frmSchemaUpdate::Form_Activate()

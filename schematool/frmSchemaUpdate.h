@@ -107,6 +107,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void reject() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildControls();
