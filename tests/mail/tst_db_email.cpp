@@ -538,6 +538,12 @@ private slots:
         QCOMPARE(boxes.last().text, QString("Sorry.  You cannot send an e-mail in public demo mode.\r\r"));
         gbDemoMode = false;
         QCOMPARE(spooled(spool.path()).size(), 2);
+
+        // No log-on in the run (only the craftsperson mode's mail on): an implicit session sends.
+        modTavrin::ResetMailGlobals();
+        QCOMPARE(modTavrinCommon::SendMapiMail(msgs, "I", "Com", "s", "b", "E7", "e7@example.org", "", ""),
+                 MailOutcome::Sent);
+        QCOMPARE(spooled(spool.path()).size(), 3);
     }
 };
 
