@@ -65,9 +65,12 @@ frmPartLocLookup::frmPartLocLookup(QWidget* parent) : QDialog(parent)
 
     for (int c = 1; c <= kCols; ++c)
         spdMultParts->SetText(c, 0, QString::fromLatin1(kHeadings[c - 1]));
-    const double widths[kCols + 1] = {3, 6, 6, 22, 20, 10, 10, 8, 8, 10, 14, 10, 10};
+    const double widths[kCols + 1] = {3, 6, 6, 34, 22, 10, 10, 8, 8, 10, 14, 10, 10};
     for (int c = 0; c <= kCols; ++c)
         spdMultParts->SetColWidth(c, widths[c]);
+    // Only the check boxes take input; the stock figures are shown.
+    for (int c = 3; c <= kCols; ++c)
+        spdMultParts->SetColCellType(c, SpreadGrid::CellType::Static());
 
     connect(spdMultParts, &SpreadGrid::Click, this, &frmPartLocLookup::spdMultParts_Click);
     connect(fplQty, &fpField::Change, this, &frmPartLocLookup::fplQty_Change);

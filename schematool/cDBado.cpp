@@ -2,6 +2,7 @@
 
 #include "core/modDbLogin.h"
 #include "platform/odbcdsn.h"
+#include "platform/odbcsession.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "schematool/cFile.h"
@@ -195,6 +196,10 @@ qint32 cDBado::DBConnect()
     sError.clear();
     platform::odbc::Error error;
     m_conn = platform::odbc::Connection::open(DriverConnectString(m_connectionString), error);
+    // Texts are escaped by doubling apostrophes only: a PostgreSQL session
+    // that cannot be given standard conforming strings is not used.
+    if (m_conn && !platform::odbc::prepareSession(m_conn, error))
+        m_conn.reset();
     if (m_conn)
         return 0;
     sError = error.text();

@@ -11,8 +11,6 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/MenuTree.h"
-#include "shell/frmMainProject.h"
-#include "shell/modProjectHooks.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QApplication>
@@ -76,8 +74,6 @@ frmMain::frmMain(QWidget* parent)
     BuildCommandTable();
 
     MainLink::Register(this);
-    if (!goMainWindow)
-        goMainWindow = this;
     qApp->installEventFilter(this);
 
     Form_Load();
@@ -87,8 +83,6 @@ frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
     MainLink::Unregister(this);
-    if (goMainWindow == this)
-        goMainWindow = nullptr;
 }
 
 // --- status bar ------------------------------------------------------------------
@@ -308,21 +302,6 @@ void frmMain::CloseAll()
     CloseChildren(true);
     MenuEnable(false);
 }
-
-void frmMain::mpProjectOpen()
-{
-    modProjectHooks::ProjectOpen(*this);
-}
-
-void frmMain::LoginLoop()
-{
-    modProjectHooks::LoginLoop(*this);
-}
-
-void frmMain::LoadEngineSettings() { frmMainProject::LoadEngineSettings(*this); }
-qint16 frmMain::AppConnect() { return frmMainProject::AppConnect(*this); }
-void frmMain::CheckDBVersion() { frmMainProject::CheckDBVersion(*this); }
-void frmMain::SetLoginFilter() { frmMainProject::SetLoginFilter(*this); }
 
 void frmMain::mpProjectClose()
 {

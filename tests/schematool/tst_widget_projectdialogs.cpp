@@ -307,6 +307,43 @@ private slots:
         QVERIFY(empty.rtbLog->toPlainText().isEmpty());
     }
 
+    void nothingCarriesOverBetweenTargets()
+    {
+        // The second project file names no engine: it is skipped, not updated
+        // with the engine of the project before it.
+        FixtureDb one(DbEngine::SQLite);
+        FixtureDb two(DbEngine::SQLite);
+        QVERIFY(one.isValid() && two.isValid());
+        const QFileInfo f1(one.databaseFile()), f2(two.databaseFile());
+        const QString p1 = writeProject({"FIRST", "SQLite", "Single-User/Authoring"},
+                                        "[FIRST]\r\nDatabase Directory=" + f1.path() + "\r\nDatabase Name=" + f1.fileName() + "\r\n");
+        const QString p2 = env.writeFile("afm/second.apj", ("[Global]\r\nTitle=SECOND\r\nDatabase Engine=Multi-User\r\n[SECOND]\r\n"
+                                                            "Database Directory=" + f2.path() + "\r\nDatabase Name=" + f2.fileName() + "\r\n")
+                                                               .toUtf8());
+        one.exec("update afm_scmpref set tvn_cur_db_ver = '100'");
+        two.exec("update afm_scmpref set tvn_cur_db_ver = '100'");
+        registerProjects12({p1, p2});
+        gsAfmVersion = "12";
+        gbUpdateAllProjects = true;
+        frmSchemaUpdate w;
+        gfrmSchemaUpdate = &w;
+        w.ApplyOptions();
+        int status = -1;
+        try {
+            w.cmdUpdate_Click();
+        } catch (const platform::ProgramEnded& e) {
+            status = e.code;
+        }
+        QCOMPARE(status, 1);
+        QCOMPARE(one.value("select tvn_cur_db_ver from afm_scmpref"), QString("123"));
+        // Guards the fault: the engine of the first project was used for the second.
+        QCOMPARE(two.value("select tvn_cur_db_ver from afm_scmpref"), QString("100"));
+        QString log;
+        cFile::getFile(cDBado::LogFilePath(), log);
+        QVERIFY(log.contains("lacks \"Database Engine Type=\""));
+        gfrmSchemaUpdate = nullptr;
+    }
+
     void allProjectsOnVersion14()
     {
         // An Orlith database first, then two ARCHIBUS projects: every listed

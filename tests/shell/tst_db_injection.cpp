@@ -11,12 +11,12 @@
 #include "platform/registry.h"
 #include "shell/frmLogin.h"
 #include "shell/frmLookup.h"
-#include "shell/frmMainProject.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLineEdit>
+#include "shell/frmMain.h"
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -48,7 +48,6 @@ private Q_SLOTS:
         platform::registry::resetCache();
         modTavrin::ResetGlobals();
         modTavrin::ResetOptionGlobals();
-        frmMainProject::ResetState();
         modDbLogin::Reset();
         gsAppTitle = QStringLiteral("Tavrin ");
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");

@@ -10,7 +10,6 @@
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
-#include "shell/modProjectHooks.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "workorder/frmDocumentWO.h"
@@ -58,8 +57,7 @@ private Q_SLOTS:
         modTavrin::ResetWindowGlobals();
         modTavrin::ResetDocGlobals();
         modSearchResults::ResetResultGlobals();
-        modProjectHooks::SetProjectOpen([](frmMain&) {});
-        modProjectHooks::SetLoginLoop([](frmMain&) {});
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
         // Requests 101 and 102 in order 7, order 7 itself.
         frmDocument::DataStore().read = [](const QString& key) -> std::optional<frmDocument::Record> {
             if (key != "101" && key != "102")
@@ -82,7 +80,7 @@ private Q_SLOTS:
     {
         main.reset();
         QApplication::processEvents();
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
         frmDocument::ResetDataStore();
         frmDocumentWO::ResetDataStore();
         presenter.reset();
