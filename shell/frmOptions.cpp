@@ -142,8 +142,12 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 void frmOptions::RegisterCommands(CommandTable& table)
 {
     table.Set(QStringLiteral("mnuOptions"), [] {
-        frmOptions dlg(MainLink::MainWidget());
-        dlg.exec();
+        // On the heap: "Set Status Codes..." hides the dialog, which ends
+        // exec(), and the status editor shows it again afterwards. It is
+        // deleted when Close or Cancel closes it.
+        auto* dlg = new frmOptions(MainLink::MainWidget());
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->exec();
     });
 }
 
@@ -663,6 +667,7 @@ void frmOptions::cmdEmailAdvanced_Click()
     m_changed = true;
     // The editor hides this dialog and shows it again when it closes; from
     // then on this dialog is no longer modal.
+    setModal(false);
     frmEmail::ShowFromOptions(this);
 }
 

@@ -6,6 +6,7 @@
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "mail/frmEmail.h"
 #include "shell/frmOptions.h"
 #include "shell/frmOptionsSMTP.h"
 #include "shell/modProjectFile.h"
@@ -147,6 +148,19 @@ void dropFailWrites(const QString& table)
 }
 
 QStringList tvnPt() { return dbsupport::current()->query("select * from tvn_pt order by part_id"); }
+
+// Stock tables for a refill: the location WH-1, one old TVN_PT row with a
+// reservation at VAN-2, and the parts named (quantity 1).
+void seedStock(const QStringList& parts)
+{
+    dbsupport::exec("delete from tvn_pt");
+    dbsupport::exec("delete from pt");
+    dbsupport::exec("delete from tvn_locations where loc_id in ('WH-1', 'VAN-2')");
+    dbsupport::exec("insert into tvn_locations (loc_id, description) values ('WH-1', 'Warehouse')");
+    dbsupport::exec("insert into tvn_pt (part_id, loc_id, qty_on_hand, qty_on_reserve) values ('OLD', 'VAN-2', 3, 2)");
+    for (const QString& p : parts)
+        dbsupport::exec(QString("insert into pt (part_id, qty_on_hand) values ('%1', 1)").arg(p));
+}
 
 } // namespace
 
@@ -324,6 +338,32 @@ private slots:
         QCOMPARE(any, notice);
     }
 
+    // "Set Status Codes..." hides the dialog behind the status editor, which
+    // shows it again, no longer modal, with the unsaved edits; Close then
+    // asks for the restart.
+    void statusCodes()
+    {
+        if (!open("SQLITE"))
+            return;
+        frmOptions dlg;
+        dlg.show();
+        dlg.fptThreshMin->SetText("33");
+        dlg.cmdEmailAdvanced->click();
+        QVERIFY(!dlg.isVisible());
+        frmEmail* editor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<frmEmail*>(w); e && e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        editor->cmdCancel->click();
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.isModal());
+        QCOMPARE(dlg.fptThreshMin->Text(), QString("33"));
+        dlg.cmdOK_Click();
+        QVERIFY(anyBox([](const QString& t) { return t.contains("You must exit and restart"); }));
+        QCOMPARE(stored("THRESH_min"), QString("33"));
+    }
+
     void failedSave_data() { dbsupport::engineColumn(); }
     // Without the one transaction a failing row left the rows before it
     // saved and those after it unsaved, and the dialog closed as if saved.
@@ -417,11 +457,7 @@ private slots:
         QFETCH(QString, engine);
         if (!open(engine))
             return;
-        dbsupport::exec("delete from tvn_pt");
-        dbsupport::exec("delete from pt");
-        dbsupport::exec("delete from tvn_locations where loc_id in ('WH-1', 'VAN-2')");
-        dbsupport::exec("insert into tvn_locations (loc_id, description) values ('WH-1', 'Warehouse')");
-        dbsupport::exec("insert into tvn_pt (part_id, loc_id, qty_on_hand, qty_on_reserve) values ('OLD', 'VAN-2', 3, 2)");
+        seedStock({});
         dbsupport::exec("insert into pt (part_id, qty_on_hand, cost_unit_avg, stock_no, storage, com_id, date_of_last_cnt, option1) "
                         "values ('P-1', 4.5, 12.25, 'O''Neil #7', 'Shelf ''B''', 'COM-1', '2026-03-04', 'Zoë')");
         dbsupport::exec("insert into pt (part_id, qty_on_hand) values ('P-2', 0)");
@@ -458,13 +494,7 @@ private slots:
         QFETCH(QString, engine);
         if (!open(engine))
             return;
-        dbsupport::exec("delete from tvn_pt");
-        dbsupport::exec("delete from pt");
-        dbsupport::exec("delete from tvn_locations where loc_id = 'WH-1'");
-        dbsupport::exec("insert into tvn_locations (loc_id) values ('WH-1')");
-        dbsupport::exec("insert into tvn_pt (part_id, loc_id, qty_on_hand, qty_on_reserve) values ('OLD', 'WH-1', 3, 2)");
-        for (const char* p : {"P-1", "P-FAIL", "P-3"})
-            dbsupport::exec(QString("insert into pt (part_id, qty_on_hand) values ('%1', 1)").arg(p));
+        seedStock({"P-1", "P-FAIL", "P-3"});
         const QStringList before = tvnPt();
         failWrites("tvn_pt", "part_id", "P-FAIL");
         frmOptions dlg;
@@ -484,12 +514,7 @@ private slots:
     {
         if (!open("SQLITE"))
             return;
-        dbsupport::exec("delete from tvn_pt");
-        dbsupport::exec("delete from pt");
-        dbsupport::exec("delete from tvn_locations where loc_id = 'WH-1'");
-        dbsupport::exec("insert into tvn_locations (loc_id) values ('WH-1')");
-        dbsupport::exec("insert into tvn_pt (part_id, loc_id, qty_on_hand) values ('OLD', 'WH-1', 3)");
-        dbsupport::exec("insert into pt (part_id, qty_on_hand) values ('P-1', 1)");
+        seedStock({"P-1"});
         frmOptions dlg;
         QVERIFY(!dlg.cmdPopulate->isEnabled() && !dlg.fptLoc->isEnabled());
         dlg.chkMultPart->setChecked(true);

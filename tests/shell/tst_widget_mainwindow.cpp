@@ -659,7 +659,7 @@ private Q_SLOTS:
         const QSet<QString> notBuiltYet = {
             "mnuWorkViewAdd", "mnuWorkViewSave", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
             "mnuWorkView", "mnuWorkViewGP", "mnuWorkViewWC", "mnuWorkViewSelect", "mnuStatusCodeColors",
-            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange", "mnuOptions",
+            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange",
             "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex",
             "mnuWebReqRefresh", "mnuWebReqImport", "mnuConflictResolve", "mnuHelpContents", "mnuHelpSearch",
             "mnuListOpen", "mnuViewProblemType", "mnuStatusCodeColorsOn"};
