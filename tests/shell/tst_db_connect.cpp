@@ -8,6 +8,7 @@
 #include "core/modTavrinSchema.h"
 #include "platform/registry.h"
 #include "shell/frmMain.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -110,9 +111,7 @@ void tst_db_connect::useDatabase(FixtureDb* db)
     modDbLogin::SetUserName(db->user());
 }
 
-#define SKIP_WITHOUT_SERVER(engine)                                                                     \
-    if ((engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())                            \
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+#define SKIP_WITHOUT_SERVER(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 void tst_db_connect::connects_data()
 {

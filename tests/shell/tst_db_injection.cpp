@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "shell/frmLogin.h"
 #include "shell/frmLookup.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -30,9 +31,7 @@ namespace {
 const QString kInvalid = QStringLiteral("Invalid ARCHIBUS/FM or Tavrin User or Password\r\r\r");
 }
 
-#define SKIP_WITHOUT_SERVER(engine)                                                                     \
-    if ((engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())                            \
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+#define SKIP_WITHOUT_SERVER(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 class tst_db_injection : public QObject {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "shell/MenuTree.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -135,18 +136,8 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        gbLoginRequired = false;
-        gsUserGroups.clear();
-        gsOptFeatCorvik.clear();
-        gsOptFeatPart.clear();
-        gsOptFeatOpts.clear();
-        gsOptWebDecision.clear();
-        gsOptEmailMgr.clear();
-        gsCurDocType.clear();
-        glCurWRID = 0;
-        glCurWOID = 0;
-        modTavrin::ResetWindowGlobals();
         projectOpens = 0;
         loginLoops = 0;
         onLoginLoop = nullptr;
