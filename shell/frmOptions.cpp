@@ -667,8 +667,10 @@ void frmOptions::cmdEmailAdvanced_Click()
     m_changed = true;
     // The editor hides this dialog and shows it again when it closes; from
     // then on this dialog is no longer modal.
-    setModal(false);
     frmEmail::ShowFromOptions(this);
+    // Only once hidden: a modal dialog that stops being modal while shown
+    // would never leave the application's modal state.
+    setModal(false);
 }
 
 void frmOptions::cmdRouter_Click()
