@@ -41,7 +41,8 @@ void CellStore::append(const char16_t* p, qsizetype n)
         m_blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[size_t(m_capacity)]));
         m_used = 0;
     }
-    const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+    // An empty cell before any block is written needs none (it is read as empty).
+    const quint64 begin = m_blocks.empty() ? 0 : quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
     if (n > 0)
         std::copy(p, p + n, m_blocks.back().get() + m_used);
     m_used += n;
