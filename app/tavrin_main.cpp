@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         splash.exec();
     });
     modTavrin::SetMainWindowFactory([]() -> QWidget* {
-        return new frmMain; // sets goMainWindow and runs its load steps
+        return new frmMain; // registers itself and runs its load steps
     });
 
     modTavrin::Main();

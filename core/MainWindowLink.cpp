@@ -1,5 +1,10 @@
 #include "core/MainWindowLink.h"
 
+#include "core/ChildForm.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace {
 MainWindowLink* g_link = nullptr;
 }
@@ -29,5 +34,12 @@ ToolBarHost* atbMain() { return g_link ? g_link->ToolHost() : nullptr; }
 QMdiArea* MdiArea() { return g_link ? g_link->MdiArea() : nullptr; }
 
 QWidget* MainWidget() { return g_link ? g_link->MainWidget() : nullptr; }
+
+ChildForm* ActiveChild()
+{
+    QMdiArea* area = MdiArea();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    return sub ? qobject_cast<ChildForm*>(sub->widget()) : nullptr;
+}
 
 } // namespace MainLink

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class ChildForm;
 class QMdiArea;
 class QWidget;
 class ToolBarHost;
@@ -35,5 +36,7 @@ QString Panel(const QString& key);
 ToolBarHost* atbMain();
 QMdiArea* MdiArea();
 QWidget* MainWidget();
+// The active child window of the document area, or nullptr.
+ChildForm* ActiveChild();
 
 } // namespace MainLink

@@ -292,13 +292,15 @@ namespace {
 
 struct FieldRead {
     QString value;
+    QStringView view;  // instead of value when asked for
     qint32 number = 0;
     QString text;
 };
 
 } // namespace
 
-static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
+static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField,
+                           bool asView = false)
 {
     FieldRead r;
     if (!d.validSlot(iInst) || !d.snapshots[iInst]) {
@@ -319,8 +321,22 @@ static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 i
         r.text = kNoCurrentText;
         return r;
     }
-    r.value = s.value(d.row[iInst], col);
+    if (asView)
+        r.view = s.view(d.row[iInst], col);
+    else
+        r.value = s.value(d.row[iInst], col);
     return r;
+}
+
+QStringView clsDB::GetFieldView(const QString& sField, qint16 iInst, qint32 lField)
+{
+    FieldRead r = readField(*d, sField, iInst, lField, true);
+    if (r.number != 0) {
+        modZTQ::ShowAppError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), r.text,
+                             QString::number(r.number), 1);
+        return QStringView();
+    }
+    return r.view;
 }
 
 QString clsDB::GetField(const QString& sField, qint16 iInst, qint32 lField)

@@ -22,6 +22,7 @@
 // goDB().DataConnection(), the same connection, and take no query slot.
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <QStringList>
 #include <memory>
@@ -81,6 +82,9 @@ public:
     QString GetField(const QString& sField, qint16 iInst, qint32 lField = 0);
     QString GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField = 0);
     QString GetFieldV(const QString& sField, qint16 iInst, qint32 lField = 0);
+    // GetField without a copy, for a loop that only compares, parses or
+    // appends: valid until the slot's query changes or closes.
+    QStringView GetFieldView(const QString& sField, qint16 iInst, qint32 lField = 0);
     void dbCloseSnapshot(qint16 iInst);
     void MoveNext(qint16 iInst);
     qint16 GetNextInstance();

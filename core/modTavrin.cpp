@@ -191,7 +191,7 @@ void ResetGlobals()
     gsAppTitle.clear(); gsRegKey.clear(); gsSupportWebPage.clear(); gsHelpFile.clear();
     gsAppHome.clear(); gsTransLogFile.clear(); gsAfmPath.clear(); gsAfmVersion.clear();
     gsAfmVersionKey.clear(); gsAfmLogoFile.clear(); giAfmDbEngineType = 0; gsAfmSecurity.clear();
-    gbDemoMode = false; gsCmdLineProject.clear(); goMainWindow = nullptr;
+    gbDemoMode = false; gsCmdLineProject.clear();
     gsDSN.clear(); gsConnect.clear(); gsDbEngine.clear(); gsDbServer.clear(); gsDbName.clear();
     gbConnected = false;
     gsUserCFID.clear(); gsUserGroups.clear(); giUserLevel = 0; gsUserEmail.clear();

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QWidget;
-class frmMain;
 
 #include "core/modAppIdentity.h" // gsAppTitle, gsRegKey
 
@@ -26,7 +25,6 @@ inline qint16 giAfmDbEngineType = 0;
 inline QString gsAfmSecurity;    // one character; "d" means security is off
 inline bool gbDemoMode = false;
 inline QString gsCmdLineProject;
-inline frmMain* goMainWindow = nullptr;
 
 // Connection and project (set by opening a project).
 inline QString gsDSN;
@@ -92,8 +90,9 @@ QString CommandLine();
 // by the rule above (at the start or after a blank, outside quoted values).
 bool CommandLineHas(const QString& option);
 
-// Creates the main window and runs its load steps, without showing it; it also
-// sets goMainWindow. Main() sets the caption and shows what it returns.
+// Creates the main window and runs its load steps, without showing it (it
+// registers itself as the main window link). Main() sets the caption and
+// shows what it returns.
 using MainWindowFactory = std::function<QWidget*()>;
 void SetMainWindowFactory(MainWindowFactory factory);
 // Shows the splash window modally and returns when it has closed.

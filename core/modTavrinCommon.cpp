@@ -67,18 +67,19 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        const QString wr = db.GetField(QString(), q.inst, 0);
-        const QString cf = db.GetField(QString(), q.inst, 1);
+        const QStringView wr = db.GetFieldView(QString(), q.inst, 0);
+        const QStringView cf = db.GetFieldView(QString(), q.inst, 1);
         if (!building) {
-            current = wr;
-            list = cf + QStringLiteral(", ");
+            current = wr.toString();
+            list = cf.toString() + QStringLiteral(", ");
             building = true;
         } else if (wr != current) {
             last = write(current, list);
-            current = wr;
-            list = cf + QStringLiteral(", ");
+            current = wr.toString();
+            list = cf.toString() + QStringLiteral(", ");
         } else {
-            list += cf + QStringLiteral(", ");
+            list += cf;
+            list += QStringLiteral(", ");
         }
         writer.rowDone(row);
         db.MoveNext(q.inst);

@@ -28,7 +28,7 @@ bool plainName(const QString& name)
 
 // A number as read through GetField (canonical C-locale text); empty or
 // unreadable text counts as 0.
-double number(const QString& text)
+double number(QStringView text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -108,7 +108,7 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
-        auto sum = [&](qint32 column) { return number(db.GetField(QString(), q.inst, column)); };
+        auto sum = [&](qint32 column) { return number(db.GetFieldView(QString(), q.inst, column)); };
         totals.cost_estimated = sum(1);
         totals.cost_labor = sum(2);
         totals.cost_other = sum(3);

@@ -19,7 +19,7 @@ namespace {
 void endIfFatal(int severity)
 {
     if (severity == 3)
-        platform::endProgram(0);
+        platform::endProgram(platform::kExitOnError);
 }
 } // namespace
 

@@ -204,6 +204,8 @@ public:
     void* handle() const { return m_dbc; }
     // True when the driver lets SQLGetData read a column in any order.
     bool getDataAnyColumn() const { return m_getDataAnyColumn; }
+    // True when SQLGetData also reads a row of a block fetch (SQL_GD_BLOCK).
+    bool getDataBlock() const { return m_getDataBlock; }
     // True when the driver gives texts asked for as characters in UTF-8.
     bool charIsUtf8() const { return m_charIsUtf8; }
 
@@ -217,6 +219,7 @@ private:
     bool m_doomed = false; // the open transaction can only roll back
     QString m_dbmsName;
     bool m_getDataAnyColumn = false;
+    bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
 };
 
@@ -287,7 +290,7 @@ public:
 private:
     struct Binding;
     bool bind(Error& error);
-    bool readRow(CellStore& cells, Error& error);
+    bool readRow(CellStore& cells, quint64 row, Error& error);
 
     std::shared_ptr<Connection> m_conn;
     void* m_stmt = nullptr;
@@ -296,6 +299,10 @@ private:
     DateWriter m_dates;
     std::u16string m_text;  // one converted value
     std::u16string m_long;  // one value read in parts
+    std::vector<char16_t> m_piece;   // one part of such a value, in block mode
+    qint64 m_blockRows = 1;   // rows per fetch call
+    quint64 m_fetched = 0;    // rows the last fetch call gave
+    quint64 m_nextInBlock = 0; // the next of them to read
     qint64 m_averageWidth = 0;
     qint64 m_rowsHint = 0;
     bool m_atEnd = true;

@@ -81,8 +81,10 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     // process's locale, so they are asked for UTF-16.
     c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite");
     SQLUINTEGER ext = 0;
-    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr)))
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr))) {
         c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);
+        c->m_getDataBlock = (ext & SQL_GD_BLOCK) != 0;
+    }
     return c;
 }
 

@@ -11,14 +11,33 @@ using namespace detail;
 // ---------------------------------------------------------------------------
 // Reading rows.
 
+// A bound column: one slot per row of a block (one row without block fetch).
 struct ResultReader::Binding {
     ValueKind kind = ValueKind::Text;
-    std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator
-    std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8)
-    SQLLEN indicator = 0;
+    std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator, `units` per slot
+    std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8); `bytes` per slot
+    std::vector<SQLLEN> indicators;
+    size_t units = 0;
+    size_t bytes = 0;
     bool bound = false;
     bool utf8 = false;
 };
+
+namespace {
+
+constexpr SQLULEN kBlockRows = 128;
+
+// The widest declared size a column may have for block fetch: any value then
+// fits its bound slot, since a value longer than its slot could be read
+// again only by positioning in the block.
+bool fitsSlot(ValueKind kind, SQLULEN declared, size_t width)
+{
+    if (kind == ValueKind::Text)
+        return declared > 0 && declared <= width;
+    return declared <= 48;
+}
+
+} // namespace
 
 ResultReader::ResultReader() = default;
 
@@ -104,22 +123,50 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
     const bool bindAll = conn->getDataAnyColumn();
     m_bindings.resize(count);
     m_averageWidth = 0;
+    std::vector<size_t> widths(static_cast<size_t>(count));
+    bool block = bindAll && conn->getDataBlock();
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        const ValueKind kind = m_columns.at(i).kind;
+        const bool text = kind == ValueKind::Text;
+        widths[size_t(i)] = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
+        block = block && fitsSlot(kind, sizes[i], widths[size_t(i)]) && !(text && conn->charIsUtf8());
+    }
+    // Rows in blocks where every value fits its slot (a server's driver that
+    // reports exact widths); else one row per call, a long value read again
+    // whole by SQLGetData.
+    m_blockRows = 1;
+    if (block
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0))) {
+        SQLULEN granted = 1;
+        if (SQL_SUCCEEDED(SQLGetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)) && granted > 1)
+            m_blockRows = qint64(std::min<SQLULEN>(granted, kBlockRows));
+        if (m_blockRows == 1)
+            SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+    }
+    if (m_blockRows > 1)
+        SQLSetStmtAttrW(st, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    const size_t slotCount = size_t(m_blockRows);
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Binding& b = m_bindings[i];
         b.kind = m_columns.at(i).kind;
         const bool text = b.kind == ValueKind::Text;
-        const size_t width = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
-        b.buffer.assign(width + 1, 0);
+        const size_t width = widths[size_t(i)];
+        b.units = width + 1;
+        b.buffer.assign(b.units * slotCount, 0);
+        b.indicators.assign(slotCount, 0);
         m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
         b.utf8 = text && conn->charIsUtf8();
-        if (!text || b.utf8)
-            b.narrow.assign(b.utf8 ? width * 3 + 1 : width + 1, 0);
+        if (!text || b.utf8) {
+            b.bytes = b.utf8 ? width * 3 + 1 : width + 1;
+            b.narrow.assign(b.bytes * slotCount, 0);
+        }
         if (bindAll) {
             const SQLRETURN rc = b.narrow.empty()
                 ? SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
-                             SQLLEN(b.buffer.size() * sizeof(SQLWCHAR)), &b.indicator)
-                : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.narrow.size()),
-                             &b.indicator);
+                             SQLLEN(b.units * sizeof(SQLWCHAR)), b.indicators.data())
+                : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.bytes),
+                             b.indicators.data());
             if (failed(rc)) {
                 error = diagnostics(SQL_HANDLE_STMT, st);
                 close();
@@ -128,28 +175,32 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
             b.bound = true;
         }
     }
+    m_fetched = 0;
+    m_nextInBlock = 0;
     SQLLEN rows = -1;
     m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
     m_atEnd = false;
     return true;
 }
 
-bool ResultReader::readRow(CellStore& cells, Error& error)
+bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
 {
     SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
     std::u16string& text = m_text;
     for (size_t i = 0; i < m_bindings.size(); ++i) {
         Binding& b = m_bindings[i];
-        const SQLLEN bytes = SQLLEN(b.buffer.size() * sizeof(SQLWCHAR));
+        const SQLLEN bytes = SQLLEN(b.units * sizeof(SQLWCHAR));
+        const SQLLEN indicator = b.indicators[size_t(row)];
+        const char* narrow = b.narrow.empty() ? nullptr : b.narrow.data() + size_t(row) * b.bytes;
         if (b.bound) {
-            if (b.indicator == SQL_NULL_DATA) {
+            if (indicator == SQL_NULL_DATA) {
                 cells.append(nullptr, 0);
                 continue;
             }
             if (b.utf8) {
-                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
-                    const char* p = b.narrow.data();
-                    qsizetype n = qsizetype(b.indicator);
+                if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(b.bytes) - 1) {
+                    const char* p = narrow;
+                    qsizetype n = qsizetype(indicator);
                     while (n > 0 && p[n - 1] == ' ')
                         --n;
                     text.resize(size_t(n));
@@ -168,23 +219,23 @@ bool ResultReader::readRow(CellStore& cells, Error& error)
                     continue;
                 }
             } else if (!b.narrow.empty()) {
-                if (b.indicator != SQL_NO_TOTAL && b.indicator < SQLLEN(b.narrow.size()) - 1) {
+                if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(b.bytes) - 1) {
                     char16_t wide[128];
-                    bool ascii = b.indicator <= SQLLEN(std::size(wide));
-                    for (SQLLEN k = 0; ascii && k < b.indicator; ++k) {
-                        const unsigned char c = static_cast<unsigned char>(b.narrow[size_t(k)]);
+                    bool ascii = indicator <= SQLLEN(std::size(wide));
+                    for (SQLLEN k = 0; ascii && k < indicator; ++k) {
+                        const unsigned char c = static_cast<unsigned char>(narrow[size_t(k)]);
                         ascii = c < 0x80;
                         wide[k] = c;
                     }
                     if (ascii) {
-                        convertValue(b.kind, wide, b.indicator, m_dates, text);
+                        convertValue(b.kind, wide, indicator, m_dates, text);
                         cells.append(text.data(), qsizetype(text.size()));
                         continue;
                     }
                 }
-            } else if (b.indicator != SQL_NO_TOTAL && b.indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
-                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.data());
-                const qsizetype n = b.indicator / SQLLEN(sizeof(SQLWCHAR));
+            } else if (indicator != SQL_NO_TOTAL && indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
+                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.data() + size_t(row) * b.units);
+                const qsizetype n = indicator / SQLLEN(sizeof(SQLWCHAR));
                 if (b.kind == ValueKind::Text) {
                     cells.append(p, trimmedLength(p, n));
                 } else {
@@ -195,12 +246,22 @@ bool ResultReader::readRow(CellStore& cells, Error& error)
             }
         }
         // The value in parts (a bound one again from its start): each call
-        // gives the next piece.
+        // gives the next piece. In a block the row is chosen first, and the
+        // pieces go to a buffer of their own, not to the bound slotCount.
+        SQLWCHAR* piece = b.buffer.data();
+        if (m_blockRows > 1) {
+            if (failed(SQLSetPos(st, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
+                return false;
+            }
+            m_piece.resize(b.units);
+            piece = reinterpret_cast<SQLWCHAR*>(m_piece.data());
+        }
         std::u16string& raw = m_long;
         raw.clear();
         for (;;) {
             SQLLEN ind = 0;
-            const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(), bytes, &ind);
+            const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, piece, bytes, &ind);
             if (rc == SQL_NO_DATA)
                 break;
             if (failed(rc)) {
@@ -213,10 +274,10 @@ bool ResultReader::readRow(CellStore& cells, Error& error)
             }
             const bool more = rc == SQL_SUCCESS_WITH_INFO
                 && (ind == SQL_NO_TOTAL || ind >= bytes - SQLLEN(sizeof(SQLWCHAR)));
-            const size_t chars = more ? b.buffer.size() - 1 : size_t(ind / SQLLEN(sizeof(SQLWCHAR)));
+            const size_t chars = more ? b.units - 1 : size_t(ind / SQLLEN(sizeof(SQLWCHAR)));
             if (ind != SQL_NO_TOTAL && raw.capacity() < size_t(ind / 2))
                 raw.reserve(size_t(ind / 2) + 1);
-            raw.append(reinterpret_cast<const char16_t*>(b.buffer.data()), chars);
+            raw.append(reinterpret_cast<const char16_t*>(piece), chars);
             if (!more)
                 break;
         }
@@ -234,17 +295,26 @@ qint64 ResultReader::fetch(CellStore& cells, qint64 maxRows, Error& error)
     SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
     qint64 n = 0;
     while (maxRows < 0 || n < maxRows) {
-        const SQLRETURN rc = SQLFetch(st);
-        if (rc == SQL_NO_DATA) {
-            close();
-            break;
+        if (m_nextInBlock >= m_fetched) {
+            const SQLRETURN rc = SQLFetch(st);
+            if (rc == SQL_NO_DATA) {
+                close();
+                break;
+            }
+            if (failed(rc)) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
+                close();
+                return -1;
+            }
+            if (m_blockRows == 1)
+                m_fetched = 1;
+            m_nextInBlock = 0;
+            if (m_fetched == 0) {
+                close();
+                break;
+            }
         }
-        if (failed(rc)) {
-            error = diagnostics(SQL_HANDLE_STMT, st);
-            close();
-            return -1;
-        }
-        if (!readRow(cells, error)) {
+        if (!readRow(cells, m_nextInBlock++, error)) {
             close();
             return -1;
         }

@@ -77,6 +77,8 @@ struct ProgramEnded : std::runtime_error {
 // hook flushes the output and ends the process; tests install one that throws
 // ProgramEnded.
 [[noreturn]] void endProgram(int code = 0);
+// The exit status of a program ended by an error it could not go on from.
+inline constexpr int kExitOnError = 1;
 using EndProgramHook = std::function<void(int)>;
 void setEndProgramHook(EndProgramHook hook); // empty restores the default
 

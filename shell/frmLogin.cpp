@@ -141,6 +141,20 @@ void frmLogin::cmdOK_Click()
     refuseLogin();
 }
 
+frmLogin::Result frmLogin::Ask(QWidget* parent)
+{
+    frmLogin dlg(parent);
+    Result r;
+    r.bCancelled = dlg.exec() != QDialog::Accepted;
+    r.sUser = dlg.sUser;
+    r.sGroups = dlg.sGroups;
+    r.iLevel = dlg.iLevel;
+    r.sEM_ID = dlg.sEM_ID;
+    r.sFilter = dlg.sFilter;
+    r.sUserName = dlg.txtUserName->text();
+    return r;
+}
+
 void frmLogin::refuseLogin()
 {
     modZTQ::ShowMessage(QStringLiteral("Invalid ARCHIBUS/FM or Tavrin User or Password"), QString(), 0);

@@ -37,6 +37,20 @@ public:
     QString sEM_ID;     // em_id
     QString sFilter;    // tvn_eq_maintdept
 
+    // What a login gave, read from the dialog once it has hidden itself.
+    struct Result {
+        bool bCancelled = true;   // cancelled or closed: no account matched
+        QString sUser = QStringLiteral("X");
+        QString sGroups;
+        qint16 iLevel = 0;
+        QString sEM_ID;
+        QString sFilter;
+        QString sUserName;        // the text of the user-name field
+    };
+    // Shows the dialog modal and returns its result; the dialog, and the
+    // typed password with it, is gone when this returns.
+    static Result Ask(QWidget* parent);
+
     // --- events ----------------------------------------------------------------
     void Form_Load();
     void cmdOK_Click();

@@ -12,8 +12,6 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/MenuTree.h"
-#include "shell/frmMainProject.h"
-#include "shell/modProjectHooks.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QApplication>
@@ -77,8 +75,6 @@ frmMain::frmMain(QWidget* parent)
     BuildCommandTable();
 
     MainLink::Register(this);
-    if (!goMainWindow)
-        goMainWindow = this;
     qApp->installEventFilter(this);
 
     Form_Load();
@@ -88,8 +84,6 @@ frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
     MainLink::Unregister(this);
-    if (goMainWindow == this)
-        goMainWindow = nullptr;
 }
 
 // --- status bar ------------------------------------------------------------------
@@ -311,21 +305,6 @@ void frmMain::CloseAll()
     ProjectWindows::CloseAll();
     MenuEnable(false);
 }
-
-void frmMain::mpProjectOpen()
-{
-    modProjectHooks::ProjectOpen(*this);
-}
-
-void frmMain::LoginLoop()
-{
-    modProjectHooks::LoginLoop(*this);
-}
-
-void frmMain::LoadEngineSettings() { frmMainProject::LoadEngineSettings(*this); }
-qint16 frmMain::AppConnect() { return frmMainProject::AppConnect(*this); }
-void frmMain::CheckDBVersion() { frmMainProject::CheckDBVersion(*this); }
-void frmMain::SetLoginFilter() { frmMainProject::SetLoginFilter(*this); }
 
 void frmMain::mpProjectClose()
 {

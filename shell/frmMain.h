@@ -8,6 +8,7 @@
 
 #include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
+#include "shell/frmLogin.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -57,16 +58,47 @@ public:
     void SetInitValues(bool bEnable);
     // The main commands with the group and option restrictions.
     void MenuEnable(bool bEnable);
-    void mpProjectOpen();   // the project, connection and login chain
     void mpProjectClose();
     void mpLogout();
     void mpExit();          // unloads the main window (ends the program)
-    void LoginLoop();       // prompts for logins until a full-mode user is in
-    // The steps of the project chain (shell/frmMainProject.cpp).
-    void LoadEngineSettings();   // \Engines command lines; mnuDefaultClear when a default is stored
-    qint16 AppConnect();         // 0 when connected and the schema is the product's
-    void CheckDBVersion();       // ends the program on a database without the product schema
-    void SetLoginFilter();       // the department filters of the last login
+
+    // --- the project and login chain (shell/frmMainProject.cpp) --------------------
+    // The project dialog (or the default / "-clp" project), the connection,
+    // the code lookups, the options, the e-mail options and mail log-on, the
+    // dictionary caches, then the login loop.
+    void mpProjectOpen();
+    // Prompts for logins until a full-mode user is logged in (or none is
+    // required), then enables the menus and opens the search window.
+    void LoginLoop();
+    // The end of a full-mode login: EnableFullModeTools, then the search window.
+    void EnterFullMode();
+    // The menus and tools of a logged-in user, Logout as the security mode allows.
+    void EnableFullModeTools();
+    // gsEngineCmd from the per-user \Engines values; mnuDefaultClear when a default is stored.
+    void LoadEngineSettings();
+    // Opens the shared connection for the project prepared by the project
+    // dialog and checks the product schema; 0 on success, else the
+    // connection's error number (the chain stops).
+    qint16 AppConnect();
+    // Ends the program when the database lacks the product schema or its
+    // version is below kMinDbVersion; nothing with "-idv".
+    void CheckDBVersion();
+    // gsLoginFilter, gsDeptFilter, gsEqDeptFilter and gbBlockAmounts from a login.
+    void SetLoginFilter(const frmLogin::Result& login);
+
+    // True unless the security mode is exactly "d" and FORCE_LOGN is "0" or empty.
+    static bool LoginPromptRequired();
+    // The department condition on `column`: empty for an empty department, else
+    // "((col = '') or (col is null) or (col = '<dept>'))" with the department escaped.
+    static QString DeptFilter(const QString& column, const QString& department);
+    // The minimum product schema version.
+    static constexpr int kMinDbVersion = 123;
+
+    // Tests: steps run instead of mpProjectOpen and LoginLoop by every main
+    // window (empty steps: the real ones).
+    using ProjectStep = std::function<void(frmMain&)>;
+    static void SetProjectSteps(ProjectStep projectOpen, ProjectStep loginLoop);
+    static std::pair<ProjectStep, ProjectStep> ProjectSteps();
 
     // The window commands of the Window menu.
     void mpCascade();

@@ -1,4 +1,9 @@
-#include "shell/frmMainProject.h"
+// The main window's project chain, as members of frmMain: engine settings,
+// opening a project (the project dialog and the loads that follow), the
+// connection with its schema check, and the login loop with the user's
+// filters. Each step reads and writes the window it belongs to.
+
+#include "shell/frmMain.h"
 
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
@@ -15,7 +20,6 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
-#include "shell/frmMain.h"
 #include "shell/frmProjectOpen.h"
 #include "shell/modProjectFile.h"
 #include "widgets/ToolBarHost.h"
@@ -23,21 +27,14 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace frmMainProject {
-
 namespace {
-
-LoginResults g_lastLogin;
 
 const QString kStatus = QStringLiteral("Status");
 const QString kUser = QStringLiteral("User");
 const QString kConnection = QStringLiteral("Connection");
 
-void setTool(frmMain& main, const char* id, bool enabled)
-{
-    if (main.atbMain)
-        main.atbMain->SetEnabled(QString::fromLatin1(id), enabled);
-}
+frmMain::ProjectStep g_projectOpenStep;
+frmMain::ProjectStep g_loginLoopStep;
 
 // The open search window, if any.
 frmSearch* openSearch()
@@ -63,30 +60,31 @@ void closeSearch()
 
 } // namespace
 
-const LoginResults& LastLogin() { return g_lastLogin; }
-void SetLastLogin(const LoginResults& results) { g_lastLogin = results; }
-
-void ResetState()
+void frmMain::SetProjectSteps(ProjectStep projectOpen, ProjectStep loginLoop)
 {
-    g_lastLogin = LoginResults();
+    g_projectOpenStep = std::move(projectOpen);
+    g_loginLoopStep = std::move(loginLoop);
 }
 
-bool LoginPromptRequired()
+std::pair<frmMain::ProjectStep, frmMain::ProjectStep> frmMain::ProjectSteps()
+{
+    return {g_projectOpenStep, g_loginLoopStep};
+}
+
+bool frmMain::LoginPromptRequired()
 {
     const bool forceOff = gsOptForceLogin.isEmpty() || gsOptForceLogin == QLatin1String("0");
     return !(gsAfmSecurity == QLatin1String("d") && forceOff);
 }
 
-QString DeptFilter(const QString& column, const QString& department)
+QString frmMain::DeptFilter(const QString& column, const QString& department)
 {
     if (department.isEmpty())
         return QString();
     return QStringLiteral("((%1 = '') or (%1 is null) or (%1 = '%2'))").arg(column, modZTQ::SqlEscape(department));
 }
 
-// ---------------------------------------------------------------------------
-
-void LoadEngineSettings(frmMain& main)
+void frmMain::LoadEngineSettings()
 {
     const QString key = gsRegKey + QStringLiteral("\\Engines");
     const QMap<QString, QString> defaults = modProjectFile::DefaultEngineCommands(gsAfmVersion, gsAfmPath);
@@ -98,16 +96,20 @@ void LoadEngineSettings(frmMain& main)
         modRegfunctions::GetRegValue(gsRegKey + QStringLiteral("\\Database"), QStringLiteral("Default Project"), QString())
             .toString();
     if (!def.isEmpty())
-        setTool(main, "mnuDefaultClear", true);
+        atbMain->SetEnabled(QStringLiteral("mnuDefaultClear"), true);
 }
 
-void mpProjectOpen(frmMain& main)
+void frmMain::mpProjectOpen()
 {
+    if (g_projectOpenStep) {
+        g_projectOpenStep(*this);
+        return;
+    }
     bool cancelled = true;   // a dialog gone without an answer counts as cancelled
     {
         // Creating the dialog runs its load step, which may already open the
         // default or "-clp" project.
-        QPointer<frmProjectOpen> dlg = new frmProjectOpen(&main);
+        QPointer<frmProjectOpen> dlg = new frmProjectOpen(this);
         if (!dlg->bFoundDefault)
             dlg->exec();
         if (dlg) {
@@ -117,15 +119,15 @@ void mpProjectOpen(frmMain& main)
     }
     platform::yield();
     if (cancelled)
-        return;
+        return;   // "Choose a project to open." stays: the menu can start the chain again
 
-    if (AppConnect(main) != 0)
+    if (AppConnect() != 0)
         return;
 
     modTavrin::LoadCodeLookups();
     modTavrin::LoadOptions();
 
-    MainLink::SetPanel(kStatus, QStringLiteral("Loading Email Options..."));
+    SetPanelText(kStatus, QStringLiteral("Loading Email Options..."));
     platform::yield();
     modEmail::LoadEmailOptions();
 
@@ -135,23 +137,22 @@ void mpProjectOpen(frmMain& main)
 
     platform::setWaitCursor(false);
 
-    // E-mail type "M" with e-mail on signs on to the mail session (once per
-    // run); a log-on cancelled at an earlier project open is tried again.
+    // MapiLogon: e-mail type "M" with e-mail on signs on to the mail session
+    // (once per run); a log-on cancelled at an earlier project open is tried again.
     modTavrin::ResetMailState();
     if (gsOptEmailType == QLatin1String("M") && gsOptEmailMgr == QLatin1String("1"))
         modTavrin::MapiLogon(modTavrin::MainMapiSession());
 
-    MainLink::SetPanel(kStatus, QStringLiteral("Ready."));
-    LoginLoop(main);
+    SetPanelText(kStatus, QStringLiteral("Ready."));
+    LoginLoop();
 }
 
-qint16 AppConnect(frmMain& main)
+qint16 frmMain::AppConnect()
 {
-    Q_UNUSED(main);
     qint16 result = 0;
     {
         platform::WaitCursor wait;
-        MainLink::SetPanel(kStatus, QStringLiteral("Connecting..."));
+        SetPanelText(kStatus, QStringLiteral("Connecting..."));
         platform::yield();
 
         // The prefix is added once: a chain that runs again on the globals of
@@ -167,16 +168,16 @@ qint16 AppConnect(frmMain& main)
             modZTQ::ShowAppError(QStringLiteral("Connection Error.") + modZTQ::CR
                                      + QStringLiteral("Make sure the correct database is specified and reconnect."),
                                  QStringLiteral("AppConnect"), db.sError, QString::number(err), 0);
-            MainLink::SetPanel(kConnection, QStringLiteral("Cannot connect"));
-            MainLink::SetPanel(kStatus, QStringLiteral("Cannot connect to the database."));
+            SetPanelText(kConnection, QStringLiteral("Cannot connect"));
+            SetPanelText(kStatus, QStringLiteral("Cannot connect to the database."));
             ReleaseDB();   // the next use creates a new connection
             return err;
         }
 
         const qsizetype us = gsDSN.indexOf(QLatin1Char('_'));
-        MainLink::SetPanel(kConnection, gsDSN.mid(us + 1) + QStringLiteral(" (") + gsDbEngine + QStringLiteral(")"));
-        MainLink::SetPanel(kStatus, QStringLiteral("Ready."));
-        CheckDBVersion(main);
+        SetPanelText(kConnection, gsDSN.mid(us + 1) + QStringLiteral(" (") + gsDbEngine + QStringLiteral(")"));
+        SetPanelText(kStatus, QStringLiteral("Ready."));
+        CheckDBVersion();
         result = db.iError;
         db.iError = 0;
     }
@@ -184,9 +185,8 @@ qint16 AppConnect(frmMain& main)
     return result;
 }
 
-void CheckDBVersion(frmMain& main)
+void frmMain::CheckDBVersion()
 {
-    Q_UNUSED(main);
     if (modTavrin::CommandLineHas(QStringLiteral("-idv")))
         return;
     const QString version = modTavrin::GetDbVersion();
@@ -195,7 +195,7 @@ void CheckDBVersion(frmMain& main)
     if (version.isEmpty()) {
         platform::setWaitCursor(false);
         modZTQ::ShowMessage(QStringLiteral("This project database is not setup for Tavrin."), second, 3);
-        platform::endProgram(0);   // not reached: severity 3 ends the program
+        platform::endProgram(platform::kExitOnError);   // not reached: severity 3 ends the program
     }
     if (modZTQ::Val(version) < kMinDbVersion) {
         platform::setWaitCursor(false);
@@ -203,89 +203,90 @@ void CheckDBVersion(frmMain& main)
                                 + QStringLiteral(", it needs to be at least database version ")
                                 + QString::number(kMinDbVersion),
                             second, 3);
-        platform::endProgram(0);
+        platform::endProgram(platform::kExitOnError);
     }
 }
 
-void SetLoginFilter(frmMain& main)
+void frmMain::SetLoginFilter(const frmLogin::Result& login)
 {
-    Q_UNUSED(main);
-    gsLoginFilter = g_lastLogin.sFilter;
+    gsLoginFilter = login.sFilter;
     gsDeptFilter = DeptFilter(QStringLiteral("tvn_eq_maintdept"), gsLoginFilter);
     gsEqDeptFilter = DeptFilter(QStringLiteral("EQ.tvn_eq_maintdept"), gsLoginFilter);
     gbBlockAmounts = gsUserGroups.contains(QStringLiteral("BLOCK_AMT"));
 }
 
-void LoginLoop(frmMain& main)
+void frmMain::LoginLoop()
 {
+    if (g_loginLoopStep) {
+        g_loginLoopStep(*this);
+        return;
+    }
     gbLoginRequired = true;
     if (!LoginPromptRequired()) {
         gbLoginRequired = false;
-        setTool(main, "mnuLogout", false);
+        atbMain->SetEnabled(QStringLiteral("mnuLogout"), false);
     } else {
         for (;;) {
             closeSearch();
 
-            LoginResults r;
-            {
-                frmLogin dlg(&main);
-                dlg.exec();
-                r.sUser = dlg.sUser;
-                r.sGroups = dlg.sGroups;
-                r.iLevel = dlg.iLevel;
-                r.sEM_ID = dlg.sEM_ID;
-                r.sFilter = dlg.sFilter;
-                r.sUserName = dlg.txtUserName->text();
-            }   // the dialog (and the typed password) is released here
-            g_lastLogin = r;
+            const frmLogin::Result login = frmLogin::Ask(this);
+            SetPanelText(kUser, login.sUserName);
+            gsUserCFID = login.sUser;
+            gsUserGroups = login.sGroups;
+            giUserLevel = login.iLevel;
 
-            MainLink::SetPanel(kUser, r.sUserName);
-            gsUserCFID = r.sUser;
-            gsUserGroups = r.sGroups;
-            giUserLevel = r.iLevel;
-
-            if (r.sUser == QLatin1String("X")) {
-                main.CloseAll();
+            if (login.bCancelled) {
+                CloseAll();
                 platform::endProgram(0);
             }
             if (gsOptEmailType == QLatin1String("S"))
-                gsUserEmail = employeeEmail(r.sEM_ID);
+                gsUserEmail = employeeEmail(login.sEM_ID);
 
-            SetLoginFilter(main);
-            if (r.sUser.isEmpty())
+            SetLoginFilter(login);
+            if (login.sUser.isEmpty())
                 break;   // full mode
 
-            MainLink::SetPanel(kStatus, QStringLiteral("Logged into Fenrow."));
+            SetPanelText(kStatus, QStringLiteral("Logged into Fenrow."));
             {
-                frmFenrow fenrow(&main);
-                fenrow.sCFID = r.sUser.trimmed();
+                frmFenrow fenrow(this);
+                fenrow.sCFID = login.sUser.trimmed();
                 fenrow.exec();
             }
-            MainLink::SetPanel(kStatus, QStringLiteral("Logged-out"));
+            // The craftsperson has left: the next login starts with nobody in.
+            SetPanelText(kUser, QString());
+            SetPanelText(kStatus, QStringLiteral("Logged-out"));
         }
     }
 
+    EnterFullMode();
+}
+
+void frmMain::EnableFullModeTools()
+{
+    SetInitValues(true);
+    atbMain->SetEnabled(QStringLiteral("mnuProjectClose"), true);
+    atbMain->SetEnabled(QStringLiteral("mnuProjectOpen"), false);
+    atbMain->SetEnabled(QStringLiteral("mnuLogout"),
+                        gsAfmSecurity != QLatin1String("d") || gsOptForceLogin == QLatin1String("1"));
+    MenuEnable(true);
+}
+
+void frmMain::EnterFullMode()
+{
     {
         platform::WaitCursor wait;
-        main.SetInitValues(true);
-        setTool(main, "mnuProjectClose", true);
-        setTool(main, "mnuProjectOpen", false);
-        setTool(main, "mnuLogout", gsAfmSecurity != QLatin1String("d") || gsOptForceLogin == QLatin1String("1"));
-        main.MenuEnable(true);
-
-        main.mpSearch();
+        EnableFullModeTools();
+        mpSearch();
         if (frmSearch* s = openSearch()) {
             try {
                 s->Form_Activate();
             } catch (const platform::ProgramEnded&) {
                 throw;
-            } catch (...) {
+            } catch (const std::exception&) {
                 // A failure inside the search window's activation is ignored.
             }
         }
-        MainLink::SetPanel(kStatus, QStringLiteral("Ready."));
+        SetPanelText(kStatus, QStringLiteral("Ready."));
     }
     platform::setWaitCursor(false);
 }
-
-} // namespace frmMainProject

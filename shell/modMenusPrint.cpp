@@ -4,13 +4,13 @@
 
 #include "core/ChildForm.h"
 #include "core/CommandTable.h"
+#include "core/MainWindowLink.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "platform/printers.h"
 #include "reports/frmPrintDialog.h"
 #include "reports/frmPrintWO.h"
-#include "shell/frmMain.h"
 #include "widgets/PrintSurface.h"
 
 #include <memory>
@@ -27,7 +27,7 @@ CustomReportPrinter& customPrinter()
 
 QWidget* owner()
 {
-    return goMainWindow;
+    return MainLink::MainWidget();
 }
 
 } // namespace
@@ -92,24 +92,22 @@ void ShowPrinterSetup()
 
 void mpPrintCurrent(bool bPrint, bool bAttachOnly)
 {
-    if (goMainWindow) {
-        if (ChildForm* active = goMainWindow->ActiveChild()) {
-            bool dirty = false;
-            try {
-                dirty = active->FormDirty();
-            } catch (const ChildForm::MissingMember&) {
-                dirty = false;
-            }
-            if (dirty) {
-                qint32 buttons = 0;
-                const QString question = bPrint ? QStringLiteral("Would you like to save before printing?")
-                                                : QStringLiteral("Would you like to save before previewing?");
-                if (modZTQ::AskUser(question, buttons) == 6) {
-                    // What is stored is printed, also when the save refuses.
-                    try {
-                        active->SaveData();
-                    } catch (const ChildForm::MissingMember&) {
-                    }
+    if (ChildForm* active = MainLink::ActiveChild()) {
+        bool dirty = false;
+        try {
+            dirty = active->FormDirty();
+        } catch (const ChildForm::MissingMember&) {
+            dirty = false;
+        }
+        if (dirty) {
+            qint32 buttons = 0;
+            const QString question = bPrint ? QStringLiteral("Would you like to save before printing?")
+                                            : QStringLiteral("Would you like to save before previewing?");
+            if (modZTQ::AskUser(question, buttons) == 6) {
+                // What is stored is printed, also when the save refuses.
+                try {
+                    active->SaveData();
+                } catch (const ChildForm::MissingMember&) {
                 }
             }
         }

@@ -4,6 +4,7 @@
 // window; on SQLite, and on PostgreSQL when the test server runs.
 
 #include "core/clsDB.h"
+#include "core/MainWindowLink.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
@@ -14,7 +15,6 @@
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
-#include "shell/frmMainProject.h"
 #include "shell/frmProjectOpen.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
@@ -70,7 +70,6 @@ void tst_widget_endtoend::startToMainWindow()
     modTavrin::ResetOptionGlobals();
     modTavrin::ResetSchemaGlobals();
     modTavrin::ResetLookupGlobals();
-    frmMainProject::ResetState();
     modTavrin::ResetMailGlobals();
 
     // The installation: ARCHIBUS 12 with security on, one project "HQ".
@@ -137,8 +136,9 @@ void tst_widget_endtoend::startToMainWindow()
         "login");
 
     modTavrin::Main();
-    QVERIFY(goMainWindow);
-    std::unique_ptr<frmMain> main(goMainWindow);
+    auto* shown = qobject_cast<frmMain*>(MainLink::MainWidget());
+    QVERIFY(shown);
+    std::unique_ptr<frmMain> main(shown);
     QCOMPARE(main->windowTitle(), modTavrin::MainCaption());
 
     QTRY_VERIFY_WITH_TIMEOUT(frmSearch::Instance() != nullptr, 30000);

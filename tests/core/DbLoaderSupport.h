@@ -9,6 +9,7 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "platform/ui.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 
 #include <QMap>
@@ -30,23 +31,12 @@
 
 namespace dbsupport {
 
-// The engines of this run, by engine code: SQLite always, PostgreSQL when the
-// test server is there.
-inline QStringList engines()
-{
-    QStringList list{QStringLiteral("SQLITE")};
-    if (testsupport::FixtureDb::postgresAvailable())
-        list << QStringLiteral("PGSQL");
-    return list;
-}
+// The engines of every database test, by engine code (tests/support/Engines.h);
+// useEngine reports the skip of an engine whose server is absent.
+inline QStringList engines() { return testsupport::engineCodes(); }
 
 // Adds the "engine" column with one row per engine.
-inline void engineColumn()
-{
-    QTest::addColumn<QString>("engine");
-    for (const QString& e : engines())
-        QTest::newRow(qPrintable(e)) << e;
-}
+inline void engineColumn() { testsupport::addEngineColumn(); }
 
 inline QMap<QString, std::shared_ptr<testsupport::FixtureDb>>& fixtures()
 {
@@ -60,14 +50,15 @@ inline testsupport::FixtureDb* current()
 }
 
 // Makes the fixture database of the engine (built on first use) the open
-// connection. False, with the test failed, when it cannot be built.
+// connection. False, with the row skipped when the engine's server is absent
+// or failed when the database cannot be built.
 inline bool useEngine(const QString& engine)
 {
+    if (!testsupport::requireEngine(engine, __FILE__, __LINE__))
+        return false;
     auto& map = fixtures();
     if (!map.contains(engine)) {
-        const auto e = engine == QLatin1String("PGSQL") ? testsupport::DbEngine::PostgreSQL
-                                                        : testsupport::DbEngine::SQLite;
-        map.insert(engine, std::make_shared<testsupport::FixtureDb>(e));
+        map.insert(engine, std::make_shared<testsupport::FixtureDb>(testsupport::engineOfCode(engine)));
     }
     testsupport::FixtureDb* db = map.value(engine).get();
     if (!db->isValid()) {

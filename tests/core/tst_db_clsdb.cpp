@@ -11,6 +11,7 @@
 #include "platform/odbcmodel.h"
 #include "platform/regional.h"
 #include "tests/platform/OdbcTestDb.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -84,9 +85,7 @@ class TestClsDB : public QObject {
 private slots:
     void init()
     {
-        ReleaseDB();
-        modTavrin::ResetGlobals();
-        modDbLogin::Reset();
+        testsupport::ResetProgramState();
         gsAppTitle = QStringLiteral("Tavrin ");
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         gsAfmVersion = QStringLiteral("12");

@@ -51,12 +51,13 @@ private slots:
         QFETCH(bool, ends);
         ScriptedPresenter p;
         EndProgramTrap trap;
-        bool ended = false;
-        try { modZTQ::ShowMessage("a", "b", severity); } catch (const platform::ProgramEnded&) { ended = true; }
-        QCOMPARE(ended, ends);
-        ended = false;
-        try { modZTQ::ShowAppError("a", "p", "e", "1", severity); } catch (const platform::ProgramEnded&) { ended = true; }
-        QCOMPARE(ended, ends);
+        // The exit status tells a script the program ended on an error (it was 0).
+        int status = -1;
+        try { modZTQ::ShowMessage("a", "b", severity); } catch (const platform::ProgramEnded& e) { status = e.code; }
+        QCOMPARE(status, ends ? platform::kExitOnError : -1);
+        status = -1;
+        try { modZTQ::ShowAppError("a", "p", "e", "1", severity); } catch (const platform::ProgramEnded& e) { status = e.code; }
+        QCOMPARE(status, ends ? platform::kExitOnError : -1);
         QCOMPARE(p.shown.size(), 2); // the box is shown before the end
     }
 

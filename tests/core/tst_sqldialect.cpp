@@ -6,6 +6,7 @@
 #include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
 #include "platform/regional.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDate>
@@ -21,7 +22,7 @@ class TestSqlDialect : public QObject {
 
 private slots:
     void initTestCase() { platform::reloadRegionalSettings(); }
-    void init() { modTavrin::ResetGlobals(); }
+    void init() { testsupport::ResetProgramState(); }
 
     void quoting_data()
     {

@@ -5,6 +5,7 @@
 // script's private server, dropped at the end).
 
 #include "platform/odbc.h"
+#include "tests/support/Engines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,20 +28,9 @@ inline QString pgConnect(const QString& database)
         .arg(pgHost(), pgPort(), database, pgUser());
 }
 
-// The "engine" column with a row per engine; a PostgreSQL row skips itself
-// (SKIP_UNLESS_ENGINE) when the test script started no server.
-inline void engineRows()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("SQLITE") << QStringLiteral("SQLITE");
-    QTest::newRow("PGSQL") << QStringLiteral("PGSQL");
-}
-
-#define SKIP_UNLESS_ENGINE(engine)                                                                  \
-    do {                                                                                            \
-        if ((engine) == QLatin1String("PGSQL") && !odbctest::pgAvailable())                         \
-            QSKIP("PostgreSQL: no test server (TAVRIN_TEST_PGHOST/PORT unset; scripts/test starts one)"); \
-    } while (0)
+// The "engine" column and the skip of an absent server: tests/support/Engines.h.
+inline void engineRows() { testsupport::addEngineColumn(); }
+#define SKIP_UNLESS_ENGINE(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 // One fresh database of an engine.
 class EngineDb {

@@ -253,6 +253,9 @@ private slots:
         QCOMPARE(model.rowCount(), 600);
         QVERIFY(!model.canFetchMore());
         QCOMPARE(model.text(599, QStringLiteral("many.code")), QString("C600"));
+        // Rows come in blocks that do not line up with the batches: none lost, none twice.
+        for (int r = 1; r < 600; ++r)
+            QCOMPARE(model.text(r, QStringLiteral("many.code")), QStringLiteral("C%1").arg(r + 1));
         QCOMPARE(model.data(model.index(299, 0)).toString(), QString("300"));
 
         model.setRecordSource(QStringLiteral("SELECT nothing FROM nowhere"));

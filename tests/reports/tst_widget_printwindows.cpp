@@ -14,7 +14,6 @@
 #include "reports/frmPrintWO.h"
 #include "shell/frmMain.h"
 #include "shell/modMenusPrint.h"
-#include "shell/modProjectHooks.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -296,8 +295,7 @@ private Q_SLOTS:
 
     void printCommandsOfTheShell()
     {
-        modProjectHooks::SetProjectOpen([](frmMain&) {});
-        modProjectHooks::SetLoginLoop([](frmMain&) {});
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
         frmMain main;
         main.bFirstActivation = false;
         main.show();
@@ -337,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(giPrintWO, qint16(1));
         QCOMPARE(doc->saves, 1);
         doc->Unload(false);
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
     }
 };
 

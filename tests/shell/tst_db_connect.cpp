@@ -8,7 +8,7 @@
 #include "core/modTavrinSchema.h"
 #include "platform/registry.h"
 #include "shell/frmMain.h"
-#include "shell/frmMainProject.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -69,7 +69,6 @@ void tst_db_connect::init()
     modTavrin::ResetGlobals();
     modTavrin::ResetOptionGlobals();
     modTavrin::ResetSchemaGlobals();
-    frmMainProject::ResetState();
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");
@@ -112,9 +111,7 @@ void tst_db_connect::useDatabase(FixtureDb* db)
     modDbLogin::SetUserName(db->user());
 }
 
-#define SKIP_WITHOUT_SERVER(engine)                                                                     \
-    if ((engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())                            \
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+#define SKIP_WITHOUT_SERVER(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 void tst_db_connect::connects_data()
 {
@@ -132,7 +129,7 @@ void tst_db_connect::connects()
     FixtureDb* db = database(engine);
     QVERIFY2(db->isValid(), qPrintable(db->errorText()));
     useDatabase(db);
-    QCOMPARE(frmMainProject::AppConnect(*main), qint16(0));
+    QCOMPARE(main->AppConnect(), qint16(0));
     QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join("\n")));
     QTEST(main->PanelText("Connection"), "connection");
     QCOMPARE(main->PanelText("Status"), QString("Ready."));
@@ -151,7 +148,7 @@ void tst_db_connect::connectFailure()
 {
     gsDSN = QStringLiteral("Afm12_NOSUCH");
     gsDbEngine = QStringLiteral("SQLITE");
-    const qint16 rc = frmMainProject::AppConnect(*main);
+    const qint16 rc = main->AppConnect();
     QVERIFY(rc != 0);
     QCOMPARE(presenter->shown.size(), 1);
     const QString text = presenter->last().text;
@@ -182,9 +179,9 @@ void tst_db_connect::connectTwice()
     FixtureDb* db = database(engine);
     QVERIFY2(db->isValid(), qPrintable(db->errorText()));
     useDatabase(db);
-    QCOMPARE(frmMainProject::AppConnect(*main), qint16(0));
+    QCOMPARE(main->AppConnect(), qint16(0));
     ReleaseDB();
-    QCOMPARE(frmMainProject::AppConnect(*main), qint16(0));
+    QCOMPARE(main->AppConnect(), qint16(0));
     QCOMPARE(gsDSN, "ODBC;" + db->dsn());
     QVERIFY(presenter->shown.isEmpty());
 }
@@ -231,11 +228,11 @@ void tst_db_connect::schemaCheck()
     modTavrin::SetCommandLine(cmdLine);
     testsupport::EndProgramTrap trap;
     if (message.isEmpty()) {
-        const qint16 rc = frmMainProject::AppConnect(*main);
+        const qint16 rc = main->AppConnect();
         QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join("\n")));
         QCOMPARE(rc, qint16(0));
     } else {
-        QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, frmMainProject::AppConnect(*main));
+        QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, main->AppConnect());
         QCOMPARE(presenter->texts(), QStringList{message});
     }
     db->exec("UPDATE afm_scmpref SET tvn_cur_db_ver = '123';");

@@ -4,7 +4,6 @@
 
 #include "core/modTavrinWindows.h"
 #include "shell/frmMain.h"
-#include "shell/modProjectHooks.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -33,8 +32,7 @@ private Q_SLOTS:
         trap = std::make_unique<testsupport::EndProgramTrap>();
         modTavrin::ResetGlobals();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        modProjectHooks::SetProjectOpen([](frmMain&) {});
-        modProjectHooks::SetLoginLoop([](frmMain&) {});
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }
 
     void init()
@@ -58,7 +56,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         dbsupport::closeAll();
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
         trap.reset();
         env.reset();
     }

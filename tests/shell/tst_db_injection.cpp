@@ -11,12 +11,13 @@
 #include "platform/registry.h"
 #include "shell/frmLogin.h"
 #include "shell/frmLookup.h"
-#include "shell/frmMainProject.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLineEdit>
+#include "shell/frmMain.h"
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -30,9 +31,7 @@ namespace {
 const QString kInvalid = QStringLiteral("Invalid ARCHIBUS/FM or Tavrin User or Password\r\r\r");
 }
 
-#define SKIP_WITHOUT_SERVER(engine)                                                                     \
-    if ((engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())                            \
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+#define SKIP_WITHOUT_SERVER(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 class tst_db_injection : public QObject {
     Q_OBJECT
@@ -48,7 +47,6 @@ private Q_SLOTS:
         platform::registry::resetCache();
         modTavrin::ResetGlobals();
         modTavrin::ResetOptionGlobals();
-        frmMainProject::ResetState();
         modDbLogin::Reset();
         gsAppTitle = QStringLiteral("Tavrin ");
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");

@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "shell/frmLookup.h"
 #include "shell/frmLookupNew.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -101,9 +102,7 @@ private:
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 
-#define SKIP_WITHOUT_SERVER(engine)                                                                     \
-    if ((engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())                            \
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+#define SKIP_WITHOUT_SERVER(engine) TAVRIN_REQUIRE_ENGINE(engine)
 
 void tst_db_lookup::initTestCase()
 {

@@ -15,7 +15,6 @@
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
-#include "shell/frmMainProject.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -81,7 +80,6 @@ void tst_widget_login::init()
     platform::registry::resetCache();
     modTavrin::ResetGlobals();
     modTavrin::ResetOptionGlobals();
-    frmMainProject::ResetState();
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");
@@ -242,7 +240,7 @@ void tst_widget_login::loginRule()
     testsupport::EndProgramTrap trap;
     testsupport::ModalAnswers answers(prompt ? 15000 : 300);
     answerLogin(answers, "PLANNER", "plan123");
-    frmMainProject::LoginLoop(main);
+    main.LoginLoop();
     QCOMPARE(answers.pending() == 0, prompt);   // the login dialog came only when required
     QCOMPARE(gbLoginRequired, prompt);
     QCOMPARE(main.atbMain->IsEnabled("mnuLogout"), logout);
@@ -265,7 +263,7 @@ void tst_widget_login::craftspersonBranch()
     int rows = -1;
     bool searchClosed = false;
     QString nextUserField = "unset";
-    QString statusAtNextLogin;
+    QString statusAtNextLogin, userAtNextLogin = "unset";
     testsupport::ModalAnswers answers;
     answerLogin(answers, "JBAKER", "craft123");
     answers.on<frmFenrow>([&](frmFenrow* f) {
@@ -281,10 +279,11 @@ void tst_widget_login::craftspersonBranch()
     answers.on<frmLogin>([&](frmLogin* d) {
         nextUserField = d->txtUserName->text();   // a fresh dialog
         statusAtNextLogin = main.PanelText("Status");
+        userAtNextLogin = main.PanelText("User");
         d->cmdCancel->click();
     });
     main.mpSearch();   // a search window that the loop must close first
-    QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, frmMainProject::LoginLoop(main));
+    QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, main.LoginLoop());
     QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
 
     QCOMPARE(statusWhileUp, QString("Logged into Fenrow."));
@@ -296,6 +295,8 @@ void tst_widget_login::craftspersonBranch()
     QCOMPARE(nextUserField, QString());
     QCOMPARE(gsUserCFID, QString("X"));
     QCOMPARE(statusAtNextLogin, QString("Logged-out"));
+    // Without this the panel named the craftsperson who had logged out.
+    QCOMPARE(userAtNextLogin, QString());
 }
 
 void tst_widget_login::fullModeLogin()
@@ -304,7 +305,7 @@ void tst_widget_login::fullModeLogin()
     gsOptEmailType = QStringLiteral("S");
     testsupport::ModalAnswers answers;
     answerLogin(answers, "PLANNER", "plan123");
-    frmMainProject::LoginLoop(main);
+    main.LoginLoop();
     QVERIFY(answers.done());
     QCOMPARE(main.PanelText("User"), QString("PLANNER"));
     QCOMPARE(main.PanelText("Status"), QString("Ready."));
@@ -325,7 +326,7 @@ void tst_widget_login::cancelEndsProgram()
     testsupport::EndProgramTrap trap;
     testsupport::ModalAnswers answers;
     answers.on<frmLogin>([](frmLogin* d) { d->close(); });   // the close box counts as Cancel
-    QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, frmMainProject::LoginLoop(main));
+    QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, main.LoginLoop());
     QVERIFY(answers.done());
     QCOMPARE(gsUserCFID, QString("X"));
     QVERIFY(!frmSearch::Instance() || frmSearch::Instance()->IsUnloading());   // all windows closed
@@ -359,11 +360,10 @@ void tst_widget_login::loginFilter()
     QFETCH(QString, department);
     QFETCH(QString, groups);
     frmMain main;
-    frmMainProject::LoginResults r;
+    frmLogin::Result r;
     r.sFilter = department;
-    frmMainProject::SetLastLogin(r);
     gsUserGroups = groups;
-    frmMainProject::SetLoginFilter(main);
+    main.SetLoginFilter(r);
     QCOMPARE(gsLoginFilter, department);
     QTEST(gsDeptFilter, "deptFilter");
     QTEST(gsEqDeptFilter, "eqFilter");

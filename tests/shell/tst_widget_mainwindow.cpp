@@ -16,7 +16,7 @@
 #include "shell/MenuTree.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
-#include "shell/modProjectHooks.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -50,14 +50,12 @@ public:
     }
 };
 
-// The steps of the login loop's full mode, as the main window sees them.
+// The tools of a full-mode login, as the login loop sets them (with security
+// on, so Logout is enabled), without the search window it then opens.
 void fullModeLogin(frmMain& m)
 {
-    m.SetInitValues(true);
-    m.atbMain->SetEnabled("mnuProjectClose", true);
-    m.atbMain->SetEnabled("mnuProjectOpen", false);
-    m.atbMain->SetEnabled("mnuLogout", true);
-    m.MenuEnable(true);
+    gsAfmSecurity.clear();
+    m.EnableFullModeTools();
 }
 
 // Commands that read or write the project database, by their tool id.
@@ -138,27 +136,17 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        gbLoginRequired = false;
-        gsUserGroups.clear();
-        gsOptFeatCorvik.clear();
-        gsOptFeatPart.clear();
-        gsOptFeatOpts.clear();
-        gsOptWebDecision.clear();
-        gsOptEmailMgr.clear();
-        gsCurDocType.clear();
-        glCurWRID = 0;
-        glCurWOID = 0;
-        modTavrin::ResetWindowGlobals();
         projectOpens = 0;
         loginLoops = 0;
         onLoginLoop = nullptr;
-        modProjectHooks::SetProjectOpen([this](frmMain&) { ++projectOpens; });
-        modProjectHooks::SetLoginLoop([this](frmMain& m) {
-            ++loginLoops;
-            if (onLoginLoop)
-                onLoginLoop(m);
-        });
+        frmMain::SetProjectSteps([this](frmMain&) { ++projectOpens; },
+                                 [this](frmMain& m) {
+                                     ++loginLoops;
+                                     if (onLoginLoop)
+                                         onLoginLoop(m);
+                                 });
         existingWR = {"101", "102", "103"};
         existingWO = {"7"};
         frmDocument::DataStore().read = [this](const QString& key) -> std::optional<frmDocument::Record> {
@@ -179,7 +167,7 @@ private Q_SLOTS:
     {
         // Windows left open by a test go with their main window.
         QApplication::processEvents();
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
         frmDocument::ResetDataStore();
         frmDocumentWO::ResetDataStore();
         presenter.reset();

@@ -10,7 +10,7 @@
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
-#include "shell/modProjectHooks.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "workorder/frmDocumentWO.h"
@@ -54,12 +54,9 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        modTavrin::ResetWindowGlobals();
-        modTavrin::ResetDocGlobals();
-        modSearchResults::ResetResultGlobals();
-        modProjectHooks::SetProjectOpen([](frmMain&) {});
-        modProjectHooks::SetLoginLoop([](frmMain&) {});
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
         // Requests 101 and 102 in order 7, order 7 itself.
         frmDocument::DataStore().read = [](const QString& key) -> std::optional<frmDocument::Record> {
             if (key != "101" && key != "102")
@@ -82,7 +79,7 @@ private Q_SLOTS:
     {
         main.reset();
         QApplication::processEvents();
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
         frmDocument::ResetDataStore();
         frmDocumentWO::ResetDataStore();
         presenter.reset();

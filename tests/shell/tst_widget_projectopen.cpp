@@ -9,7 +9,6 @@
 #include "platform/odbcdsn.h"
 #include "platform/registry.h"
 #include "shell/frmMain.h"
-#include "shell/frmMainProject.h"
 #include "shell/frmProjectOpen.h"
 #include "shell/modProjectFile.h"
 #include "tests/support/ModalAnswer.h"
@@ -125,7 +124,6 @@ void tst_widget_projectopen::init()
     main = std::make_unique<FakeMain>();
     modTavrin::ResetGlobals();
     modProjectFile::ResetGlobals();
-    frmMainProject::ResetState();
     modTavrin::SetCommandLine(QString());
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
@@ -545,7 +543,7 @@ void tst_widget_projectopen::engineSettings()
         frmMain m;
         // Without the load turning it off, Clear would be offered with no default project.
         QVERIFY(!m.atbMain->IsEnabled("mnuDefaultClear"));
-        frmMainProject::LoadEngineSettings(m);
+        m.LoadEngineSettings();
         QTEST(gsEngineCmd.value("ASA_RT"), "asaRt");
         QTEST(gsEngineCmd.value("ASA_MU"), "asaMu");
         QCOMPARE(gsEngineCmd.size(), 6);

@@ -1,0 +1,40 @@
+#include "tests/support/ProgramState.h"
+
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modDbLogin.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinMail.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinSchema.h"
+#include "core/modTavrinWindows.h"
+#include "mail/modEmail.h"
+#include "search/SearchResults.h"
+#include "shell/frmMain.h"
+#include "shell/modProjectFile.h"
+#include "workorder/frmDocumentWO.h"
+#include "workrequest/frmDocument.h"
+
+namespace testsupport {
+
+void ResetProgramState()
+{
+    ReleaseDB();
+    modTavrin::ResetGlobals();
+    modDbLogin::Reset();
+    modTavrin::ResetWindowGlobals();
+    modTavrin::ResetDocGlobals();
+    modTavrin::ResetOptionGlobals();
+    modTavrin::ResetLookupGlobals();
+    modTavrin::ResetSchemaGlobals();
+    modTavrin::ResetMailGlobals();
+    modEmail::ResetEmailGlobals();
+    modProjectFile::ResetGlobals();
+    modSearchResults::ResetResultGlobals();
+    frmDocument::ResetDataStore();
+    frmDocumentWO::ResetDataStore();
+    frmMain::SetProjectSteps({}, {});
+}
+
+} // namespace testsupport
