@@ -3,6 +3,7 @@
 #include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
+#include "core/modTavrin.h"
 #include "platform/ui.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -101,6 +102,9 @@ void LoadStatusColors()
 
     gaStatusColors.clear();
     StatusStyles::Clear();
+    // Without a project connection there are no status codes to colour.
+    if (!goDBExists() && gsConnect.isEmpty())
+        return;
     const bool on = !colorsOff();
 
     clsDBINST q;
@@ -128,6 +132,12 @@ void LoadStatusColors()
         }
         goDB().MoveNext(q.inst);
     }
+}
+
+void ResetStatusColorGlobals()
+{
+    gaStatusColors.clear();
+    StatusStyles::Clear();
 }
 
 } // namespace modTavrin

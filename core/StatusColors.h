@@ -59,6 +59,8 @@ namespace modTavrin {
 // Colors..."). A code shows its colours only with enable exactly 1 and the
 // colours tool in state 0 (colours on).
 void LoadStatusColors();
+// Empties gaStatusColors and the styles (tests).
+void ResetStatusColorGlobals();
 } // namespace modTavrin
 
 class CommandTable;

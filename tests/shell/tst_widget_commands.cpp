@@ -15,7 +15,7 @@
 #include "shell/frmProjectOpen.h"
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
-#include "shell/modProjectHooks.h"
+#include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
@@ -87,11 +87,9 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        gbDemoMode = false;
-        modTavrin::ResetWindowGlobals();
-        modProjectHooks::SetProjectOpen([](frmMain&) {});
-        modProjectHooks::SetLoginLoop([](frmMain&) {});
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
         opened.clear();
         platform::setShellOpenHook([this](const QString& a) {
             opened << a;
@@ -102,7 +100,7 @@ private Q_SLOTS:
     {
         QApplication::processEvents();
         platform::setShellOpenHook({});
-        modProjectHooks::Reset();
+        frmMain::SetProjectSteps({}, {});
         presenter.reset();
         env.reset();
     }
