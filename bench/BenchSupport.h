@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -154,6 +155,48 @@ public:
         SQLFreeHandle(SQL_HANDLE_STMT, st);
         return ok;
     }
+    // The fastest natural read: columns bound as wide characters, rows in
+    // blocks of 256 (SQL_ATTR_ROW_ARRAY_SIZE), every value appended to one
+    // text buffer with its end offset (NULL as empty). Up to maxRows rows
+    // (all when negative); gives the number read.
+    qint64 fetch(const QString& sql, qint64 maxRows, std::u16string& text, std::vector<qint64>& ends)
+    {
+        constexpr SQLULEN kBlock = 256;
+        constexpr SQLLEN kWidth = 256;  // characters per bound value
+        text.clear();
+        ends.clear();
+        SQLHSTMT st = SQL_NULL_HANDLE;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st);
+        SQLULEN fetched = 0;
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)SQL_BIND_BY_COLUMN, 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)kBlock, 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        const QByteArray query = sql.toUtf8();
+        SQLExecDirect(st, (SQLCHAR*)query.constData(), SQL_NTS);
+        SQLSMALLINT cols = 0;
+        SQLNumResultCols(st, &cols);
+        std::vector<std::vector<SQLWCHAR>> buffers(cols, std::vector<SQLWCHAR>(size_t(kWidth) * kBlock));
+        std::vector<std::vector<SQLLEN>> lengths(cols, std::vector<SQLLEN>(kBlock));
+        for (SQLSMALLINT c = 0; c < cols; ++c)
+            SQLBindCol(st, SQLUSMALLINT(c + 1), SQL_C_WCHAR, buffers[c].data(), kWidth * SQLLEN(sizeof(SQLWCHAR)),
+                       lengths[c].data());
+        qint64 rows = 0;
+        while ((maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                for (SQLSMALLINT c = 0; c < cols; ++c) {
+                    const SQLLEN n = std::min<SQLLEN>(lengths[c][r], (kWidth - 1) * SQLLEN(sizeof(SQLWCHAR)));
+                    if (n > 0)
+                        text.append(reinterpret_cast<const char16_t*>(buffers[c].data() + r * kWidth),
+                                    size_t(n) / sizeof(SQLWCHAR));
+                    ends.push_back(qint64(text.size()));
+                }
+            }
+            rows += qint64(fetched);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return maxRows < 0 ? rows : std::min(rows, maxRows);
+    }
+
     static QString diagnostic(SQLHSTMT st)
     {
         SQLCHAR state[6] = {0}, message[1024] = {0};

@@ -19,6 +19,8 @@
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
+#include "platform/odbcmodel.h"
+#include "shell/frmLookup.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -206,6 +208,54 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         }
         const bench::PairResult r = bench::interleaved(pairs, c.reset, c.helper, [&] { plain.transaction(c.hand); });
         bench::report(label + QStringLiteral(" ") + c.name, r, "times the hand-written SQL, target <= 3");
+    }
+
+    // The lookup dialog over every request: its first page against reading
+    // 256 rows of the same query through plain ODBC, and the whole list
+    // (as scrolling to its end fetches it) against reading every row.
+    {
+        auto setUp = [](frmLookup& dlg) {
+            dlg.sMode = QStringLiteral("2");
+            dlg.sTable = QStringLiteral("WR");
+            dlg.sKey = QStringLiteral("wr_id");
+            dlg.sDesc = QStringLiteral("description;Description");
+            dlg.sDesc2 = QStringLiteral("status;Status");
+        };
+        QString sql;
+        {
+            frmLookup probe;
+            setUp(probe);
+            probe.Form_Activate();
+            sql = probe.RecordSource();
+        }
+        std::u16string kept;
+        std::vector<qint64> ends;
+        int firstRows = 0, allRows = 0;
+        qint64 plainAll = 0;
+        const bench::PairResult first = bench::interleaved(
+            pairs, [] {},
+            [&] {
+                frmLookup dlg;
+                setUp(dlg);
+                dlg.Form_Activate();
+                firstRows = dlg.RowCount();
+            },
+            [&] { plain.fetch(sql, 256, kept, ends); });
+        bench::report(label + QStringLiteral(" lookup first page"), first, "times 256 rows by plain ODBC, target <= 1.5");
+        const bench::PairResult all = bench::interleaved(
+            pairs, [] {},
+            [&] {
+                frmLookup dlg;
+                setUp(dlg);
+                dlg.Form_Activate();
+                dlg.datLookup->fetchAll();
+                allRows = dlg.RowCount();
+            },
+            [&] { plainAll = plain.fetch(sql, -1, kept, ends); });
+        bench::report(label + QStringLiteral(" lookup to the end"), all, "times all rows by plain ODBC, target <= 1.5");
+        if (firstRows < 256 || allRows != plainAll)
+            std::fprintf(stderr, "%s lookup: %d rows on the first page, %d in all, %lld by plain ODBC\n",
+                         qPrintable(label), firstRows, allRows, qlonglong(plainAll));
     }
 
     // Peak memory of the roll-up over the size of what it reads.

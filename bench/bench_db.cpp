@@ -4,7 +4,7 @@
 //   fetch:  a 100,000-row result read through clsDBINST and GetField, against
 //           columns bound as wide characters and fetched in blocks of 256 rows
 //           (SQL_ATTR_ROW_ARRAY_SIZE), every value kept in memory as the
-//           layer keeps it;
+//           layer keeps it (bench::Plain::fetch);
 //   update: 10,000 single-row updates through sSqlDirect, against one
 //           prepared statement with a bound parameter, executed 10,000 times.
 // Both sides check their row counts. Layer and baseline run interleaved, at
@@ -30,47 +30,8 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kUpdates = 10000;
-constexpr int kBlock = 256;
 const char* const kQuery = "select id, code, amt, d, hrs, descr from bt";
 const QStringList kFields = {"id", "code", "amt", "d", "hrs", "descr"};
-
-// The baseline's fetch: bound wide-character columns, rows in blocks, every
-// value appended to one text buffer with its end offset (NULL as empty).
-qint64 plainFetch(SQLHDBC dbc, std::u16string& text, std::vector<qint64>& ends)
-{
-    text.clear();
-    ends.clear();
-    SQLHSTMT st = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
-    SQLULEN fetched = 0;
-    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)SQL_BIND_BY_COLUMN, 0);
-    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)kBlock, 0);
-    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    SQLExecDirect(st, (SQLCHAR*)kQuery, SQL_NTS);
-    SQLSMALLINT cols = 0;
-    SQLNumResultCols(st, &cols);
-    constexpr SQLLEN kWidth = 128;  // characters per bound value
-    std::vector<std::vector<SQLWCHAR>> buffers(cols, std::vector<SQLWCHAR>(size_t(kWidth) * kBlock));
-    std::vector<std::vector<SQLLEN>> lengths(cols, std::vector<SQLLEN>(kBlock));
-    for (SQLSMALLINT c = 0; c < cols; ++c)
-        SQLBindCol(st, SQLUSMALLINT(c + 1), SQL_C_WCHAR, buffers[c].data(), kWidth * SQLLEN(sizeof(SQLWCHAR)),
-                   lengths[c].data());
-    qint64 rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(st))) {
-        for (SQLULEN r = 0; r < fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < cols; ++c) {
-                const SQLLEN n = lengths[c][r];
-                if (n > 0)
-                    text.append(reinterpret_cast<const char16_t*>(buffers[c].data() + r * kWidth),
-                                size_t(n) / sizeof(SQLWCHAR));
-                ends.push_back(qint64(text.size()));
-            }
-        }
-        rows += qint64(fetched);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
-    return rows;
-}
 
 // The baseline's updates: one prepared statement, the key as a bound
 // parameter. Gives the rows changed in all.
@@ -162,7 +123,7 @@ bool run(const QString& engine, const QString& folder, int pairs)
             }
             check(rows == kRows && chars > 0, QStringLiteral("layer fetch"));
         },
-        [&] { check(plainFetch(plain.dbc(), kept, ends) == kRows, QStringLiteral("plain fetch")); }));
+        [&] { check(plain.fetch(QString::fromLatin1(kQuery), -1, kept, ends) == kRows, QStringLiteral("plain fetch")); }));
     bench::report(label + QStringLiteral(" fetch 100,000 rows"), fetch, "baseline / layer, target >= 0.9");
 
     const bench::PairResult update = invert(bench::interleaved(

@@ -38,9 +38,9 @@ class QProgressBar;
 
 class BatchWriter {
 public:
-    static constexpr int kUnitsPerBatch = 500;
+    static constexpr int kUnitsPerBatch = 1000;
     static constexpr int kStatementsPerTrip = 100;
-    static constexpr int kSliceMs = 100;
+    static constexpr int kSliceMs = 250;
 
     // bar: the progress bar (range 0 to 100) or nullptr; rows: the row count.
     explicit BatchWriter(QProgressBar* bar = nullptr, qint32 rows = 0);

@@ -83,7 +83,7 @@ namespace {
 
 QString formsKey(const QString& key) { return gsRegKey + QStringLiteral("\\Forms\\") + key; }
 
-// A stored text as a single-precision number, as the old conversion read it.
+// A stored text as a single-precision number.
 bool toNumber(const QVariant& v, float& out)
 {
     bool ok = false;

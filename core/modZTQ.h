@@ -90,7 +90,7 @@ QString TrimTrailingCrLf(QString& text);
 // Replaces every LF in `text` by `replacement` (stored back), and returns that
 // text with every CR replaced as well.
 QString ReplaceLineBreaks(QString& text, const QString& replacement);
-// The number at the start of a text, as the old lenient Val() read it:
+// The number at the start of a text, read leniently:
 // leading blanks skipped, an optional sign, digits with blanks between them
 // skipped, at most one decimal point, an optional exponent (E or D); reading
 // stops at the first character that cannot continue the number. A text

@@ -818,7 +818,8 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void SpreadGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QModelIndex idx = indexAt(viewport()->mapFrom(this, event->pos()));
+    // The viewport's event, in viewport coordinates.
+    const QModelIndex idx = indexAt(event->pos());
     if (idx.isValid())
         emit RightClick(idx.column() + 1, idx.row() + 1, event->globalPos());
     event->accept();
@@ -840,6 +841,9 @@ void SpreadGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         break;
     }
     case QAbstractItemDelegate::SubmitModelCache:
+        // Only Enter moves; the view also closes editors so when the active cell moves.
+        if (!m_enterCommit)
+            break;
         if (m_enterAction == EnterAction::Down)
             moveTo(cellBelow(cur));
         else if (m_enterAction == EnterAction::Next)
@@ -860,10 +864,21 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event)
         // move first and commit later).
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (auto* w = qobject_cast<QWidget*>(watched)) {
+                m_enterCommit = true;
                 emit m_delegate->commitData(w);
                 emit m_delegate->closeEditor(w, QAbstractItemDelegate::SubmitModelCache);
+                m_enterCommit = false;
                 return true;
             }
+        }
+        // Up and Down in a text editor commit it and move, as on the grid.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && qobject_cast<QLineEdit*>(watched) &&
+            !qobject_cast<QComboBox*>(static_cast<QWidget*>(watched)->parentWidget())) {
+            auto* w = static_cast<QWidget*>(watched);
+            emit m_delegate->commitData(w);
+            emit m_delegate->closeEditor(w, QAbstractItemDelegate::NoHint);
+            moveTo(moveCursor(key->key() == Qt::Key_Up ? MoveUp : MoveDown, Qt::NoModifier));
+            return true;
         }
         // Tab and Shift+Tab leave the grid's editor only while ProcessTab is on.
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !m_processTab) {

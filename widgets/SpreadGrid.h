@@ -48,7 +48,8 @@
 //     typed character replaces the text, with it off it is appended;
 //   - F2 and a double click open the editor on the whole text;
 //   - Enter in the editor (or on a cell) commits and moves as EnterAction says
-//     (default: down); Escape drops the edit;
+//     (default: down); Up and Down commit and move up or down; Escape drops
+//     the edit;
 //   - Tab and Shift+Tab commit and move to the next and previous visible cell
 //     (wrapping to the next row) while ProcessTab is on (default); after the
 //     last cell Tab moves the focus on to the next control;
@@ -299,4 +300,5 @@ private:
     QModelIndex m_pressed;
     QString m_pendingTyped;       // the character that opened the editor
     bool m_pendingTypedSet = false;
+    bool m_enterCommit = false;   // the editor closes because Enter was pressed
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -170,6 +171,13 @@ private slots:
         QCOMPARE(g.Text(2, 1), QString("7.50"));   // refused: the old value stays
         QCOMPARE(invalid.count(), 1);
         QCOMPARE(order, QStringList({"change 1,1", "leave 1,1>2,1", "change 2,1", "leave 2,1>2,2", "leave 2,1>2,2"}));
+
+        // Up from an editor commits and moves up once (not back down by Enter's rule).
+        g.SetActiveCell(1, 3);
+        typeKeys(g, "U");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(g.Text(1, 3), QString("U"));
+        QCOMPARE(g.ActiveRow(), 2);
 
         g.SetEditModeReplace(false);
         g.SetActiveCell(1, 1);
@@ -351,6 +359,19 @@ private slots:
         emit combo->activated(2);
         QCOMPARE(g.Text(1, 1), QString("PART"));
         QCOMPARE(change.count(), 1);
+    }
+
+    void rightClickNamesTheCellUnderThePointer()
+    {
+        SpreadGrid g;
+        prepare(g, 3, 3);
+        QList<QList<int>> seen;
+        connect(&g, &SpreadGrid::RightClick, &g,
+                [&](int c, int r, const QPoint&) { seen << QList<int>{c, r}; });
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, centre(g, 3, 2), g.viewport()->mapToGlobal(centre(g, 3, 2)));
+        QApplication::sendEvent(g.viewport(), &ev);
+        QCOMPARE(seen, (QList<QList<int>>{{3, 2}}));
+        QCOMPARE(g.ActiveRow(), 1);   // a right click does not move the active cell
     }
 
     void keysCanBeConsumed()
