@@ -97,6 +97,11 @@ QString ReplaceLineBreaks(QString& text, const QString& replacement);
 // without a number gives 0 (and *found false).
 double Val(const QString& text, bool* found = nullptr);
 
+// The text of a file's bytes: UTF-8 when they decode as UTF-8, else Latin-1
+// (the files older Windows installations wrote); a leading byte-order mark
+// is dropped.
+QString DecodeText(const QByteArray& bytes);
+
 } // namespace modZTQ
 
 #include "core/modZTQSql.h"
