@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
+#include "shell/frmOptions.h"
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusPrint.h"
@@ -61,6 +62,7 @@ void frmMain::BuildCommandTable()
     modMenus::RegisterStatusColorCommands(m_commands);
     modMenus::RegisterHelpCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
+    frmOptions::RegisterCommands(m_commands);
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)
