@@ -8,7 +8,7 @@ namespace {
 
 using modZTQ::QuoteOrNull;
 
-// True when the text reads as the number zero, reading as Val() does.
+// True when the text reads as the number zero (modZTQ::Val).
 bool readsAsZero(const QString& text)
 {
     return modZTQ::Val(text) == 0;

@@ -9,9 +9,7 @@
 
 namespace reg = platform::registry;
 
-namespace {
-
-std::optional<reg::Root> rootOf(qint32 classKey)
+std::optional<reg::Root> cRegistry::RootOf(qint32 classKey)
 {
     switch (classKey) {
     case HKEY_CLASSES_ROOT:
@@ -24,6 +22,8 @@ std::optional<reg::Root> rootOf(qint32 classKey)
         return std::nullopt;   // zero, or a root this platform does not keep
     }
 }
+
+namespace {
 
 // The program's file name without extension, then ".cRegistry".
 QString errorSource()
@@ -57,10 +57,7 @@ bool holdsReference(const QString& s)
 
 qint32 machineInt(const QByteArray& data)
 {
-    quint32 n = 0;
-    for (int i = 0; i < 4 && i < data.size(); ++i)
-        n |= quint32(uchar(data.at(i))) << (8 * i);
-    return qint32(n);
+    return qint32(reg::dwordFromData(data));
 }
 
 } // namespace
@@ -85,13 +82,13 @@ QString cRegistry::SetValueDescription(const QVariant& v) const
 
 bool cRegistry::KeyExists() const
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     return root && reg::keyExists(*root, m_sSectionKey);
 }
 
 bool cRegistry::CreateKey()
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root || !reg::createKey(*root, m_sSectionKey))
         raise(ErrKey, QStringLiteral("Failed to create registry Key: '") + m_sSectionKey);
     return true;
@@ -99,7 +96,7 @@ bool cRegistry::CreateKey()
 
 bool cRegistry::DeleteKey()
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root || !reg::deleteKey(*root, m_sSectionKey))
         raise(ErrKey, QStringLiteral("Failed to delete registry Key: '") + QString::number(m_hClassKey)
                           + QStringLiteral("',Section: '") + m_sSectionKey);
@@ -108,7 +105,7 @@ bool cRegistry::DeleteKey()
 
 bool cRegistry::DeleteValue()
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root || !reg::keyExists(*root, m_sSectionKey))
         raise(ErrKey, QStringLiteral("Failed to open key '") + QString::number(m_hClassKey)
                           + QStringLiteral("',Section: '") + m_sSectionKey
@@ -122,7 +119,7 @@ bool cRegistry::DeleteValue()
 
 QVariant cRegistry::Value()
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root)
         return m_vDefault;
     const std::optional<reg::Value> v = reg::value(*root, m_sSectionKey, m_sValueKey);
@@ -146,7 +143,7 @@ QVariant cRegistry::Value()
 
 void cRegistry::setValue(const QVariant& v)
 {
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root || !reg::createKey(*root, m_sSectionKey))
         raise(ErrKey, SetValueDescription(v));
     bool ok = false;
@@ -182,7 +179,7 @@ bool cRegistry::EnumerateValues(QStringList& names, qint32& count) const
 {
     names.clear();
     count = 0;
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root)
         return true;
     for (const QString& n : reg::valueNames(*root, m_sSectionKey)) {
@@ -198,7 +195,7 @@ bool cRegistry::EnumerateSections(QStringList& names, qint32& count) const
 {
     names.clear();
     count = 0;
-    const auto root = rootOf(m_hClassKey);
+    const auto root = RootOf(m_hClassKey);
     if (!root)
         return true;
     for (QString n : reg::subkeyNames(*root, m_sSectionKey)) {

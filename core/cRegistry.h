@@ -20,11 +20,14 @@
 // Reading never fails. A caller that cannot handle an error shows it with
 // cRegistry::ShowError (the application-error box, severity 0).
 
+#include "platform/registry.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QtGlobal>
+#include <optional>
 #include <stdexcept>
 
 // Predefined root keys, as signed 32-bit handles.
@@ -48,6 +51,10 @@ enum ERegistryValueTypes : qint32 {
 
 class cRegistry {
 public:
+    // The platform's hive of a root key (HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
+    // HKEY_LOCAL_MACHINE); none for any other value.
+    static std::optional<platform::registry::Root> RootOf(qint32 classKey);
+
     // An error of the class: number, source ("<program>.cRegistry"), description.
     struct Error : std::runtime_error {
         Error(qint32 number, const QString& source, const QString& description);

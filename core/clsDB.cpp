@@ -26,6 +26,12 @@ const QString kNoCurrentText = QStringLiteral("No current record.");
 const QString kItemNotFoundText = QStringLiteral("Item not found in this collection.");
 
 quint64 g_serial = 0;
+
+clsDB::ConnectObserver& connectObserver()
+{
+    static clsDB::ConnectObserver observer;
+    return observer;
+}
 std::unique_ptr<clsDB>& sharedDB()
 {
     static std::unique_ptr<clsDB> db;
@@ -109,8 +115,10 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
             sError = refused;
             return;
         }
+        // The password goes into the string handed to the driver only, which
+        // lives for the open; no field of the object keeps it.
         sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
-            + QStringLiteral(";pwd=") + password + QStringLiteral(";");
+            + QStringLiteral(";");
         connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5);
     } else if (sDBPath.isEmpty()) {
         modZTQ::ShowMessage(QStringLiteral("Cannot find the database."),
@@ -126,7 +134,10 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
     }
 
     Error e;
+    if (connectObserver())
+        connectObserver()(connectString);
     d->conn = Connection::open(connectString, e);
+    connectString.fill(QLatin1Char(' '));
     if (d->conn && !platform::odbc::prepareSession(d->conn, e)) {
         // Texts would not be escaped safely on this session: no connection.
         d->conn.reset();
@@ -149,6 +160,11 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
     gbConnected = false;
     iError = qint16(number);
     sError = oneLine(e);
+}
+
+void clsDB::SetConnectObserver(ConnectObserver observer)
+{
+    connectObserver() = std::move(observer);
 }
 
 clsDB::~clsDB()

@@ -25,6 +25,7 @@
 #include <QStringView>
 #include <QtGlobal>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,12 +50,12 @@ qint32 DbErrorNumber(platform::odbc::Operation op, const platform::odbc::Error& 
 
 class clsDB {
 public:
-    // Opens the database from gsConnect (Class_Initialize). A user name, data
+    // Opens the database from gsConnect. A user name, data
     // source or server holding ";", "{" or "}" is refused before connecting,
     // and a PostgreSQL session that cannot be given standard conforming
     // strings is closed again: both leave iError set, sError saying why.
     clsDB();
-    ~clsDB();  // closes it (Class_Terminate)
+    ~clsDB();  // closes it
     clsDB(const clsDB&) = delete;
     clsDB& operator=(const clsDB&) = delete;
 
@@ -62,7 +63,8 @@ public:
     QString sDBPath;
     QString sDBFile;
     bool bODBCconnection = false;
-    QString sODBCconnectionString;
+    QString sODBCconnectionString;   // "dsn=<dsn>;uid=<user>;": no password
+
     bool bForceActivate = false;
     qint16 iError = 0;
     QString sError;
@@ -109,6 +111,10 @@ public:
     // Tells this connection object from a later one (query objects free
     // their slot only on the object they took it from).
     quint64 Serial() const;
+
+    // Tests: sees the connect string handed to the driver at each open.
+    using ConnectObserver = std::function<void(const QString& connectString)>;
+    static void SetConnectObserver(ConnectObserver observer);
 
     struct Impl;
     Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection
@@ -158,7 +164,7 @@ private:
 class clsDBINST {
 public:
     clsDBINST() = default;
-    ~clsDBINST();  // frees the slot (Class_Terminate)
+    ~clsDBINST();  // frees the slot
     clsDBINST(const clsDBINST&) = delete;
     clsDBINST& operator=(const clsDBINST&) = delete;
 

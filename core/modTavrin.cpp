@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QStringDecoder>
 #include <QWidget>
 #include <cmath>
 #include <optional>
@@ -144,15 +143,6 @@ bool FileOpens(const QString& windowsPath)
         return false;
     QFile f(local);
     return f.open(QIODevice::ReadOnly);
-}
-
-QString DecodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // the ANSI files of older installations
-    return text;
 }
 
 // Appends the opening line of the transaction log; false when that fails.
@@ -377,7 +367,7 @@ bool ReadListItems(const QString& filePath, QStringList& items, int maxItems)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
-    const QString text = DecodeText(bytes);
+    const QString text = modZTQ::DecodeText(bytes);
 
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype li = 0; li < lines.size(); ++li) {

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringDecoder>
 #include <QWidget>
 
 namespace modZTQ {
@@ -83,7 +84,7 @@ namespace {
 
 QString formsKey(const QString& key) { return gsRegKey + QStringLiteral("\\Forms\\") + key; }
 
-// A stored text as a single-precision number, as the old conversion read it.
+// A stored text as a single-precision number.
 bool toNumber(const QVariant& v, float& out)
 {
     bool ok = false;
@@ -356,5 +357,16 @@ double Val(const QString& text, bool* found)
     return QLocale::c().toDouble(n);
 }
 
+
+QString DecodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
 
 } // namespace modZTQ

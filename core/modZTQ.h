@@ -90,12 +90,17 @@ QString TrimTrailingCrLf(QString& text);
 // Replaces every LF in `text` by `replacement` (stored back), and returns that
 // text with every CR replaced as well.
 QString ReplaceLineBreaks(QString& text, const QString& replacement);
-// The number at the start of a text, as the old lenient Val() read it:
+// The number at the start of a text, read leniently:
 // leading blanks skipped, an optional sign, digits with blanks between them
 // skipped, at most one decimal point, an optional exponent (E or D); reading
 // stops at the first character that cannot continue the number. A text
 // without a number gives 0 (and *found false).
 double Val(const QString& text, bool* found = nullptr);
+
+// The text of a file's bytes: UTF-8 when they decode as UTF-8, else Latin-1
+// (the files older Windows installations wrote); a leading byte-order mark
+// is dropped.
+QString DecodeText(const QByteArray& bytes);
 
 } // namespace modZTQ
 

@@ -56,7 +56,7 @@ bool readDate(const QString& text, QDate& out)
     return out.isValid();
 }
 
-// A value as a date and time, as the old Format() read it: a date, time or
+// A value as a date and time, as the formatting helpers read it: a date, time or
 // date-time value, or a text holding a date (ISO or the short date format),
 // a date and a time, or a time alone (on the base date 1899-12-30).
 DateTimeValue readDateTime(const QVariant& value)
@@ -107,7 +107,7 @@ DateTimeValue readDateTime(const QVariant& value)
     return v;
 }
 
-// The value's text as the old string conversion gave it.
+// The value's plain text: dates in the short date format, times in the long time format.
 QString plainText(const QVariant& value)
 {
     switch (value.typeId()) {

@@ -17,7 +17,7 @@ namespace modZTQ {
 
 // --- Quoting and escaping ---------------------------------------------------
 
-// A value's text as the old Format() gave it: the date as yyyy-mm-dd, the
+// A value's text for SQL: the date as yyyy-mm-dd, the
 // time as HH:mm:ss (00:00:00 for a bare date, apostrophes dropped first), or
 // the value's own text when it reads as neither; ValueText is the value's
 // plain text (dates in the short date format).

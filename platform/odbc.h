@@ -1,6 +1,6 @@
 #pragma once
 // The database access layer: RAII handles on unixODBC's C API, snapshot
-// results, the conversion of every value to text and the table of old error
+// results, the conversion of every value to text and the table of error
 // numbers.
 //
 // A result is a snapshot: every row is read when it is opened and the cursor
@@ -48,11 +48,10 @@ struct Error {
     static Error local(const QString& sqlState, const QString& message);
 };
 
-// What was being done when an error came: the old error numbers depend on it
-// as they did in the data-access layer the program was written against.
+// What was being done when an error came: the error numbers depend on it.
 enum class Operation { Connect, Query, Statement, Commit };
 
-// The old data-access error numbers the program keys on.
+// The error numbers the program keys on.
 namespace dao {
 inline constexpr qint32 NoObject = 91;           // no open database (object not set)
 inline constexpr qint32 NoCurrentRecord = 3021;  // no current row

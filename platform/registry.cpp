@@ -600,8 +600,7 @@ QString valueText(const Value& v)
     if (v.type == TypeSz && isPlainText(v.data, text))
         return name + QLatin1Char('=') + quoted(text);
     if (v.type == TypeDword && v.data.size() == 4) {
-        const quint32 n = quint32(uchar(v.data[0])) | quint32(uchar(v.data[1])) << 8
-                          | quint32(uchar(v.data[2])) << 16 | quint32(uchar(v.data[3])) << 24;
+        const quint32 n = dwordFromData(v.data);
         return name + QStringLiteral("=dword:%1").arg(n, 8, 16, QLatin1Char('0'));
     }
     if (v.type == TypeBinary)
@@ -919,6 +918,14 @@ QByteArray dwordData(quint32 n)
     return out;
 }
 
+quint32 dwordFromData(const QByteArray& data)
+{
+    quint32 n = 0;
+    for (int i = 0; i < 4 && i < data.size(); ++i)
+        n |= quint32(uchar(data.at(i))) << (8 * i);
+    return n;
+}
+
 QString expandEnvironmentStrings(const QString& text)
 {
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -977,9 +984,7 @@ QString textValue(Root root, const QString& path, const QString& name, const QSt
         return expandEnvironmentStrings(stringFromData(v->data));
     case TypeDword:
         if (v->data.size() == 4)
-            return QString::number(qint32(quint32(uchar(v->data[0])) | quint32(uchar(v->data[1])) << 8
-                                          | quint32(uchar(v->data[2])) << 16
-                                          | quint32(uchar(v->data[3])) << 24));
+            return QString::number(qint32(dwordFromData(v->data)));
         break;
     default:
         break;

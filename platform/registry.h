@@ -113,6 +113,8 @@ QString stringFromData(const QByteArray& data);
 QByteArray multiStringData(const QStringList& items);
 // TypeDword data (little-endian).
 QByteArray dwordData(quint32 number);
+// The number of DWORD data (little-endian; missing bytes read as 0).
+quint32 dwordFromData(const QByteArray& data);
 // Replaces each %NAME% by the environment variable NAME (matched exactly,
 // else without regard to case); unknown references and lone % stay as written.
 QString expandEnvironmentStrings(const QString& text);

@@ -93,7 +93,7 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-// The hourglass on or off, as the old Screen.MousePointer did.
+// The hourglass pointer on or off for the whole application.
 void setWaitCursor(bool on);
 
 } // namespace platform

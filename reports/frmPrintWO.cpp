@@ -15,6 +15,8 @@
 #include "widgets/PrintSurface.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImageReader>
 #include <QLocale>
 #include <QTime>
@@ -112,7 +114,10 @@ frmPrintWO::frmPrintWO(QWidget* parent) : QDialog(parent)
     connect(vsP, &PrintSurface::PreviewChange, this, [this] { UpdateControlBar(); });
     connect(picPrinterControlBar, &PrintControlBar::PrintClicked, this, [this] { cmdPrint_Click(); });
     connect(picPrinterControlBar, &PrintControlBar::CloseClicked, this, [this] { cmdClose_Click(); });
-    // Opens maximised.
+    // Opens maximised; the screen's size also where no window manager maximises.
+    setMinimumSize(640, 480);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "core/cRegistry.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/folders.h"
@@ -40,16 +41,6 @@ QPixmap ProductPicture()
     p.drawLine(QPointF(18, 20), QPointF(46, 20));
     p.drawLine(QPointF(32, 20), QPointF(32, 48));
     return pm;
-}
-
-std::optional<platform::registry::Root> RootOf(qint32 root)
-{
-    switch (quint32(root)) {
-    case 0x80000000u: return platform::registry::Root::ClassesRoot;
-    case 0x80000001u: return platform::registry::Root::CurrentUser;
-    case 0x80000002u: return platform::registry::Root::LocalMachine;
-    default: return std::nullopt;
-    }
 }
 
 // Starts a program detached, without a shell between: its command line is
@@ -261,7 +252,7 @@ void frmAbout::StartSysInfo()
 bool frmAbout::GetKeyValue(qint32 root, const QString& keyPath, const QString& valueName, QString& text)
 {
     text.clear();
-    const auto r = RootOf(root);
+    const auto r = cRegistry::RootOf(root);
     if (!r)
         return false;
     const auto v = platform::registry::value(*r, keyPath, valueName);

@@ -25,6 +25,7 @@ class frmAbout : public QDialog {
     Q_OBJECT
 public:
     // Registry roots as the callers of GetKeyValue pass them.
+    // (the values of cRegistry's, mapped to the hives by cRegistry::RootOf).
     static constexpr qint32 HKEY_CLASSES_ROOT = qint32(0x80000000u);
     static constexpr qint32 HKEY_CURRENT_USER = qint32(0x80000001u);
     static constexpr qint32 HKEY_LOCAL_MACHINE = qint32(0x80000002u);

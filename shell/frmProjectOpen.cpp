@@ -61,7 +61,7 @@ frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    Timer1->setInterval(iTimerInterval);
     Timer1->setSingleShot(true);
 
     atbOpen = new ToolBarHost(this);

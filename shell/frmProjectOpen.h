@@ -31,7 +31,8 @@ public:
     QTreeWidget* lstvProjects = nullptr;
     QPushButton* cmdOpen = nullptr;     // "&Open", the default button
     QPushButton* cmdCancel = nullptr;   // "Cancel", the cancel button
-    QTimer* Timer1 = nullptr;           // 1000 ms, closes the dialog after an open
+    QTimer* Timer1 = nullptr;           // iTimerInterval ms, closes the dialog after an open
+    static inline int iTimerInterval = 1000;   // tests shorten it
     ToolBarHost* atbOpen = nullptr;     // carries the popup rtcOpen (mnuOpen, mnuSetDefault)
 
     // --- state -----------------------------------------------------------------

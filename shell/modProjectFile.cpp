@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace modProjectFile {
 
@@ -110,14 +109,8 @@ ReadResult ReadProjectFile(const QString& localPath)
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    // Project files are written by Windows programs: UTF-8 when it decodes,
-    // else the Windows code page's Latin subset.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    // Project files are written by Windows programs.
+    const QString text = modZTQ::DecodeText(bytes);
     r.status = ReadStatus::Ok;
     r.file = ParseItems(SplitItems(text));
     return r;

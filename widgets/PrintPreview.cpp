@@ -15,6 +15,7 @@ PrintPreview::PrintPreview(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAutoFillBackground(true);
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Base, QColor(0x80, 0x80, 0x80));
     viewport()->setPalette(pal);
 }
 

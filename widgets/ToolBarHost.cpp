@@ -32,11 +32,9 @@ ToolBarHost::~ToolBarHost()
 {
     // Menus are parented to the owner and may already be gone with it; the
     // actions of plain tools are children of this object.
-    for (Tool* t : m_tools) {
+    for (const auto& t : m_tools)
         if (t->menu)
             delete t->menu.data();
-        delete t;
-    }
 }
 
 bool ToolBarHost::fail(const QString& message) const
@@ -104,7 +102,8 @@ bool ToolBarHost::AddTool(const QString& id, ToolType type, const QString& capti
         return fail(QStringLiteral("A tool with the id '%1' exists already.").arg(id));
     if (type == ToolType::Separator)
         return fail(QStringLiteral("A separator is an entry of a menu or bar, not a tool."));
-    auto* t = new Tool;
+    m_tools.push_back(std::make_unique<Tool>());
+    Tool* t = m_tools.back().get();
     t->id = id;
     t->type = type;
     if (type == ToolType::Menu) {
@@ -118,7 +117,6 @@ bool ToolBarHost::AddTool(const QString& id, ToolType type, const QString& capti
     }
     t->action->setObjectName(id);
     t->action->setText(caption);
-    m_tools.append(t);
     m_byId.insert(id, t);
     m_idOfAction.insert(t->action, id);
     ok();
@@ -131,7 +129,7 @@ bool ToolBarHost::RemoveTool(const QString& id)
     if (!t)
         return false;
     // Out of every menu and bar it stands in.
-    for (Tool* m : m_tools) {
+    for (const auto& m : m_tools) {
         for (qsizetype i = m->entries.size() - 1; i >= 0; --i)
             if (m->entries[i].action == t->action) {
                 if (m->menu)
@@ -155,12 +153,11 @@ bool ToolBarHost::RemoveTool(const QString& id)
         }
     m_idOfAction.remove(t->action);
     m_byId.remove(id);
-    m_tools.removeOne(t);
     if (t->menu)
         delete t->menu.data();
     else
         delete t->action;
-    delete t;
+    std::erase_if(m_tools, [t](const std::unique_ptr<Tool>& owned) { return owned.get() == t; });
     ok();
     return true;
 }
@@ -173,7 +170,7 @@ bool ToolBarHost::HasTool(const QString& id) const
 QStringList ToolBarHost::ToolIds() const
 {
     QStringList ids;
-    for (const Tool* t : m_tools)
+    for (const auto& t : m_tools)
         ids << t->id;
     return ids;
 }
@@ -337,8 +334,8 @@ void ToolBarHost::applyGroup(Tool* tool)
 {
     if (tool->group.isEmpty())
         return;
-    for (Tool* other : m_tools)
-        if (other != tool && other->group == tool->group && other->action->isChecked())
+    for (const auto& other : m_tools)
+        if (other.get() != tool && other->group == tool->group && other->action->isChecked())
             other->action->setChecked(false);
 }
 

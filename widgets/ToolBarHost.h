@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -130,7 +132,7 @@ private:
     QAction* makeSeparator();
 
     QWidget* m_owner;
-    QList<Tool*> m_tools;
+    std::vector<std::unique_ptr<Tool>> m_tools;   // owned; m_byId and the lambdas observe them
     QHash<QString, Tool*> m_byId;
     QHash<const QAction*, QString> m_idOfAction;
     QList<Bar> m_bars;

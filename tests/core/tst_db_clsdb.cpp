@@ -108,13 +108,21 @@ private slots:
                                 "INSERT INTO t1 VALUES (1, 'one')"}));
         modDbLogin::SetPassword(QStringLiteral("s3cret-pw"));
         ScriptedPresenter p;
+        QStringList handed;
+        clsDB::SetConnectObserver([&](const QString& cs) { handed << cs; });
         clsDB& g = goDB();
+        clsDB::SetConnectObserver({});
+        // The password reaches the driver for the open, and stays in no field.
+        QCOMPARE(handed.size(), 1);
+        QVERIFY2(handed.first().contains("PWD=s3cret-pw"), qPrintable(platform::odbc::scrubSecrets(handed.first())));
         QCOMPARE(g.iError, qint16(0));
         QVERIFY2(gbConnected, qPrintable(g.sError));
         QCOMPARE(g.sDBPath, dsnOf(engine));
         QVERIFY(g.bODBCconnection);
         QCOMPARE(g.sDBFile, db(engine).name());
-        QCOMPARE(g.sODBCconnectionString, "dsn=" + dsnOf(engine) + ";uid=" + db(engine).user() + ";pwd=s3cret-pw;");
+        QCOMPARE(g.sODBCconnectionString, "dsn=" + dsnOf(engine) + ";uid=" + db(engine).user() + ";");
+        for (const QString& field : {g.sDBPath, g.sDBFile, g.sODBCconnectionString, g.sError})
+            QVERIFY(!field.contains("s3cret"));
         {
             clsDBINST q;
             q.sSql(QStringLiteral("select name from t1"));

@@ -15,13 +15,13 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -382,10 +382,15 @@ void tst_widget_lookup::unknownMode()
     apply(d, buildings());
     d.sMode = "X";
     d.sReturn = "OLD";
-    QElapsedTimer t;
-    t.start();
-    QCOMPARE(d.exec(), int(QDialog::Rejected));   // without a user's answer
-    QVERIFY(t.elapsed() < 5000);
+    // Without a user's answer: a guard that closes a dialog still open after a
+    // minute tells a dialog that waited from one that closed itself.
+    bool closedByGuard = false;
+    QTimer::singleShot(60000, &d, [&] {
+        closedByGuard = true;
+        d.done(QDialog::Rejected);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QVERIFY(!closedByGuard);
     QVERIFY(d.bCancel);
     QCOMPARE(d.sReturn, QString());
     QVERIFY(presenter->shown.isEmpty());

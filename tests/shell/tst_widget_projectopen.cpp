@@ -237,16 +237,19 @@ void tst_widget_projectopen::enterBeforeClickOpensFirst()
 {
     list("A", project("a.prj", projectText("FIRST", "First", "SQLite")));
     list("B", project("b.prj", projectText("SECOND", "Second", "SQLite")));
+    frmProjectOpen::iTimerInterval = 50;   // the tick, shortened
     frmProjectOpen dlg;
+    frmProjectOpen::iTimerInterval = 1000;
+    QCOMPARE(dlg.Timer1->interval(), 50);
     QVERIFY(!dlg.bFoundDefault);
     testsupport::ModalAnswers answers;
     answers.on<frmProjectOpen>([](frmProjectOpen* d) { QTest::keyClick(d->lstvProjects, Qt::Key_Return); });
-    QElapsedTimer t;
-    t.start();
+    bool timerFired = false;
+    connect(dlg.Timer1, &QTimer::timeout, this, [&] { timerFired = true; });
     const int rc = dlg.exec();
     QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
-    QCOMPARE(rc, int(QDialog::Accepted));   // closed by its timer
-    QVERIFY(t.elapsed() >= 900);
+    QCOMPARE(rc, int(QDialog::Accepted));
+    QVERIFY2(timerFired, "the dialog was not closed by its timer");
     QVERIFY(!dlg.bCancel);
     QCOMPARE(gsDSN, QString("Afm12_FIRST"));
     QCOMPARE(gsDbEngine, QString("SQLITE"));

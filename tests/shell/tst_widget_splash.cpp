@@ -59,15 +59,14 @@ private slots:
     void clickCloses()
     {
         QFETCH(QString, where);
-        frmSplash s;   // the 2,500 ms timer would close it much later
+        frmSplash::iTimerInterval = 3600 * 1000;   // only the click can close it
+        frmSplash s;
+        frmSplash::iTimerInterval = 2500;
         QTimer::singleShot(0, this, [&] {   // runs in the splash's own loop
             QWidget* target = where == "frame" ? static_cast<QWidget*>(s.fraMainFrame) : s.lblTitle;
             QTest::mouseClick(target, Qt::LeftButton);
         });
-        QElapsedTimer t;
-        t.start();
         QCOMPARE(s.exec(), int(QDialog::Accepted));
-        QVERIFY(t.elapsed() < 2000);
         QVERIFY(!s.Timer1->isActive());
     }
 };
