@@ -43,7 +43,7 @@ const QStringList kInitTools = {
 const QStringList kMainTools = {
     "mnuSearchDialog", "mnuCorvik", "mnuStelmar", "mnuRebuildWordIndex", "mnuWindow",
     "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT",
-    "mnuNew", "mnuUpdateAssignedCF", "mnuOptions", "mnuWebReqRefresh", "mnuWebReqImport"};
+    "mnuNew", "mnuUpdateAssignedCF", "mnuWebReqRefresh", "mnuWebReqImport"};
 
 // Tools that only the document windows enable; off at load and whenever the
 // main commands go off (Save writes, the others read the current document).
@@ -260,6 +260,9 @@ void frmMain::MenuEnable(bool bEnable)
 {
     for (const QString& id : kMainTools)
         atbMain->SetEnabled(id, bEnable);
+    // Options works without a project too (only its engine tab then); only
+    // the feature restriction below turns it off.
+    atbMain->SetEnabled(QStringLiteral("mnuOptions"), true);
     if (!bEnable)
         for (const QString& id : kDocumentTools)
             atbMain->SetEnabled(id, false);

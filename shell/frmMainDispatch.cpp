@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
+#include "shell/frmOptions.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusPrint.h"
 #include "workrequest/modTavrinDocWindows.h"
@@ -48,6 +49,7 @@ void frmMain::BuildCommandTable()
     modMenus::RegisterCommands(m_commands);
     modMenus::RegisterPrintCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
+    frmOptions::RegisterCommands(m_commands);
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)

@@ -125,12 +125,6 @@ INSERT INTO tvn_maintdept (tvn_eq_maintdept, description) VALUES
   ('ELEC', 'Electrical Services'),
   ('BLDG', 'Building Services');
 
-INSERT INTO tvn_urgency (urgency_id, description) VALUES
-  ('LOW',      'Low - when convenient'),
-  ('NORMAL',   'Normal'),
-  ('HIGH',     'High - today'),
-  ('CRITICAL', 'Critical - safety or outage');
-
 -- People ---------------------------------------------------------------------
 
 INSERT INTO tr (tr_id, description, rate_hourly, rate_over, rate_double) VALUES

@@ -1,5 +1,5 @@
-# Turns the table lists (archibus-tables.fields, product-tables.fields) into
-# SQL for one engine.
+# Turns the table list (archibus-tables.fields) into SQL for one engine; for
+# the generated keys it also reads the schema tool's dictionary.
 #
 #   awk -v engine=sqlite|pgsql -v part=schema|sequences -f tables.awk FILES...
 #
@@ -110,6 +110,10 @@ BEGIN {
     sub(/\r$/, "", line)
     if (line ~ /^[ \t]*(#|$)/) next
 
+    # The schema tool's dictionary (schematool/compat/archibus.fields) is read
+    # for its generated keys only: its version line is skipped and the
+    # history copies named on an @alter line are its own concern.
+    if (line ~ /^@version[ \t]/) next
     if (line ~ /^@/) {
         n = split(line, p, "|")
         head = trim(p[1]); ttl = n >= 2 ? trim(p[2]) : ""
@@ -124,7 +128,7 @@ BEGIN {
             if (!(w[3] in known) || (w[3] in copyof)) fail("copy of an unknown table " w[3])
             known[cur] = 1; tables[++nt] = cur; title[cur] = ttl; copyof[cur] = w[3]
             cur = ""
-        } else if (w[1] == "@alter" && m == 2) {
+        } else if (w[1] == "@alter" && (m == 2 || part == "sequences")) {
             cur = w[2]
             if (!(cur in known) || (cur in copyof)) fail("@alter of an unknown table " cur)
         } else {
@@ -138,7 +142,10 @@ BEGIN {
     f = trim(p[1]); ty = trim(p[2])
     if (f !~ /^[a-z][a-z0-9_]*$/) fail("field name must be lower case: " f)
     if (sqltype(ty, 0) == "") fail("unknown type " ty " of " cur "." f)
-    if ((cur, "has", f) in fld) fail("field " cur "." f " declared twice")
+    if ((cur, "has", f) in fld) {
+        if (part == "sequences") next
+        fail("field " cur "." f " declared twice")
+    }
     fld[cur, "has", f] = 1
     i = ++nf[cur]
     fname[cur, i] = f

@@ -60,7 +60,7 @@ void fullModeLogin(frmMain& m)
 
 // Commands that read or write the project database, by their tool id.
 const QStringList kDatabaseTools = {
-    "mnuNew", "mnuUpdateAssignedCF", "mnuOptions", "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT",
+    "mnuNew", "mnuUpdateAssignedCF", "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT",
     "mnuRebuildWordIndex", "mnuSearchDialog", "mnuCorvik", "mnuStelmar", "mnuWorkView",
     "mnuWorkViewAdd", "mnuWorkViewSave", "mnuWorkViewSelect", "mnuWorkViewGP", "mnuStatusCodeColors",
     "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange", "mnuView", "mnuWindow",
@@ -348,7 +348,7 @@ private Q_SLOTS:
             QVERIFY2(!atb->IsEnabled(id), qPrintable(id));
         for (const char* id : {"mnuWebReqRefresh", "mnuWebReqImport", "mnuConflictResolve"})
             QVERIFY2(!atb->IsVisible(id), id);
-        for (const char* id : {"mnuFile", "mnuProject", "mnuProjectOpen", "mnuExit", "mnuHelp", "mnuAbout"})
+        for (const char* id : {"mnuFile", "mnuProject", "mnuProjectOpen", "mnuExit", "mnuHelp", "mnuAbout", "mnuOptions"})
             QVERIFY2(atb->IsEnabled(id), id);
     }
 
@@ -650,7 +650,7 @@ private Q_SLOTS:
         const QSet<QString> notBuiltYet = {
             "mnuWorkViewAdd", "mnuWorkViewSave", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
             "mnuWorkView", "mnuWorkViewGP", "mnuWorkViewWC", "mnuWorkViewSelect", "mnuStatusCodeColors",
-            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange", "mnuOptions",
+            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange",
             "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex",
             "mnuWebReqRefresh", "mnuWebReqImport", "mnuConflictResolve", "mnuHelpContents", "mnuHelpSearch",
             "mnuListOpen", "mnuViewProblemType", "mnuStatusCodeColorsOn"};

@@ -126,7 +126,10 @@ bool FixtureDb::build(const FixtureOptions& options)
     const QString tag = uniqueTag();
     m_dsn = options.dsn.isEmpty() ? QStringLiteral("TavrinFixture_") + tag : options.dsn;
 
-    QStringList args{QStringLiteral(TAVRIN_SOURCE_DIR "/demo/build-db")};
+    // The product schema comes from the schema tool of this build, run
+    // silently over the ARCHIBUS tables, as on a customer's project.
+    QStringList args{QStringLiteral(TAVRIN_SOURCE_DIR "/demo/build-db"), QStringLiteral("--rst"),
+                     QStringLiteral(TAVRIN_BINARY_DIR "/bin/tavrin_rst")};
     if (m_engine == DbEngine::SQLite) {
         m_user = QStringLiteral("afm");
         if (options.sqliteFile.isEmpty()) {

@@ -1,7 +1,8 @@
 #pragma once
-// A project database built for one test by demo/build-db: the ARCHIBUS and
-// product tables, the data dictionary, the schema version and the default
-// status and priority codes, optionally the demo data.
+// A project database built for one test by demo/build-db: the ARCHIBUS
+// tables, then the product schema, its registrations and default rows added
+// by this build's tavrin_rst run silently over them, the schema version, and
+// optionally the demo data.
 //
 // SQLite: a file in a temporary folder (or the file named in the options).
 // PostgreSQL: a database with a unique name on the private test server named
