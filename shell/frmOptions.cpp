@@ -143,11 +143,14 @@ void frmOptions::RegisterCommands(CommandTable& table)
 {
     table.Set(QStringLiteral("mnuOptions"), [] {
         // On the heap: "Set Status Codes..." hides the dialog, which ends
-        // exec(), and the status editor shows it again afterwards. It is
-        // deleted when Close or Cancel closes it.
+        // exec(), and the status editor shows it again afterwards; from then
+        // on Close or Cancel deletes it. Otherwise it goes when exec() ends.
         auto* dlg = new frmOptions(MainLink::MainWidget());
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->exec();
+        if (dlg->m_statusEditorOpened)
+            dlg->setAttribute(Qt::WA_DeleteOnClose);
+        else
+            delete dlg;
     });
 }
 
@@ -665,6 +668,7 @@ void frmOptions::cmdSMTP_Click()
 void frmOptions::cmdEmailAdvanced_Click()
 {
     m_changed = true;
+    m_statusEditorOpened = true;
     // The editor hides this dialog and shows it again when it closes; from
     // then on this dialog is no longer modal.
     frmEmail::ShowFromOptions(this);

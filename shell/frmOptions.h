@@ -150,6 +150,7 @@ private:
     void enableEmailMode();
 
     bool m_changed = false;
+    bool m_statusEditorOpened = false;   // hidden behind the status editor once
     bool m_loading = false;
     bool m_saveFailed = false;
     QString m_saveError;

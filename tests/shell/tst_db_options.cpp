@@ -147,7 +147,11 @@ void dropFailWrites(const QString& table)
                             : QString("drop trigger if exists tst_fail_%1").arg(op));
 }
 
-QStringList tvnPt() { return dbsupport::current()->query("select * from tvn_pt order by part_id"); }
+QStringList tvnPt()
+{
+    return dbsupport::current()->query("select part_id, loc_id, qty_on_hand, qty_on_reserve, stock_no, com_id from tvn_pt "
+                                       "order by part_id");
+}
 
 // Stock tables for a refill: the location WH-1, one old TVN_PT row with a
 // reservation at VAN-2, and the parts named (quantity 1).
