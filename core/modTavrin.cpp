@@ -376,27 +376,13 @@ bool ReadListItems(const QString& filePath, QStringList& items, int maxItems)
             line.chop(1);
         if (li == lines.size() - 1 && line.isEmpty())
             break; // the end of the file after the last line break
-        qsizetype i = 0;
-        do {
-            while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
-                ++i;
-            QString item;
-            if (i < line.size() && line[i] == QLatin1Char('"')) {
-                const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-                const qsizetype end = close < 0 ? line.size() : close;
-                item = line.mid(i + 1, end - i - 1);
-                const qsizetype comma = line.indexOf(QLatin1Char(','), end);
-                i = comma < 0 ? line.size() + 1 : comma + 1;
-            } else {
-                const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-                const qsizetype end = comma < 0 ? line.size() : comma;
-                item = line.mid(i, end - i).trimmed();
-                i = comma < 0 ? line.size() + 1 : comma + 1;
-            }
+        QStringList lineItems;
+        modZTQ::SplitListLine(line, lineItems);
+        for (const QString& item : lineItems) {
             items << item;
             if (maxItems > 0 && items.size() >= maxItems)
                 return true;
-        } while (i <= line.size());
+        }
     }
     return true;
 }

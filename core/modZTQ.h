@@ -3,6 +3,7 @@
 // texts. The SQL helpers of the module are declared in modZTQSql.h.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -96,6 +97,13 @@ QString ReplaceLineBreaks(QString& text, const QString& replacement);
 // stops at the first character that cannot continue the number. A text
 // without a number gives 0 (and *found false).
 double Val(const QString& text, bool* found = nullptr);
+
+// Appends the items of one line read as list input: an item ends at a comma
+// or the line's end, blanks around it are dropped, an item in double quotes
+// loses its quotes and may hold commas (what follows its closing quote up to
+// the next comma is dropped; without a closing quote it takes the rest of the
+// line). An empty line gives one empty item.
+void SplitListLine(const QString& line, QStringList& out);
 
 // The text of a file's bytes: UTF-8 when they decode as UTF-8, else Latin-1
 // (the files older Windows installations wrote); a leading byte-order mark

@@ -9,44 +9,6 @@ namespace modProjectFile {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-// The items of one line.
-void splitLine(const QString& line, QStringList& out)
-{
-    const qsizetype n = line.size();
-    qsizetype i = 0;
-    for (;;) {
-        while (i < n && isBlank(line[i]))
-            ++i;
-        QString item;
-        if (i < n && line[i] == QLatin1Char('"')) {
-            const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0) {          // no closing quote: the rest of the line
-                item = line.mid(i + 1);
-                i = n;
-            } else {
-                item = line.mid(i + 1, close - i - 1);
-                i = close + 1;
-                // Whatever stands between the closing quote and the next comma is dropped.
-                const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-                i = comma < 0 ? n : comma;
-            }
-        } else {
-            const qsizetype comma = line.indexOf(QLatin1Char(','), i);
-            const qsizetype end = comma < 0 ? n : comma;
-            item = line.mid(i, end - i);
-            while (!item.isEmpty() && isBlank(item.back()))
-                item.chop(1);
-            i = end;
-        }
-        out << item;
-        if (i >= n)
-            return;
-        ++i;                          // past the comma
-    }
-}
-
 QString afterFirstEquals(const QString& item)
 {
     const qsizetype eq = item.indexOf(QLatin1Char('='));
@@ -65,7 +27,7 @@ QStringList SplitItems(const QString& text)
     for (const QString& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
-        splitLine(line, out);
+        modZTQ::SplitListLine(line, out);
     }
     return out;
 }
