@@ -6,6 +6,7 @@
 #include "mail/modEmail.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "shell/modHelp.h"
 #include "shell/TavrinApplication.h"
 
 int main(int argc, char** argv)
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
 
     // A message shown before it goes (EMAIL_EDIT "1") opens in the compose window.
     modEmail::InstallComposeWindow();
+    // F1 opens the help page of the window in use.
+    modMenus::InstallF1Help();
 
     modTavrin::SetSplashRunner([] {
         frmSplash splash;

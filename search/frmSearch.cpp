@@ -2,6 +2,7 @@
 
 #include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
+#include "core/StatusColors.h"
 #include "core/modTavrinDocs.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
@@ -91,6 +92,7 @@ void frmSearch::Form_Load()
         const QVariant colors = modRegfunctions::GetRegValue(defaultsKey(), QStringLiteral("Colors"), 0);
         atb->SetState(kColorsOn, colors.toString().trimmed() == QLatin1String("1"));
     }
+    modTavrin::LoadStatusColors();
 }
 
 void frmSearch::Form_Activate()
@@ -112,6 +114,7 @@ void frmSearch::Form_Unload()
     // Gone from now on: the next Load makes a new window.
     if (instance() == this)
         instance() = nullptr;
+    StatusStyles::Clear();  // the result grid's styles end with the window
     if (ToolBarHost* atb = MainLink::atbMain()) {
         modRegfunctions::SetRegValue(defaultsKey(), QStringLiteral("Colors"),
                                      atb->State(kColorsOn) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -142,6 +145,19 @@ void frmSearch::RegisterCommands(CommandTable& table)
             search->mpStopSearch();
         else
             gbStopRequested = true;  // a long operation without the search window
+    });
+    // The web-request tools act on the loaded search window only.
+    table.Set(QStringLiteral("mnuWebReqRefresh"), []() {
+        if (frmSearch* search = Instance())
+            search->mpWebReqRefresh();
+    });
+    table.Set(QStringLiteral("mnuWorkViewWC"), []() {
+        if (frmSearch* search = Instance())
+            search->mpWorkViewWCOnOff();
+    });
+    table.Set(QStringLiteral("mnuWebReqImport"), []() {
+        if (frmSearch* search = Instance())
+            search->mpWebReqImport();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/ChildForm.h"
+#include "core/ProjectWindows.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -303,6 +304,8 @@ void frmMain::CloseAll()
     // Every child window holds ids of the project: all of them close, the
     // search window first; one whose user cancels its save question stays.
     CloseChildren(true);
+    // The project's modeless windows that are not child windows.
+    ProjectWindows::CloseAll();
     MenuEnable(false);
 }
 

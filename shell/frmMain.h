@@ -112,6 +112,14 @@ public:
     void mpNextNew();
     // New Work Request/Order.
     void mpNew();
+    // Add Problem Description Code: a problem type's description into the
+    // active document's description (shell/frmMainCommands.cpp).
+    void mpProblemType();
+    // Send Email: the blank compose window of the e-mail type.
+    void SendEmail();
+    // Reset Criteria and Clear Results of the search window.
+    void mpClearSelection();
+    void mpClearResults();
 
     // --- command dispatch ------------------------------------------------------
     // The tool click of atbMain: runs the command of `id` (see frmMainDispatch.cpp).

@@ -4,6 +4,7 @@
 // commands of their own register them through their RegisterCommands.
 
 #include "core/ChildForm.h"
+#include "core/StatusColors.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
@@ -13,6 +14,7 @@
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmOptions.h"
+#include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusPrint.h"
 #include "workrequest/modTavrinDocWindows.h"
@@ -34,8 +36,16 @@ void frmMain::BuildCommandTable()
     SetCommand(QStringLiteral("mnuExit"), [this]() { mpExit(); });
     // Edit: Undo does nothing.
     SetCommand(QStringLiteral("mnuEditUndo"), []() {});
+    SetCommand(QStringLiteral("mnuFileSendEmail"), [this]() { SendEmail(); });
     // View
     SetCommand(QStringLiteral("mnuSearchDialog"), [this]() { mpSearch(); });
+    SetCommand(QStringLiteral("mnuClearAll"), [this]() {
+        mpClearSelection();
+        mpClearResults();
+        modMenus::mpClearRange();
+    });
+    SetCommand(QStringLiteral("mnuClearSelection"), [this]() { mpClearSelection(); });
+    SetCommand(QStringLiteral("mnuClearResults"), [this]() { mpClearResults(); });
     // Window
     SetCommand(QStringLiteral("mnuCascade"), [this]() { mpCascade(); });
     SetCommand(QStringLiteral("mnuTileHorizontal"), [this]() { mpTileHorizontal(); });
@@ -43,11 +53,14 @@ void frmMain::BuildCommandTable()
     SetCommand(QStringLiteral("mnuArrangeIcons"), [this]() { mpArrangeIcons(); });
     // Tool bar only
     SetCommand(QStringLiteral("mnuNextNew"), [this]() { mpNextNew(); });
+    SetCommand(QStringLiteral("mnuViewProblemType"), [this]() { mpProblemType(); });
 
     // The commands that live with their modules.
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
     modMenus::RegisterPrintCommands(m_commands);
+    modMenus::RegisterStatusColorCommands(m_commands);
+    modMenus::RegisterHelpCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
 }

@@ -5,6 +5,9 @@
 
 class CommandTable;
 
+// The search range is applied (the range dialog sets it).
+inline bool gbRangeOn = false;
+
 namespace modMenus {
 
 // Shows the About box modal, without an owner window.
@@ -15,6 +18,8 @@ void mpDefaultClear();
 void mpStelmar();
 // Opens the maker's support page with the shell (failures are ignored).
 void mpGoWeb();
+// Switches the search range off; the range label keeps only the login-filter note.
+void mpClearRange();
 
 void RegisterCommands(CommandTable& table);
 

@@ -648,12 +648,9 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuFileSendEmail", "mnuReports", "mnuCorvik",
-            "mnuWorkView", "mnuWorkViewGP", "mnuWorkViewWC", "mnuWorkViewSelect", "mnuStatusCodeColors",
-            "mnuClearAll", "mnuClearSelection", "mnuClearResults", "mnuRange",
-            "mnuToolsUpdateWOcalc", "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex",
-            "mnuWebReqRefresh", "mnuWebReqImport", "mnuConflictResolve", "mnuHelpContents", "mnuHelpSearch",
-            "mnuListOpen", "mnuViewProblemType", "mnuStatusCodeColorsOn"};
+            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuReports", "mnuCorvik", "mnuWorkView", "mnuWorkViewGP",
+            "mnuWorkViewSelect", "mnuRange", "mnuToolsUpdateWOcalc",
+            "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex", "mnuConflictResolve", "mnuListOpen"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {

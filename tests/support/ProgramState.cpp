@@ -1,5 +1,6 @@
 #include "tests/support/ProgramState.h"
 
+#include "core/StatusColors.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -12,6 +13,7 @@
 #include "mail/modEmail.h"
 #include "search/SearchResults.h"
 #include "shell/frmMain.h"
+#include "shell/modMenus.h"
 #include "shell/modProjectFile.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
@@ -32,6 +34,8 @@ void ResetProgramState()
     modEmail::ResetEmailGlobals();
     modProjectFile::ResetGlobals();
     modSearchResults::ResetResultGlobals();
+    modTavrin::ResetStatusColorGlobals();
+    gbRangeOn = false;
     frmDocument::ResetDataStore();
     frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});

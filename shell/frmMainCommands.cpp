@@ -1,0 +1,71 @@
+// The commands of the main window that open a window of their own or act on
+// the active document: Add Problem Description Code, Send Email and the
+// search window's Clear commands.
+
+#include "core/ChildForm.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinOptions.h"
+#include "core/modZTQ.h"
+#include "mail/modEmail.h"
+#include "search/frmSearch.h"
+#include "shell/frmLookup.h"
+#include "shell/frmMain.h"
+#include "shell/modMenus.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+void frmMain::mpProblemType()
+{
+    ChildForm* child = ActiveChild();
+    if (!child)
+        return;
+    QPlainTextEdit* desc = child->DescBox();   // a window without one ends the command
+    frmLookup dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Add Problem Type Description Code"));
+    dlg.sMode = QStringLiteral("2");
+    dlg.sTable = QStringLiteral("probtype");
+    dlg.sKey = QStringLiteral("prob_type");
+    dlg.sDesc = QStringLiteral("prob_type;Problem Type");
+    dlg.sDesc2 = QStringLiteral("description;Description");
+    dlg.exec();
+    if (dlg.bCancel || !desc)
+        return;
+    if (desc->toPlainText().trimmed().isEmpty())
+        desc->setPlainText(dlg.sReturnS2);
+    else
+        desc->setPlainText(desc->toPlainText() + QStringLiteral("\r\n") + dlg.sReturnS2);
+}
+
+void frmMain::SendEmail()
+{
+    // The demo refusal and the compose window of the e-mail type ("M" when
+    // the option is empty); any other type does nothing.
+    const QString type = gsOptEmailType.isEmpty() ? QStringLiteral("M") : gsOptEmailType;
+    if (!gbDemoMode && type != QLatin1String("S") && type != QLatin1String("M"))
+        return;
+    modEmail::ComposeBlankMessage();
+}
+
+void frmMain::mpClearSelection()
+{
+    if (frmSearch* search = frmSearch::Instance())
+        search->ClearSearchCriteria();
+}
+
+void frmMain::mpClearResults()
+{
+    if (frmSearch* search = frmSearch::Instance())
+        search->ClearSearchResults();
+}
+
+namespace modMenus {
+
+void mpClearRange()
+{
+    gbRangeOn = false;
+    if (frmSearch* search = frmSearch::Instance())
+        search->lblRange->setText(modTavrin::LoginFilterNote());
+}
+
+} // namespace modMenus

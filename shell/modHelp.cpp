@@ -1,0 +1,158 @@
+#include "shell/modHelp.h"
+
+#include "core/CommandTable.h"
+#include "platform/shellopen.h"
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+struct ContextPage {
+    int context;
+    const char* page;
+};
+
+// The context numbers the windows call with.
+const ContextPage kContexts[] = {
+    {11, "corvik.html"},        // the Corvik window's help tool
+    {12, "craftsperson.html"},  // the craftsperson window's Help button
+    {58, "email-messages.html"},// the e-mail template window
+    {99, "routing-rules.html"}, // the routing-rule wizard's Help button
+};
+
+struct WindowPage {
+    const char* objectName;
+    const char* page;
+};
+
+// The pages of F1, by window.
+const WindowPage kWindows[] = {
+    {"frmLogin", "login.html"},
+    {"frmProjectOpen", "project-open.html"},
+    {"frmMain", "main-window.html"},
+    {"frmSearch", "search.html"},
+    {"frmDocument", "work-request.html"},
+    {"frmDocumentWO", "work-order.html"},
+    {"frmLookup", "lookup.html"},
+    {"frmLookupNew", "lookup.html"},
+    {"frmStelmar", "stelmar.html"},
+    {"frmPartLocLookup", "stelmar.html"},
+    {"frmStatusColors", "status-colors.html"},
+    {"frmEmail", "email-messages.html"},
+    {"frmEmailSMTP", "email-compose.html"},
+    {"frmAddEmailDialog", "email-compose.html"},
+    {"frmPrintDialog", "printing.html"},
+    {"frmPrintWO", "printing.html"},
+    {"frmAbout", "about.html"},
+    {"frmFenrow", "craftsperson.html"},
+};
+
+const QString kContents = QStringLiteral("index.html");
+const QString kSearch = QStringLiteral("pages.html");
+
+void openPage(const QString& page)
+{
+    platform::WaitCursor wait;
+    platform::shellOpen(modHelp::PagePath(page));
+}
+
+class F1Filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1
+            || static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+            return false;
+        // A key press travels up the parents: act once, where it starts.
+        QWidget* start = QApplication::focusWidget();
+        if (!start && watched->isWidgetType())
+            start = static_cast<QWidget*>(watched);
+        if (watched != start)
+            return false;
+        QString page;
+        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget())
+            page = modHelp::PageOfWindow(w->objectName());
+        openPage(page);
+        return true;
+    }
+};
+
+} // namespace
+
+namespace modHelp {
+
+QString HelpFolder()
+{
+    const QString env = qEnvironmentVariable("TAVRIN_HELP_DIR");
+    if (!env.isEmpty())
+        return QDir::cleanPath(env);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+}
+
+QString PageOfContext(int context)
+{
+    for (const ContextPage& c : kContexts)
+        if (c.context == context)
+            return QString::fromLatin1(c.page);
+    return QString();
+}
+
+QString PageOfWindow(const QString& objectName)
+{
+    for (const WindowPage& w : kWindows)
+        if (objectName == QLatin1String(w.objectName))
+            return QString::fromLatin1(w.page);
+    return QString();
+}
+
+QString PagePath(const QString& page)
+{
+    const QDir folder(HelpFolder());
+    // Only a plain file name of the book: never a path out of the folder.
+    if (!page.isEmpty() && !page.contains(QLatin1Char('/')) && !page.contains(QLatin1Char('\\'))
+        && QFileInfo(folder.filePath(page)).isFile())
+        return folder.filePath(page);
+    return folder.filePath(kContents);
+}
+
+} // namespace modHelp
+
+namespace modMenus {
+
+void mpHelpContents(QWidget*)
+{
+    openPage(kContents);
+}
+
+void mpHelpSearch(QWidget*)
+{
+    openPage(kSearch);
+}
+
+void mpHelpContext(QWidget*, int context)
+{
+    openPage(modHelp::PageOfContext(context));
+}
+
+void RegisterHelpCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuHelpContents"), [] { mpHelpContents(); });
+    table.Set(QStringLiteral("mnuHelpSearch"), [] { mpHelpSearch(); });
+}
+
+void InstallF1Help()
+{
+    static F1Filter* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new F1Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace modMenus

@@ -1,0 +1,39 @@
+#pragma once
+// The help book: HTML pages in the "help" folder beside the program, opened in
+// the user's browser through the shell's open hook. Contents is index.html,
+// Search the book's index page; a help context number and the F1 key of a
+// window open the page of that context, and a context without a page opens
+// the contents.
+
+#include <QString>
+
+class CommandTable;
+class QWidget;
+
+namespace modHelp {
+
+// The help folder: $TAVRIN_HELP_DIR when set (tests), else "help" beside the program.
+QString HelpFolder();
+// The page of a context number ("" when the book has none).
+QString PageOfContext(int context);
+// The page of a window's F1 key, by the window's object name ("" when none).
+QString PageOfWindow(const QString& objectName);
+// The file to open for a page: the page when it is in the book, else the contents.
+QString PagePath(const QString& page);
+
+} // namespace modHelp
+
+namespace modMenus {
+// Opens the contents page. Failures are ignored.
+void mpHelpContents(QWidget* caller = nullptr);
+// Opens the book's index of pages. Failures are ignored.
+void mpHelpSearch(QWidget* caller = nullptr);
+// Opens the page of a context number; a context without a page opens the contents.
+void mpHelpContext(QWidget* caller, int context);
+// mnuHelpContents and mnuHelpSearch.
+void RegisterHelpCommands(CommandTable& table);
+// F1 anywhere in the program opens the page of the window that has the focus
+// (the nearest window up its parents that the book has a page for), or the
+// contents. Installed once on the application.
+void InstallF1Help();
+} // namespace modMenus
