@@ -13,10 +13,16 @@ namespace rst::modSchemaUpdate {
 
 namespace {
 
-// What belongs to one target; the driver's model of the target tells the
-// targets apart (it is made once per target and released after it).
+// What belongs to one target: the steps are remade whenever the driver's
+// model or either connection is not the one they were made over (each is made
+// once per target and released after it). Held weakly and compared as objects,
+// not by address: a new model or connection can be allocated where a released
+// one was, and steps kept over a released connection would write through a
+// dangling reference.
 struct TargetSteps {
-    const void* token = nullptr;
+    std::weak_ptr<cDataCol> driverModel;
+    std::weak_ptr<cDBado> targetDb;
+    std::weak_ptr<cDBado> sourceDb;
     std::unique_ptr<CdbadoSchemaDb> target;
     std::unique_ptr<CdbadoSchemaDb> source;
     std::unique_ptr<::SchemaModel> model;
@@ -42,10 +48,13 @@ modSchemaSteps::Steps* CurrentSteps()
         return nullptr;
     }
     TargetSteps& t = Current();
-    const void* token = &SchemaModel();
-    if (t.token != token || !t.steps) {
+    SchemaModel();   // makes the driver's model when there is none yet
+    if (!t.steps || t.driverModel.lock() != goSchemaModel || t.targetDb.lock() != goTargetDB
+        || t.sourceDb.lock() != goSourceDB) {
         t = TargetSteps();
-        t.token = token;
+        t.driverModel = goSchemaModel;
+        t.targetDb = goTargetDB;
+        t.sourceDb = goSourceDB;
         t.target = std::make_unique<CdbadoSchemaDb>(*goTargetDB, gsDbEngine);
         t.source = std::make_unique<CdbadoSchemaDb>(*goSourceDB, QStringLiteral("SQLITE"));
         t.model = std::make_unique<::SchemaModel>(*t.target, gbOrlithDB, [](const QString& text) {

@@ -65,6 +65,20 @@ QStringList spooled(const QString& folder)
     return out;
 }
 
+// The header lines of a spooled message by name ("To", "Cc", ...), each as it
+// stands after the colon; only the header block, never the Message-ID's text
+// or the body.
+QMap<QString, QString> headersOf(const QString& message)
+{
+    QMap<QString, QString> out;
+    for (const QString& line : message.section(QStringLiteral("\r\n\r\n"), 0, 0).split(QStringLiteral("\r\n"))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            out.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return out;
+}
+
 void clearFolder(const QString& folder)
 {
     for (const QString& n : QDir(folder).entryList(QDir::Files))
@@ -522,8 +536,17 @@ private slots:
         const QString both = files.join("\n=====\n");
         QVERIFY2(both.contains("To: a@example.org\r\nCc: c@example.org\r\nSubject: Status of work request#: 512\r\n"),
                  qPrintable(both));
-        QVERIFY(!both.contains("b@example.org\r\nCc") && !both.contains("d@example.org"));
         QVERIFY2(both.contains("Cc: c@example.org\r\nBcc: b@example.org\r\nSubject: \r\n"), qPrintable(both));
+        // The lists stop at an empty item and at "Disabled": b@ never in a To, d@ in no
+        // address line. Compared header by header: the random Message-ID can end in "d"
+        // and read as "...d@example.org" in the whole text.
+        for (const QString& message : files) {
+            const QMap<QString, QString> h = headersOf(message);
+            const bool status = h.value("Subject") == "Status of work request#: 512";
+            QCOMPARE(h.value("To"), status ? QString("a@example.org") : QString());
+            QCOMPARE(h.value("Cc"), QString("c@example.org"));
+            QCOMPARE(h.value("Bcc"), status ? QString() : QString("b@example.org"));
+        }
 
         // A stored address with a line break is refused with a clear message.
         boxes.clear();
