@@ -16,6 +16,7 @@
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmProjectOpen.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -61,7 +62,7 @@ void tst_widget_endtoend::startToMainWindow()
     QFETCH(QString, connection);
     QFETCH(bool, cancelMailLogon);
     if (engine == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+        TAVRIN_SKIP_WITHOUT_POSTGRES();
 
     testsupport::TestEnvironment env;
     qputenv("TAVRIN_DRIVES", ("C=" + env.root() + "/c").toLocal8Bit());

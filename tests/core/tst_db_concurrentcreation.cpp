@@ -8,6 +8,7 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -62,7 +63,7 @@ private Q_SLOTS:
 void tst_db_concurrentcreation::twoProgramsShareNoTagAndNoRow()
 {
     if (!FixtureDb::postgresAvailable())
-        QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+        TAVRIN_SKIP_WITHOUT_POSTGRES();
     testsupport::TestEnvironment env;
     FixtureDb db(DbEngine::PostgreSQL);
     QVERIFY2(db.isValid(), qPrintable(db.errorText()));

@@ -3,6 +3,7 @@
 // tables, the statements the program sends work on both engines through their
 // ODBC drivers, the demo data hangs together and its accounts log in, and the
 // fixture helper cleans up after itself.
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -221,7 +222,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, demo);
         if (skipUnavailable(engineFromName(engine)))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         FixtureDb* db = fixture(engineFromName(engine), demo);
         QVERIFY2(db->isValid(), qPrintable(db->errorText()));
         OdbcConnection c(db->odbcConnectString());
@@ -478,7 +479,7 @@ private slots:
         QFETCH(QStringList, checks);
         QFETCH(QStringList, expected);
         if (skipUnavailable(engineFromName(engine)))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         FixtureDb* db = fixture(engineFromName(engine), false);
         QVERIFY2(db->isValid(), qPrintable(db->errorText()));
         OdbcConnection c(db->odbcConnectString());
@@ -502,7 +503,7 @@ private slots:
     {
         QFETCH(QString, engine);
         if (skipUnavailable(engineFromName(engine)))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         FixtureDb* db = fixture(engineFromName(engine), true);
         QVERIFY2(db->isValid(), qPrintable(db->errorText()));
         OdbcConnection c(db->odbcConnectString());
@@ -580,7 +581,7 @@ private slots:
     {
         QFETCH(QString, engine);
         if (skipUnavailable(engineFromName(engine)))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         FixtureDb* db = fixture(engineFromName(engine), true);
         QVERIFY2(db->isValid(), qPrintable(db->errorText()));
         OdbcConnection c(db->odbcConnectString());
@@ -673,7 +674,7 @@ private slots:
         QFETCH(QString, version);
         QFETCH(QString, expected);
         if (skipUnavailable(engineFromName(engine)))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         FixtureOptions o;
         o.noDbVersion = version == "<null>";
         o.dbVersion = version;
@@ -722,7 +723,7 @@ private slots:
         QFETCH(QString, engine);
         const DbEngine e = engineFromName(engine);
         if (skipUnavailable(e))
-            QSKIP("no PostgreSQL test server (scripts/test starts one)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         // The driver manager keeps what it read of a data source for the rest
         // of the run, so each engine gets names of its own.
         const QString dsn = "Afm12_FX_" + FixtureDb::engineName(e);

@@ -6,6 +6,7 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "parts/frmPartLocLookup.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void pickLocation()
     {
         QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
         frmPartLocLookup dlg;
         dlg.sMode = "PICKLOC";
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void cancelAndCloseBox()
     {
         QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
         for (bool closeBox : {false, true}) {
             frmPartLocLookup dlg;
@@ -133,6 +136,7 @@ private Q_SLOTS:
     void partModes()
     {
         QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
         {
             frmPartLocLookup dlg;
@@ -179,8 +183,6 @@ private:
     }
     void use(DbEngine engine)
     {
-        if (engine == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())
-            QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
         auto it = dbs.find(engine);
         if (it == dbs.end()) {
             testsupport::FixtureOptions options;

@@ -6,6 +6,7 @@
 #include "schematool/cFile.h"
 #include "schematool/modSchemaUpdate.h"
 #include "schematool/modZTQ.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -67,7 +68,7 @@ private slots:
     {
         FixtureDb* db = fixture();
         if (!db)
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         db->exec("drop table if exists t_list");
         cDBado c(settingsFor(*db));
         QCOMPARE(c.iError, qint16(0));
@@ -108,7 +109,7 @@ private slots:
     {
         FixtureDb* db = fixture();
         if (!db)
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         db->exec("drop table if exists t_rs");
         db->exec("create table t_rs (code varchar(10) not null primary key, qty integer, note varchar(40))");
         db->exec("insert into t_rs values ('A1', 1, 'first'), ('B2', 2, null), ('C3', 3, 'third')");
@@ -171,7 +172,7 @@ private slots:
     {
         FixtureDb* db = fixture();
         if (!db)
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         cDBado c(settingsFor(*db));
         QVERIFY(c.DoesTableExist("AFM_SCMPREF"));
         QVERIFY(c.DoesTableExist("wr"));
@@ -188,7 +189,7 @@ private slots:
     {
         FixtureDb* db = fixture();
         if (!db)
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         db->exec("drop table if exists t_tx");
         db->exec("create table t_tx (a integer)");
         cDBado c(settingsFor(*db));

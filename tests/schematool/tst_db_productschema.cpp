@@ -10,6 +10,7 @@
 #include "schematool/cFile.h"
 #include "schematool/frmSchemaUpdate.h"
 #include "schematool/modSchemaUpdate.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -118,7 +119,7 @@ private slots:
     {
         QFETCH(int, engine);
         if (engine == 1 && !FixtureDb::postgresAvailable())
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         testsupport::FixtureOptions options;
         options.archibusOnly = true;
         FixtureDb db(engine ? DbEngine::PostgreSQL : DbEngine::SQLite, options);

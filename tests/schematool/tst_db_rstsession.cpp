@@ -4,6 +4,7 @@
 
 #include "platform/odbc.h"
 #include "schematool/cDBado.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -19,7 +20,7 @@ private Q_SLOTS:
     void sessionHasStandardStrings()
     {
         if (!FixtureDb::postgresAvailable())
-            QSKIP("no PostgreSQL test server (TAVRIN_TEST_PGHOST/PORT/USER)");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         testsupport::TestEnvironment env;
         testsupport::ScriptedPresenter boxes;
         testsupport::EndProgramTrap trap;

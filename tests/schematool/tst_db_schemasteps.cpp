@@ -6,6 +6,7 @@
 #include "schematool/SchemaModel.h"
 #include "schematool/modSchemaSteps.h"
 
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -160,7 +161,7 @@ void tst_DbSchemaSteps::engines_data()
 #define FIXTURE(name)                                                                      \
     QFETCH(int, engine);                                                                   \
     if (DbEngine(engine) == DbEngine::PostgreSQL && !FixtureDb::postgresAvailable())       \
-        QSKIP("no PostgreSQL test server");                                                \
+        TAVRIN_SKIP_WITHOUT_POSTGRES();                                                \
     FixtureOptions options;                                                                \
     options.archibusOnly = true;                                                           \
     FixtureDb name(DbEngine(engine), options);                                             \

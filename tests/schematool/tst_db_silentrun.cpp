@@ -6,6 +6,7 @@
 #include "schematool/cFile.h"
 #include "schematool/frmSchemaUpdate.h"
 #include "schematool/modSchemaUpdate.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -100,7 +101,7 @@ private slots:
     {
         QFETCH(int, engine);
         if (engine == 1 && !FixtureDb::postgresAvailable())
-            QSKIP("no PostgreSQL server");
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
         // 99 stands below the product's version as a number, above it as text.
         testsupport::FixtureOptions options;
         options.dbVersion = "99";

@@ -67,3 +67,11 @@ inline bool requireEngine(const QString& code, const char* file, int line)
         if (!testsupport::requireEngine((code), __FILE__, __LINE__))                  \
             return;                                                                   \
     } while (0)
+
+// For a row that has already found the PostgreSQL server missing: reports it
+// the same way (a skip, a failure when CI is set) and leaves the test function.
+#define TAVRIN_SKIP_WITHOUT_POSTGRES()                                                \
+    do {                                                                              \
+        testsupport::requireEngine(DbEngine::PostgreSQL, __FILE__, __LINE__);         \
+        return;                                                                       \
+    } while (0)
