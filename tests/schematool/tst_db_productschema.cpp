@@ -10,6 +10,7 @@
 #include "schematool/cFile.h"
 #include "schematool/frmSchemaUpdate.h"
 #include "schematool/modSchemaUpdate.h"
+#include "tests/schematool/RstRunSupport.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -22,20 +23,6 @@ using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
 namespace {
-
-QString WriteProjectFile(const testsupport::TestEnvironment& env, const FixtureDb& db, const QString& name)
-{
-    QString text = "[Global]\r\nTitle=" + name + "\r\n[" + name + "]\r\n";
-    if (db.engine() == DbEngine::SQLite) {
-        const QFileInfo f(db.databaseFile());
-        text += "Database Engine Type=SQLite\r\nDatabase Engine=Single-User\r\nDatabase Directory=" + f.path()
-            + "\r\nDatabase Name=" + f.fileName() + "\r\n";
-    } else {
-        text += "Database Engine Type=PostgreSQL\r\nDatabase Engine=Multi-User\r\nDatabase Server Name=" + db.serverName()
-            + "\r\nDatabase Name=" + db.databaseName() + "\r\n";
-    }
-    return env.writeFile("projects-" + name.toLower() + "/" + name.toLower() + ".apj", text.toUtf8());
-}
 
 // Tables and columns of the dictionary that the target lacks, and fields it
 // has not registered.
@@ -73,27 +60,8 @@ class TestDbProductSchema : public QObject {
     testsupport::EndProgramTrap trap;
     QTemporaryDir programDir;
 
-    int run(const QString& commandLine)
-    {
-        modSchemaUpdate::ResetGlobals();
-        delete gfrmSchemaUpdate;
-        gfrmSchemaUpdate = nullptr;
-        modSchemaUpdate::SetCommandLine(commandLine);
-        int status = -1;
-        try {
-            modSchemaUpdate::Main();
-        } catch (const platform::ProgramEnded& e) {
-            status = e.code;
-        }
-        platform::setPresenter(&boxes);
-        return status;
-    }
-    QString log() const
-    {
-        QString text;
-        cFile::getFile(cDBado::LogFilePath(), text);
-        return text;
-    }
+    int run(const QString& commandLine) { return rsttest::RunTool(commandLine, &boxes); }
+    QString log() const { return rsttest::RunLog(); }
 
 private slots:
     void initTestCase()
@@ -126,7 +94,7 @@ private slots:
         QVERIFY2(db.isValid(), qPrintable(db.errorText()));
         ::gsRegKey = "Software\\Halvern\\Tavrin";
         ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "ARCHIBUSDBUID", db.user());
-        const QString apj = WriteProjectFile(env, db, engine ? "ARPG" : "AR");
+        const QString apj = rsttest::WriteProjectFile(env, db, engine ? "ARPG" : "AR");
 
         QCOMPARE(db.value("select count(*) from afm_tbls where table_name like 'tvn%'"), QString("0"));
         const int status = run("-s -av 12 -p '" + apj + "'");
@@ -154,7 +122,7 @@ private slots:
         FixtureDb db(DbEngine::SQLite, options);
         QVERIFY2(db.isValid(), qPrintable(db.errorText()));
         QVERIFY(db.exec("create view tvn_links as select 1 as link_id"));
-        const QString apj = WriteProjectFile(env, db, "BAD");
+        const QString apj = rsttest::WriteProjectFile(env, db, "BAD");
         QVERIFY(run("-s -av 12 -p '" + apj + "'") != 0);
         QVERIFY(log().contains("CREATE TABLE tvn_links"));
         // The rest of the product schema is there; a run after the view is

@@ -6,6 +6,7 @@
 #include "schematool/cFile.h"
 #include "schematool/frmSchemaUpdate.h"
 #include "schematool/modSchemaUpdate.h"
+#include "tests/schematool/RstRunSupport.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -20,25 +21,6 @@ using namespace rst;
 using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
-namespace {
-
-// Writes a project file for the fixture's database; returns its path.
-QString writeProjectFile(const testsupport::TestEnvironment& env, const FixtureDb& db, const QString& name)
-{
-    QString text = "[Global]\r\nTitle=" + name + "\r\n[" + name + "]\r\n";
-    if (db.engine() == DbEngine::SQLite) {
-        const QFileInfo f(db.databaseFile());
-        text += "Database Engine Type=SQLite\r\nDatabase Engine=Single-User\r\nDatabase Directory=" + f.path()
-            + "\r\nDatabase Name=" + f.fileName() + "\r\n";
-    } else {
-        text += "Database Engine Type=PostgreSQL\r\nDatabase Engine=Multi-User\r\nDatabase Server Name=" + db.serverName()
-            + "\r\nDatabase Name=" + db.databaseName() + "\r\n";
-    }
-    return env.writeFile("projects-" + name.toLower() + "/" + name.toLower() + ".apj", text.toUtf8());
-}
-
-} // namespace
-
 class TestDbSilentRun : public QObject {
     Q_OBJECT
     testsupport::TestEnvironment env;
@@ -47,27 +29,8 @@ class TestDbSilentRun : public QObject {
     QTemporaryDir programDir;
 
     // Runs the tool with the command line; its exit status.
-    int run(const QString& commandLine)
-    {
-        modSchemaUpdate::ResetGlobals();
-        delete gfrmSchemaUpdate;
-        gfrmSchemaUpdate = nullptr;
-        modSchemaUpdate::SetCommandLine(commandLine);
-        int status = -1;
-        try {
-            modSchemaUpdate::Main();
-        } catch (const platform::ProgramEnded& e) {
-            status = e.code;
-        }
-        platform::setPresenter(&boxes);
-        return status;
-    }
-    QString log() const
-    {
-        QString text;
-        cFile::getFile(cDBado::LogFilePath(), text);
-        return text;
-    }
+    int run(const QString& commandLine) { return rsttest::RunTool(commandLine, &boxes); }
+    QString log() const { return rsttest::RunLog(); }
     static void engines()
     {
         QTest::addColumn<int>("engine");
@@ -109,7 +72,7 @@ private slots:
         QVERIFY2(db.isValid(), qPrintable(db.errorText()));
         ::gsRegKey = "Software\\Halvern\\Tavrin";
         ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "ARCHIBUSDBUID", db.user());
-        const QString apj = writeProjectFile(env, db, engine ? "HQPG" : "HQ");
+        const QString apj = rsttest::WriteProjectFile(env, db, engine ? "HQPG" : "HQ");
         const int status = run("-s -av 12 -p '" + apj + "'");
         QVERIFY2(status == 0, qPrintable(log()));
         const QString version = db.value("select tvn_cur_db_ver from afm_scmpref");
@@ -140,7 +103,7 @@ private slots:
         QVERIFY2(db.isValid(), qPrintable(db.errorText()));
         QVERIFY(db.exec("create table afm_scmpref2 as select afm_db_version_num from afm_scmpref; drop table afm_scmpref;"
                         " alter table afm_scmpref2 rename to afm_scmpref"));
-        const QString apj = writeProjectFile(env, db, "NOVER");
+        const QString apj = rsttest::WriteProjectFile(env, db, "NOVER");
         // Step x alone: the version write itself adds the column.
         QCOMPARE(run("-s -av 12 -u x -p '" + apj + "'"), 0);
         QVERIFY(db.value("select tvn_cur_db_ver from afm_scmpref").toDouble() >= 123);
