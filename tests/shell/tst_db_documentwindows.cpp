@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(f->Show());
         QCOMPARE(f->windowTitle(), QString("Work Request 5001"));
         QCOMPARE(f->txtDesc->toPlainText(), QString("Leak in 101"));
-        QCOMPARE(f->fptWO->text(), QString("6001"));
+        QCOMPARE(f->fptWO->Text(), QString("6001"));
         QCOMPARE(f->sStatus, QString("AA"));
         QVERIFY(!f->bFormDirty);
         QCOMPARE(glCurWRID, 5001);
