@@ -9,6 +9,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
+#include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
 
 #include <QApplication>
