@@ -20,35 +20,37 @@ QString RangeDateColumn(const QString& kind, qint16 dateType)
     }
 }
 
+namespace {
+
+// The condition of one span on column c, bounds already written as SQL (empty:
+// no bound). A lone lower bound is written "c>= x"; a lone upper bound takes
+// `loneTo` (" <= " for dates, "<= " for numbers), as the stored searches have it.
+QString span(const QString& c, const QString& from, const QString& to, const QString& loneTo)
+{
+    if (!from.isEmpty() && !to.isEmpty())
+        return QLatin1Char('(') + c + QStringLiteral(" >= ") + from + QStringLiteral(" and ") + c
+               + QStringLiteral(" <= ") + to + QStringLiteral(") and ");
+    if (!from.isEmpty())
+        return QLatin1Char('(') + c + QStringLiteral(">= ") + from + QStringLiteral(") and ");
+    if (!to.isEmpty())
+        return QLatin1Char('(') + c + loneTo + to + QStringLiteral(") and ");
+    return QString();
+}
+
+} // namespace
+
 QString RangeClause(const QString& kind, const QString& where, const Range& range)
 {
     QString s = where;
     const QString c = RangeDateColumn(kind, range.dateType);
-    if (!c.isEmpty()) {
-        const bool from = range.from.isValid();
-        const bool to = range.to.isValid();
-        if (from && to)
-            s += QLatin1Char('(') + c + QStringLiteral(" >= ") + modZTQ::SqlDate(range.from) + QStringLiteral(" and ")
-                 + c + QStringLiteral(" <= ") + modZTQ::SqlDate(range.to) + QStringLiteral(") and ");
-        else if (from)
-            s += QLatin1Char('(') + c + QStringLiteral(">= ") + modZTQ::SqlDate(range.from) + QStringLiteral(") and ");
-        else if (to)
-            s += QLatin1Char('(') + c + QStringLiteral(" <= ") + modZTQ::SqlDate(range.to) + QStringLiteral(") and ");
-    }
-    const bool numKind = (range.numType == 0 && kind == QLatin1String("WR"))
-                         || (range.numType == 1 && kind == QLatin1String("WO"));
-    if (numKind) {
-        const QString n = kind == QLatin1String("WR") ? QStringLiteral("WR_ID") : QStringLiteral("WO_ID");
-        const bool first = range.numFrom > 0;
-        const bool last = range.numTo > 0;
-        if (first && last)
-            s += QLatin1Char('(') + n + QStringLiteral(" >= ") + modZTQ::SqlLong(range.numFrom) + QStringLiteral(" and ")
-                 + n + QStringLiteral(" <= ") + modZTQ::SqlLong(range.numTo) + QStringLiteral(") and ");
-        else if (first)
-            s += QLatin1Char('(') + n + QStringLiteral(">= ") + modZTQ::SqlLong(range.numFrom) + QStringLiteral(") and ");
-        else if (last)
-            s += QLatin1Char('(') + n + QStringLiteral("<= ") + modZTQ::SqlLong(range.numTo) + QStringLiteral(") and ");
-    }
+    if (!c.isEmpty())
+        s += span(c, range.from.isValid() ? modZTQ::SqlDate(range.from) : QString(),
+                  range.to.isValid() ? modZTQ::SqlDate(range.to) : QString(), QStringLiteral(" <= "));
+    const bool wr = kind == QLatin1String("WR");
+    if ((range.numType == 0 && wr) || (range.numType == 1 && kind == QLatin1String("WO")))
+        s += span(wr ? QStringLiteral("WR_ID") : QStringLiteral("WO_ID"),
+                  range.numFrom > 0 ? modZTQ::SqlLong(range.numFrom) : QString(),
+                  range.numTo > 0 ? modZTQ::SqlLong(range.numTo) : QString(), QStringLiteral("<= "));
     return s;
 }
 
