@@ -715,8 +715,10 @@ private Q_SLOTS:
     {
         auto m = makeMain();
         fullModeLogin(*m);
-        QVERIFY(openWR("101"));
-        QVERIFY(openWR("102"));
+        // Order windows: a request window keeps its fixed size when tiled.
+        existingWO << "8";
+        QVERIFY(openWO("7"));
+        QVERIFY(openWO("8"));
         const QList<QMdiSubWindow*> subs = m->mdiArea->subWindowList();
         const int areaWidth = m->mdiArea->viewport()->width();
         m->atbMain->Click("mnuTileVertical");
