@@ -415,6 +415,10 @@ PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const Q
         RowOutcome out;
         out.lRow = in.lRow;
         out.cells = plan.cellDefaults;
+        // Column 28 follows the flag now stored, so that a line inserted from
+        // this window keeps "I" through later saves until the sync server has it.
+        if (plan.update)
+            out.cells.insert(28, plan.flagToWrite);
         // A row of an unknown kind is not written; its state is cleared all the same.
         out.cells.insert(11, state == QLatin1String("D") ? kRetired : QString());
         if (plan.kind) {

@@ -157,7 +157,7 @@ struct RowOutcome {
     int lRow = 0;
     RowPlan::Entry entry = RowPlan::Entry::Keep;
     StoredKey newKey;
-    QMap<int, QString> cells;   // cell defaults, and column 11 cleared or retired
+    QMap<int, QString> cells;   // cell defaults, the flag written (28), column 11 cleared or retired
 };
 
 struct PassResult {
