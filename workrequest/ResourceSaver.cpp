@@ -291,6 +291,15 @@ QString UpdateStatement(const Kind& kind, const RowCells& row, const QString& wr
     return keyedStatement(kind, head, wrKey, row[2], CellDate(row[4]), CellTime(row[5]));
 }
 
+QString PartReadBack(const QString& partsMode, const QString& wrKey, const StoredKey& key)
+{
+    const Kind& k = *FindKind(QStringLiteral("PART"), partsMode);
+    const QString head = QStringLiteral("select debited, status, qty_running_reserved from ") + k.table;
+    if (k.lineTable)
+        return head + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(key.lLineID));
+    return keyedStatement(k, head, wrKey, key.sCode, key.dtDate, key.dtTime);
+}
+
 QString LineReadBack(const QString& tag, const QString& wrKey)
 {
     return QStringLiteral("select wrpt_id, comments from TVN_WRPT where comments = ") + quoted(tag) +

@@ -141,6 +141,10 @@ RowPlan Plan(const RowCells& row, const StoredKey* stored, const QString& wrKey,
 QString UpdateStatement(const Kind& kind, const RowCells& row, const QString& wrKey,
                         const QString& flag, qint32 lineId);
 
+// The stored debit state of a part row (debited, status,
+// qty_running_reserved) by the key its entry holds.
+QString PartReadBack(const QString& partsMode, const QString& wrKey, const StoredKey& key);
+
 // The read-back of a new TVN_WRPT line by its tag and request.
 QString LineReadBack(const QString& tag, const QString& wrKey);
 
