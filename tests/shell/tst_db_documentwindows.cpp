@@ -10,6 +10,7 @@
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         trap = std::make_unique<testsupport::EndProgramTrap>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }
