@@ -33,12 +33,13 @@ void ResetProgramState()
     modTavrin::ResetMailGlobals();
     modEmail::ResetEmailGlobals();
     modProjectFile::ResetGlobals();
-    modSearchResults::ResetResultGlobals();
+    modSearchResults::ResetSearchGlobals();
     modTavrin::ResetStatusColorGlobals();
-    gbRangeOn = false;
+    modSearchRange::ResetRangeGlobals();
     frmDocument::ResetDataStore();
     frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});
+    clsDB::SetStatementFilter(nullptr);
 }
 
 } // namespace testsupport
