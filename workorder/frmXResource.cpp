@@ -31,7 +31,7 @@ struct KindInfo {
     const char* notesLabel;
 };
 
-const KindInfo& info(ResourceKind kind)
+const KindInfo& info(frmXResource::Kind kind)
 {
     static const KindInfo kinds[] = {
         {"Labor (Craftsperson) Detail", "CF", "cf_id", false, true, false, false, false, true, "Comments"},
@@ -59,7 +59,7 @@ QStringList frmXResource::WorkTypes()
 
 bool frmXResource::HasDoubleTime() const { return info(m_kind).doubleTime; }
 
-frmXResource::frmXResource(ResourceKind kind, QWidget* parent)
+frmXResource::frmXResource(Kind kind, QWidget* parent)
     : frmXDetail(QString::fromLatin1(info(kind).caption), parent), m_kind(kind)
 {
     const KindInfo& k = info(kind);
@@ -71,7 +71,7 @@ frmXResource::frmXResource(ResourceKind kind, QWidget* parent)
     columns->addLayout(right);
     body->addLayout(columns);
 
-    if (kind == ResourceKind::Tool) {
+    if (kind == Kind::Tool) {
         auto* row = new QHBoxLayout;
         txtTT = new fpText(this);
         txtTT->setObjectName(QStringLiteral("txtTT"));
@@ -114,7 +114,7 @@ frmXResource::frmXResource(ResourceKind kind, QWidget* parent)
         work->addWidget(cmbWorkType, 0, 0);
         DirtyOn(cmbWorkType);
     }
-    if (kind == ResourceKind::ToolType) {
+    if (kind == Kind::ToolType) {
         QGridLayout* types = AddFrame(body, QStringLiteral("Tool Types"));
         spdTypes = new SpreadGrid(this);
         spdTypes->setObjectName(QStringLiteral("spdTypes"));

@@ -31,12 +31,11 @@
 class SpreadGrid;
 class fpText;
 
-enum class ResourceKind { Labor, Trade, Tool, ToolType };
-
 class frmXResource : public frmXDetail {
     Q_OBJECT
 public:
-    ResourceKind Kind() const { return m_kind; }
+    enum class Kind { Labor, Trade, Tool, ToolType };
+    Kind ResourceKind() const { return m_kind; }
     bool HasDoubleTime() const;
 
     // "Hours"
@@ -70,34 +69,34 @@ public:
     void LoadToolTypes();
 
 protected:
-    frmXResource(ResourceKind kind, QWidget* parent);
+    frmXResource(Kind kind, QWidget* parent);
 
 private:
     void fillInMidnight(fpDateTime* field);
-    ResourceKind m_kind;
+    Kind m_kind;
     bool m_filling = false;
 };
 
 class frmXLabor : public frmXResource {
     Q_OBJECT
 public:
-    explicit frmXLabor(QWidget* parent = nullptr) : frmXResource(ResourceKind::Labor, parent) {}
+    explicit frmXLabor(QWidget* parent = nullptr) : frmXResource(Kind::Labor, parent) {}
 };
 
 class frmXTrade : public frmXResource {
     Q_OBJECT
 public:
-    explicit frmXTrade(QWidget* parent = nullptr) : frmXResource(ResourceKind::Trade, parent) {}
+    explicit frmXTrade(QWidget* parent = nullptr) : frmXResource(Kind::Trade, parent) {}
 };
 
 class frmXTool : public frmXResource {
     Q_OBJECT
 public:
-    explicit frmXTool(QWidget* parent = nullptr) : frmXResource(ResourceKind::Tool, parent) {}
+    explicit frmXTool(QWidget* parent = nullptr) : frmXResource(Kind::Tool, parent) {}
 };
 
 class frmXType : public frmXResource {
     Q_OBJECT
 public:
-    explicit frmXType(QWidget* parent = nullptr) : frmXResource(ResourceKind::ToolType, parent) {}
+    explicit frmXType(QWidget* parent = nullptr) : frmXResource(Kind::ToolType, parent) {}
 };

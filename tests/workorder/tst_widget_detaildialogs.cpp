@@ -23,13 +23,13 @@
 
 namespace {
 
-std::unique_ptr<frmXResource> makeResource(ResourceKind kind)
+std::unique_ptr<frmXResource> makeResource(frmXResource::Kind kind)
 {
     switch (kind) {
-    case ResourceKind::Labor: return std::make_unique<frmXLabor>();
-    case ResourceKind::Trade: return std::make_unique<frmXTrade>();
-    case ResourceKind::Tool: return std::make_unique<frmXTool>();
-    case ResourceKind::ToolType: return std::make_unique<frmXType>();
+    case frmXResource::Kind::Labor: return std::make_unique<frmXLabor>();
+    case frmXResource::Kind::Trade: return std::make_unique<frmXTrade>();
+    case frmXResource::Kind::Tool: return std::make_unique<frmXTool>();
+    case frmXResource::Kind::ToolType: return std::make_unique<frmXType>();
     }
     return nullptr;
 }
@@ -38,14 +38,14 @@ enum class Edit { Hours, Cost, Assigned, Start, WorkType, Notes };
 
 struct DirtyRow {
     const char* name;
-    ResourceKind kind;
+    frmXResource::Kind kind;
     Edit edit;
     bool dirty;
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(ResourceKind)
+Q_DECLARE_METATYPE(frmXResource::Kind)
 Q_DECLARE_METATYPE(Edit)
 
 class tst_widget_detaildialogs : public QObject {
@@ -62,7 +62,7 @@ private Q_SLOTS:
 
     void loadingStartsCancelledAndClean()
     {
-        for (ResourceKind k : {ResourceKind::Labor, ResourceKind::Trade, ResourceKind::Tool, ResourceKind::ToolType}) {
+        for (frmXResource::Kind k : {frmXResource::Kind::Labor, frmXResource::Kind::Trade, frmXResource::Kind::Tool, frmXResource::Kind::ToolType}) {
             auto d = makeResource(k);
             QVERIFY(d->bCancel);
             QVERIFY(!d->bFormDirty);
@@ -78,27 +78,27 @@ private Q_SLOTS:
 
     void dirtyRules_data()
     {
-        QTest::addColumn<ResourceKind>("kind");
+        QTest::addColumn<frmXResource::Kind>("kind");
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<bool>("dirty");
         const DirtyRow rows[] = {
-            {"labour hours", ResourceKind::Labor, Edit::Hours, true},
-            {"labour cost", ResourceKind::Labor, Edit::Cost, false},
-            {"labour assigned", ResourceKind::Labor, Edit::Assigned, true},
-            {"labour work type", ResourceKind::Labor, Edit::WorkType, true},
-            {"labour comments", ResourceKind::Labor, Edit::Notes, true},
-            {"trade cost", ResourceKind::Trade, Edit::Cost, true},
-            {"trade start", ResourceKind::Trade, Edit::Start, true},
-            {"tool cost", ResourceKind::Tool, Edit::Cost, true},
-            {"tool type cost", ResourceKind::ToolType, Edit::Cost, true},
-            {"tool type comments", ResourceKind::ToolType, Edit::Notes, true},
+            {"labour hours", frmXResource::Kind::Labor, Edit::Hours, true},
+            {"labour cost", frmXResource::Kind::Labor, Edit::Cost, false},
+            {"labour assigned", frmXResource::Kind::Labor, Edit::Assigned, true},
+            {"labour work type", frmXResource::Kind::Labor, Edit::WorkType, true},
+            {"labour comments", frmXResource::Kind::Labor, Edit::Notes, true},
+            {"trade cost", frmXResource::Kind::Trade, Edit::Cost, true},
+            {"trade start", frmXResource::Kind::Trade, Edit::Start, true},
+            {"tool cost", frmXResource::Kind::Tool, Edit::Cost, true},
+            {"tool type cost", frmXResource::Kind::ToolType, Edit::Cost, true},
+            {"tool type comments", frmXResource::Kind::ToolType, Edit::Notes, true},
         };
         for (const DirtyRow& r : rows)
             QTest::newRow(r.name) << r.kind << r.edit << r.dirty;
     }
     void dirtyRules()
     {
-        QFETCH(ResourceKind, kind);
+        QFETCH(frmXResource::Kind, kind);
         QFETCH(Edit, edit);
         QFETCH(bool, dirty);
         auto d = makeResource(kind);
