@@ -4,19 +4,10 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "widgets/SpreadGrid.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-// --- commands ----------------------------------------------------------------
-// Until the commands are built: Save saves what the window holds, Close closes.
-void frmDocument::ConnectCommands()
-{
-    connect(cmdSave, &QPushButton::clicked, this, &frmDocument::SaveData);
-    connect(cmdClose, &QPushButton::clicked, this, [this]() { Unload(); });
-}
-
-// --- resource grid editing ------------------------------------------------------
-void frmDocument::ConnectGridEditing() {}
 
 // --- header field editors ---------------------------------------------------------
 void frmDocument::ConnectFieldEditors() {}
@@ -25,3 +16,10 @@ void frmDocument::ConnectFieldEditors() {}
 void frmDocument::ConnectLinkGrid() {}
 void frmDocument::LoadDataLinks() {}
 void frmDocument::DisplaySpdLINK() {}
+
+// --- used by saving, the commands and grid editing -------------------------------
+void frmDocument::EditRow(const QString&, qint32) {}
+void frmDocument::ViewLinkedImage(qint32) {}
+void frmDocument::FillSiteFromBuilding(const QString&) {}
+void frmDocument::SaveAllLinks() {}
+void frmDocument::UpdateSearchSpread() {}
