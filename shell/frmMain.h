@@ -120,6 +120,9 @@ public:
     // Reset Criteria and Clear Results of the search window.
     void mpClearSelection();
     void mpClearResults();
+    // Opens the image window of a request's linked file, or brings forward
+    // the one already open for that link (shell/frmMainViewers.cpp).
+    void LoadImageDoc(const QString& sKey, const QString& sImage, const QString& sLinkCode);
 
     // --- command dispatch ------------------------------------------------------
     // The tool click of atbMain: runs the command of `id` (see frmMainDispatch.cpp).

@@ -90,6 +90,17 @@ void ShowPrinterSetup()
         giPrintOrientation = qint16(orientation == 2 ? 2 : 1);
 }
 
+void SetPrintContextFromCurrent()
+{
+    if (gsCurDocType == QLatin1String("WR")) {
+        gsPrintType = QStringLiteral("WR");
+        gsPrintKey = QString::number(glCurWRID);
+    } else {
+        gsPrintType = QStringLiteral("WO");
+        gsPrintKey = QString::number(glCurWOID);
+    }
+}
+
 void mpPrintCurrent(bool bPrint, bool bAttachOnly)
 {
     if (ChildForm* active = MainLink::ActiveChild()) {
@@ -112,13 +123,7 @@ void mpPrintCurrent(bool bPrint, bool bAttachOnly)
             }
         }
     }
-    if (gsCurDocType == QLatin1String("WR")) {
-        gsPrintType = QStringLiteral("WR");
-        gsPrintKey = QString::number(glCurWRID);
-    } else {
-        gsPrintType = QStringLiteral("WO");
-        gsPrintKey = QString::number(glCurWOID);
-    }
+    SetPrintContextFromCurrent();
     if (bAttachOnly)
         mpPrintAttachments(bPrint, true, QString());
     else

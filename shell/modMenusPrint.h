@@ -26,6 +26,9 @@ void mpPrintSetup();
 // Cancel and failures leave it as it was.
 void ShowPrinterSetup();
 
+// The print context of the current document: gsPrintType and gsPrintKey
+// from gsCurDocType ("WR": glCurWRID, otherwise "WO": glCurWOID).
+void SetPrintContextFromCurrent();
 // The main window's print and preview commands on the current document: asks
 // to save a changed active window first ("Would you like to save before
 // printing?" / "...previewing?"), sets gsPrintType and gsPrintKey from
