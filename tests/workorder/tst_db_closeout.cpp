@@ -12,6 +12,10 @@
 #include "workorder/frmCloseOut.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -267,6 +271,64 @@ private slots:
         QCOMPARE(b.State(), state);
         QCOMPARE(b.OnlyNotCompleted(), onlyNotCompleted);
         QCOMPARE(b.Closable(), state.isEmpty());
+
+        // The window in single-order mode: the message and the buttons of the state.
+        frmCloseOut w;
+        w.sKey = "40";
+        TRY_LOAD(w.RefreshStatus());
+        QCOMPARE(w.BlockingState(), state);
+        QCOMPARE(w.lblStatus->text(), frmCloseOut::StatusMessage(state));
+        QCOMPARE(w.cmdCloseOut->isEnabled(), state.isEmpty());
+        QCOMPARE(w.cmdCompleteAll->isEnabled(), state == "A");
+        QCOMPARE(!w.fptCompletedBy->isHidden(), state == "A");
+        QCOMPARE(w.spdWR->MaxRows(), int(requests.size()));
+        if (!requests.isEmpty())
+            QCOMPARE(w.spdWR->Text(1, 1), "WR-" + requests.first().wr_id);
+        // Complete All makes an order whose only cause was open requests closable.
+        if (state == "A") {
+            TRY_LOAD(w.cmdCompleteAll_Click());
+            QCOMPARE(w.BlockingState(), QString());
+            QVERIFY(w.cmdCloseOut->isEnabled());
+            QCOMPARE(rows("select status, tvn_syncflagupdate from WR where wr_id = 2"), QStringList{"Com|U"});
+        }
+    }
+
+    // Two messages as the user reads them (the rest come from the same table).
+    void messagesAsWritten()
+    {
+        QVERIFY(frmCloseOut::StatusMessage("X").contains("still open in an Tavrin window."));
+        QCOMPARE(frmCloseOut::StatusMessage("NWO"), QString("This work order is already closed out or does not exist."));
+        QCOMPARE(frmCloseOut::ListLine("A"),
+                 QString(" Cannot close-out the Work Order because of uncompleted Work Request(s)."));
+    }
+
+    // Close Out from the window: the order moves, its search rows go, and a
+    // second press cannot run it again.
+    void closeOutFromTheWindow_data() { dbsupport::engineColumn(); }
+    void closeOutFromTheWindow()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seed();
+        QStringList removed;
+        modCloseOut::SetSearchRemover([&removed](const QString& wo) { removed << wo; });
+        frmCloseOut w;
+        w.sKey = "40";
+        TRY_LOAD(w.RefreshStatus());
+        QVERIFY(w.cmdCloseOut->isEnabled());
+        TRY_LOAD(w.cmdCloseOut_Click());
+        modCloseOut::SetSearchRemover({});
+        QCOMPARE(removed, QStringList{"40"});
+        QCOMPARE(rows("select wo_id from HWO"), QStringList{"40"});
+        QCOMPARE(w.pbOverall->value(), 100);
+        QVERIFY(!w.cmdCloseOut->isEnabled());
+        TRY_LOAD(w.cmdCloseOut_Click());
+        TRY_LOAD(w.RefreshStatus());
+        QCOMPARE(w.BlockingState(), QString("NWO"));
+        QVERIFY(!w.cmdCloseOut->isEnabled());
+        QCOMPARE(rows("select count(*) from HWO"), QStringList{"1"});
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
     }
 
     // Several orders: the ids from the fourth character on, one line per

@@ -15,6 +15,7 @@
 #include "workorder/frmNewWR.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -157,6 +158,43 @@ private slots:
         QCOMPARE(giLastNewMode, qint16(3));
     }
 
+    // The two faces: what each shows, and the busy flag that keeps a second
+    // press from starting while a message box of the first is open.
+    void chooserFaces()
+    {
+        frmNewWR create;
+        create.show();
+        QCOMPARE(create.windowTitle(), QString("New Work Request/Work Order"));
+        QCOMPARE(create.lblExisting->text(), QString("Create a NEW Work Request assigned to an EXISTING Work Order."));
+        QCOMPARE(create.lblOrder->text(), QString("Create a NEW Work Order."));
+        QVERIFY(create.frameSelectMode->isHidden());
+        QVERIFY(create.chkAssignWO->isHidden());
+        QVERIFY(create.cmdNew.at(0)->isEnabled() && create.cmdNew.at(1)->isEnabled());
+        QVERIFY(create.chkIssue->isChecked() && !create.chkCompleted->isChecked());
+
+        frmNewWR link;
+        link.sSelected = "WR;1,2";
+        link.show();
+        QCOMPARE(link.windowTitle(), QString("Issue/Assign Work Request(s) to Work Order"));
+        QCOMPARE(link.lblExisting->text(), QString("Link the Work Request(s) to an EXISTING Single Work Order."));
+        QCOMPARE(link.lblOrder->text(), QString("Link the Work Request(s) to a New Work Order."));
+        QVERIFY(!link.frameSelectMode->isHidden());
+        QVERIFY(!link.chkAssignWO->isHidden() && link.chkAssignWO->isChecked());
+        QVERIFY(!link.cmdNew.at(0)->isEnabled() && !link.cmdNew.at(1)->isEnabled());
+        QVERIFY(!link.chkIssue->isEnabled() && !link.chkCompleted->isEnabled());
+
+        int presses = 0;
+        boxes.onShow = [&](const platform::MessageRequest&) {
+            if (presses++ == 0)
+                link.cmdNew_Click(2);  // pressed again while the message is open
+        };
+        link.cmdNew_Click(2);
+        boxes.onShow = nullptr;
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!link.Busy());
+        QCOMPARE(link.result(), 0);
+    }
+
     void assignment_data()
     {
         QTest::addColumn<QString>("engine");
@@ -201,6 +239,24 @@ private slots:
         QCOMPARE(w->spdWR->Text(3, 1), QString("O'BRIEN"));
         QCOMPARE(w->pbOverall->value(), 100);
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
+
+        // A second press while Assign runs (its rebuild yields) does nothing,
+        // and the window refuses to close meanwhile.
+        exec("delete from WRCF where tvn_syncflag = 'I'");
+        w->chkDoNotAssign->setChecked(false);
+        TRY_LOAD(w->RefreshRequests());
+        w->fptCF->SetText("CF1");
+        TRY_LOAD(w->fptCF_Confirm("ready"));
+        bool refusedClose = false;
+        QObject::connect(w->pbOverall, &QProgressBar::valueChanged, w, [w, &refusedClose](int) {
+            w->cmdProcess_Click();
+            refusedClose = !w->close() || refusedClose;
+            QVERIFY(!w->cmdClose->isEnabled());
+        });
+        TRY_LOAD(w->cmdProcess_Click());
+        QVERIFY(refusedClose);
+        QCOMPARE(value("select count(*) from WRCF where cf_id = 'CF1'").toInt(), 3);
+        QVERIFY(w->cmdClose->isEnabled());
 
         // A listed request open in its window: refused, nothing written.
         const qint16 slot = modTavrin::AddOpenDoc();
