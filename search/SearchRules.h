@@ -1,0 +1,51 @@
+#pragma once
+// Rules of the search window that depend on values alone: the SQL of the
+// search range, the tools of the result rows' popup menu, and which criteria
+// fields each search mode offers.
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace SearchRules {
+
+// The range of a search as the range dialog leaves it.
+struct Range {
+    qint16 dateType = 0;   // the date column (see RangeDateColumn)
+    QDate from;            // null: no lower bound
+    QDate to;              // null: no upper bound
+    qint16 numType = 0;    // 0 request numbers, 1 order numbers
+    qint32 numFrom = 0;    // 0 or below: no lower bound
+    qint32 numTo = 0;      // 0 or below: no upper bound
+};
+
+// The date column of a range date type for "WR" or "WO"; empty when the kind
+// has none for that type.
+QString RangeDateColumn(const QString& kind, qint16 dateType);
+// Appends the range's conditions to `where`, each in parentheses and followed
+// by ") and ", so the caller can go on appending. Dates are written by the
+// dialect's date literal, numbers by the numeric delimiter.
+QString RangeClause(const QString& kind, const QString& where, const Range& range);
+
+// The tools of the result rows' popup menu, by the clicked row.
+struct RowTools {
+    bool print = false;    // mnuPrint, mnuPrintPreview
+    bool open = false;     // mnuOpen, mnuAssignResources
+    bool closeOut = false; // mnuCloseOut
+    bool openWO = false;   // mnuOpenWO
+    bool createWO = false; // mnuCreateWO
+    bool sendEmail = false;// mnuSendEmail
+    bool operator==(const RowTools&) const = default;
+};
+RowTools PopupTools(const QString& id, const QString& type, const QString& woId, const QString& statusDesc,
+                    bool closeOutFromSearch, const QString& emailMgrOption);
+
+// Whether a criteria field (its control name) is enabled in a search mode
+// (0 requests, 1 orders); no value for the fields that every mode keeps.
+std::optional<bool> CriteriaFieldEnabled(const QString& name, int ioptSelect, const QString& deptFilter);
+
+// The caption of the requestor field's label in a mode.
+QString RequestorCaption(int ioptSelect);
+
+} // namespace SearchRules

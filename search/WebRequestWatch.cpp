@@ -1,0 +1,94 @@
+#include "search/WebRequestWatch.h"
+
+#include "core/modTavrinOptions.h"
+
+WebRequestWatch::WebRequestWatch(QObject* parent) : QObject(parent)
+{
+    m_check.setInterval(kTickMs);
+    m_reminder.setInterval(kTickMs);
+    connect(&m_check, &QTimer::timeout, this, &WebRequestWatch::CheckTick);
+    connect(&m_reminder, &QTimer::timeout, this, &WebRequestWatch::ReminderTick);
+}
+
+void WebRequestWatch::Start()
+{
+    m_webCheckTicks = 0;
+    if (giOptNotifyEnable == 1 && giOptNotifyCheck > 0)
+        m_check.start();
+    else
+        m_check.stop();
+    m_reminder.stop();
+}
+
+void WebRequestWatch::Stop()
+{
+    m_check.stop();
+    m_reminder.stop();
+}
+
+void WebRequestWatch::showIcon(int icon)
+{
+    if (setWebViewIcon)
+        setWebViewIcon(icon);
+}
+
+void WebRequestWatch::CheckTick()
+{
+    if (giOptNotifyEnable != 1 || giOptNotifyCheck <= 0) {
+        m_check.stop();
+        return;
+    }
+    // The counter is never reset, so after the first check every tick checks.
+    if (giOptNotifyCheck - 1 > m_webCheckTicks) {
+        ++m_webCheckTicks;
+        return;
+    }
+    const int n = countWebRequests ? countWebRequests() : 0;
+    if (n <= 0) {
+        m_reminder.stop();
+        if (webViewItem > 0 && webViewIcon > 0)
+            showIcon(webViewIcon);
+        return;
+    }
+    if (webViewItem > 0 && webViewIconWeb > 0)
+        showIcon(webViewIconWeb);
+    m_check.stop();
+    giRemindMinutes = giOptNotifyReminder;
+    m_reminder.start();
+}
+
+void WebRequestWatch::ReminderTick()
+{
+    if (giOptNotifyEnable != 1 || giRemindMinutes <= 0) {
+        m_reminder.stop();
+        return;
+    }
+    if (giRemindMinutes - 1 > m_reminderTicks) {
+        ++m_reminderTicks;
+        return;
+    }
+    // The notice is modal: no further reminder tick may run while it shows.
+    m_reminder.stop();
+    if (showNotice)
+        showNotice();
+    m_reminderTicks = 0;
+    if (giOptNotifyEnable == 1 && giRemindMinutes > 0)
+        m_reminder.start();
+}
+
+void WebRequestWatch::BeginWebImportView()
+{
+    m_reminder.stop();
+}
+
+void WebRequestWatch::EndWebImportView()
+{
+    if (giOptNotifyEnable != 0)
+        m_check.start();
+}
+
+void WebRequestWatch::WebImportFoundNothing()
+{
+    if (webViewIcon > 0)
+        showIcon(webViewIcon);
+}
