@@ -6,7 +6,11 @@ class CommandTable;
 
 namespace modMenus {
 
-// Registers Resolve Web Record Conflicts... (mnuConflictResolve).
+// The similar open requests of the active work request window.
+void mpListOpen();
+
+// Registers Resolve Web Record Conflicts... (mnuConflictResolve) and List
+// Similar (Open) Work Requests (mnuListOpen).
 void RegisterViewCommands(CommandTable& table);
 
 } // namespace modMenus

@@ -650,7 +650,7 @@ private Q_SLOTS:
         const QSet<QString> notBuiltYet = {
             "mnuWorkViewAdd", "mnuWorkViewSave", "mnuReports", "mnuCorvik", "mnuWorkView", "mnuWorkViewGP",
             "mnuWorkViewSelect", "mnuRange", "mnuToolsUpdateWOcalc",
-            "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex", "mnuListOpen"};
+            "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {
