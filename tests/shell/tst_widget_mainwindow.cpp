@@ -648,8 +648,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuReports", "mnuCorvik", "mnuWorkView", "mnuWorkViewGP",
-            "mnuWorkViewSelect", "mnuRange", "mnuToolsUpdateWOcalc",
+            "mnuReports", "mnuCorvik", "mnuRange", "mnuToolsUpdateWOcalc",
             "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
