@@ -648,8 +648,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuReports", "mnuCorvik", "mnuRange", "mnuToolsUpdateWOcalc",
-            "mnuToolsUpdateWRPT", "mnuUpdateAssignedCF", "mnuRebuildWordIndex"};
+            "mnuReports", "mnuCorvik", "mnuRange", "mnuRebuildWordIndex"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {
