@@ -648,7 +648,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuReports", "mnuCorvik", "mnuRange", "mnuRebuildWordIndex"};
+            "mnuReports", "mnuCorvik"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {
