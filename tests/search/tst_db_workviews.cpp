@@ -7,11 +7,18 @@
 #include "core/modTavrin.h"
 #include "search/SearchResults.h"
 #include "search/WorkViewEdit.h"
+#include "search/frmSearch.h"
+#include "search/frmWorkView.h"
+#include "shell/frmMain.h"
+#include "shell/modMenusViews.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -103,6 +110,7 @@ private Q_SLOTS:
     {
         modTavrin::ResetGlobals();
         gsRegKey = "Software\\Halvern\\Tavrin";
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }
     void init()
     {
@@ -110,7 +118,11 @@ private Q_SLOTS:
         gsTransLogFile.clear();
         modWorkViewEdit::ResetEditGlobals();
     }
-    void cleanupTestCase() { dbsupport::closeAll(); }
+    void cleanupTestCase()
+    {
+        dbsupport::closeAll();
+        frmMain::SetProjectSteps({}, {});
+    }
 
     void viewMadeAndDeletedIssuesOnlyADeleteOfKeyZero_data() { dbsupport::engineColumn(); }
     void viewMadeAndDeletedIssuesOnlyADeleteOfKeyZero()
@@ -247,6 +259,48 @@ private Q_SLOTS:
                  QString("Night's shift|;WorkFlow|WorkFlow"));
         QCOMPARE(rows("select wv_id, parent, sort_order from TVN_WORKVIEW where wv_type = 'WV' order by wv_id"),
                  QString("9011|0|1;9012|0|2;9013|0|0"));
+    }
+
+    // New WorkView... then OK: the new view becomes the current one and takes
+    // the search's criteria, columns and groups; the close box adds nothing.
+    void addModeStoresTheSearchIntoTheNewView_data() { dbsupport::engineColumn(); }
+    void addModeStoresTheSearchIntoTheNewView()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seedViews();
+        auto main = std::make_unique<frmMain>();
+        main->bFirstActivation = false;
+        main->show();
+        frmSearch* search = frmSearch::Load();
+        QVERIFY(search && search->Show());
+        QApplication::processEvents();
+        loadViews();
+        giCurWorkView = 0;
+        const int before = dbsupport::current()->query("select wv_id from TVN_WORKVIEW").size();
+        {
+            testsupport::ModalAnswers answers;
+            answers.on<frmWorkView>([](frmWorkView* d) { d->close(); });
+            modMenus::mpWorkView(true);
+            QVERIFY(answers.done());
+        }
+        QCOMPARE(giCurWorkView, qint16(0));
+        QCOMPARE(dbsupport::current()->query("select wv_id from TVN_WORKVIEW").size(), before);
+        {
+            testsupport::ModalAnswers answers;
+            answers.on<frmWorkView>([](frmWorkView* d) { d->cmdOK->click(); });
+            modMenus::mpWorkViewSave();   // no current view: the manager in add mode
+            QVERIFY(answers.done());
+        }
+        QCOMPARE(giCurWorkView, giWorkViewCount);
+        const WorkViewEntry& e = gaWorkViews.at(giCurWorkView);
+        QCOMPARE(e.name, QString("New Workview"));
+        QCOMPARE(e.column_groups, search->SaveColumnGroups());
+        QCOMPARE(rows(QString("select name, column_groups from TVN_WORKVIEW where wv_id = %1").arg(e.wv_id)),
+                 "New Workview|" + search->SaveColumnGroups());
+        main.reset();
+        QApplication::processEvents();
     }
 };
 
