@@ -9,7 +9,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
+#include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         trap = std::make_unique<testsupport::EndProgramTrap>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }
@@ -74,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(f->Show());
         QCOMPARE(f->windowTitle(), QString("Work Request 5001"));
         QCOMPARE(f->txtDesc->toPlainText(), QString("Leak in 101"));
-        QCOMPARE(f->fptWO->text(), QString("6001"));
+        QCOMPARE(f->fptWO->Text(), QString("6001"));
         QCOMPARE(f->sStatus, QString("AA"));
         QVERIFY(!f->bFormDirty);
         QCOMPARE(glCurWRID, 5001);

@@ -1,0 +1,92 @@
+#pragma once
+// The header fields of the work request window as one table: for each field
+// its lookup (title, list, options), its Enter and leave actions and the
+// steps that follow a lookup. HeaderFieldEditors runs the table by the rules
+// every header field shares:
+//   1. any change of the text marks the window changed;
+//   2. the lookup button opens a fresh lookup dialog with the field's title
+//      and list, writes the choice back unless it was cancelled, runs the
+//      steps after a choice, then the steps that run always (also after
+//      Cancel), and last the steps that need the dialog gone; the lookup flag
+//      is up from before the dialog is made until those steps have run;
+//   3. Enter (character 13) is consumed and runs the Enter action, lookup or not;
+//   4. leaving the field runs its leave action, skipped while a lookup is up
+//      unless the field says otherwise;
+//   5. a typed code its table lacks is emptied, silently (ValidateField).
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QWidget;
+class fpField;
+class fpText;
+class frmLookup;
+
+struct HeaderLookup {
+    QString title;
+    QString mode = QStringLiteral("2");  // "2" a two-column list, "F" floors, "R" rooms
+    QString table;
+    QString key;
+    QString desc;
+    QString desc2;
+    bool contactsFirst = false;
+    // New (and New asks for the second column); null: off.
+    std::function<bool()> allowNew;
+    bool second = false;
+    std::function<QString()> whereExt;   // the list's extra condition; null: none
+    std::function<QString()> building;   // "F", "R"
+    std::function<QString()> floor;      // "R"
+};
+
+struct HeaderFieldDef {
+    fpField* field = nullptr;
+    // Null when the field has no lookup button.
+    std::function<void(HeaderLookup&)> lookup;
+    // Writes the choice into the field(s); null: the field's text becomes sReturn.
+    std::function<void(const frmLookup&)> writeBack;
+    std::function<void()> afterChoice;    // after a choice only
+    std::function<void()> always;         // after a choice and after Cancel
+    std::function<void()> afterDialog;    // always, once the dialog is gone
+    std::function<void()> onEnter;        // null: Enter is an ordinary key
+    std::function<void()> onLeave;        // null: nothing on leaving
+    bool leaveDuringLookup = false;       // the leave action runs even while a lookup is up
+    // Runs on leaving before the lookup flag is consulted (whatever it says).
+    std::function<void()> beforeLeave;
+    // Marks the window changed on every change (rule 1); false for fields
+    // whose change handler does it itself.
+    bool marksDirty = true;
+};
+
+// A child of the window whose fields it runs; its connections end with it.
+class HeaderFieldEditors : public QObject {
+public:
+    // The window's lookup flag and dirty flag, both owned by the window, which
+    // is also the parent of the lookup dialogs.
+    HeaderFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
+
+    // Connects the field's events by the rules above.
+    void Add(const HeaderFieldDef& def);
+
+    // Runs the lookup of the field as its button does (tests, and fields whose
+    // button is pressed through other means).
+    void RunLookup(const HeaderFieldDef& def);
+
+    // How a prepared lookup dialog is shown; by default exec(). Tests put an
+    // answer in its place; an empty function restores the default.
+    using LookupShow = std::function<void(frmLookup&)>;
+    static void SetLookupShow(LookupShow show);
+
+    // Validation rule 5 on a text field: empties it when sTable has no row
+    // whose sKey is its text ("L": compared as a number). An empty field is
+    // left alone.
+    static void ValidateField(fpText* field, const QString& sTable, const QString& sKey,
+                              const QString& sType = QString());
+
+private:
+    bool& m_inLookup;
+    bool& m_dirty;
+    QWidget* m_parent;
+    QVector<HeaderFieldDef> m_defs;
+};
