@@ -1,6 +1,7 @@
 #include "search/WebRequestWatch.h"
 
 #include "core/modTavrinOptions.h"
+#include "search/SearchResults.h"
 
 WebRequestWatch::WebRequestWatch(QTimer* check, QTimer* reminder, QObject* parent)
     : QObject(parent), m_check(check), m_reminder(reminder)
@@ -19,7 +20,7 @@ WebRequestWatch::WebRequestWatch(QTimer* check, QTimer* reminder, QObject* paren
 
 void WebRequestWatch::Start()
 {
-    m_webCheckTicks = 0;
+    giWebCheckTicks = 0;
     if (giOptNotifyEnable == 1 && giOptNotifyCheck > 0)
         m_check->start();
     else
@@ -46,8 +47,8 @@ void WebRequestWatch::CheckTick()
         return;
     }
     // The counter is never reset, so after the first check every tick checks.
-    if (giOptNotifyCheck - 1 > m_webCheckTicks) {
-        ++m_webCheckTicks;
+    if (giOptNotifyCheck - 1 > giWebCheckTicks) {
+        ++giWebCheckTicks;
         return;
     }
     const int n = countWebRequests ? countWebRequests() : 0;
@@ -72,15 +73,15 @@ void WebRequestWatch::ReminderTick()
         m_reminder->stop();
         return;
     }
-    if (giRemindMinutes - 1 > m_reminderTicks) {
-        ++m_reminderTicks;
+    if (giRemindMinutes - 1 > giReminderTicks) {
+        ++giReminderTicks;
         return;
     }
     // The notice is modal: no further reminder tick may run while it shows.
     m_reminder->stop();
     if (showNotice)
         showNotice();
-    m_reminderTicks = 0;
+    giReminderTicks = 0;
     if (giOptNotifyEnable == 1 && giRemindMinutes > 0)
         m_reminder->start();
 }

@@ -13,8 +13,9 @@
 // Opening the web import work view stops the reminder and, after its search,
 // starts the check again.
 //
-// The tick handlers are public so that tests drive time themselves; the
-// count, the notice and the icon change are hooks.
+// The ticks are counted in giWebCheckTicks and giReminderTicks. The tick
+// handlers are public so that tests drive time themselves; the count, the
+// notice and the icon change are hooks.
 
 #include <QObject>
 #include <QTimer>
@@ -59,8 +60,6 @@ public:
 
     bool CheckRunning() const { return m_check->isActive(); }
     bool ReminderRunning() const { return m_reminder->isActive(); }
-    int WebCheckTicks() const { return m_webCheckTicks; }
-    int ReminderTicks() const { return m_reminderTicks; }
 
 private:
     void showIcon(int icon);
@@ -68,6 +67,4 @@ private:
 
     QTimer* m_check;
     QTimer* m_reminder;
-    int m_webCheckTicks = 0;
-    int m_reminderTicks = 0;
 };

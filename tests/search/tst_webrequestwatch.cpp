@@ -4,6 +4,7 @@
 
 #include "search/WebRequestWatch.h"
 #include "core/modTavrinOptions.h"
+#include "search/SearchResults.h"
 #include "tests/support/ProgramState.h"
 
 #include <QtTest>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(f.notices, 0);
         f.watch.ReminderTick();
         QCOMPARE(f.notices, 1);
-        QCOMPARE(f.watch.ReminderTicks(), 0);
+        QCOMPARE(giReminderTicks, 0);
         // Quiet after Dismiss: no timer runs, later ticks show nothing, the web icon stays.
         f.watch.ReminderTick();
         QVERIFY(!f.watch.ReminderRunning());
