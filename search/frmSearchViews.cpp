@@ -88,6 +88,10 @@ void frmSearch::LoadWorkViewIcons()
     ButtonBar* b = bar(*this);
     b->LargeImages().SetMaskColor(QColor(255, 0, 255));
     b->SmallImages().SetMaskColor(QColor(255, 0, 255));
+    // The bar belongs to an open project; a window shown without one (as a
+    // test of the frame shows it) has neither icons nor work views.
+    if (!gbConnected)
+        return;
     const QString folder = gsAppHome + QStringLiteral("/icons");
     QFile file(folder + QStringLiteral("/workviews.txt"));
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
@@ -115,6 +119,8 @@ void frmSearch::LoadWorkViews()
 {
     platform::WaitCursor wait;
     status(QStringLiteral("Loading WorkViews..."));
+    if (!gbConnected)
+        return;
     goDB().sSqlDirect(QStringLiteral("delete from TVN_WORKVIEW where name = 'New Workview'"));
     clsDBINST q;
     // Ties in sort_order come in one order on every engine.
@@ -142,6 +148,8 @@ void frmSearch::LoadWorkViews()
 
 void frmSearch::CreateDefaultGroups()
 {
+    if (!gbConnected)
+        return;
     goDB().sSqlDirect(QStringLiteral("insert into TVN_WORKVIEW (wv_type,name,description) values ('GP','WorkFlow','WorkFlow')"));
     goDB().sSqlDirect(QStringLiteral("insert into TVN_WORKVIEW (wv_type,name,description) values ('GP','WorkViews','WorkViews')"));
     LoadWorkViews();
