@@ -14,7 +14,9 @@
 #include "core/modTavrinOptions.h"
 #include "mail/modEmail.h"
 #include "search/SearchResults.h"
+#include "shell/frmLookup.h"
 #include "tests/support/Engines.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -234,6 +236,78 @@ private Q_SLOTS:
             QVERIFY(!f.Form_QueryUnload());
             QVERIFY(f.bFormDirty);
         }
+    }
+
+    void fieldChecksAndTheContactLookup()
+    {
+        TAVRIN_REQUIRE_ENGINE("SQLITE");
+        use("SQLITE");
+        QVERIFY(db->exec("delete from wo where wo_id = 7004"));
+        QVERIFY(db->exec("insert into wo (wo_id, description) values (7004, 'Roof')"));
+        frmDocumentWO f;
+        f.sKey = "7004";
+        QVERIFY(f.LoadData());
+        // A code without a row is cleared silently when the field is left.
+        f.fptTrade->SetText("NO'SUCH");
+        emit f.fptTrade->LostFocus();
+        QCOMPARE(f.fptTrade->Text(), QString());
+        f.fptTrade->SetText("HVAC");
+        emit f.fptTrade->LostFocus();
+        QCOMPARE(f.fptTrade->Text(), QString("HVAC"));
+        // Enter in the building field checks it and goes no further.
+        f.fptBldg->SetText("NOWHERE");
+        int key = 13;
+        emit f.fptBldg->KeyPress(key);
+        QCOMPARE(key, 0);
+        QCOMPARE(f.fptBldg->Text(), QString());
+        // The project is not checked.
+        f.fptProject->SetText("NOPROJ");
+        emit f.fptProject->LostFocus();
+        QCOMPARE(f.fptProject->Text(), QString("NOPROJ"));
+
+        // A cancelled contact lookup still fills the empty people fields.
+        f.fptContact->SetText("AFM");
+        f.fptPlanned->SetText("KEEP");
+        {
+            testsupport::ModalAnswers answers;
+            answers.on<frmLookup>([](frmLookup* d) {
+                QCOMPARE(d->windowTitle(), QString("Select Employee"));
+                QVERIFY(d->bEnabledNew && d->bFMContactsFirst && !d->bEnable2nd);
+                d->cmdCancel->click();
+            });
+            f.RunLookup(f.fptContact);
+            QVERIFY(answers.done());
+        }
+        QCOMPARE(f.fptContact->Text(), QString("AFM"));
+        QCOMPARE(f.fptAuthorized->Text(), QString("AFM"));
+        QCOMPARE(f.fptPlanned->Text(), QString("KEEP"));
+    }
+
+    void saveKeepsTheOrdersSearchRowsInStep()
+    {
+        TAVRIN_REQUIRE_ENGINE("SQLITE");
+        use("SQLITE");
+        QVERIFY(db->exec("delete from wo where wo_id = 7005"));
+        QVERIFY(db->exec("insert into wo (wo_id, description) values (7005, 'Roof')"));
+        gaSearchColumns = {FieldDef{}, FieldDef{}, FieldDef{"wo", "description", "Description"},
+                           FieldDef{"wo", "date_issued", "Issued"}, FieldDef{"wr", "description", "Request"},
+                           FieldDef{"wo", "status_of_nothing", "Other"}};
+        giSearchColumns = 5;
+        gaResults = {SearchResultRow{},
+                     SearchResultRow{"7005", "7005", "WO", "", "", "", {"", "WO", "Roof", "", "", "x"}},
+                     SearchResultRow{"7005", "7005", "WR", "", "", "", {"", "WR", "Roof", "", "req", "x"}},
+                     SearchResultRow{"7006", "7006", "WO", "", "", "", {"", "WO", "Gate", "", "", "x"}}};
+        glResultCount = 3;
+        frmDocumentWO f;
+        f.sKey = "7005";
+        QVERIFY(f.LoadData());
+        f.txtDesc->setPlainText("Roof\r\nnorth side");
+        f.fpdIssued->SetValue(QDateTime(QDate(2026, 7, 8), QTime(9, 30)));
+        QVERIFY(f.SaveDataWO());
+        QCOMPARE(gaResults.at(1).vValues, (QStringList{"", "WO", "Roofnorth side", "07/08/2026", "", "x"}));
+        // A request row with the same id and another order's row stay as they were.
+        QCOMPARE(gaResults.at(2).vValues, (QStringList{"", "WR", "Roof", "", "req", "x"}));
+        QCOMPARE(gaResults.at(3).vValues.at(2), QString("Gate"));
     }
 
     void completeOrder_data() { testsupport::addEngineColumn(); }
