@@ -16,6 +16,7 @@
 #include "search/SearchResults.h"
 #include "shell/frmLookup.h"
 #include "tests/support/Engines.h"
+#include "tests/workorder/DemoDbs.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -40,27 +41,15 @@ using testsupport::FixtureDb;
 class tst_db_workorder : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<QString, std::unique_ptr<FixtureDb>> dbs;
+    testsupport::DemoDbs dbs;
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
     QTemporaryDir spool;
     FixtureDb* db = nullptr;
 
     void use(const QString& engine)
     {
-        auto it = dbs.find(engine);
-        if (it == dbs.end()) {
-            testsupport::FixtureOptions options;
-            options.demo = true;
-            auto fixture = std::make_unique<FixtureDb>(testsupport::engineOfCode(engine), options);
-            QVERIFY2(fixture->isValid(), qPrintable(fixture->errorText()));
-            it = dbs.emplace(engine, std::move(fixture)).first;
-        }
-        db = it->second.get();
-        gsDbEngine = db->engineCode();
-        gsConnect = db->connectString();
-        if (db->engine() == DbEngine::PostgreSQL)
-            modDbLogin::SetUserName(db->user());
-        QVERIFY2(goDB().iError == 0, qPrintable(goDB().sError));
+        db = dbs.use(engine);
+        QVERIFY2(db, qPrintable(dbs.error()));
     }
 
     bool holds(const QString& table, const QString& condition) const
