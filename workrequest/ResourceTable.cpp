@@ -94,20 +94,26 @@ const std::array<ResourceKind, 6>& ResourceKinds()
     return kinds;
 }
 
-const ResourceKind* ResourceKindByLetter(const QString& letter)
+namespace {
+
+const ResourceKind* kindWhere(QString ResourceKind::*field, const QString& value)
 {
     for (const ResourceKind& k : ResourceKinds())
-        if (k.sLetter == letter)
+        if (k.*field == value)
             return &k;
     return nullptr;
 }
 
+} // namespace
+
+const ResourceKind* ResourceKindByLetter(const QString& letter)
+{
+    return kindWhere(&ResourceKind::sLetter, letter);
+}
+
 const ResourceKind* ResourceKindByWord(const QString& word)
 {
-    for (const ResourceKind& k : ResourceKinds())
-        if (k.sWord == word)
-            return &k;
-    return nullptr;
+    return kindWhere(&ResourceKind::sWord, word);
 }
 
 QDate ReadDbDate(const QString& text)

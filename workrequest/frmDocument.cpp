@@ -467,27 +467,17 @@ void frmDocument::Form_Deactivate()
 // ---------------------------------------------------------------------------
 // Closing.
 
-bool frmDocument::Form_QueryUnload()
+bool frmDocument::SaveForClose()
 {
-    if (bFormDirty) {
-        qint32 buttons = platform::MB_YESNOCANCEL;
-        const int answer = modZTQ::AskUser(
-            QStringLiteral("Do you want to save the changes you made to ") + sKey + QStringLiteral("?"), buttons);
-        if (answer == platform::IDCANCEL)
-            return false;
-        if (answer == platform::IDYES) {
-            SaveData();
-            // A save refused by its checks keeps the window, its edits and its
-            // reservations open.
-            if (bFormDirty)
-                return false;
-        } else {
-            UndoReservations();
-        }
-    }
-    platform::yield();
-    DocumentClosing();
-    return true;
+    SaveData();
+    // A save refused by its checks keeps the window, its edits and its
+    // reservations open.
+    return !bFormDirty;
+}
+
+void frmDocument::DiscardForClose()
+{
+    UndoReservations();
 }
 
 void frmDocument::DocumentClosing()

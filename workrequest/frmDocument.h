@@ -330,7 +330,6 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
-    bool Form_QueryUnload() override;
     void Form_Unload() override;
 
 protected:
@@ -340,6 +339,8 @@ protected:
     void FillOpenDocEntry(OpenDocEntry& entry) override;
     void DocumentActivated(bool first) override;
     void DocumentClosing() override;
+    bool SaveForClose() override;
+    void DiscardForClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -27,7 +27,8 @@ void frmDocument::EnforceRules()
     if (fpdCompleted->IsEmpty() && sStatus.toUpper() == QLatin1String("COM")) {
         // The stamp is no edit of the user's: it does not mark the window changed.
         const bool dirty = bFormDirty;
-        fpdCompleted->SetValue(QDateTime::currentDateTime());
+        const QDateTime now = QDateTime::currentDateTime();
+        fpdCompleted->SetValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
         if (txtCFnotes->toPlainText().isEmpty())
             txtCFnotes->setPlainText(GetCraftspersonNotes().replace(QLatin1String("\r\n"), QLatin1String("\n")));
         bFormDirty = dirty;

@@ -11,6 +11,7 @@
 #include "core/modZTQ.h"
 #include "shell/frmMain.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/workrequest/RequestWindowDb.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -30,12 +31,11 @@ using dbsupport::exec;
 class TestRequestWindowDb : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
-    std::unique_ptr<testsupport::EndProgramTrap> trap;
-    std::unique_ptr<frmMain> main;
+    requestdb::Fixture fx;
+    std::unique_ptr<testsupport::ScriptedPresenter>& presenter = fx.presenter;
+    std::unique_ptr<frmMain>& main = fx.main;
 
-    QString value(const QString& sql) { return dbsupport::current()->value(sql); }
+    QString value(const QString& sql) { return fx.value(sql); }
 
     // The engine's connection, a clean set of rows for request 801, the
     // caches the window reads.
@@ -58,47 +58,16 @@ class TestRequestWindowDb : public QObject {
         return true;
     }
 
-    frmDocument* open(const QString& key)
-    {
-        auto* f = new frmDocument;
-        f->sKey = key;
-        return f->Show() ? f : nullptr;
-    }
+    frmDocument* open(const QString& key) { return fx.open(key); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testsupport::TestEnvironment>();
-        trap = std::make_unique<testsupport::EndProgramTrap>();
-        testsupport::ResetProgramState();
-        gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
-    }
-
-    void init()
-    {
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-        modTavrin::ResetWindowGlobals();
-        modTavrin::ResetDocGlobals();
-        main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
-    }
-
-    void cleanup()
-    {
-        main.reset();
-        QApplication::processEvents();
-        presenter.reset();
-    }
-
+    void initTestCase() { fx.startProgram(); }
+    void init() { fx.startTest(); }
+    void cleanup() { fx.endTest(); }
     void cleanupTestCase()
     {
         modTavrin::ReleaseCodeLookups();
-        dbsupport::closeAll();
-        frmMain::SetProjectSteps({}, {});
-        trap.reset();
-        env.reset();
+        fx.endProgram();
     }
 
     // --- the request row -----------------------------------------------------------

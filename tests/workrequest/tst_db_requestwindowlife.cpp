@@ -3,6 +3,7 @@
 // per user, the values handed over through the open-documents table, and the
 // window's fixed frame.
 
+#include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
@@ -10,6 +11,7 @@
 #include "core/modZTQ.h"
 #include "shell/frmMain.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/workrequest/RequestWindowDb.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -31,12 +33,11 @@ using dbsupport::exec;
 class TestRequestWindowLife : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
-    std::unique_ptr<testsupport::EndProgramTrap> trap;
-    std::unique_ptr<frmMain> main;
+    requestdb::Fixture fx;
+    std::unique_ptr<testsupport::ScriptedPresenter>& presenter = fx.presenter;
+    std::unique_ptr<frmMain>& main = fx.main;
 
-    QString value(const QString& sql) { return dbsupport::current()->value(sql); }
+    QString value(const QString& sql) { return fx.value(sql); }
     QString formsKey(const QString& window) { return gsRegKey + "\\Forms\\" + window; }
 
     bool useEngine(const QString& engine)
@@ -51,15 +52,7 @@ class TestRequestWindowLife : public QObject {
         return true;
     }
 
-    frmDocument* open(const QString& key)
-    {
-        auto* f = new frmDocument;
-        f->sKey = key;
-        if (!f->Show())
-            return nullptr;
-        QApplication::processEvents();
-        return f;
-    }
+    frmDocument* open(const QString& key) { return fx.open(key); }
 
     void activate(frmDocument* f)
     {
@@ -68,38 +61,13 @@ class TestRequestWindowLife : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testsupport::TestEnvironment>();
-        trap = std::make_unique<testsupport::EndProgramTrap>();
-        testsupport::ResetProgramState();
-        gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
-    }
-
-    void init()
-    {
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-        modTavrin::ResetWindowGlobals();
-        modTavrin::ResetDocGlobals();
-        main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
-    }
-
-    void cleanup()
-    {
-        main.reset();
-        QApplication::processEvents();
-        presenter.reset();
-    }
-
+    void initTestCase() { fx.startProgram(); }
+    void init() { fx.startTest(); }
+    void cleanup() { fx.endTest(); }
     void cleanupTestCase()
     {
-        dbsupport::closeAll();
-        frmMain::SetProjectSteps({}, {});
-        trap.reset();
-        env.reset();
+        modTavrin::ReleaseCodeLookups();
+        fx.endProgram();
     }
 
     void aMissingRequestLeavesNothing_data()
