@@ -7,6 +7,7 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "search/WorkViewStrings.h"
 #include "search/frmWorkViewSelect.h"
@@ -215,7 +216,10 @@ void frmSearch::LoadColumnGroups(const QString& sGroups)
 void frmSearch::UpdateWorkViewGrid(qint32 lWvId)
 {
     QString chosen;
-    {
+    if (SearchDialogs::gColumnChooser) {
+        if (!SearchDialogs::gColumnChooser(this, SaveSearchColumns(), chosen))
+            return;
+    } else {
         frmWorkViewSelect chooser(this);
         chooser.sColumnOrig = SaveSearchColumns();
         chooser.exec();

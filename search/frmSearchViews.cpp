@@ -12,6 +12,7 @@
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
 #include "search/SearchMenus.h"
+#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "search/WorkViewBar.h"
 #include "search/WorkViewStrings.h"
@@ -314,8 +315,14 @@ void frmSearch::mpGroupAdd()
 
 void frmSearch::mpGroupEdit()
 {
-    frmWorkViewGP manager(this);
-    manager.exec();
-    if (!manager.bCancel)
+    bool changed = false;
+    if (SearchDialogs::gGroupManager) {
+        changed = SearchDialogs::gGroupManager(this);
+    } else {
+        frmWorkViewGP manager(this);
+        manager.exec();
+        changed = !manager.bCancel;
+    }
+    if (changed)
         BuildWorkViewBar();
 }
