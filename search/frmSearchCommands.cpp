@@ -9,6 +9,7 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "shell/modMenusPrint.h"
 #include "widgets/ResultGrid.h"
@@ -113,9 +114,13 @@ void frmSearch::atbWR_ToolClick(const QString& sToolId)
         const QString keys = selectedRequestKeys(*this);
         if (keys.isEmpty())
             return;
-        frmNewWR dlg(this);
-        dlg.sSelected = keys;
-        dlg.exec();
+        if (!SearchDialogs::gNewRequestChooser)
+            SearchDialogs::gNewRequestChooser = [](QWidget* owner, const QString& keyList) {
+                frmNewWR dlg(owner);
+                dlg.sSelected = keyList;
+                dlg.exec();
+            };
+        CreateWOFromSelection(keys);
     } else if (sToolId == QLatin1String("mnuSendEmail")) {
         SendEmail();
     }
