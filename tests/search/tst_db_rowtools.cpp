@@ -84,13 +84,15 @@ private slots:
              "insert into WR (wr_id, wo_id, status) values (100, 99, 'R')");
         frmSearch* search = openSearch();
         QVERIFY(search);
+        boxes->clear();
 
         // Close Out on a request without order: the two-line message, no window.
         glClickedRow = 3;
         search->atbWR_ToolClick("mnuCloseOut");
-        QCOMPARE(boxes->texts().size(), 1);
-        QVERIFY(boxes->texts().first().startsWith(
-            "The Work Request must have a Work Order assigned to it to be closed-out."));
+        QCOMPARE(boxes->texts().size(), 1);  // only the refusal
+        QVERIFY2(boxes->texts().first().startsWith(
+            "The Work Request must have a Work Order assigned to it to be closed-out."),
+                 qPrintable(boxes->texts().join("\n")));
         QVERIFY(!frmCloseOut::Instance());
 
         // On the order row: the window on order 40, the flag set while it is open.
