@@ -9,14 +9,12 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
-#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "shell/modMenusPrint.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmAssignResources.h"
 #include "workorder/frmCloseOut.h"
-#include "workorder/frmNewWR.h"
 
 namespace modSearchCommands {
 
@@ -114,12 +112,6 @@ void frmSearch::atbWR_ToolClick(const QString& sToolId)
         const QString keys = selectedRequestKeys(*this);
         if (keys.isEmpty())
             return;
-        if (!SearchDialogs::gNewRequestChooser)
-            SearchDialogs::gNewRequestChooser = [](QWidget* owner, const QString& keyList) {
-                frmNewWR dlg(owner);
-                dlg.sSelected = keyList;
-                dlg.exec();
-            };
         CreateWOFromSelection(keys);
     } else if (sToolId == QLatin1String("mnuSendEmail")) {
         SendEmail();
