@@ -5,6 +5,7 @@
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
+#include "core/modUserGroups.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
@@ -275,7 +276,7 @@ void frmMain::MenuEnable(bool bEnable)
             {gsOptFeatPart, QStringLiteral("mnuStelmar")},
             {gsOptFeatOpts, QStringLiteral("mnuOptions")}};
         for (const auto& [group, tool] : features)
-            if (!group.isEmpty() && !gsUserGroups.contains(group, Qt::CaseSensitive))
+            if (!group.isEmpty() && !modTavrin::UserInGroup(group))
                 atbMain->SetEnabled(tool, false);
     }
     const bool decisionByUser = gsOptWebDecision.isEmpty() || gsOptWebDecision == QLatin1String("U");

@@ -421,7 +421,8 @@ private Q_SLOTS:
             const QByteArray o = opt.toLatin1();
             QTest::addRow("%s in a group", o.data()) << opt << tool << "PLANNER" << groups << true << true;
             QTest::addRow("%s in no group", o.data()) << opt << tool << "MGR" << groups << true << false;
-            QTest::addRow("%s part of a longer group", o.data()) << opt << tool << "PLAN" << groups << true << true;
+            // A group is held by its whole name: "PLAN" is not a planner's group.
+            QTest::addRow("%s part of a longer group", o.data()) << opt << tool << "PLAN" << groups << true << false;
             QTest::addRow("%s other case", o.data()) << opt << tool << "planner" << groups << true << false;
             QTest::addRow("%s empty value", o.data()) << opt << tool << "" << groups << true << true;
             QTest::addRow("%s without a login", o.data()) << opt << tool << "MGR" << groups << false << true;
