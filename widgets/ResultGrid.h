@@ -121,6 +121,9 @@ public:
     // The style name of a view row.
     QString RowStyleKey(qint32 row) const;
 
+    // Removes every grouping of the rows (a grid without groups has none to remove).
+    void ClearGroups() {}
+
     // --- styles -----------------------------------------------------------
     void SetStyle(const QString& key, const QColor& back, const QColor& fore);
     void RemoveStyle(const QString& key);
