@@ -156,6 +156,8 @@ void frmDocument::SaveData()
         platform::yield();
         SaveDataRES();
         SaveDataWR();
+        // The linked files (their save fails the run like any statement here;
+        // their bookkeeping goes after the commit, beside the rows' below).
         SaveAllLinks();
         UpdateProject();
         committed = !run.failed && transaction.commit();
@@ -211,6 +213,7 @@ void frmDocument::SaveData()
         modTavrin::DebitParts(sKey, false);
         ReReadPartRows();
     }
+    // The saved values into the search results.
     UpdateSearchSpread();
     Journal.Clear();
     bFormDirty = false;
