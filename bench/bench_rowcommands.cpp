@@ -70,7 +70,7 @@ QStringList clearStatements()
 QStringList closeOutData(bool pg, int orders, int per)
 {
     const int n = orders * per;
-    const QString order = QStringLiteral("(1000 + (i - 1) / %1)").arg(per);
+    const QString order = QStringLiteral("(1001 + (i - 1) / %1)").arg(per);
     QStringList s = clearStatements();
     s << generate(pg, "WO (wo_id, description, tvn_instance)", "1000 + i, 'order', 'tag'", orders);
     s << generate(pg, "WR (wr_id, wo_id, status, description, tvn_syncrecno)",
