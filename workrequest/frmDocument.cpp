@@ -8,14 +8,18 @@
 #include "platform/ui.h"
 #include "search/SearchResults.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
+
+// The window's fixed size, in twips.
+constexpr int kWidthTwips = 9195;
+constexpr int kHeightTwips = 5670;
 
 std::optional<frmDocument::Record> readFromDatabase(const QString& sKey)
 {
@@ -56,6 +60,24 @@ void frmDocument::ResetDataStore()
     DataStore() = Store{readFromDatabase, writeToDatabase};
 }
 
+bool frmDocument::UsesDatabase()
+{
+    const Store& s = DataStore();
+    const auto* r = s.read.target<std::optional<Record> (*)(const QString&)>();
+    return r && *r == &readFromDatabase;
+}
+
+QString frmDocument::Tag(const QWidget* w)
+{
+    return w ? w->property("tag").toString() : QString();
+}
+
+void frmDocument::SetTag(QWidget* w, const QString& tag)
+{
+    if (w)
+        w->setProperty("tag", tag);
+}
+
 const QStringList& frmDocument::DocumentTools()
 {
     static const QStringList tools = {
@@ -68,16 +90,16 @@ frmDocument::frmDocument(QWidget* parent)
     : DocumentForm(QStringLiteral("WR"), QStringLiteral("WR"), QStringLiteral("Work Request "), parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    fptWO = new QLineEdit(this);
-    fptWO->setObjectName(QStringLiteral("fptWO"));
-    fptWO->setReadOnly(true);
-    form->addRow(QStringLiteral("Work Order:"), fptWO);
-    layout->addLayout(form);
-    AddDescriptionAndButtons(layout);
-    resize(modZTQ::TwipsToPixels(9195), modZTQ::TwipsToPixels(5670));
-    connect(cmdSave, &QPushButton::clicked, this, &frmDocument::SaveData);
+    buildLayout();
+    // Typing in the description or either notes box is a change. (Completion
+    // notes count too: left out, typed notes were lost on Close unasked.)
+    for (QPlainTextEdit* box : {txtDesc, txtNotes, txtCFnotes})
+        connect(box, &QPlainTextEdit::textChanged, this, [this]() { bFormDirty = true; });
+    resize(modZTQ::TwipsToPixels(kWidthTwips), modZTQ::TwipsToPixels(kHeightTwips));
+    ConnectCommands();
+    ConnectGridEditing();
+    ConnectFieldEditors();
+    ConnectLinkGrid();
 }
 
 frmDocument::~frmDocument() = default;
@@ -93,8 +115,13 @@ void frmDocument::DocumentLoading()
 void frmDocument::FillOpenDocEntry(OpenDocEntry& e)
 {
     e.lWRID = sKey.trimmed().toInt();
-    e.lWOID = fptWO->text().trimmed().toInt();
+    e.lWOID = fptWO->Text().trimmed().toInt();
     e.sStatus = sStatus;
+}
+
+bool frmDocument::LoadData()
+{
+    return LoadDataWR();
 }
 
 bool frmDocument::LoadDataWR()
@@ -106,11 +133,11 @@ bool frmDocument::LoadDataWR()
         return false;
     }
     sStatus = r->status;
-    fptWO->setText(r->wo_id);
+    fptWO->SetText(r->wo_id);
     // A description of just a blank and a line feed shows empty.
     txtDesc->setPlainText(r->description == QLatin1String(" \n") ? QString() : r->description);
     glCurWRID = sKey.trimmed().toInt();
-    glCurWOID = fptWO->text().trimmed().toInt();
+    glCurWOID = fptWO->Text().trimmed().toInt();
     return true;
 }
 
@@ -119,9 +146,24 @@ void frmDocument::DocumentActivated(bool first)
     platform::yield();
     if (!first) {
         glCurWRID = sKey.trimmed().toInt();
-        glCurWOID = fptWO->text().trimmed().toInt();
+        glCurWOID = fptWO->Text().trimmed().toInt();
     }
     SetTools(DocumentTools(), true);
+}
+
+void frmDocument::Form_Deactivate()
+{
+    DocumentForm::Form_Deactivate();
+}
+
+bool frmDocument::Form_QueryUnload()
+{
+    return DocumentForm::Form_QueryUnload();
+}
+
+void frmDocument::Form_Unload()
+{
+    DocumentForm::Form_Unload();
 }
 
 void frmDocument::DocumentClosing()
@@ -135,7 +177,7 @@ void frmDocument::DocumentClosing()
 bool frmDocument::WriteDocument()
 {
     Record r;
-    r.wo_id = fptWO->text();
+    r.wo_id = fptWO->Text();
     r.status = sStatus;
     r.description = txtDesc->toPlainText();
     return DataStore().write && DataStore().write(sKey, r);
@@ -151,6 +193,21 @@ void frmDocument::mpDocNextNew()
     SaveData();
     platform::yield();
     Unload();
+}
+
+void frmDocument::resizeEvent(QResizeEvent* event)
+{
+    DocumentForm::resizeEvent(event);
+}
+
+void frmDocument::keyPressEvent(QKeyEvent* event)
+{
+    // Escape runs Close, as the window's cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose->click();
+        return;
+    }
+    DocumentForm::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,15 +2,44 @@
 // The work request window: one instance per open request (a request may be
 // open in several windows), captioned "Work Request " and the request id.
 // The opener (OpenWRDocument, below) sets sKey on a new instance and calls Show().
+//
+// The window is one class whose routines live in several files by concern:
+//   frmDocument.cpp           layout, load, LoadData/LoadDataWR, activation,
+//                             the close question, unload, column widths
+//   frmDocumentRules.cpp      status rules and field settings
+//   frmDocumentResources.cpp  resource rows: load, grid, validation, costs,
+//                             stock give-backs
+//   frmDocumentSave.cpp       saving the request and its rows
+//   frmDocumentCommands.cpp   the buttons and the popup commands
+//   frmDocumentGridEdit.cpp   in-place editing of the resource grid
+//   frmDocumentDetails.cpp    the resource detail dialogs
+//   frmDocumentFields.cpp     the header field editors
+//   frmDocumentLinks.cpp      the linked files and their grid
+// frmDocumentSeams.cpp holds plain stand-ins for the routines of the later
+// files that the window already calls; a file that defines one removes its
+// stand-in there.
 
 #include "core/DocumentForm.h"
 #include "platform/ui.h"
+#include "workrequest/CostTotals.h"
+#include "workrequest/ReservationJournal.h"
+#include "workrequest/ResourceTable.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class QLineEdit;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class SpreadGrid;
+class ToolBarHost;
+class fpDateTime;
+class fpDoubleSingle;
+class fpLabel;
+class fpText;
 
 class frmDocument : public DocumentForm {
     Q_OBJECT
@@ -18,47 +47,271 @@ public:
     explicit frmDocument(QWidget* parent = nullptr);
     ~frmDocument() override;
 
+    // --- the resource grid's layout --------------------------------------------
+    static constexpr int kResRows = 350;
+    static constexpr int kResCols = 29;
+    static constexpr int kLinkRows = 100;
+    static constexpr int kLinkCols = 14;
+    // Columns of spdResources.
+    enum ResCol {
+        rcType = 1, rcCode = 2, rcPartLoc = 3, rcDate = 4, rcTime = 5, rcEstimate = 6, rcEstCost = 7,
+        rcDesc = 8, rcIndex = 9, rcState = 11, rcComments = 12, rcActCost = 16, rcStartDate = 18,
+        rcHoursDiff = 19, rcReserved = 24, rcStartTime = 25,
+    };
+    // Row states of column rcState: unchanged, changed, deleted (hidden,
+    // removed by the next save), retired (a deleted row that a save removed:
+    // savers, totals and validation skip it).
+    static inline const QString kStateChanged = QStringLiteral("X");
+    static inline const QString kStateDeleted = QStringLiteral("D");
+    static inline const QString kStateRetired = QStringLiteral("R");
+
     // --- public members (sKey, lComPtr, bFormDirty, txtDesc, cmdSave and
     // cmdClose come from DocumentForm) -----------------------------------------
-    QString sStatus;           // the request's status code
-    QLineEdit* fptWO = nullptr;         // the request's work order
+    QString sStatus;           // current status code; fptStatus shows its description
+    QString sOldStatus;        // status code as loaded
+    QString sInstance;         // tvn_instance as loaded; "WR" marks a new web request
+    bool bFirstActivate = true;
+    bool bEmailSent = false;   // the status notice went out from this window
+    bool bColWidthChanged = false;  // a column width of either grid was changed
+    bool bInLookup = false;    // a header field's lookup dialog is up
+    bool bSaveOK = false;      // the last save passed its checks
+    QString sAssignedCF;       // assigned-craftsperson list of the last save
+    qint32 lMenuRow = 0;       // row of the last popup menu
+    QString sMenuGrid;         // its grid: "R" resources, "L" links
+    QString sResTypeList;      // items of the resource type cell
+    QString sLinkTypeList;     // items of the link type cell
+    QString sPictureFilter;    // file filter of the link browser
+    QString sZoomMethodList;   // items of the zoom method cell
 
-    // --- members the main window calls ---------------------------------------
+    ResourceTable Resources;
+    ReservationJournal Journal;
+    CostTotals Totals;
+
+    // --- controls, by tab ------------------------------------------------------
+    QTabWidget* SSTab1 = nullptr;
+    // " Work Request "
+    fpText* fptReq = nullptr;
+    fpText* fptEmail = nullptr;
+    fpText* fptPhone = nullptr;
+    fpText* fptEq = nullptr;
+    fpLabel* fptEqDesc = nullptr;
+    fpText* fptProbType = nullptr;
+    fpLabel* fptProblemDesc = nullptr;
+    QGroupBox* fraLocation = nullptr;
+    fpText* fptSite = nullptr;
+    fpText* fptBldg = nullptr;
+    fpText* fptFloor = nullptr;
+    fpText* fptRoom = nullptr;
+    fpText* fptLocation = nullptr;
+    QGroupBox* fraDescription = nullptr;   // holds txtDesc (2000 characters)
+    // " Time Line "
+    fpLabel* fptStatus = nullptr;
+    fpText* fptPri = nullptr;              // its tag (property "tag"): the highest priority code
+    QPushButton* cmdBrowsePri = nullptr;
+    fpText* lblPriDesc = nullptr;          // keys typed into it are discarded
+    fpDateTime* fpdRequested = nullptr;
+    fpDateTime* fpdAssigned = nullptr;
+    fpDateTime* fpdEstCompletion = nullptr;
+    fpDateTime* fpdCompleted = nullptr;
+    fpText* fptCompletedBy = nullptr;
+    fpText* fptMaintDept = nullptr;
+    fpText* fptCause = nullptr;
+    fpText* fptRepair = nullptr;
+    fpDoubleSingle* fpddCurMeter = nullptr;
+    fpDoubleSingle* fpdsDownTime = nullptr;
+    // " Resources "
+    fpText* fptTrade = nullptr;
+    SpreadGrid* spdResources = nullptr;
+    // " Financial "
+    fpText* fptDivision = nullptr;
+    fpText* fptDepartment = nullptr;
+    fpText* fptAccountCode = nullptr;
+    fpText* fptVendor = nullptr;
+    fpText* fptPO = nullptr;
+    // " Notes "
+    QPlainTextEdit* txtNotes = nullptr;    // 1000 characters
+    QPlainTextEdit* txtCFnotes = nullptr;  // 1280 characters
+    QPushButton* cmdCFNotes = nullptr;
+    // " Links "
+    fpText* fptWO = nullptr;
+    QPushButton* cmdWONew = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    fpText* fptProject = nullptr;
+    QLabel* lblPMcode = nullptr;
+    fpText* fptPMP = nullptr;
+    QLabel* lblPMsched = nullptr;
+    fpText* fptPMS = nullptr;
+    SpreadGrid* spdLinks = nullptr;        // laid out empty here; the links code fills it
+    // "Other"
+    fpText* fptReqAlt = nullptr;
+    fpText* fptEmailAlt = nullptr;
+    fpText* fptPhoneAlt = nullptr;
+    QLabel* lblOption1 = nullptr;
+    fpText* fptOption1 = nullptr;          // tag: the WR column it shows
+    QLabel* lblOption2 = nullptr;
+    fpText* fptOption2 = nullptr;
+    // below the tabs (cmdSave and cmdClose come from DocumentForm)
+    QPushButton* cmdIssuePrint = nullptr;
+    // the popup menu "rtcWR" of both grids (tools mnuEdit, mnuView, mnuDelete)
+    ToolBarHost* atbWR = nullptr;
+
+    // The texts of a field's tag (the priority bound, the option columns).
+    static QString Tag(const QWidget* w);
+    static void SetTag(QWidget* w, const QString& tag);
+
+    // --- loading (frmDocument.cpp) -----------------------------------------------
+    // The load sequence; false when the request row is missing.
+    bool LoadData();
+    // Reads the WR row into the controls and registers the window in the
+    // open-documents table; false (after telling the user) when it is missing.
+    bool LoadDataWR();
+    // The grids' column widths from the per-user settings, and back.
+    void ReadColumnWidths();
+    void SaveColumnWidths();
+
+    // --- status rules and field settings (frmDocumentRules.cpp) -------------------
+    void EnforceRules();
+    void EnablePMLabels(bool enabled);
+    void ApplyDefaultMaintDept();
+    void ApplyFieldSettings();
+    QString GetCraftspersonNotes();
+    void cmdCFNotes_Click();
+
+    // --- resource rows (frmDocumentResources.cpp) ----------------------------------
+    void LoadDataRES();
+    QString GetPartLocation(const QString& sPartID);
+    // Gives reserved stock back and journals it; false when the stock update failed.
+    bool ReleaseReservation(const QString& sPartID, const QString& sCodeNow, float rQty, const QString& sLocID,
+                            bool bForced);
+    void UndoReservations();
+    void ClearSpreads();
+    void DisplaySpdRES();
+    void SetDirty(qint32 lRow);
+    void DeleteRow(const QString& sGrid, qint32 lRow);
+    void UpdateDefaults(qint32 lRow);
+    bool ValidateRow(qint32 lRow);
+    bool ValidateRows();
+    // A row the savers, totals and validation skip (deleted or retired).
+    bool RowGone(qint32 lRow) const;
+    void CalcCostTrade(qint32 lRow);
+    void CalcCostLabor(qint32 lRow);
+    void CalcCostPart(qint32 lRow);
+    void CalcCostType(qint32 lRow);
+    void CalcCostTool(qint32 lRow);
+    void CalcTotals();
+
+    // --- saving (frmDocumentSave.cpp) --------------------------------------------------
     // Saves the request; clears bFormDirty when it was written.
     void SaveData() override;
+    bool ValidatePriority();
+    bool ValidateLocation();
+    void UpdateWOHeader();
+    void SaveDataWR();
+    void UpdateProject();
+    void SendEmail();
+    void SaveDataRES();
+    void SaveDataREStrade(qint32 lRow);
+    void SaveDataREStool(qint32 lRow);
+    void SaveDataRESpart(qint32 lRow);
+    void SaveDataRESother(qint32 lRow);
+    void SaveDataRESlabor(qint32 lRow);
+    void SaveDataREStype(qint32 lRow);
+
+    // --- commands (frmDocumentCommands.cpp) --------------------------------------------
     // Saves the request and closes the window, ready for the next new one.
     void mpDocNextNew() override;
+    void cmdIssuePrint_Click();
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void cmdWONew_Click();
+    void cmdOpen_Click();
+    void cmdBrowsePri_Click();
+    void atbWR_ToolClick(const QString& sTool);
+    // Connects the buttons and the popup's tools (called once by the constructor).
+    void ConnectCommands();
 
-    // Reads the WR row into the window; false (after telling the user) when
-    // the request is not in the database.
-    bool LoadDataWR();
+    // --- resource grid editing (frmDocumentGridEdit.cpp) ----------------------------------
+    void GetResourceLookup(QString& sType, QString& sLookupKey, QString& sDescription, bool& bCancel);
+    // Connects the resource grid's events (called once by the constructor).
+    void ConnectGridEditing();
 
-    // The request's columns that the window shows.
+    // --- detail dialogs (frmDocumentDetails.cpp) -----------------------------------------
+    void EditRow(const QString& sGrid, qint32 lRow);
+    void ShowFormTrade(qint32 lRow);
+    void ShowFormLabor(qint32 lRow);
+    void ShowFormTool(qint32 lRow);
+    void ShowFormPart(qint32 lRow);
+    void ShowFormType(qint32 lRow);
+    void ShowFormOther(qint32 lRow);
+    QString GetWorkType(const QString& sCode);
+    QString PutWorkType(const QString& sText);
+    QString GetPartType(const QString& sCode);
+    QString PutPartType(const QString& sText);
+
+    // --- header field editors (frmDocumentFields.cpp) ------------------------------------
+    void FillFromEquipment();
+    void FillSiteFromBuilding(const QString& sBuilding);
+    // Connects the header fields' lookups, Enter and leave handling (called
+    // once by the constructor).
+    void ConnectFieldEditors();
+
+    // --- search list refresh (search/SearchRefresh) ---------------------------------------
+    void UpdateSearchSpread();
+    void UpdateSearchCell(qint16 iCol, const QString& sValue, const QString& sFormat);
+
+    // --- linked files (frmDocumentLinks.cpp) ----------------------------------------------
+    void LoadDataLinks();
+    void DisplaySpdLINK();
+    void SetDirtyLink(qint32 lRow);
+    void UpdateDefaultsLinks(qint32 lRow);
+    void SaveAllLinks();
+    void SaveDataLinks(qint32 lRow);
+    void ViewLinkedImage(qint32 lRow);
+    QString PutZoomMethod(const QString& sText);
+    QString GetZoomMethod(const QString& sCode);
+    void SetLinkTypeFromFile(qint32 lRow, const QString& sFileName);
+    QString LinkTypeOfFile(const QString& sFileName);
+    // Connects the link grid's events (called once by the constructor).
+    void ConnectLinkGrid();
+
+    // The request's columns that the thin window showed, and its access to
+    // the database, replaceable by tests of the main window that run without
+    // a database. `read` gives nothing for a request that is not there;
+    // `write` stores the shown values and tells whether it was written. With
+    // the default store the window reads and writes the whole request itself.
     struct Record {
         QString wo_id;
         QString status;
         QString description;
     };
-    // The window's access to the database, replaceable by tests. `read` gives
-    // nothing for a request that is not there; `write` stores the shown values
-    // and tells whether it was written.
     struct Store {
         std::function<std::optional<Record>(const QString& sKey)> read;
         std::function<bool(const QString& sKey, const Record& record)> write;
     };
     static Store& DataStore();
     static void ResetDataStore();   // the shared connection again
+    static bool UsesDatabase();     // the default store is in place
 
     // The tools of the main tool bar that the window enables while it is active.
     static const QStringList& DocumentTools();
 
+    // --- events -----------------------------------------------------------------------------
+    void Form_Deactivate() override;
+    bool Form_QueryUnload() override;
+    void Form_Unload() override;
+
 protected:
     void DocumentLoading() override;
-    bool LoadDocument() override { return LoadDataWR(); }
+    bool LoadDocument() override { return LoadData(); }
     bool WriteDocument() override;
     void FillOpenDocEntry(OpenDocEntry& entry) override;
     void DocumentActivated(bool first) override;
     void DocumentClosing() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildLayout();
 };
 
 namespace modTavrin {

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
+#include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(f->Show());
         QCOMPARE(f->windowTitle(), QString("Work Request 5001"));
         QCOMPARE(f->txtDesc->toPlainText(), QString("Leak in 101"));
-        QCOMPARE(f->fptWO->text(), QString("6001"));
+        QCOMPARE(f->fptWO->Text(), QString("6001"));
         QCOMPARE(f->sStatus, QString("AA"));
         QVERIFY(!f->bFormDirty);
         QCOMPARE(glCurWRID, 5001);

@@ -1,0 +1,107 @@
+#include "workrequest/ResourceTable.h"
+
+namespace {
+
+bool textCol(int col)
+{
+    return col >= ResourceTable::kFirstTextCol && col <= ResourceTable::kLastTextCol;
+}
+
+} // namespace
+
+QString ResourceTable::Entry::ColText(int col) const
+{
+    return textCol(col) ? sColText[size_t(col - kFirstTextCol)] : QString();
+}
+
+void ResourceTable::Entry::SetColText(int col, const QString& text)
+{
+    if (textCol(col))
+        sColText[size_t(col - kFirstTextCol)] = text;
+}
+
+ResourceTable::Entry& ResourceTable::at(int i)
+{
+    if (i < 1 || i > kMaxEntries) {
+        m_scratch = Entry();
+        return m_scratch;
+    }
+    return m_entries[i];
+}
+
+const ResourceTable::Entry& ResourceTable::at(int i) const
+{
+    static const Entry none;
+    return (i < 1 || i > kMaxEntries) ? none : m_entries.at(i);
+}
+
+int ResourceTable::Append(const Entry& entry)
+{
+    if (iCount >= kMaxEntries)
+        return 0;
+    ++iCount;
+    m_entries[iCount] = entry;
+    return iCount;
+}
+
+void ResourceTable::Clear()
+{
+    m_entries.fill(Entry());
+    iCount = 0;
+}
+
+QString ResourceKind::ColSource(int col) const
+{
+    return textCol(col) ? sColSource[size_t(col - ResourceTable::kFirstTextCol)] : QString();
+}
+
+bool ResourceKind::IsTimeColumn(int col) const
+{
+    return (col == 24 || col == 25) && ColSource(col).startsWith(QLatin1String("time_"));
+}
+
+const std::array<ResourceKind, 6>& ResourceKinds()
+{
+    // Grid columns 12..28 of each kind; an empty name leaves the text empty.
+    static const std::array<ResourceKind, 6> kinds = {{
+        {"T", "TRADE", "tr_id", "hours_est", "description",
+         {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
+          "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end", "time_start",
+          "work_type", "tvn_syncrecno", "tvn_syncflag"}},
+        {"A", "TOOL", "tool_id", "hours_est", "tool_type",
+         {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff", "",
+          "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
+          "tvn_syncflag"}},
+        {"P", "PART", "part_id", "qty_estimated", "description",
+         {"comments", "", "", "", "cost_actual", "", "", "", "", "debited", "qty_picked", "qty_actual",
+          "qty_running_reserved", "tvn_method", "status", "tvn_syncrecno", "tvn_syncflag"}},
+        {"N", "OTHER", "part_code", "qty_estimated", "comments",
+         {"comments", "", "", "", "cost_actual", "", "", "", "", "ni_type", "qty_picked", "qty_actual", "rate",
+          "", "status", "tvn_syncrecno", "tvn_syncflag"}},
+        {"C", "LABOR", "cf_id", "hours_est", "name",
+         {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
+          "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end", "time_start",
+          "work_type", "tvn_syncrecno", "tvn_syncflag"}},
+        {"Y", "T-TYPE", "tool_type", "hours_est", "description",
+         {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff", "",
+          "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
+          "tvn_syncflag"}},
+    }};
+    return kinds;
+}
+
+const ResourceKind* ResourceKindByLetter(const QString& letter)
+{
+    for (const ResourceKind& k : ResourceKinds())
+        if (k.sLetter == letter)
+            return &k;
+    return nullptr;
+}
+
+const ResourceKind* ResourceKindByWord(const QString& word)
+{
+    for (const ResourceKind& k : ResourceKinds())
+        if (k.sWord == word)
+            return &k;
+    return nullptr;
+}
