@@ -18,10 +18,6 @@ void frmDocument::ConnectCommands()
 // --- resource grid editing ------------------------------------------------------
 void frmDocument::ConnectGridEditing() {}
 
-// --- header field editors ---------------------------------------------------------
-void frmDocument::ConnectFieldEditors() {}
-
-// --- linked files -----------------------------------------------------------------
-void frmDocument::ConnectLinkGrid() {}
-void frmDocument::LoadDataLinks() {}
-void frmDocument::DisplaySpdLINK() {}
+// --- status rules -------------------------------------------------------------------
+// Called by the header field editors after the status and work order lookups.
+void frmDocument::EnforceRules() {}
