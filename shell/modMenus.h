@@ -3,10 +3,9 @@
 // the About box, Default Project/Clear, the Stelmar parts window and the
 // maker's web site. RegisterCommands puts them into the main window's table.
 
-class CommandTable;
+#include "core/modSearchRange.h"
 
-// The search range is applied (the range dialog sets it).
-inline bool gbRangeOn = false;
+class CommandTable;
 
 namespace modMenus {
 

@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
+#include "tests/support/ProgramState.h"
 
 #include <QFile>
 #include <QLabel>
@@ -67,11 +68,7 @@ void tst_widget_endtoend::startToMainWindow()
     testsupport::TestEnvironment env;
     qputenv("TAVRIN_DRIVES", ("C=" + env.root() + "/c").toLocal8Bit());
     platform::registry::resetCache();
-    modTavrin::ResetGlobals();
-    modTavrin::ResetOptionGlobals();
-    modTavrin::ResetSchemaGlobals();
-    modTavrin::ResetLookupGlobals();
-    modTavrin::ResetMailGlobals();
+    testsupport::ResetProgramState();
 
     // The installation: ARCHIBUS 12 with security on, one project "HQ".
     env.writeFile("windows/afm12.ini", "[Preferences]\r\nAFM12 Home=C:\\AFM12\r\n");

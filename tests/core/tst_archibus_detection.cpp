@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ class TestArchibusDetection : public QObject {
 private slots:
     void init()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         emptyFolder(env.windowsDir());
         emptyFolder(env.root() + "/afm");

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ class TestCommandLine : public QObject {
 private slots:
     void init()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         QFile::remove(platform::registry::hiveFile(platform::registry::Root::CurrentUser));
         platform::registry::resetCache();

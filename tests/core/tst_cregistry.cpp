@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QFile>
 #include <QtTest>
@@ -59,7 +60,7 @@ private slots:
     {
         env = std::make_unique<TestEnvironment>();
         reg::resetCache();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
     }
     void cleanup()

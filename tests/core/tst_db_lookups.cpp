@@ -7,6 +7,7 @@
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 
@@ -44,7 +45,7 @@ class TestDbLookups : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         gsRegKey = "Software\\Halvern\\Tavrin";
     }

@@ -15,6 +15,7 @@
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
 #include "workrequest/modTavrinDocWindows.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         trap = std::make_unique<testsupport::EndProgramTrap>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }

@@ -10,6 +10,7 @@
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 
@@ -72,8 +73,7 @@ class TestDbOptions : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
-        modTavrin::ResetOptionGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = "Software\\Halvern\\Tavrin";
     }
     void cleanupTestCase() { dbsupport::closeAll(); }

@@ -11,6 +11,7 @@
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -152,8 +153,7 @@ class TestDbRecords : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
-        modTavrin::ResetOptionGlobals();
+        testsupport::ResetProgramState();
     }
     void cleanupTestCase() { dbsupport::closeAll(); }
     void init()

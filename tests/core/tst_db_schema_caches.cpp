@@ -6,6 +6,7 @@
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 
@@ -62,7 +63,7 @@ class TestDbSchemaCaches : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         gsRegKey = "Software\\Halvern\\Tavrin";
     }

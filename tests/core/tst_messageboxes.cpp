@@ -3,6 +3,7 @@
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "tests/support/ScriptedPresenter.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 
@@ -11,7 +12,7 @@ using namespace testsupport;
 class TestMessageBoxes : public QObject {
     Q_OBJECT
 private slots:
-    void init() { modTavrin::ResetGlobals(); gsAppTitle = "Tavrin "; }
+    void init() { testsupport::ResetProgramState(); gsAppTitle = "Tavrin "; }
 
     void appErrorText()
     {

@@ -7,6 +7,7 @@
 #include "platform/singleinstance.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,7 +38,7 @@ class TestPrevInstance : public QObject {
     }
 
 private slots:
-    void init() { modTavrin::ResetGlobals(); gsAppTitle = "Tavrin "; }
+    void init() { testsupport::ResetProgramState(); gsAppTitle = "Tavrin "; }
     void cleanup() { platform::releaseSingleInstance(); }
 
     void firstCopyRuns()

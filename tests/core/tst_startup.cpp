@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ class TestStartup : public QObject {
 private slots:
     void init()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         for (const char* d : {"windows", "afm12", "other"}) {
             QDir(env.root() + "/" + d).removeRecursively();
             QDir().mkpath(env.root() + "/" + d);

@@ -4,6 +4,7 @@
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -15,7 +16,7 @@ class TestTextUtils : public QObject {
     TestEnvironment env;
 
 private slots:
-    void init() { modTavrin::ResetGlobals(); gsRegKey = "Software\\Halvern\\Tavrin"; }
+    void init() { testsupport::ResetProgramState(); gsRegKey = "Software\\Halvern\\Tavrin"; }
 
     void getToken_data()
     {

@@ -5,6 +5,7 @@
 #include "core/modZTQ.h"
 #include "platform/registry.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QFile>
 #include <QWidget>
@@ -27,7 +28,7 @@ class TestPlacement : public QObject {
 private slots:
     void init()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = "Software\\Halvern\\Tavrin";
         QFile::remove(reg::hiveFile(reg::Root::CurrentUser));
         reg::resetCache();

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "widgets/SpreadGrid.h"
+#include "tests/support/ProgramState.h"
 #include <QTextEdit>
 #include <QtTest>
 
@@ -134,7 +135,7 @@ class TestDbEmail : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         gsRegKey = "Software\\Halvern\\Tavrin";
         qputenv("TAVRIN_MAIL_SPOOL", spool.path().toUtf8());

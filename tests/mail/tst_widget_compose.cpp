@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "widgets/SpreadGrid.h"
+#include "tests/support/ProgramState.h"
 #include <QTextEdit>
 #include <QtTest>
 
@@ -70,7 +71,7 @@ class TestWidgetCompose : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
     }
     void init()

@@ -14,6 +14,7 @@
 #include "widgets/SpreadGrid.h"
 
 #include "widgets/InputFields.h"
+#include "tests/support/ProgramState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,8 +51,7 @@ private Q_SLOTS:
     void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
     void init()
     {
-        modTavrin::ResetGlobals();
-        modDbLogin::Reset();
+        testsupport::ResetProgramState();
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
     }
     void cleanup()

@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/PrintSurface.h"
+#include "tests/support/ProgramState.h"
 
 #include <QImage>
 #include <QPainter>
@@ -164,7 +165,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         trap = std::make_unique<testsupport::EndProgramTrap>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = "Software\\Halvern\\Tavrin";
         QImage red(40, 30, QImage::Format_RGB32);
         red.fill(Qt::red);

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/PrintSurface.h"
+#include "tests/support/ProgramState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         boxes = std::make_unique<testsupport::ScriptedPresenter>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         modTavrin::ResetOptions();
         gsPrinterDevice.clear();
         giPrintOrientation = 1;

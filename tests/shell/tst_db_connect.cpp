@@ -12,6 +12,7 @@
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 #include <map>
@@ -66,9 +67,7 @@ void tst_db_connect::cleanupTestCase()
 void tst_db_connect::init()
 {
     platform::registry::resetCache();
-    modTavrin::ResetGlobals();
-    modTavrin::ResetOptionGlobals();
-    modTavrin::ResetSchemaGlobals();
+    testsupport::ResetProgramState();
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");

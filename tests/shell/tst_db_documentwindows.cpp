@@ -11,6 +11,7 @@
 #include "workorder/frmDocumentWO.h"
 #include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
+#include "tests/support/ProgramState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +32,7 @@ private Q_SLOTS:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         trap = std::make_unique<testsupport::EndProgramTrap>();
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
     }

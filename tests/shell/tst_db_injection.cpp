@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include "shell/frmMain.h"
+#include "tests/support/ProgramState.h"
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -45,9 +46,7 @@ private Q_SLOTS:
     void init()
     {
         platform::registry::resetCache();
-        modTavrin::ResetGlobals();
-        modTavrin::ResetOptionGlobals();
-        modDbLogin::Reset();
+        testsupport::ResetProgramState();
         gsAppTitle = QStringLiteral("Tavrin ");
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         gsAfmVersion = QStringLiteral("12");

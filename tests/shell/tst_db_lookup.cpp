@@ -13,6 +13,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,8 +112,7 @@ void tst_db_lookup::initTestCase()
 
 void tst_db_lookup::init()
 {
-    modTavrin::ResetGlobals();
-    modDbLogin::Reset();
+    testsupport::ResetProgramState();
     presenter = std::make_unique<testsupport::ScriptedPresenter>();
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
+#include "tests/support/ProgramState.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -70,7 +71,7 @@ class TestDbStatusColors : public QObject {
 private slots:
     void initTestCase()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         gsAppTitle = "Tavrin ";
         gsRegKey = "Software\\Halvern\\Tavrin";
     }

@@ -7,6 +7,7 @@
 #include "platform/shellopen.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +33,7 @@ class TestAbout : public QObject {
 private slots:
     void init()
     {
-        modTavrin::ResetGlobals();
+        testsupport::ResetProgramState();
         platform::registry::resetCache();
         gsAppTitle = "Tavrin ";
         gsAfmVersionKey = "12";

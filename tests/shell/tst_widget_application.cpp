@@ -3,6 +3,7 @@
 #include "core/modTavrin.h"
 #include "shell/TavrinApplication.h"
 #include "tests/support/ScriptedPresenter.h"
+#include "tests/support/ProgramState.h"
 
 #include <QtTest>
 
@@ -23,7 +24,7 @@ public:
 class TestApplication : public QObject {
     Q_OBJECT
 private slots:
-    void init() { modTavrin::ResetGlobals(); gsAppTitle = "Tavrin "; }
+    void init() { testsupport::ResetProgramState(); gsAppTitle = "Tavrin "; }
 
     void errorsFromEventHandlersAreShown()
     {

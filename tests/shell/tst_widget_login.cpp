@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
+#include "tests/support/ProgramState.h"
 
 #include <QFile>
 #include <QLabel>
@@ -78,8 +79,7 @@ void tst_widget_login::initTestCase()
 void tst_widget_login::init()
 {
     platform::registry::resetCache();
-    modTavrin::ResetGlobals();
-    modTavrin::ResetOptionGlobals();
+    testsupport::ResetProgramState();
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");

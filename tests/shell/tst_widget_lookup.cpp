@@ -13,6 +13,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramState.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -146,8 +147,7 @@ void tst_widget_lookup::initTestCase()
 
 void tst_widget_lookup::init()
 {
-    modTavrin::ResetGlobals();
-    modTavrin::ResetSchemaGlobals();
+    testsupport::ResetProgramState();
     gsDbEngine = db->engineCode();
     gsConnect = db->connectString();
     QVERIFY2(goDB().iError == 0, qPrintable(goDB().sError));

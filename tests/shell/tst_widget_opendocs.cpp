@@ -153,35 +153,45 @@ private Q_SLOTS:
 
     void resultRowBringsItsWindowForward()
     {
-        gaResults = {{"101", {}}, {"", {}}, {"7", {}}, {"abc", {}}};
-        modTavrin::OpenResultWR(0);
+        const auto row = [](const char* id, const char* wo, const char* type) {
+            SearchResultRow r;
+            r.sID = QString::fromLatin1(id);
+            r.sWOID = QString::fromLatin1(wo);
+            r.sType = QString::fromLatin1(type);
+            return r;
+        };
+        gaResults = {SearchResultRow{}, row("101", "7", "WR"), SearchResultRow{}, row("7", "7", "WO"),
+                     row("abc", "", "WR")};
+        glResultCount = 4;
+        modTavrin::OpenResultWR(1);
         QCOMPARE(documents().size(), 1);
         ChildForm* first = documents().at(0);
         modTavrin::OpenWODocument("7");
         QCOMPARE(active()->windowTitle(), QString("Work Order 7"));
         // Without the look-up a second window would open on the same request.
-        modTavrin::OpenResultWR(0);
+        modTavrin::OpenResultWR(1);
         QCOMPARE(documents().size(), 2);
         QCOMPARE(active(), first);
         // The request window's entry comes first and holds order 7 as well.
-        modTavrin::OpenResultWO(2);
+        modTavrin::OpenResultWO(3);
         QCOMPARE(documents().size(), 2);
         QCOMPARE(active(), first);
         // Rows without a usable id and rows outside the table open nothing; an
         // id that is not a number must not match the blanked entries (0).
-        modTavrin::OpenResultWR(1);
+        modTavrin::OpenResultWR(2);
+        modTavrin::OpenResultWR(0);
         modTavrin::OpenResultWR(99);
         modTavrin::OpenResultWR(-1);
         QCOMPARE(documents().size(), 2);
         closeWindow(first);
         // Closed: its entry is blanked, so the row opens a new window.
-        modTavrin::OpenResultWR(0);
+        modTavrin::OpenResultWR(1);
         QCOMPARE(documents().size(), 2);
         QCOMPARE(active()->windowTitle(), QString("Work Request 101"));
         QVERIFY(active() != first);
         QCOMPARE(giOpenDocCount, qint16(3));
         presenter->answer(platform::IDOK);
-        modTavrin::OpenResultWR(3);   // "abc": no entry matches; the window says it is not there
+        modTavrin::OpenResultWR(4);   // "abc": no entry matches; the window says it is not there
         QApplication::processEvents();
         QCOMPARE(documents().size(), 2);
         QCOMPARE(presenter->texts(), QStringList{"Unable to find abc in the system.\r\rLoadData\r"});

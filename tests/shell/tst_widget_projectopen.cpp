@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
+#include "tests/support/ProgramState.h"
 
 #include <QFile>
 #include <QHash>
@@ -122,8 +123,7 @@ void tst_widget_projectopen::init()
     platform::registry::resetCache();
     presenter = std::make_unique<testsupport::ScriptedPresenter>();
     main = std::make_unique<FakeMain>();
-    modTavrin::ResetGlobals();
-    modProjectFile::ResetGlobals();
+    testsupport::ResetProgramState();
     modTavrin::SetCommandLine(QString());
     gsAppTitle = QStringLiteral("Tavrin ");
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");

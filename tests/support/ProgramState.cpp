@@ -33,9 +33,9 @@ void ResetProgramState()
     modTavrin::ResetMailGlobals();
     modEmail::ResetEmailGlobals();
     modProjectFile::ResetGlobals();
-    modSearchResults::ResetResultGlobals();
+    modSearchResults::ResetSearchGlobals();
     modTavrin::ResetStatusColorGlobals();
-    gbRangeOn = false;
+    modSearchRange::ResetRangeGlobals();
     frmDocument::ResetDataStore();
     frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});

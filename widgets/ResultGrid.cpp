@@ -1,0 +1,477 @@
+#include "widgets/ResultGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVector>
+
+class ResultGridModel : public QAbstractTableModel {
+public:
+    explicit ResultGridModel(ResultGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_map.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_grid->m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_map.size())
+            return {};
+        const int col = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole: {
+            const ResultGrid::RowData& r = rowData(m_map.at(index.row()));
+            return col < r.values.size() ? r.values.at(col) : QString();
+        }
+        case Qt::TextAlignmentRole:
+            return col < m_grid->m_columns.size() ? QVariant(m_grid->m_columns.at(col).alignment) : QVariant();
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            const ResultGrid::RowData& r = rowData(m_map.at(index.row()));
+            const auto it = m_grid->m_styles.constFind(r.styleKey);
+            if (r.styleKey.isEmpty() || it == m_grid->m_styles.constEnd())
+                return {};
+            const QColor c = role == Qt::BackgroundRole ? it->back : it->fore;
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_grid->m_columns.size())
+            return m_grid->m_columns.at(section).caption;
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return section + 1;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    // The row of one item, read once and kept until the owner changes its table.
+    const ResultGrid::RowData& rowData(qint32 item) const
+    {
+        auto it = m_cache.find(item);
+        if (it != m_cache.end())
+            return *it;
+        if (m_cache.size() > 4096)
+            m_cache.clear();
+        ResultGrid::RowData row;
+        if (!m_source || !m_source(item, row))
+            row = {};
+        return *m_cache.insert(item, row);
+    }
+
+    void setItemCount(qint32 count)
+    {
+        count = qMax(0, count);
+        if (count >= m_shownItems) {
+            m_items = count;
+            if (m_items > m_shownItems && !m_flushPending) {
+                m_flushPending = true;
+                QTimer::singleShot(0, this, [this]() { flush(); });
+            }
+            return;
+        }
+        // Fewer items: the highest ones go.
+        flush();
+        beginResetModel();
+        QVector<qint32> kept;
+        kept.reserve(count);
+        for (qint32 item : std::as_const(m_map))
+            if (item <= count)
+                kept.append(item);
+        m_map = std::move(kept);
+        m_items = m_shownItems = count;
+        m_cache.clear();
+        rebuildInverse();
+        endResetModel();
+    }
+
+    void flush()
+    {
+        m_flushPending = false;
+        if (m_items <= m_shownItems)
+            return;
+        const int first = int(m_map.size());
+        beginInsertRows({}, first, first + (m_items - m_shownItems) - 1);
+        m_map.reserve(m_items);
+        m_rowOfItem.resize(m_items + 1);
+        for (qint32 item = m_shownItems + 1; item <= m_items; ++item) {
+            m_rowOfItem[item] = qint32(m_map.size());
+            m_map.append(item);
+        }
+        m_shownItems = m_items;
+        endInsertRows();
+    }
+
+    bool removeItem(qint32 item)
+    {
+        flush();
+        if (item < 1 || item > m_shownItems)
+            return false;
+        const int row = m_rowOfItem.value(item, -1);
+        if (row < 0)
+            return false;
+        beginRemoveRows({}, row, row);
+        m_map.remove(row);
+        for (qint32& i : m_map)
+            if (i > item)
+                --i;
+        --m_items;
+        --m_shownItems;
+        m_cache.clear();
+        rebuildInverse();
+        endRemoveRows();
+        return true;
+    }
+
+    void refetch()
+    {
+        m_cache.clear();
+        if (!m_map.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(m_map.size()) - 1, qMax(0, columnCount() - 1)));
+    }
+
+    void refetchItem(qint32 item)
+    {
+        m_cache.remove(item);
+        const int row = viewRowOf(item);
+        if (row >= 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    int viewRowOf(qint32 item) const
+    {
+        return item >= 1 && item < m_rowOfItem.size() && item <= m_shownItems ? m_rowOfItem.at(item) : -1;
+    }
+
+    void resetColumns(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        m_cache.clear();
+        endResetModel();
+    }
+
+    void rebuildInverse()
+    {
+        m_rowOfItem.fill(-1, m_shownItems + 1);
+        for (int r = 0; r < m_map.size(); ++r)
+            m_rowOfItem[m_map.at(r)] = r;
+    }
+
+    ResultGrid* m_grid;
+    ResultGrid::RowSource m_source;
+    QVector<qint32> m_map;        // view row -> item
+    QVector<qint32> m_rowOfItem;  // item -> view row (-1: none)
+    qint32 m_items = 0;           // the owner's count
+    qint32 m_shownItems = 0;      // items the view knows of
+    bool m_flushPending = false;
+    mutable QHash<qint32, ResultGrid::RowData> m_cache;
+};
+
+ResultGrid::ResultGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    m_model = new ResultGridModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("resultGridView"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->viewport()->installEventFilter(this);
+    m_view->viewport()->setMouseTracking(true);
+    m_view->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this]() { onSelectionChanged(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this]() { Q_EMIT SelectionChange(); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { Q_EMIT ColumnHeaderClick(section + 1); });
+    connect(m_view, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { Q_EMIT DblClick(RowIndex(index.row() + 1)); });
+}
+
+ResultGrid::~ResultGrid() = default;
+
+void ResultGrid::SetRowSource(RowSource source)
+{
+    m_model->m_source = std::move(source);
+    m_model->refetch();
+}
+
+void ResultGrid::SetItemCount(qint32 count)
+{
+    const qint32 before = m_model->m_shownItems;
+    m_model->setItemCount(count);
+    if (count < before) {
+        // Items past the new count left the selection with their rows.
+        m_selectionOrder.removeIf([count](qint32 item) { return item > count; });
+    }
+}
+
+qint32 ResultGrid::ItemCount() const
+{
+    return m_model->m_items;
+}
+
+qint32 ResultGrid::RowCount() const
+{
+    FlushInserts();
+    return qint32(m_model->m_map.size());
+}
+
+qint32 ResultGrid::RowIndex(qint32 row) const
+{
+    FlushInserts();
+    return row >= 1 && row <= m_model->m_map.size() ? m_model->m_map.at(row - 1) : 0;
+}
+
+qint32 ResultGrid::ViewRowOf(qint32 item) const
+{
+    FlushInserts();
+    return m_model->viewRowOf(item) + 1;
+}
+
+void ResultGrid::Refetch()
+{
+    m_model->refetch();
+    m_view->viewport()->update();
+}
+
+void ResultGrid::RefetchItem(qint32 item)
+{
+    m_model->refetchItem(item);
+}
+
+bool ResultGrid::DeleteItem(qint32 item)
+{
+    if (!m_model->removeItem(item))
+        return false;
+    m_selectionOrder.removeAll(item);
+    for (qint32& i : m_selectionOrder)
+        if (i > item)
+            --i;
+    Q_EMIT UnboundDelete(item);
+    return true;
+}
+
+bool ResultGrid::DeleteCurrentRow()
+{
+    return DeleteItem(CurrentItem());
+}
+
+void ResultGrid::FlushInserts() const
+{
+    m_model->flush();
+}
+
+void ResultGrid::ClearColumns()
+{
+    m_model->resetColumns([this]() { m_columns.clear(); });
+}
+
+int ResultGrid::AddColumn(const Column& column)
+{
+    m_model->resetColumns([this, &column]() { m_columns.append(column); });
+    applyColumnWidths();
+    return int(m_columns.size());
+}
+
+int ResultGrid::ColumnCount() const
+{
+    return int(m_columns.size());
+}
+
+ResultGrid::Column ResultGrid::ColumnAt(int col) const
+{
+    return col >= 1 && col <= m_columns.size() ? m_columns.at(col - 1) : Column{};
+}
+
+int ResultGrid::ColumnByKey(const QString& key) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i).key == key)
+            return i + 1;
+    return 0;
+}
+
+int ResultGrid::ColumnWidth(int col) const
+{
+    if (col < 1 || col > m_columns.size())
+        return 0;
+    return m_view->columnWidth(col - 1) * kTwipsPerPixel;
+}
+
+void ResultGrid::SetColumnWidth(int col, int twips)
+{
+    if (col < 1 || col > m_columns.size())
+        return;
+    m_columns[col - 1].width = twips;
+    m_view->setColumnWidth(col - 1, (twips > 0 ? twips : kDefaultWidthTwips) / kTwipsPerPixel);
+}
+
+void ResultGrid::SetColumnSortOrder(int col, int order)
+{
+    if (col >= 1 && col <= m_columns.size())
+        m_columns[col - 1].sortOrder = order;
+}
+
+QString ResultGrid::CellText(qint32 row, int col) const
+{
+    const qint32 item = RowIndex(row);
+    if (item == 0 || col < 1)
+        return {};
+    const RowData& r = m_model->rowData(item);
+    return col - 1 < r.values.size() ? r.values.at(col - 1) : QString();
+}
+
+QString ResultGrid::RowStyleKey(qint32 row) const
+{
+    const qint32 item = RowIndex(row);
+    return item == 0 ? QString() : m_model->rowData(item).styleKey;
+}
+
+void ResultGrid::SetStyle(const QString& key, const QColor& back, const QColor& fore)
+{
+    m_styles.insert(key, Style{back, fore});
+    m_view->viewport()->update();
+}
+
+void ResultGrid::RemoveStyle(const QString& key)
+{
+    m_styles.remove(key);
+    m_view->viewport()->update();
+}
+
+void ResultGrid::ClearStyles()
+{
+    m_styles.clear();
+    m_view->viewport()->update();
+}
+
+QList<qint32> ResultGrid::SelectedItems() const
+{
+    FlushInserts();
+    return m_selectionOrder;
+}
+
+qint32 ResultGrid::SelectedCount() const
+{
+    return qint32(SelectedItems().size());
+}
+
+void ResultGrid::SelectItem(qint32 item, bool add)
+{
+    const qint32 row = ViewRowOf(item);
+    if (row == 0)
+        return;
+    const QModelIndex index = m_model->index(row - 1, 0);
+    auto flags = QItemSelectionModel::Rows
+                 | (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    m_view->selectionModel()->setCurrentIndex(index, flags);
+}
+
+void ResultGrid::ClearSelection()
+{
+    m_view->selectionModel()->clearSelection();
+}
+
+qint32 ResultGrid::CurrentItem() const
+{
+    FlushInserts();
+    const QModelIndex index = m_view->selectionModel()->currentIndex();
+    return index.isValid() ? RowIndex(index.row() + 1) : 0;
+}
+
+void ResultGrid::SetCurrentItem(qint32 item)
+{
+    const qint32 row = ViewRowOf(item);
+    if (row == 0)
+        return;
+    m_view->selectionModel()->setCurrentIndex(m_model->index(row - 1, 0), QItemSelectionModel::NoUpdate);
+}
+
+void ResultGrid::onSelectionChanged()
+{
+    // Keep the order in which rows were selected: rows that left the
+    // selection go, newly selected rows are appended in view order.
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    QList<qint32> now;
+    now.reserve(rows.size());
+    for (const QModelIndex& index : rows)
+        now.append(m_model->m_map.value(index.row()));
+    std::sort(now.begin(), now.end(), [this](qint32 a, qint32 b) {
+        return m_model->viewRowOf(a) < m_model->viewRowOf(b);
+    });
+    m_selectionOrder.removeIf([&now](qint32 item) { return !now.contains(item); });
+    for (qint32 item : std::as_const(now))
+        if (!m_selectionOrder.contains(item))
+            m_selectionOrder.append(item);
+    Q_EMIT SelectionChange();
+}
+
+void ResultGrid::applyColumnWidths()
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int twips = m_columns.at(i).width > 0 ? m_columns.at(i).width : kDefaultWidthTwips;
+        m_view->setColumnWidth(i, twips / kTwipsPerPixel);
+    }
+}
+
+bool ResultGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            // The right button makes the row under the mouse current first,
+            // so that a popup acts on the row it was opened on.
+            if (me->button() == Qt::RightButton) {
+                const QModelIndex index = m_view->indexAt(me->position().toPoint());
+                if (index.isValid() && !m_view->selectionModel()->isRowSelected(index.row(), {}))
+                    SelectItem(RowIndex(index.row() + 1));
+                else if (index.isValid())
+                    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            }
+            Q_EMIT MouseUp(int(me->button()), me->globalPosition().toPoint());
+        } else if (event->type() == QEvent::MouseMove) {
+            Q_EMIT MouseMove();
+        }
+    } else if (watched == m_view && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() == Qt::Key_Delete && m_allowDelete) {
+            QList<qint32> items = SelectedItems();
+            std::sort(items.begin(), items.end(), std::greater<>());
+            for (qint32 item : std::as_const(items))
+                DeleteItem(item);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

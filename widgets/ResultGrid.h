@@ -1,0 +1,164 @@
+#pragma once
+// ResultGrid: the unbound result list of the search window (`spdResults`).
+// The grid holds no data of its own: it knows how many items there are and
+// asks its row source for an item's values and style key when it draws it.
+//
+// ITEMS AND VIEW ROWS. Items are numbered 1..ItemCount() as the owner's table
+// numbers them. The grid shows each item in one view row, 1..RowCount(); the
+// view row of an item and the item of a view row are mapped both ways
+// (RowIndex, ViewRowOf), so an order of the rows other than the items' own
+// changes nothing for the owner. Selection and the current row are kept as
+// items.
+//
+// ITEM COUNT. SetItemCount(n) with more items than before appends view rows
+// for the new items; the view learns of them in one batch at the next turn of
+// the event loop (or when the owner asks the grid anything), so a fetch that
+// sets the count after every row costs one notification per yield, not per
+// row. A smaller count drops the highest items.
+//
+// COLUMNS are numbered from 1: a caption, a key, a width in twips (0 = the
+// default), an alignment and a sort kind that says how the column's texts
+// compare (text, number, date, time).
+//
+// STYLES are named by text and carry a back and a fore colour; a row takes the
+// style its row source names. A name without a style keeps the grid's colours.
+//
+// SELECTION. Several rows may be selected; SelectedItems() gives them in the
+// order the user selected them. CurrentItem() is the item of the current row.
+//
+// DELETION. With AllowDelete on, the Delete key removes the selected rows;
+// DeleteItem removes one item. Either way the grid drops the item's row, moves
+// the later items down by one and raises UnboundDelete(item) once per item, so
+// that the owner removes the row from its table.
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+class ResultGridModel;
+
+class ResultGrid : public QWidget {
+    Q_OBJECT
+public:
+    enum class SortKind { Text, Number, Date, Time };
+
+    struct Column {
+        QString caption;
+        QString key;
+        int width = 0;  // twips; 0 = default
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        SortKind sortKind = SortKind::Text;
+        int sortOrder = 0;  // 0 none, 1 ascending, -1 descending (kept for the owner)
+    };
+
+    // What the row source hands back for one item: one text per column (by
+    // column number: values[0] is column 1) and the name of the row's style.
+    struct RowData {
+        QStringList values;
+        QString styleKey;
+    };
+    // Returns false for an item the source does not have (drawn empty).
+    using RowSource = std::function<bool(qint32 item, RowData& row)>;
+
+    struct Style {
+        QColor back;
+        QColor fore;
+    };
+
+    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kDefaultWidthTwips = 1500;
+
+    explicit ResultGrid(QWidget* parent = nullptr);
+    ~ResultGrid() override;
+
+    QTableView* view() const { return m_view; }
+
+    // --- items ------------------------------------------------------------
+    void SetRowSource(RowSource source);
+    void SetItemCount(qint32 count);
+    qint32 ItemCount() const;
+    // View rows (equal to the item count once pending inserts are shown).
+    qint32 RowCount() const;
+    // The item shown in view row `row` (1-based); 0 outside.
+    qint32 RowIndex(qint32 row) const;
+    // The view row of `item`; 0 when not shown.
+    qint32 ViewRowOf(qint32 item) const;
+    // Forgets what was read and redraws every row (after the owner changed
+    // its table).
+    void Refetch();
+    // The same for one item.
+    void RefetchItem(qint32 item);
+    // Removes one item (see DELETION); false for an item outside.
+    bool DeleteItem(qint32 item);
+    // Removes the current row's item.
+    bool DeleteCurrentRow();
+    void SetAllowDelete(bool allow) { m_allowDelete = allow; }
+    bool AllowDelete() const { return m_allowDelete; }
+    // Shows every pending insert now.
+    void FlushInserts() const;
+
+    // --- columns ----------------------------------------------------------
+    void ClearColumns();
+    // Adds a column at the end; returns its number.
+    int AddColumn(const Column& column);
+    int ColumnCount() const;
+    // Column `col` (1-based); an empty column outside.
+    Column ColumnAt(int col) const;
+    // The column numbered by its key; 0 when none.
+    int ColumnByKey(const QString& key) const;
+    // Width in twips, as the view shows it now.
+    int ColumnWidth(int col) const;
+    void SetColumnWidth(int col, int twips);
+    void SetColumnSortOrder(int col, int order);
+    // The shown text of a cell (view row, column), read from the row source.
+    QString CellText(qint32 row, int col) const;
+    // The style name of a view row.
+    QString RowStyleKey(qint32 row) const;
+
+    // --- styles -----------------------------------------------------------
+    void SetStyle(const QString& key, const QColor& back, const QColor& fore);
+    void RemoveStyle(const QString& key);
+    void ClearStyles();
+    bool HasStyle(const QString& key) const { return m_styles.contains(key); }
+    Style StyleOf(const QString& key) const { return m_styles.value(key); }
+    QStringList StyleKeys() const { return m_styles.keys(); }
+
+    // --- selection and current row ---------------------------------------
+    QList<qint32> SelectedItems() const;
+    qint32 SelectedCount() const;
+    // Selects `item` (adding to the selection when `add`), making it current.
+    void SelectItem(qint32 item, bool add = false);
+    void ClearSelection();
+    qint32 CurrentItem() const;
+    void SetCurrentItem(qint32 item);
+
+Q_SIGNALS:
+    void SelectionChange();
+    // A double click on a row (item 0 on empty space).
+    void DblClick(qint32 item);
+    // A mouse button released over the rows (Qt button code as an int).
+    void MouseUp(int button, const QPoint& globalPos);
+    void MouseMove();
+    void ColumnHeaderClick(int col);
+    void UnboundDelete(qint32 item);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ResultGridModel;
+    void onSelectionChanged();
+    void applyColumnWidths();
+
+    QTableView* m_view = nullptr;
+    ResultGridModel* m_model = nullptr;
+    QList<Column> m_columns;
+    QHash<QString, Style> m_styles;
+    QList<qint32> m_selectionOrder;
+    bool m_allowDelete = false;
+};
