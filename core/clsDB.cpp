@@ -27,6 +27,12 @@ const QString kItemNotFoundText = QStringLiteral("Item not found in this collect
 
 quint64 g_serial = 0;
 
+clsDB::StatementFilter& statementFilter()
+{
+    static clsDB::StatementFilter filter;
+    return filter;
+}
+
 clsDB::ConnectObserver& connectObserver()
 {
     static clsDB::ConnectObserver observer;
@@ -160,6 +166,11 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
     gbConnected = false;
     iError = qint16(number);
     sError = oneLine(e);
+}
+
+void clsDB::SetStatementFilter(StatementFilter filter)
+{
+    statementFilter() = std::move(filter);
 }
 
 void clsDB::SetConnectObserver(ConnectObserver observer)
@@ -385,8 +396,9 @@ QString clsDB::GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lFi
 // ---------------------------------------------------------------------------
 // Statements.
 
-void clsDB::sSqlDirect(const QString& sSql)
+void clsDB::sSqlDirect(const QString& sSqlIn)
 {
+    const QString sSql = statementFilter() ? statementFilter()(sSqlIn) : sSqlIn;
     qint32 number = 0;
     QString text;
     // Inside a transaction a statement is tried once: on a server the first

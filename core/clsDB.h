@@ -115,6 +115,10 @@ public:
     // Tests: sees the connect string handed to the driver at each open.
     using ConnectObserver = std::function<void(const QString& connectString)>;
     static void SetConnectObserver(ConnectObserver observer);
+    // Tests: sees every statement of sSqlDirect before it runs and may
+    // replace its text (to make one fail on the engine); nullptr: none.
+    using StatementFilter = std::function<QString(const QString& sql)>;
+    static void SetStatementFilter(StatementFilter filter);
 
     struct Impl;
     Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection

@@ -39,6 +39,7 @@ void ResetProgramState()
     frmDocument::ResetDataStore();
     frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});
+    clsDB::SetStatementFilter(nullptr);
 }
 
 } // namespace testsupport
