@@ -1,0 +1,277 @@
+#include "workorder/frmXPart.h"
+
+#include "core/clsDB.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "parts/frmPartLocLookup.h"
+#include "platform/ui.h"
+#include "widgets/InputFields.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The request statuses under which stock can be reserved.
+bool reservableStatus(const QString& status)
+{
+    static const QStringList statuses = {QStringLiteral("R"),  QStringLiteral("A"),  QStringLiteral("AA"),
+                                         QStringLiteral("HA"), QStringLiteral("HP"), QStringLiteral("HL"),
+                                         QStringLiteral("I")};
+    return statuses.contains(status);
+}
+
+} // namespace
+
+QStringList frmXPart::StatusTexts()
+{
+    return {QStringLiteral("New Request"), QStringLiteral("Not In Stock"), QStringLiteral("Reserved"),
+            QStringLiteral("Closed")};
+}
+
+frmXPart::frmXPart(QWidget* parent) : frmXDetail(QStringLiteral("Part Detail"), parent)
+{
+    auto* body = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    body->addLayout(columns);
+
+    QGridLayout* qty = AddFrame(left, QStringLiteral("Quantity"));
+    fpddQtyEstimated = AddNumber(qty, 0, QStringLiteral("Estimated"));
+    fpddQtyPicked = AddNumber(qty, 1, QStringLiteral("Picked"));
+    fpddQtyActual = AddNumber(qty, 2, QStringLiteral("Actual"));
+    fpddQtyDiff = AddNumber(qty, 3, QStringLiteral("Difference"));
+
+    QGridLayout* costs = AddFrame(right, QStringLiteral("Costs"), &frameCosts);
+    fpddCostEstimated = AddNumber(costs, 0, QStringLiteral("Estimated"));
+    fpddCostActual = AddNumber(costs, 1, QStringLiteral("Actual"));
+    fpddCostDiff = AddNumber(costs, 2, QStringLiteral("Difference"));
+
+    QGridLayout* reserve = AddFrame(right, QStringLiteral("Reserve"));
+    fpdReserve = new fpDoubleSingle(this);
+    fpdReserve->setObjectName(QStringLiteral("fpdReserve"));
+    cmdReserve = new QPushButton(QStringLiteral("&Reserve"), this);
+    cmdReserve->setObjectName(QStringLiteral("cmdReserve"));
+    cmdReserve->setAutoDefault(false);
+    reserve->addWidget(fpdReserve, 0, 0);
+    reserve->addWidget(cmdReserve, 0, 1);
+    fpdsTotalReserved = AddNumber(reserve, 1, QStringLiteral("Total Reserved"));
+
+    QGridLayout* dates = AddFrame(left, QStringLiteral("Dates"));
+    fpdAssigned = AddDateTime(dates, 0, QStringLiteral("Assigned"));
+    cmbStatus = new QComboBox(this);
+    cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
+    cmbStatus->addItems(StatusTexts());
+    cmbStatus->setCurrentIndex(-1);
+    dates->addWidget(new QLabel(QStringLiteral("Status"), this), 1, 0);
+    dates->addWidget(cmbStatus, 1, 1);
+
+    QGridLayout* loc = AddFrame(body, QStringLiteral("Location Information"), &frameMP);
+    lblMP = new QLabel(QStringLiteral("Chosen from location:"), this);
+    fptLoc = new fpText(this);
+    fptLoc->setObjectName(QStringLiteral("fptLoc"));
+    cmdLocChange = new QPushButton(QStringLiteral("View Details..."), this);
+    cmdLocChange->setObjectName(QStringLiteral("cmdLocChange"));
+    cmdLocChange->setAutoDefault(false);
+    loc->addWidget(lblMP, 0, 0);
+    loc->addWidget(fptLoc, 0, 1);
+    loc->addWidget(cmdLocChange, 0, 2);
+    if (!multiLocation()) {
+        frameMP->setTitle(QStringLiteral("Part Detail Information"));
+        lblMP->hide();
+        fptLoc->hide();
+        loc->removeWidget(cmdLocChange);
+        loc->addWidget(cmdLocChange, 0, 0);
+        cmdLocChange->setText(QStringLiteral("View Part Info"));
+    }
+
+    for (fpDoubleSingle* f : {fpddQtyEstimated, fpddQtyPicked, fpddQtyActual, fpddQtyDiff, fpddCostEstimated,
+                              fpddCostActual, fpddCostDiff, fpdReserve})
+        DirtyOn(f);
+    DirtyOn(fpdAssigned);
+    DirtyOn(cmbStatus);
+    connect(fpddQtyEstimated, &fpField::Change, this, [this]() {
+        if (sCompat != QLatin1String("F"))
+            fpdReserve->SetValue(fpddQtyEstimated->Value());
+    });
+    // The kept on-hand quantity belongs to the location it was read at.
+    connect(fptLoc, &fpField::Change, this, [this]() { m_onHand = 0; });
+    connect(fptLoc, &fpField::LostFocus, this, [this]() {
+        QString code = fptLoc->Text();
+        modTavrin::ValidateCodeField(code, QStringLiteral("tvn_locations"), QStringLiteral("loc_id"), QString());
+        if (code != fptLoc->Text())
+            fptLoc->SetText(code);
+    });
+    connect(cmdReserve, &QPushButton::clicked, this, [this]() { cmdReserve_Click(); });
+    connect(cmdLocChange, &QPushButton::clicked, this, [this]() { cmdLocChange_Click(); });
+    FinishLayout(body, QStringLiteral("Comments:"));
+}
+
+frmXPart::~frmXPart() = default;
+
+bool frmXPart::multiLocation() const
+{
+    return !gsOptPartsMode.isEmpty() && gsOptPartsMode != QLatin1String("S");
+}
+
+void frmXPart::Form_Activate()
+{
+    cmdReserve->setEnabled(reservableStatus(sStatus));
+    if (sCompat.isEmpty())
+        sCompat = gsOptPartsRes;
+    if (sCompat != QLatin1String("F")) {
+        fpdReserve->setEnabled(false);
+        fpdReserve->SetValue(fpddQtyEstimated->Value());
+        if (fpdsTotalReserved->Value() > 0)
+            cmdReserve->setEnabled(false);
+    }
+    if (sDebited == QLatin1String("1")) {
+        for (fpDoubleSingle* f : {fpddQtyEstimated, fpddQtyPicked, fpddQtyActual, fpddQtyDiff})
+            f->setEnabled(false);
+        cmdReserve->setEnabled(false);
+        setWindowTitle(QStringLiteral(
+            "Part Detail Information - This part is debited, no quantity changes can be made."));
+    }
+    // Stock taken at a location is given back there: the location stays put.
+    fptLoc->setEnabled(rReservedThisSession <= 0);
+}
+
+void frmXPart::RefreshOnHand()
+{
+    platform::WaitCursor wait;
+    QString sql;
+    if (multiLocation())
+        sql = QStringLiteral("SELECT * FROM TVN_PT where part_id = ") + modZTQ::SqlText(sCode) +
+              QStringLiteral(" and loc_id = ") + modZTQ::SqlText(fptLoc->Text());
+    else
+        sql = QStringLiteral("SELECT * FROM PT where part_id = ") + modZTQ::SqlText(sCode);
+    clsDBINST q;
+    q.sSql(sql);
+    // No stock row: nothing is on hand (a value read elsewhere must not stand in).
+    m_onHand = 0;
+    if (goDB().SnapshotOK(q.inst) && goDB().GetField(QStringLiteral("part_id"), q.inst) == sCode)
+        m_onHand = float(modZTQ::Val(goDB().GetField(QStringLiteral("qty_on_hand"), q.inst)));
+}
+
+QString frmXPart::stockUpdate(const QString& onHandOp, const QString& reserveOp, float qty) const
+{
+    const QString q = modZTQ::SqlNumber(double(qty));
+    QString sql = (multiLocation() ? QStringLiteral("update TVN_PT set ") : QStringLiteral("update PT set ")) +
+                  QStringLiteral(" qty_on_hand = qty_on_hand ") + onHandOp + QLatin1Char(' ') + q +
+                  QStringLiteral(",  qty_on_reserve = qty_on_reserve ") + reserveOp + QLatin1Char(' ') + q +
+                  QStringLiteral(" where part_id = ") + modZTQ::SqlText(sCode);
+    if (multiLocation())
+        sql += QStringLiteral(" and loc_id = ") + modZTQ::SqlText(fptLoc->Text());
+    return sql;
+}
+
+void frmXPart::cmdReserve_Click()
+{
+    RefreshOnHand();
+    const float qty = float(fpdReserve->Value());
+    const bool free = sCompat == QLatin1String("F");
+    if (qty < 0 || (free && qty == 0)) {
+        modZTQ::ShowMessage(free ? QStringLiteral("The quantity to reserve must be greater than 0.")
+                                 : QStringLiteral("The quantity to reserve cannot be negative."),
+                            QStringLiteral("Reserve"), 0);
+        return;
+    }
+    auto notInStock = [this]() {
+        SetListText(cmbStatus, QStringLiteral("Not In Stock"));
+        sStatus = QStringLiteral("NI");
+    };
+    if (qty > m_onHand) {
+        notInStock();
+        return;
+    }
+    platform::WaitCursor wait;
+    // Taken only while that much is still on hand, and counted only when
+    // exactly one stock row changed.
+    bool taken = false;
+    {
+        clsDBTransaction t;
+        goDB().sSqlDirect(stockUpdate(QStringLiteral("-"), QStringLiteral("+"), qty) +
+                          QStringLiteral(" and qty_on_hand >= ") + modZTQ::SqlNumber(double(qty)));
+        if (!goDB().bLastDirectOK) {
+            const QString error = goDB().sLastDirectError;
+            t.rollback();
+            platform::setWaitCursor(false);
+            modZTQ::ShowMessage(QStringLiteral("The stock could not be reserved."), error, 0);
+            return;
+        }
+        taken = goDB().lLastDirectRows == 1 && t.commit();
+    }
+    if (!taken) {
+        notInStock();
+        RefreshOnHand();
+        return;
+    }
+    bFormDirty = true;
+    fpdsTotalReserved->SetValue(double(qty) + fpdsTotalReserved->Value());
+    rReservedThisSession += qty;
+    SetListText(cmbStatus, QStringLiteral("Reserved"));
+    sStatus = QStringLiteral("R");
+    if (!free) {
+        cmdReserve->setEnabled(false);
+        fpdReserve->setEnabled(false);
+    }
+    fptLoc->setEnabled(false);
+    SetNotesText(NotesText() + QStringLiteral("\rReserved ") + QString::number(qty) + QStringLiteral(" on ") +
+                 QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy")));
+    RefreshOnHand();
+}
+
+void frmXPart::cmdRecalc_Click()
+{
+    platform::WaitCursor wait;
+    clsDBINST q;
+    q.sSql(QStringLiteral("SELECT * FROM PT where part_id = ") + modZTQ::SqlText(sCode));
+    if (goDB().SnapshotOK(q.inst)) {
+        const double std = modZTQ::Val(goDB().GetField(QStringLiteral("cost_unit_std"), q.inst));
+        fpddCostEstimated->SetValue(std * fpddQtyEstimated->Value());
+        fpddCostActual->SetValue(std * fpddQtyActual->Value());
+    }
+    fpddQtyDiff->SetValue(fpddQtyActual->Value() - fpddQtyPicked->Value());
+    fpddCostDiff->SetValue(fpddCostActual->Value() - fpddCostEstimated->Value());
+    bFormDirty = true;
+}
+
+void frmXPart::cmdCancel_Click()
+{
+    if (rReservedThisSession > 0) {
+        platform::WaitCursor wait;
+        goDB().sSqlDirect(stockUpdate(QStringLiteral("+"), QStringLiteral("-"), rReservedThisSession));
+        if (!goDB().bLastDirectOK || goDB().lLastDirectRows != 1) {
+            // The stock stays taken: say so and keep the dialog, so that OK can
+            // still hand the reservation to the request.
+            const QString error = goDB().sLastDirectError;
+            platform::setWaitCursor(false);
+            modZTQ::ShowMessage(QStringLiteral("The reserved stock could not be given back."), error, 0);
+            return;
+        }
+        rReservedThisSession = 0;
+    }
+    frmXDetail::cmdCancel_Click();
+}
+
+void frmXPart::cmdLocChange_Click()
+{
+    {
+        frmPartLocLookup dlg(this);
+        dlg.sMode = gsOptPartsMode == QLatin1String("M") ? QStringLiteral("MVIEW") : QStringLiteral("VIEW");
+        dlg.sPartID = sCode;
+        dlg.exec();
+    }
+    Form_Activate();
+}
