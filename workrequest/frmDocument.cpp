@@ -183,17 +183,6 @@ bool frmDocument::WriteDocument()
     return DataStore().write && DataStore().write(sKey, r);
 }
 
-void frmDocument::SaveData()
-{
-    SaveDocument();
-}
-
-void frmDocument::mpDocNextNew()
-{
-    SaveData();
-    platform::yield();
-    Unload();
-}
 
 void frmDocument::resizeEvent(QResizeEvent* event)
 {

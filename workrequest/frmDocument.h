@@ -25,7 +25,9 @@
 #include "workrequest/ReservationJournal.h"
 #include "workrequest/LinkTable.h"
 #include "workrequest/ResourceTable.h"
+#include "workrequest/StatusNotice.h"
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -43,6 +45,9 @@ class fpDateTime;
 class fpDoubleSingle;
 class fpLabel;
 class fpText;
+class frmLookup;
+class frmPartLocLookup;
+class QPoint;
 
 class frmDocument : public DocumentForm {
     Q_OBJECT
@@ -220,6 +225,15 @@ public:
     void SaveDataRESother(qint32 lRow);
     void SaveDataRESlabor(qint32 lRow);
     void SaveDataREStype(qint32 lRow);
+    // One row through the table-driven saver (each kind's saver above).
+    void SaveResourceRow(qint32 lRow);
+    // The request's "update WR set ..." statement.
+    QString RequestUpdateStatement() const;
+    // After the parts debit: the part rows' debited, status and running
+    // reservation (columns 21, 26, 24) as stored.
+    void ReReadPartRows();
+    // Tests: the notice's senders (default: the program's).
+    static inline std::function<StatusNotice::Services(platform::mail::MapiMessages&)> NoticeServices;
 
     // --- commands (frmDocumentCommands.cpp) --------------------------------------------
     // Saves the request and closes the window, ready for the next new one.
@@ -231,11 +245,26 @@ public:
     void cmdOpen_Click();
     void cmdBrowsePri_Click();
     void atbWR_ToolClick(const QString& sTool);
+    // Tests: the preview that Issue and Print asks for (default mpPrint) and
+    // the next new document (default NewDocument).
+    static inline std::function<void(bool bPrint, bool bShowDialog, const QString& sKeyList)> PrintRequest;
+    static inline std::function<void(qint16 iMode, QString& sWO, bool bIssue, bool bCompleted)> NextNewRequest;
     // Connects the buttons and the popup's tools (called once by the constructor).
     void ConnectCommands();
 
     // --- resource grid editing (frmDocumentGridEdit.cpp) ----------------------------------
     void GetResourceLookup(QString& sType, QString& sLookupKey, QString& sDescription, bool& bCancel);
+    void spdResources_Change(int col, int row);
+    void spdResources_Click(int col, int row);
+    void spdResources_DblClick(int col, int row);
+    void spdResources_RightClick(int col, int row, const QPoint& globalPos);
+    void spdResources_KeyDown();
+    void spdResources_LeaveCell(int col, int row, int newCol, int newRow);
+    // The popup's Edit and Delete by a resource row's type and code.
+    void UpdateResourceTools(qint32 row);
+    // Tests: run the code lookup and the location picker in place of exec().
+    static inline std::function<void(frmLookup& dlg)> RunLookup;
+    static inline std::function<void(frmPartLocLookup& dlg)> RunLocationPicker;
     // Connects the resource grid's events (called once by the constructor).
     void ConnectGridEditing();
 
@@ -325,6 +354,8 @@ protected:
 private:
     QVector<QPair<qint32, LinkTable::SaveOutcome>> m_savedLinks;  // written, not yet committed
     void buildLayout();
+    // The type word each resource row last showed (a new row's old kind on a type change).
+    QHash<qint32, QString> m_typeSeen;
 };
 
 namespace modTavrin {

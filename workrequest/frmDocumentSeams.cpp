@@ -4,20 +4,37 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "widgets/SpreadGrid.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-// --- commands ----------------------------------------------------------------
-// Until the commands are built: Save saves what the window holds, Close closes.
-void frmDocument::ConnectCommands()
+// --- used by saving, the commands and grid editing -------------------------------
+bool frmDocument::ValidateRows() { return true; }
+bool frmDocument::RowGone(qint32 lRow) const
 {
-    connect(cmdSave, &QPushButton::clicked, this, &frmDocument::SaveData);
-    connect(cmdClose, &QPushButton::clicked, this, [this]() { Unload(); });
+    const QString state = spdResources->Text(rcState, lRow);
+    return state == kStateDeleted || state == kStateRetired;
 }
-
-// --- resource grid editing ------------------------------------------------------
-void frmDocument::ConnectGridEditing() {}
-
-// --- status rules -------------------------------------------------------------------
-// Called by the header field editors after the status and work order lookups.
+void frmDocument::SetDirty(qint32 lRow)
+{
+    if (spdResources->Text(rcState, lRow) != kStateDeleted)
+        spdResources->SetText(rcState, lRow, kStateChanged);
+    bFormDirty = true;
+}
+void frmDocument::UpdateDefaults(qint32) {}
+void frmDocument::DeleteRow(const QString&, qint32) {}
+bool frmDocument::ReleaseReservation(const QString& sPartID, const QString& sCodeNow, float rQty,
+                                     const QString& sLocID, bool bForced)
+{
+    return Journal.Release(sPartID, sCodeNow, rQty, sLocID, bForced);
+}
+QString frmDocument::GetPartLocation(const QString&) { return QString(); }
 void frmDocument::EnforceRules() {}
+void frmDocument::CalcTotals() {}
+void frmDocument::CalcCostTrade(qint32) {}
+void frmDocument::CalcCostLabor(qint32) {}
+void frmDocument::CalcCostPart(qint32) {}
+void frmDocument::CalcCostType(qint32) {}
+void frmDocument::CalcCostTool(qint32) {}
+void frmDocument::EditRow(const QString&, qint32) {}

@@ -1,0 +1,544 @@
+// Saving a work request: the checks, the work order header, the resource
+// rows, the request row, the project codes and the status-change notice.
+//
+// Everything from the work order header to the project codes is written in
+// one transaction: the first statement that fails rolls the whole save back
+// (its message shown once by the connection), the save reports bSaveOK false
+// and the window stays dirty and open. What the savers change in the window
+// (entries appended or re-keyed, column 9, cleared and retired states, the
+// defaults they wrote) and the values handed to the work order's window are
+// applied only after the commit, so a rolled-back save leaves the window as
+// it was and a retry writes the same rows. The parts debit keeps its own
+// per-line transactions and runs after the commit.
+
+#include "workrequest/frmDocument.h"
+
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinCommon.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modTavrinSchema.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "platform/mapisession.h"
+#include "platform/odbc.h"
+#include "platform/ui.h"
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+#include "workrequest/ResourceSaver.h"
+#include "workrequest/StatusNotice.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+// The save in progress (one at a time: the windows share one connection).
+struct SaveRun {
+    bool failed = false;
+    QVector<ResourceSaver::RowOutcome> rows;
+    bool handOver = false;   // the work order's open-documents entry gets the header values
+    QString assignedCF;
+    bool assignedCFWritten = false;
+};
+SaveRun* g_run = nullptr;
+
+// Runs one statement of the save; after a failure nothing more is sent.
+bool exec(const QString& sql)
+{
+    if (g_run && g_run->failed)
+        return false;
+    goDB().sSqlDirect(sql);
+    if (!goDB().bLastDirectOK && g_run)
+        g_run->failed = true;
+    return goDB().bLastDirectOK;
+}
+
+bool runFailed()
+{
+    return g_run && g_run->failed;
+}
+
+QString textOrNull(const QString& text)
+{
+    return modZTQ::QuoteOrNull(modZTQ::SqlEscape(text));
+}
+
+QString quotedText(const QString& text)
+{
+    return modZTQ::SqlText(text);
+}
+
+// The request and work order ids as whole numbers between the numeric delimiters.
+QString idOf(const QString& text)
+{
+    return modZTQ::SqlLong(qint64(modZTQ::Val(text)));
+}
+
+QString dateOf(const QDateTime& dt)
+{
+    return modZTQ::SqlDate(dt.isValid() ? QVariant(dt.date()) : QVariant());
+}
+
+QString timeOf(const QDateTime& dt)
+{
+    return modZTQ::SqlTime(dt.isValid() ? QVariant(dt.time().toString(QStringLiteral("HH:mm:ss"))) : QVariant());
+}
+
+// A number field as a quoted literal in the C locale; null when empty (an
+// empty literal fails on engines with typed numeric columns).
+QString quotedNumber(const fpDoubleSingle* f)
+{
+    if (f->IsEmpty())
+        return QStringLiteral("null");
+    return QLatin1Char('\'') + platform::odbc::formatDouble(f->Value()) + QLatin1Char('\'');
+}
+
+// The column of a free option field: its tag when the dictionary lists such
+// a wr column, else the default.
+QString optionColumn(const QWidget* field, const QString& fallback)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString tag = frmDocument::Tag(field).trimmed();
+    if (tag.isEmpty() || !plain.match(tag).hasMatch())
+        return fallback;
+    if (!modTavrin::GetFieldInfo(QStringLiteral("LEN"), QStringLiteral("wr"), tag.toLower()).isValid())
+        return fallback;
+    return tag;
+}
+
+ResourceSaver::RowInput rowInput(const frmDocument& w, qint32 lRow)
+{
+    ResourceSaver::RowInput in;
+    in.lRow = lRow;
+    for (int c = 1; c <= ResourceSaver::kCols; ++c)
+        in.cells[c] = w.spdResources->Text(c, lRow);
+    const int idx = int(modZTQ::Val(in.cells[frmDocument::rcIndex]));
+    if (idx != 0) {
+        const ResourceTable::Entry& e = w.Resources.at(idx);
+        in.stored = ResourceSaver::StoredKey{e.sType, e.sCode, e.dtDate, e.dtTime, e.lLineID};
+    }
+    return in;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The save.
+
+void frmDocument::SaveData()
+{
+    // The main window's tests run the window on a store of their own.
+    if (!UsesDatabase()) {
+        bSaveOK = SaveDocument();
+        return;
+    }
+    // A save started from an event during another's yield does nothing.
+    if (g_run)
+        return;
+    bSaveOK = false;
+    if (!ValidatePriority() || !ValidateLocation() || !ValidateRows())
+        return;
+    bSaveOK = true;
+    platform::yield();
+
+    SaveRun run;
+    g_run = &run;
+    bool committed = false;
+    {
+        platform::WaitCursor wait;
+        CalcTotals();
+        clsDBTransaction transaction;
+        UpdateWOHeader();
+        platform::yield();
+        SaveDataRES();
+        SaveDataWR();
+        SaveAllLinks();
+        UpdateProject();
+        committed = !run.failed && transaction.commit();
+        // A commit the server refused has not been shown yet.
+        if (!run.failed && !committed && !transaction.error().isEmpty())
+            modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), transaction.error(), 0);
+    }
+    g_run = nullptr;
+    if (!committed) {
+        bSaveOK = false;
+        return;
+    }
+
+    // The window takes what was written.
+    for (const ResourceSaver::RowOutcome& o : run.rows) {
+        const int idx = int(modZTQ::Val(spdResources->Text(rcIndex, o.lRow)));
+        if (o.entry == ResourceSaver::RowPlan::Entry::Append) {
+            ResourceTable::Entry e;
+            e.sType = o.newKey.sType;
+            e.sCode = o.newKey.sCode;
+            e.dtDate = o.newKey.dtDate;
+            e.dtTime = o.newKey.dtTime;
+            e.lLineID = o.newKey.lLineID;
+            e.sPartLoc = spdResources->Text(rcPartLoc, o.lRow);
+            e.sDesc = spdResources->Text(rcDesc, o.lRow);
+            spdResources->SetText(rcIndex, o.lRow, QString::number(Resources.Append(e)));
+        } else if (o.entry == ResourceSaver::RowPlan::Entry::Rekey && idx != 0) {
+            ResourceTable::Entry& e = Resources.at(idx);
+            e.sCode = o.newKey.sCode;
+            e.dtDate = o.newKey.dtDate;
+            e.dtTime = o.newKey.dtTime;
+        }
+        for (auto it = o.cells.cbegin(); it != o.cells.cend(); ++it)
+            spdResources->SetText(it.key(), o.lRow, it.value());
+    }
+    if (run.handOver) {
+        const qint32 wo = qint32(modZTQ::Val(fptWO->Text()));
+        for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {
+            OpenDocEntry* e = modTavrin::OpenDoc(slot);
+            if (e && e->lWOID == wo) {
+                e->bRefresh = true;
+                e->sAuthorized = fptReq->Text();
+                e->sContact = fptReq->Text();
+                e->sBlID = fptBldg->Text();
+                break;
+            }
+        }
+    }
+    if (run.assignedCFWritten)
+        sAssignedCF = run.assignedCF;
+
+    if (sStatus == QLatin1String("Com")) {
+        modTavrin::DebitParts(sKey, false);
+        ReReadPartRows();
+    }
+    UpdateSearchSpread();
+    Journal.Clear();
+    bFormDirty = false;
+    platform::yield();
+}
+
+// After the debit: the part rows' debited flag, status and running
+// reservation as stored, so that a later save from this window writes them back unchanged.
+void frmDocument::ReReadPartRows()
+{
+    for (qint32 r = 1; r <= kResRows; ++r) {
+        if (spdResources->Text(rcType, r) != QLatin1String("PART") || RowGone(r))
+            continue;
+        const int idx = int(modZTQ::Val(spdResources->Text(rcIndex, r)));
+        if (idx == 0)
+            continue;
+        const ResourceTable::Entry& e = Resources.at(idx);
+        const QString sql = ResourceSaver::PartReadBack(gsOptPartsMode, sKey,
+                                                        ResourceSaver::StoredKey{e.sType, e.sCode, e.dtDate,
+                                                                                 e.dtTime, e.lLineID});
+        clsDBINST q;
+        q.sSql(sql);
+        if (!goDB().SnapshotOK(q.inst))
+            continue;
+        spdResources->SetText(21, r, goDB().GetField(QStringLiteral("debited"), q.inst));
+        spdResources->SetText(26, r, goDB().GetField(QStringLiteral("status"), q.inst));
+        spdResources->SetText(rcReserved, r, goDB().GetField(QStringLiteral("qty_running_reserved"), q.inst));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The checks.
+
+bool frmDocument::ValidatePriority()
+{
+    if (lblPriDesc->Text() == QLatin1String("* INVALID *")) {
+        modZTQ::ShowMessage(QStringLiteral("Invalid Priority code."),
+                            QStringLiteral("Check information entered for the priority code to make sure it is correct."),
+                            0);
+        return false;
+    }
+    return true;
+}
+
+bool frmDocument::ValidateLocation()
+{
+    const QString bl = fptBldg->Text();
+    const QString fl = fptFloor->Text();
+    const QString rm = fptRoom->Text();
+    if (!bl.isEmpty() && !fl.isEmpty()) {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select * from FL where bl_id = ") + quotedText(bl) + QStringLiteral(" and fl_id = ") +
+               quotedText(fl));
+        if (!goDB().SnapshotOK(q.inst)) {
+            modZTQ::ShowMessage(
+                QStringLiteral("Invalid Building or Floor code."),
+                QStringLiteral("Check information entered for the building and floor codes to make sure it is correct."), 0);
+            return false;
+        }
+    }
+    if (!bl.isEmpty() && !fl.isEmpty() && !rm.isEmpty()) {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select * from RM where bl_id = ") + quotedText(bl) + QStringLiteral(" and fl_id = ") +
+               quotedText(fl) + QStringLiteral(" and rm_id = ") + quotedText(rm));
+        if (!goDB().SnapshotOK(q.inst)) {
+            modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
+                                QStringLiteral("Check information entered for the building, floor and room codes to "
+                                               "make sure it is correct."),
+                                0);
+            return false;
+        }
+    }
+    if (!bl.isEmpty() && !fptSite->Text().isEmpty()) {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select site_id from BL where bl_id = ") + quotedText(bl));
+        if (goDB().SnapshotOK(q.inst) && goDB().GetField(QStringLiteral("site_id"), q.inst) != fptSite->Text()) {
+            modZTQ::ShowMessage(QStringLiteral("Invalid Site code."),
+                                QStringLiteral("Check information entered for the site code to make sure it is correct."),
+                                0);
+            return false;
+        }
+    }
+    if (fptSite->Text().isEmpty())
+        FillSiteFromBuilding(bl);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The work order header.
+
+void frmDocument::UpdateWOHeader()
+{
+    if (qint64(modZTQ::Val(fptWO->Text())) == 0)
+        return;
+    platform::WaitCursor wait;
+    const QString wo = idOf(fptWO->Text());
+    bool emptyAuthorized = false;
+    bool emptyContact = false;
+    bool emptyDescription = false;
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select name_authorized, bl_id, name_of_contact, description from WO where wo_id = ") + wo);
+        if (goDB().SnapshotOK(q.inst)) {
+            emptyAuthorized = goDB().GetField(QStringLiteral("name_authorized"), q.inst).trimmed().isEmpty();
+            emptyContact = goDB().GetField(QStringLiteral("name_of_contact"), q.inst).trimmed().isEmpty();
+            emptyDescription = goDB().GetField(QStringLiteral("description"), q.inst).trimmed().isEmpty();
+        }
+    }
+    const QString req = fptReq->Text();
+    QString sql = QStringLiteral("update WO set ");
+    if (!req.isEmpty() && (sStatus.startsWith(QLatin1Char('H')) || sStatus.startsWith(QLatin1Char('I'))) &&
+        emptyAuthorized)
+        sql += QStringLiteral("name_authorized = ") + quotedText(req) + QStringLiteral(", ");
+    if (!fptBldg->Text().isEmpty())
+        sql += QStringLiteral("bl_id = ") + quotedText(fptBldg->Text()) + QStringLiteral(", ");
+    if (!req.isEmpty() && emptyContact)
+        sql += QStringLiteral("name_of_contact = ") + quotedText(req) + QStringLiteral(", ");
+    if (!fptProbType->Text().isEmpty() && emptyDescription)
+        sql += QStringLiteral("description = ") + quotedText(fptProbType->Text()) + QStringLiteral(", ");
+    sql += QStringLiteral("wo_type = ") + quotedText(gsOptDefWOType) + QStringLiteral(" where wo_id = ") + wo;
+    if (exec(sql) && g_run)
+        g_run->handOver = true;
+}
+
+// ---------------------------------------------------------------------------
+// The resource rows.
+
+void frmDocument::SaveDataRES()
+{
+    platform::WaitCursor wait;
+    for (qint32 r = 1; r <= kResRows && !runFailed(); ++r) {
+        const QString state = spdResources->Text(rcState, r);
+        if (state.isEmpty() || state == kStateRetired)
+            continue;
+        const QString word = spdResources->Text(rcType, r);
+        if (word == QLatin1String("TRADE"))
+            SaveDataREStrade(r);
+        else if (word == QLatin1String("TOOL"))
+            SaveDataREStool(r);
+        else if (word == QLatin1String("PART"))
+            SaveDataRESpart(r);
+        else if (word == QLatin1String("LABOR"))
+            SaveDataRESlabor(r);
+        else if (word == QLatin1String("T-TYPE"))
+            SaveDataREStype(r);
+        else if (word == QLatin1String("OTHER"))
+            SaveDataRESother(r);
+        else if (g_run) {
+            // Not written; its state is cleared all the same.
+            ResourceSaver::RowOutcome o;
+            o.lRow = r;
+            o.cells.insert(rcState, state == kStateDeleted ? kStateRetired : QString());
+            g_run->rows << o;
+        }
+    }
+}
+
+// Each kind's saver writes its one row through the table-driven saver.
+void frmDocument::SaveResourceRow(qint32 lRow)
+{
+    if (runFailed())
+        return;
+    ResourceSaver::Services services = ResourceSaver::DatabaseServices();
+    services.run = exec;
+    const auto discard = services.discard;
+    services.discard = [discard](const QString& recNo) {
+        if (runFailed())
+            return false;
+        const bool ok = discard(recNo);
+        if (!ok && g_run)
+            g_run->failed = true;
+        return ok;
+    };
+    const ResourceSaver::PassResult r =
+        ResourceSaver::SavePass({rowInput(*this, lRow)}, sKey, gsOptPartsMode, services);
+    if (!r.ok) {
+        if (g_run)
+            g_run->failed = true;
+        return;
+    }
+    if (g_run)
+        g_run->rows += r.rows;
+}
+
+void frmDocument::SaveDataREStrade(qint32 lRow) { SaveResourceRow(lRow); }
+void frmDocument::SaveDataREStool(qint32 lRow) { SaveResourceRow(lRow); }
+void frmDocument::SaveDataRESpart(qint32 lRow) { SaveResourceRow(lRow); }
+void frmDocument::SaveDataRESother(qint32 lRow) { SaveResourceRow(lRow); }
+void frmDocument::SaveDataRESlabor(qint32 lRow) { SaveResourceRow(lRow); }
+void frmDocument::SaveDataREStype(qint32 lRow) { SaveResourceRow(lRow); }
+
+// ---------------------------------------------------------------------------
+// The request row.
+
+QString frmDocument::RequestUpdateStatement() const
+{
+    double laborHours = 0;
+    for (qint32 r = 1; r <= kResRows; ++r)
+        if (spdResources->Text(rcType, r) == QLatin1String("LABOR") && !RowGone(r))
+            laborHours += modZTQ::Val(spdResources->Text(23, r));
+    const bool statusChanged = sStatus != sOldStatus;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString woText = fptWO->Text().trimmed();
+
+    QStringList s;
+    const auto set = [&s](const char* column, const QString& value) {
+        s << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+    };
+    set("requestor", textOrNull(fptReq->Text()));
+    set("tvn_requestor_alt", textOrNull(fptReqAlt->Text()));
+    set("eq_id", textOrNull(fptEq->Text()));
+    set("prob_type", textOrNull(fptProbType->Text()));
+    set("location", quotedText(fptLocation->Text()));
+    set("site_id", textOrNull(fptSite->Text()));
+    set("bl_id", textOrNull(fptBldg->Text()));
+    set("fl_id", textOrNull(fptFloor->Text()));
+    set("rm_id", textOrNull(fptRoom->Text()));
+    set("wo_id", woText.isEmpty() ? QStringLiteral("null")
+                                  : QLatin1Char('\'') + QString::number(qint64(modZTQ::Val(woText))) + QLatin1Char('\''));
+    set("project_id", textOrNull(fptProject->Text()));
+    set("phone", quotedText(fptPhone->Text()));
+    set("tvn_notes", quotedText(txtNotes->toPlainText()));
+    set("cf_notes", quotedText(txtCFnotes->toPlainText()));
+    set("act_labor_hours", platform::odbc::formatDouble(laborHours));
+    set("date_requested", dateOf(fpdRequested->Value()));
+    set("time_requested", timeOf(fpdRequested->Value()));
+    set("date_assigned", dateOf(fpdAssigned->Value()));
+    set("time_assigned", timeOf(fpdAssigned->Value()));
+    set("date_est_completion", dateOf(fpdEstCompletion->Value()));
+    set("date_completed", dateOf(fpdCompleted->Value()));
+    set("time_completed", timeOf(fpdCompleted->Value()));
+    if (statusChanged) {
+        set("date_stat_chg", dateOf(now));
+        set("time_stat_chg", timeOf(now));
+    }
+    set("tvn_syncflagUpdate", QStringLiteral("'U'"));
+    set("tr_id", textOrNull(fptTrade->Text()));
+    set("completed_by", textOrNull(fptCompletedBy->Text()));
+    set("cost_est_labor", SingleText(Totals.cost_est_labor));
+    set("cost_est_parts", SingleText(Totals.cost_est_parts));
+    set("cost_est_tools", SingleText(Totals.cost_est_tools));
+    set("cost_est_other", SingleText(Totals.cost_est_other));
+    set("cost_est_total", SingleText(Totals.cost_est_total));
+    set("cost_labor", SingleText(Totals.cost_labor));
+    set("cost_parts", SingleText(Totals.cost_parts));
+    set("cost_tools", SingleText(Totals.cost_tools));
+    set("cost_other", SingleText(Totals.cost_other));
+    set("cost_total", SingleText(Totals.cost_total));
+    set("est_labor_hours", SingleText(Totals.est_labor_hours));
+    if (!fptDivision->Text().isEmpty() && !fptDepartment->Text().isEmpty()) {
+        set("dv_id", quotedText(fptDivision->Text()));
+        set("dp_id", quotedText(fptDepartment->Text()));
+    }
+    if (!fptAccountCode->Text().isEmpty())
+        set("ac_id", quotedText(fptAccountCode->Text()));
+    set("vn_id", textOrNull(fptVendor->Text()));
+    set("tvn_eq_maintdept", textOrNull(fptMaintDept->Text()));
+    set("cause_type", textOrNull(fptCause->Text()));
+    set("repair_type", textOrNull(fptRepair->Text()));
+    // Priority, meter and down time are numbers: null when empty.
+    set("priority", textOrNull(fptPri->Text()));
+    set("curr_meter_val", quotedNumber(fpddCurMeter));
+    set("down_time", quotedNumber(fpdsDownTime));
+    set("po_number", textOrNull(fptPO->Text()));
+    s << optionColumn(fptOption1, QStringLiteral("option1")) + QStringLiteral(" = ") + quotedText(fptOption1->Text());
+    s << optionColumn(fptOption2, QStringLiteral("option2")) + QStringLiteral(" = ") + quotedText(fptOption2->Text());
+    set("status", quotedText(sStatus));
+    set("tvn_instance", QStringLiteral("Null"));
+    set("description", quotedText(txtDesc->toPlainText()));
+    return QStringLiteral("update WR set ") + s.join(QStringLiteral(", ")) + QStringLiteral(" where wr_id = ") +
+           idOf(sKey);
+}
+
+void frmDocument::SaveDataWR()
+{
+    if (runFailed())
+        return;
+    platform::WaitCursor wait;
+    if (!exec(RequestUpdateStatement()))
+        return;
+    goDB().bLastDirectOK = true;
+    const QString list = modTavrinCommon::UpdateAssignedCF(nullptr, sKey, giAssignedCFLen);
+    if (!goDB().bLastDirectOK) {
+        if (g_run)
+            g_run->failed = true;
+        return;
+    }
+    if (g_run) {
+        g_run->assignedCF = list;
+        g_run->assignedCFWritten = true;
+    } else {
+        sAssignedCF = list;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Project codes.
+
+void frmDocument::UpdateProject()
+{
+    if (fptProject->Text().isEmpty())
+        return;
+    for (const char* table : {"WRTR", "WRTL", "WRPT", "WRCF", "WRTT"})
+        exec(QStringLiteral("update ") + QString::fromLatin1(table) + QStringLiteral(" set project_id = ") +
+             quotedText(fptProject->Text()) + QStringLiteral(" where wr_id = ") + idOf(sKey));
+}
+
+// ---------------------------------------------------------------------------
+// The status-change notice.
+
+void frmDocument::SendEmail()
+{
+    StatusNotice::Request r;
+    r.pmp = fptPMP->Text();
+    r.requestor = fptReq->Text();
+    r.instance = sInstance;
+    r.oldStatus = sOldStatus;
+    r.newStatus = sStatus;
+    r.wrKey = sKey;
+    r.woText = fptWO->Text();
+    r.saveOK = bSaveOK;
+    r.alreadySent = bEmailSent;
+    StatusNotice::TakeOptions(r);
+    platform::mail::MapiMessages mapim;
+    const StatusNotice::Outcome out = StatusNotice::Send(r, NoticeServices ? NoticeServices(mapim)
+                                                                           : StatusNotice::ProgramServices(mapim));
+    if (out.oldStatusBlanked)
+        sOldStatus.clear();
+    if (out.sent)
+        bEmailSent = true;
+}
