@@ -156,7 +156,9 @@ void frmDocument::SaveData()
         platform::yield();
         SaveDataRES();
         SaveDataWR();
-        SaveAllLinks();
+        // The links stop the save at their first failed statement.
+        if (!runFailed() && !SaveAllLinks())
+            run.failed = true;
         UpdateProject();
         committed = !run.failed && transaction.commit();
         // A commit the server refused has not been shown yet.
@@ -191,6 +193,7 @@ void frmDocument::SaveData()
         for (auto it = o.cells.cbegin(); it != o.cells.cend(); ++it)
             spdResources->SetText(it.key(), o.lRow, it.value());
     }
+    CommitSavedLinks();
     if (run.handOver) {
         const qint32 wo = qint32(modZTQ::Val(fptWO->Text()));
         for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {
