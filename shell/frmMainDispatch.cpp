@@ -13,10 +13,12 @@
 #include "platform/ui.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
+#include "shell/frmGenericUpdate.h"
 #include "shell/frmOptions.h"
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusPrint.h"
+#include "workorder/frmNewWR.h"
 #include "workrequest/modTavrinDocWindows.h"
 
 void frmMain::BuildCommandTable()
@@ -63,6 +65,7 @@ void frmMain::BuildCommandTable()
     modMenus::RegisterHelpCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
+    frmGenericUpdate::RegisterCommands(m_commands);
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)
@@ -89,16 +92,7 @@ void frmMain::mpNextNew()
 
 void frmMain::mpNew()
 {
-    const qint16 mode = qint16(modZTQ::Val(gsOptBypassNewIssue));
-    // The chooser of the kind of new document (frmNewWR) is not built yet:
-    // until it is, New makes the document the bypass option names, as it does
-    // when the chooser is bypassed.
-    QString none;
-    modTavrin::NewDocument(mode, none, true, false);
-    giLastNewMode = mode;
-    gsLastNewWO.clear();
-    gbLastNewIssue = true;
-    gbLastNewCompleted = false;
+    modTavrin::mpNewChooser();
 }
 
 namespace {

@@ -1,0 +1,371 @@
+#include "workorder/frmAssignResources.h"
+
+#include "core/MainWindowLink.h"
+#include "core/ProjectWindows.h"
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinCommon.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinRecords.h"
+#include "core/modTavrinSchema.h"
+#include "core/modTavrinWindows.h"
+#include "core/modZTQ.h"
+#include "platform/ui.h"
+#include "shell/frmLookup.h"
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+#include "workorder/frmCloseOut.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxRows = 1000;
+const QList<double> kDefaultWidths = {5, 11.25, 11.25, 16.5, 15, 7.5, 18, 20, 10, 14.3, 10, 10, 15, 15, 15};
+const QStringList kHeadings = {"ID", "Status", "Assigned Craftsperson", "Description", "Date", "Problem Type",
+                               "Requestor", "Bldg/Flr/Rm", "Equip", "Phone", "Work Order", "Trade",
+                               "Service Contact", "Priority"};
+
+QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\WRAR"); }
+
+} // namespace
+
+frmAssignResources::frmAssignResources(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmAssignResources"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_caption = QStringLiteral("Assign Craftperson to Work Request(s)");
+    setWindowTitle(m_caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* fields = new QGridLayout;
+    lblStatus = new QLabel(QStringLiteral("Please select the craftsperson below."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    chkDoNotAssign =
+        new QCheckBox(QStringLiteral("Do not assign if there already is a craftsperson assigned to the Work Request."), this);
+    chkDoNotAssign->setObjectName(QStringLiteral("chkDoNotAssign"));
+    chkDoNotAssign->setChecked(true);
+    lblCF = new QLabel(QStringLiteral("Craftsperson:"), this);
+    fptCF = new fpText(this);
+    fptCF->setObjectName(QStringLiteral("fptCF"));
+    fptCF->SetButtonStyle(fpField::LookupButton);
+    fields->addWidget(lblStatus, 0, 0, 1, 2);
+    fields->addWidget(chkDoNotAssign, 1, 0, 1, 2);
+    fields->addWidget(lblCF, 2, 0);
+    fields->addWidget(fptCF, 2, 1);
+    top->addLayout(fields, 1);
+    auto* buttons = new QVBoxLayout;
+    cmdProcess = new QPushButton(QStringLiteral("&Assign"), this);
+    cmdProcess->setObjectName(QStringLiteral("cmdProcess"));
+    cmdProcess->setEnabled(false);
+    cmdClose = new QPushButton(QStringLiteral("Exit"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addWidget(cmdProcess);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    layout->addLayout(top);
+    auto* fraProgress = new QGroupBox(QStringLiteral("Progress"), this);
+    auto* progressLayout = new QHBoxLayout(fraProgress);
+    pbOverall = new QProgressBar(fraProgress);
+    pbOverall->setObjectName(QStringLiteral("pbOverall"));
+    pbOverall->setRange(0, 100);
+    pbOverall->setValue(0);
+    progressLayout->addWidget(new QLabel(QStringLiteral("Update:"), fraProgress));
+    progressLayout->addWidget(pbOverall, 1);
+    layout->addWidget(fraProgress);
+    auto* fraWR = new QGroupBox(QStringLiteral("Work Requests"), this);
+    auto* wrLayout = new QVBoxLayout(fraWR);
+    spdWR = new SpreadGrid(fraWR);
+    spdWR->setObjectName(QStringLiteral("spdWR"));
+    spdWR->SetMaxCols(14);
+    spdWR->SetMaxRows(0);
+    spdWR->SetOperationMode(SpreadGrid::OperationMode::ReadOnly);
+    wrLayout->addWidget(spdWR);
+    layout->addWidget(fraWR, 1);
+
+    connect(cmdProcess, &QPushButton::clicked, this, [this]() { cmdProcess_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this]() { cmdClose_Click(); });
+    connect(fptCF, &fpField::LookupClick, this, [this]() { fptCF_ButtonHit(); });
+    connect(fptCF, &fpField::KeyPress, this, [this](int& key) {
+        if (key == 13) {
+            key = 0;
+            fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
+        }
+    });
+    connect(fptCF, &fpField::LostFocus, this, [this]() {
+        if (!m_running)
+            fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
+    });
+}
+
+frmAssignResources::~frmAssignResources()
+{
+    if (m_loaded && !m_unloaded)
+        Form_Unload();
+}
+
+void frmAssignResources::Show()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        ProjectWindows::Join(this);
+        Form_Load();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmAssignResources::Form_Load()
+{
+    platform::yield();
+    m_firstActivation = true;
+    move(0, 0);
+    spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
+    spdWR->SetUserChangedWidths(false);
+    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+}
+
+bool frmAssignResources::event(QEvent* e)
+{
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate && m_loaded && !m_unloaded && !m_running)
+        Form_Activate();
+    return handled;
+}
+
+void frmAssignResources::Form_Activate()
+{
+    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        modTavrin::AddWindowTool(nullptr, m_caption);
+    } else {
+        modTavrin::CheckWindowTool(nullptr, m_caption);
+    }
+    RefreshRequests();
+}
+
+void frmAssignResources::RefreshRequests()
+{
+    InitSpreadWR();
+    LoadRequests();
+    const bool refused = m_refusal == QLatin1String("WR");
+    if (refused)
+        lblStatus->setText(QStringLiteral("It appears that one of the Work Request(s) you selected is open in a "
+                                          "window.  Please close all open Work Request windows."));
+    lblCF->setVisible(!refused);
+    fptCF->setVisible(!refused);
+    cmdProcess->setEnabled(false);
+}
+
+void frmAssignResources::InitSpreadWR()
+{
+    spdWR->SetMaxRows(0);
+    for (int c = 0; c < kHeadings.size(); ++c)
+        spdWR->SetText(c + 1, 0, kHeadings.at(c));
+}
+
+namespace {
+
+// The ids of a selected-keys list that are whole numbers, comma-joined.
+QString idList(const QString& sSelected)
+{
+    QStringList ids;
+    for (const QString& item : sSelected.mid(3).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString key = modZTQ::SqlKeyFromText(item.trimmed());
+        if (!key.isEmpty())
+            ids << key;
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+bool requestOpen(qint32 lWR)
+{
+    for (qint32 i = 1; i <= giOpenDocCount && i < gaOpenDocs.size(); ++i)
+        if (!gaOpenDocs.at(i).sDocKey.isEmpty() && gaOpenDocs.at(i).lWRID == lWR)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void frmAssignResources::LoadRequests()
+{
+    m_refusal.clear();
+    m_rows = 0;
+    const QString ids = idList(sSelected);
+    if (ids.isEmpty())
+        return;
+    platform::WaitCursor wait;
+    clsDBINST q;
+    q.sSql(QStringLiteral("select * from WR where wr_id in (") + modZTQ::OracleQuoteList(ids) + QStringLiteral(")"));
+    clsDB& db = goDB();
+    auto field = [&db, &q](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
+    int n = 0;
+    while (db.SnapshotOK(q.inst) && n < kMaxRows) {
+        const QString wr = field("wr_id");
+        if (requestOpen(qint32(modZTQ::Val(wr)))) {
+            m_refusal = QStringLiteral("WR");
+            m_rows = n;
+            spdWR->SetMaxRows(n);
+            return;
+        }
+        ++n;
+        spdWR->SetMaxRows(n);
+        const QString status = modTavrin::NormalizeStatusCode(field("status"));
+        const QStringList cells = {
+            QStringLiteral("WR-") + wr, goStatusLookup ? goStatusLookup->FindDescription(status) : QString(),
+            field("tvn_assigned_cf"), field("description"), field("date_requested"), field("prob_type"),
+            field("requestor"), field("bl_id") + QStringLiteral("-") + field("fl_id") + QStringLiteral("-") + field("rm_id"),
+            field("eq_id"), field("phone"), field("wo_id"), field("tr_id"), field("vn_id"), field("priority")};
+        for (int c = 0; c < cells.size(); ++c)
+            spdWR->SetText(c + 1, n, cells.at(c));
+        db.MoveNext(q.inst);
+    }
+    m_rows = n;
+    spdWR->SetMaxRows(n);
+}
+
+bool frmAssignResources::AnyListedRequestOpen() const
+{
+    for (int i = 1; i <= m_rows; ++i)
+        if (requestOpen(qint32(modZTQ::Val(spdWR->Text(1, i).mid(3)))))
+            return true;
+    return false;
+}
+
+void frmAssignResources::fptCF_ButtonHit()
+{
+    frmLookup dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Select CraftsPerson"));
+    dlg.sMode = QStringLiteral("2");
+    dlg.sTable = QStringLiteral("CF");
+    dlg.sKey = QStringLiteral("cf_id");
+    dlg.sDesc = QStringLiteral("cf_id;CraftsPerson Code");
+    dlg.sDesc2 = QStringLiteral("name;CraftsPerson Name");
+    dlg.exec();
+    if (!dlg.bCancel)
+        fptCF->SetText(dlg.sReturn);
+    if (!fptCF->Text().isEmpty()) {
+        lblStatus->setText(QStringLiteral("Click 'Assign' to assign this craftsperson to these work request(s)."));
+        cmdProcess->setEnabled(!m_running && m_refusal.isEmpty());
+    } else {
+        cmdProcess->setEnabled(false);
+    }
+    platform::yield();
+}
+
+void frmAssignResources::fptCF_Confirm(const QString& sReadyText)
+{
+    QString text = fptCF->Text();
+    modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
+    if (text != fptCF->Text())
+        fptCF->SetText(text);
+    if (!fptCF->Text().isEmpty()) {
+        lblStatus->setText(sReadyText);
+        cmdProcess->setEnabled(!m_running && m_refusal.isEmpty());
+    } else {
+        cmdProcess->setEnabled(false);
+    }
+}
+
+void frmAssignResources::cmdProcess_Click()
+{
+    if (m_running || fptCF->Text().isEmpty() || !m_refusal.isEmpty())
+        return;
+    // A request window opened since the last activation refuses as well.
+    if (AnyListedRequestOpen()) {
+        RefreshRequests();
+        return;
+    }
+    m_running = true;
+    cmdProcess->setEnabled(false);
+    cmdClose->setEnabled(false);
+    {
+        platform::WaitCursor wait;
+        for (int i = 1; i <= m_rows; ++i) {
+            pbOverall->setValue(int(double(i) / m_rows * 100));
+            m_currentWR = spdWR->Text(1, i).mid(3);
+            if (chkDoNotAssign->isChecked() && !spdWR->Text(3, i).isEmpty())
+                continue;
+            const QString text = AssignCraftsperson();
+            if (text.isNull()) {
+                modZTQ::ShowMessage(QStringLiteral("The craftsperson could not be assigned to Work Request ")
+                                        + m_currentWR + QStringLiteral("."),
+                                    goDB().sLastDirectError, 0);
+                break;
+            }
+            spdWR->SetText(3, i, text);
+        }
+    }
+    cmdClose->setEnabled(true);
+    cmdProcess->setEnabled(true);
+    m_running = false;
+}
+
+QString frmAssignResources::AssignCraftsperson()
+{
+    const QString id = modZTQ::SqlKeyFromText(m_currentWR);
+    if (id.isEmpty())
+        return QString();
+    const QDateTime now = QDateTime::currentDateTime();
+    clsDB& db = goDB();
+    db.sSqlDirect(QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned,tvn_syncflag) values (")
+                  + id + QStringLiteral(", '") + modZTQ::SqlEscape(fptCF->Text()) + QStringLiteral("', ")
+                  + modZTQ::SqlDate(now) + QStringLiteral(", ") + modZTQ::SqlTime(now) + QStringLiteral(",'I')"));
+    if (!db.bLastDirectOK)
+        return QString();
+    qint16 len = giAssignedCFLen;
+    QString text = modTavrinCommon::UpdateAssignedCF(nullptr, m_currentWR, len);
+    if (text.isNull())
+        text = QStringLiteral("");
+    UpdateSearchSpread(text);
+    return text;
+}
+
+void frmAssignResources::UpdateSearchSpread(const QString& sText)
+{
+    Q_UNUSED(sText);
+}
+
+void frmAssignResources::cmdClose_Click()
+{
+    if (!m_running)
+        close();
+}
+
+void frmAssignResources::closeEvent(QCloseEvent* e)
+{
+    if (m_running) {
+        e->ignore();
+        return;
+    }
+    Form_Unload();
+    e->accept();
+}
+
+void frmAssignResources::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (!m_firstActivation && MainLink::Get())
+        modTavrin::RemoveWindowTool(nullptr, m_caption);
+    gbCloseOutFromSearch = false;
+    if (spdWR->UserChangedWidths())
+        spdWR->SaveColWidths(formsKey(), 0, 14);
+}

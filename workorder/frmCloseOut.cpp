@@ -1,0 +1,783 @@
+#include "workorder/frmCloseOut.h"
+
+#include "core/MainWindowLink.h"
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinRecords.h"
+#include "core/modTavrinWindows.h"
+#include "core/modZTQ.h"
+#include "platform/odbcrecords.h"
+#include "platform/ui.h"
+#include "shell/frmLookup.h"
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+#include "widgets/ToolBarHost.h"
+#include "workrequest/frmDocument.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace modCloseOut {
+
+namespace {
+
+constexpr int kMaxRequests = 1000;
+
+QString nowDate() { return modZTQ::SqlDate(QDateTime::currentDateTime()); }
+QString nowTime() { return modZTQ::SqlTime(QDateTime::currentDateTime()); }
+
+SearchRemover& remover()
+{
+    static SearchRemover r;
+    return r;
+}
+
+bool isFinished(const QString& status)
+{
+    return status == QLatin1String("S") || status == QLatin1String("Com") || status == QLatin1String("Can");
+}
+
+} // namespace
+
+QString Blocks::State() const
+{
+    if (missing)
+        return QStringLiteral("NWO");
+    if (woOpen)
+        return QStringLiteral("WO");
+    if (latestWO)
+        return QStringLiteral("MWO");
+    if (wrOpen)
+        return QStringLiteral("X");
+    if (latestWR)
+        return QStringLiteral("MWR");
+    if (notCompleted)
+        return QStringLiteral("A");
+    return QString();
+}
+
+void LoadLatestIds(qint32& lLatestWR, qint32& lLatestWO)
+{
+    clsDB& db = goDB();
+    auto latest = [&db](const QString& sql) {
+        clsDBINST q;
+        q.sSql(sql);
+        // An empty table gives a null maximum: 0, which no id equals.
+        return db.SnapshotOK(q.inst) ? qint32(modZTQ::Val(db.GetField(QString(), q.inst))) : 0;
+    };
+    lLatestWR = latest(QStringLiteral("select max(wr_id) from WR"));
+    lLatestWO = latest(QStringLiteral("select max(wo_id) from WO"));
+}
+
+Blocks CheckOrder(const QString& sKey, QVector<OrderRequest>& requests)
+{
+    Blocks b;
+    requests.clear();
+    const qint32 lWO = qint32(modZTQ::Val(sKey));
+    const QString key = modZTQ::SqlKeyFromText(sKey);
+    if (key.isEmpty()) {
+        b.missing = true;
+        return b;
+    }
+    for (qint32 i = 1; i <= giOpenDocCount && i < gaOpenDocs.size(); ++i) {
+        const OpenDocEntry& e = gaOpenDocs.at(i);
+        if (!e.sDocKey.isEmpty() && e.lWOID == lWO && e.lWRID == 0)
+            b.woOpen = true;
+    }
+    platform::WaitCursor wait;
+    clsDB& db = goDB();
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select wo_id from WO where wo_id = ") + key);
+        b.missing = !db.SnapshotOK(q.inst);
+    }
+    if (b.missing || b.woOpen)
+        return b;
+    qint32 lLatestWR = 0, lLatestWO = 0;
+    LoadLatestIds(lLatestWR, lLatestWO);
+    if (lWO == lLatestWO) {
+        b.latestWO = true;
+        return b;
+    }
+    clsDBINST q;
+    q.sSql(QStringLiteral("select * from WR where wo_id = ") + key);
+    auto field = [&db, &q](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
+    while (db.SnapshotOK(q.inst) && requests.size() < kMaxRequests) {
+        OrderRequest r;
+        r.wr_id = field("wr_id");
+        const qint32 lWR = qint32(modZTQ::Val(r.wr_id));
+        for (qint32 i = 1; i <= giOpenDocCount && i < gaOpenDocs.size(); ++i)
+            if (!gaOpenDocs.at(i).sDocKey.isEmpty() && gaOpenDocs.at(i).lWRID == lWR)
+                b.wrOpen = true;
+        if (lWR == lLatestWR)
+            b.latestWR = true;
+        r.status = modTavrin::NormalizeStatusCode(field("status"));
+        if (!isFinished(r.status))
+            b.notCompleted = true;
+        const QString desc = goStatusLookup ? goStatusLookup->FindDescription(r.status) : QString();
+        r.cells = {QStringLiteral("WR-") + r.wr_id, desc, field("description"), field("date_requested"),
+                   field("prob_type"), field("requestor"),
+                   field("bl_id") + QStringLiteral("-") + field("fl_id") + QStringLiteral("-") + field("rm_id"),
+                   field("eq_id"), field("phone"), field("wo_id"), field("tr_id"), field("vn_id"),
+                   field("priority")};
+        requests << r;
+        db.MoveNext(q.inst);
+    }
+    return b;
+}
+
+void CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy)
+{
+    static const QStringList done = {"Com", "COM", "S", "Can", "CAN"};
+    for (const OrderRequest& r : requests) {
+        const QString id = modZTQ::SqlKeyFromText(r.wr_id);
+        if (id.isEmpty() || done.contains(r.status))
+            continue;
+        QString sql = QStringLiteral("update WR set date_completed = ") + nowDate() + QStringLiteral(", ")
+                      + QStringLiteral(" tvn_syncflagUpdate = 'U',") + QStringLiteral(" time_completed = ")
+                      + nowTime() + QStringLiteral(", ");
+        if (!sCompletedBy.isEmpty())
+            sql += QStringLiteral(" completed_by = '") + modZTQ::SqlEscape(sCompletedBy) + QStringLiteral("', ");
+        sql += QStringLiteral(" status = 'Com' where wr_id = ") + id;
+        goDB().sSqlDirect(sql);
+    }
+}
+
+void SetWOCompletion(const QString& sKey, const QString& sCompletedBy)
+{
+    const QString key = modZTQ::SqlKeyFromText(sKey);
+    if (key.isEmpty())
+        return;
+    bool stamp = false;
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select date_completed from WO where wo_id = ") + key);
+        stamp = goDB().SnapshotOK(q.inst) && goDB().GetField(QStringLiteral("date_completed"), q.inst).isEmpty();
+    }
+    if (!stamp)
+        return;
+    QString sql = QStringLiteral("update WO set date_completed = ") + nowDate() + QStringLiteral(", ");
+    if (!sCompletedBy.isEmpty())
+        sql += QStringLiteral(" completed_by = '") + modZTQ::SqlEscape(sCompletedBy) + QStringLiteral("', ");
+    sql += QStringLiteral(" time_completed = ") + nowTime() + QStringLiteral(" ") + QStringLiteral(" where wo_id = ")
+           + key;
+    goDB().sSqlDirect(sql);
+}
+
+namespace {
+
+// The sync bookkeeping; false at the first statement that failed.
+bool markSyncDeleted(const QString& sList)
+{
+    static const char* const tables[] = {"WR", "WRCF", "WRTL", "WRTT", "WRTR", "WRPT", "TVN_WRPT"};
+    clsDB& db = goDB();
+    for (const char* t : tables) {
+        QStringList numbers;
+        {
+            clsDBINST q;
+            q.sSql(QStringLiteral("SELECT tvn_syncrecno From ") + QLatin1String(t) + QStringLiteral(" WHERE (wr_id in (")
+                   + sList + QStringLiteral("))"));
+            while (db.SnapshotOK(q.inst)) {
+                numbers << db.GetField(QStringLiteral("tvn_syncrecno"), q.inst);
+                db.MoveNext(q.inst);
+            }
+        }
+        for (const QString& n : numbers) {
+            if (modZTQ::SqlKeyFromText(n).isEmpty())
+                continue;
+            modTavrin::DiscardConflict(n);
+            if (!db.bLastDirectOK)
+                return false;
+        }
+    }
+    db.sSqlDirect(QStringLiteral("delete From TVN_CONFLICTS WHERE (wr_id in (") + sList + QStringLiteral("))"));
+    return db.bLastDirectOK;
+}
+
+} // namespace
+
+void MarkSyncDeleted(const QString& sList)
+{
+    if (!sList.isEmpty())
+        markSyncDeleted(modZTQ::OracleQuoteList(sList));
+}
+
+QStringList TableColumns(const QString& sTable)
+{
+    QStringList columns;
+    auto conn = goDB().DataConnection();
+    if (!conn)
+        return columns;
+    platform::odbc::Records r;
+    platform::odbc::Error e;
+    if (!platform::odbc::readRecords(conn, QStringLiteral("select * from ") + sTable + QStringLiteral(" where 1 = 0"),
+                                     r, e))
+        return columns;
+    for (const platform::odbc::FieldInfo& f : r.fields)
+        columns << f.name;
+    return columns;
+}
+
+QString CopyStatement(const QString& sLive, const QString& sHistory, const QStringList& columns,
+                      const QString& sWhere)
+{
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("INSERT INTO ") + sHistory + QStringLiteral(" (") + list + QStringLiteral(") SELECT ")
+           + list + QStringLiteral(" FROM ") + sLive + QStringLiteral(" WHERE ") + sWhere;
+}
+
+const QVector<HistoryPair>& RequestHistoryTables()
+{
+    static const QVector<HistoryPair> pairs = {
+        {"WRCF", "HWRCF"}, {"WRPT", "HWRPT"}, {"TVN_WRPT", "TVN_HWRPT"}, {"TVN_LINKS", "TVN_HLINKS"},
+        {"WRTL", "HWRTL"}, {"WRTR", "HWRTR"}, {"WRTT", "HWRTT"}};
+    return pairs;
+}
+
+QString CloseOutOrder(const QString& sKey, const std::function<void(int)>& progress)
+{
+    auto step = [&progress](int value) {
+        if (progress)
+            progress(value);
+    };
+    const QString id = modZTQ::SqlKeyFromText(sKey);
+    if (id.isEmpty())
+        return QStringLiteral("\"") + sKey + QStringLiteral("\" is not a work order id.");
+    step(25);
+    // Read before the transaction: the read yields to the message loop, and
+    // nothing else may write on the connection while the transaction is open.
+    const QString requestList = modTavrin::GetWRListForWO(sKey);
+    const qsizetype requestCount = requestList.isEmpty() ? 0 : requestList.count(QLatin1Char(',')) + 1;
+    const QString L = modZTQ::OracleQuoteList(requestList);
+    const QString byOrder = QStringLiteral("(wo_id = ") + id + QStringLiteral(")");
+    const QString byRequests = QStringLiteral("(wr_id in (") + L + QStringLiteral("))");
+
+    clsDBTransaction t;
+    if (!t.active())
+        return QStringLiteral("There is no connection to the database.");
+    clsDB& db = goDB();
+    QString failure;
+    // Runs one statement; false (the reason kept) when it failed or, with
+    // `rows` 0 or more, touched another number of rows (a driver that cannot
+    // tell counts as agreeing).
+    auto run = [&](const QString& sql, qint64 rows) {
+        db.sSqlDirect(sql);
+        if (!db.bLastDirectOK) {
+            failure = db.sLastDirectError.isEmpty() ? sql : db.sLastDirectError;
+            return false;
+        }
+        if (rows >= 0 && db.lLastDirectRows >= 0 && db.lLastDirectRows != rows) {
+            failure = QStringLiteral("%1 rows instead of %2: %3").arg(db.lLastDirectRows).arg(rows).arg(sql);
+            return false;
+        }
+        return true;
+    };
+    auto copy = [&](const QString& live, const QString& history, const QString& where, qint64 rows,
+                    qint64* copied) {
+        const QStringList columns = TableColumns(live);
+        if (columns.isEmpty()) {
+            failure = QStringLiteral("The columns of ") + live + QStringLiteral(" cannot be read.");
+            return false;
+        }
+        if (!run(CopyStatement(live, history, columns, where), rows))
+            return false;
+        if (copied)
+            *copied = db.lLastDirectRows;
+        return true;
+    };
+
+    step(30);
+    if (!run(QStringLiteral("update WO set tvn_instance = null where ") + byOrder, 1))
+        return failure;
+    if (!copy(QStringLiteral("WO"), QStringLiteral("HWO"), byOrder, 1, nullptr))
+        return failure;
+    if (requestCount > 0) {
+        if (!markSyncDeleted(L))
+            return db.sLastDirectError.isEmpty() ? QStringLiteral("The sync bookkeeping failed.") : db.sLastDirectError;
+        step(33);
+        if (!run(QStringLiteral("update WR set") + QStringLiteral(" date_stat_chg = ") + nowDate()
+                     + QStringLiteral(", ") + QStringLiteral(" time_stat_chg = ") + nowTime() + QStringLiteral(", ")
+                     + QStringLiteral(" status = 'Clo' WHERE ") + byRequests,
+                 requestCount))
+            return failure;
+        step(35);
+        if (!copy(QStringLiteral("WR"), QStringLiteral("HWR"), byRequests, requestCount, nullptr))
+            return failure;
+        static const int progressOf[][2] = {{40, 43}, {45, 47}, {50, 52}, {55, 57}, {60, 65}, {67, 70}, {72, 75}};
+        int i = 0;
+        for (const HistoryPair& p : RequestHistoryTables()) {
+            step(progressOf[i][0]);
+            qint64 copied = -1;
+            if (!copy(QLatin1String(p.live), QLatin1String(p.history), byRequests, -1, &copied))
+                return failure;
+            step(progressOf[i][1]);
+            if (!run(QStringLiteral("delete from ") + QLatin1String(p.live) + QStringLiteral(" WHERE ") + byRequests,
+                     copied))
+                return failure;
+            ++i;
+        }
+        step(78);
+        if (!run(QStringLiteral("delete from WR WHERE ") + byRequests, requestCount))
+            return failure;
+    }
+    step(80);
+    if (!run(QStringLiteral("delete from WO WHERE (wo_id =") + id + QStringLiteral(")"), 1))
+        return failure;
+    step(85);
+    if (!run(QStringLiteral("update HWO set date_closed = ") + nowDate() + QStringLiteral(", ")
+                 + QStringLiteral(" time_closed = ") + nowTime() + QStringLiteral(" ") + QStringLiteral(" where wo_id = ")
+                 + id + QStringLiteral(" and date_closed is null"),
+             -1))
+        return failure;
+    if (!t.commit())
+        return t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+    return QString();
+}
+
+void SetSearchRemover(SearchRemover r)
+{
+    remover() = std::move(r);
+}
+
+void RemoveFromSearch(const QString& sList)
+{
+    if (!remover())
+        return;
+    QString list = sList;
+    for (qint32 i = 1;; ++i) {
+        const QString item = modZTQ::GetToken(list, QLatin1Char(','), i).trimmed();
+        if (item.isEmpty())
+            break;
+        remover()(item);
+    }
+}
+
+} // namespace modCloseOut
+
+// ---------------------------------------------------------------------------
+// The window.
+
+namespace {
+
+QPointer<frmCloseOut>& instance()
+{
+    static QPointer<frmCloseOut> p;
+    return p;
+}
+
+const QString kFormKey = QStringLiteral("WOCO");
+const QList<double> kDefaultWidths = {5, 11.25, 16.5, 15, 7.5, 18, 20, 10, 14.3, 10, 10, 15, 15, 15, 12};
+const QStringList kHeadings = {"ID", "Status", "Description", "Date", "Problem Type", "Requestor", "Bldg/Flr/Rm",
+                               "Equip", "Phone", "Work Order", "Trade", "Service Contact", "Priority"};
+
+QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\") + kFormKey; }
+
+} // namespace
+
+frmCloseOut::frmCloseOut(QWidget* parent)
+    : ChildForm(kFormKey, parent)
+{
+    setObjectName(QStringLiteral("frmCloseOut"));
+    setWindowTitle(QStringLiteral("Close Out Work Order"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* fraStatus = new QGroupBox(QStringLiteral("Work Order Status"), this);
+    auto* statusLayout = new QGridLayout(fraStatus);
+    lblStatus = new QLabel(fraStatus);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    chkCloseWR = new QCheckBox(QStringLiteral("Auto-complete any open Work Requests"), fraStatus);
+    chkCloseWR->setObjectName(QStringLiteral("chkCloseWR"));
+    chkCloseWR->setChecked(true);
+    lblCompletedBy = new QLabel(QStringLiteral("Completed By:"), fraStatus);
+    fptCompletedBy = new fpText(fraStatus);
+    fptCompletedBy->setObjectName(QStringLiteral("fptCompletedBy"));
+    fptCompletedBy->SetButtonStyle(fpField::LookupButton);
+    statusLayout->addWidget(lblStatus, 0, 0, 1, 2);
+    statusLayout->addWidget(chkCloseWR, 1, 0, 1, 2);
+    statusLayout->addWidget(lblCompletedBy, 2, 0);
+    statusLayout->addWidget(fptCompletedBy, 2, 1);
+
+    auto* buttons = new QVBoxLayout;
+    cmdCloseOut = new QPushButton(QStringLiteral("&Close Out"), this);
+    cmdCloseOut->setObjectName(QStringLiteral("cmdCloseOut"));
+    cmdCompleteAll = new QPushButton(QStringLiteral("Complete &All"), this);
+    cmdCompleteAll->setObjectName(QStringLiteral("cmdCompleteAll"));
+    cmdClose = new QPushButton(QStringLiteral("Exit"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    buttons->addWidget(cmdCloseOut);
+    buttons->addWidget(cmdCompleteAll);
+    buttons->addWidget(cmdClose);
+    buttons->addStretch();
+
+    auto* fraProgress = new QGroupBox(QStringLiteral("Progress"), this);
+    auto* progressLayout = new QGridLayout(fraProgress);
+    pbOverall = new QProgressBar(fraProgress);
+    pbOverall->setObjectName(QStringLiteral("pbOverall"));
+    pbUpdate = new QProgressBar(fraProgress);
+    pbUpdate->setObjectName(QStringLiteral("pbUpdate"));
+    for (QProgressBar* bar : {pbOverall, pbUpdate}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    progressLayout->addWidget(new QLabel(QStringLiteral("Close Out:"), fraProgress), 0, 0);
+    progressLayout->addWidget(pbOverall, 0, 1);
+    progressLayout->addWidget(new QLabel(QStringLiteral("Calculate Costs:"), fraProgress), 1, 0);
+    progressLayout->addWidget(pbUpdate, 1, 1);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraStatus);
+    left->addWidget(fraProgress);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    layout->addLayout(top);
+
+    auto* fraWR = new QGroupBox(QStringLiteral("Work Requests"), this);
+    auto* wrLayout = new QVBoxLayout(fraWR);
+    spdWR = new SpreadGrid(fraWR);
+    spdWR->setObjectName(QStringLiteral("spdWR"));
+    spdWR->SetMaxCols(14);
+    spdWR->SetMaxRows(0);
+    spdWR->SetOperationMode(SpreadGrid::OperationMode::SingleSelect);
+    lstWO = new QListWidget(fraWR);
+    lstWO->setObjectName(QStringLiteral("lstWO"));
+    lstWO->hide();
+    wrLayout->addWidget(spdWR);
+    wrLayout->addWidget(lstWO);
+    layout->addWidget(fraWR, 1);
+
+    connect(cmdCloseOut, &QPushButton::clicked, this, [this]() { cmdCloseOut_Click(); });
+    connect(cmdCompleteAll, &QPushButton::clicked, this, [this]() { cmdCompleteAll_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this]() { cmdClose_Click(); });
+    connect(fptCompletedBy, &fpField::LookupClick, this, [this]() { fptCompletedBy_ButtonHit(); });
+    connect(spdWR, &SpreadGrid::Click, this, [this](int col, int row) { spdWR_Click(col, row); });
+    connect(spdWR, &SpreadGrid::ColWidthChange, this, [this](int) {
+        if (!m_loading)
+            m_layoutChanged = true;
+    });
+}
+
+frmCloseOut::~frmCloseOut()
+{
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+frmCloseOut* frmCloseOut::Instance()
+{
+    frmCloseOut* p = instance().data();
+    return p && !p->IsUnloading() ? p : nullptr;
+}
+
+frmCloseOut* frmCloseOut::Load()
+{
+    if (!instance())
+        instance() = new frmCloseOut;
+    return instance().data();
+}
+
+void frmCloseOut::Form_Load()
+{
+    m_loading = true;
+    platform::yield();
+    m_firstActivation = true;
+    spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
+    InitSpreadWR();
+    m_loading = false;
+    m_layoutChanged = false;
+}
+
+void frmCloseOut::resizeEvent(QResizeEvent* event)
+{
+    ChildForm::resizeEvent(event);
+    if (!m_loading)
+        m_layoutChanged = true;
+}
+
+void frmCloseOut::Form_Activate()
+{
+    if (QMdiSubWindow* sub = SubWindow()) {
+        sub->move(0, 0);
+        sub->resize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5895));
+    }
+    // A selection of one order is closed out in single-order mode on sKey.
+    if (!sSelected.contains(QLatin1Char(',')))
+        sSelected.clear();
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        if (SeveralOrders()) {
+            chkCloseWR->show();
+            spdWR->hide();
+            lstWO->show();
+            setWindowTitle(QStringLiteral("Close Out Multiple Work Order(s)"));
+            platform::yield();
+        } else {
+            chkCloseWR->hide();
+            lstWO->hide();
+            spdWR->show();
+            setWindowTitle(QStringLiteral("Close Out Work Order ") + sKey);
+        }
+    }
+    ChildForm::Form_Activate();
+    if (SeveralOrders()) {
+        if (!m_running && cmdCloseOut->isEnabled())
+            lblStatus->setText(QStringLiteral("Click 'Close-Out' to close-out the muliple Work Orders."));
+        cmdCompleteAll->setEnabled(false);
+        lblCompletedBy->hide();
+        fptCompletedBy->hide();
+    } else if (!m_running) {
+        RefreshStatus();
+    }
+    if (ToolBarHost* atb = MainLink::atbMain())
+        atb->SetEnabled(QStringLiteral("mnuSave"), false);
+}
+
+void frmCloseOut::InitSpreadWR()
+{
+    spdWR->SetMaxRows(0);
+    for (int c = 0; c < kHeadings.size(); ++c)
+        spdWR->SetText(c + 1, 0, kHeadings.at(c));
+}
+
+void frmCloseOut::CheckWorkOrder()
+{
+    m_blocks = modCloseOut::CheckOrder(sKey, m_requests);
+    if (SeveralOrders())
+        return;
+    spdWR->SetMaxRows(int(m_requests.size()));
+    for (int r = 0; r < m_requests.size(); ++r) {
+        const QStringList& cells = m_requests.at(r).cells;
+        for (int c = 0; c < cells.size(); ++c)
+            spdWR->SetText(c + 1, r + 1, cells.at(c));
+    }
+}
+
+QString frmCloseOut::StatusMessage(const QString& sState)
+{
+    if (sState.isEmpty())
+        return QStringLiteral("All requests linked to this work order are closed. Click 'Close Out' to close out the "
+                              "work order.");
+    if (sState == QLatin1String("A"))
+        return QStringLiteral("At least one work request is not completed.  Click 'Complete All' to complete all the "
+                              "work request(s) or double click each work request to set the proper status for each.");
+    if (sState == QLatin1String("X"))
+        return QStringLiteral("At least one work request is still open in an Tavrin window.  You cannot close-out a "
+                              "work order if at least one of the associated work request(s) is open.  Please exit "
+                              "this screen and close any associated work request(s).");
+    if (sState == QLatin1String("WO"))
+        return QStringLiteral("The work order being closed out is still open in an Tavrin window.  You cannot close "
+                              "out a work order if the work order is open.  Please exit this screen and close the "
+                              "work order.");
+    if (sState == QLatin1String("MWO"))
+        return QStringLiteral("This work order is currently the latest one entered.  You cannot close-out this work "
+                              "order at this time.");
+    if (sState == QLatin1String("MWR"))
+        return QStringLiteral("This work order has a work request that is currently the latest one entered.  You "
+                              "cannot close-out this work order at this time.");
+    return QStringLiteral("This work order is already closed out or does not exist.");
+}
+
+QString frmCloseOut::ListLine(const QString& sState)
+{
+    if (sState.isEmpty())
+        return QStringLiteral(" Closing out the Work Order...");
+    if (sState == QLatin1String("A"))
+        return QStringLiteral(" Cannot close-out the Work Order because of uncompleted Work Request(s).");
+    if (sState == QLatin1String("X"))
+        return QStringLiteral(" At least one Work Request for this Work Order is still open in an Tavrin window.  "
+                              "Cannot Process.");
+    if (sState == QLatin1String("WO"))
+        return QStringLiteral(" The Work Order being closed out is still open in an Tavrin window.  Cannot Process.");
+    if (sState == QLatin1String("MWO"))
+        return QStringLiteral(" This Work Order is currently the latest one entered.  You cannot close-out this Work "
+                              "Order at this time.");
+    if (sState == QLatin1String("MWR"))
+        return QStringLiteral(" This Work Order has a Work Request that is currently the latest one entered.  You "
+                              "cannot close-out this Work Order at this time.");
+    return QStringLiteral(" This Work Order is already closed out or does not exist.  Cannot Process.");
+}
+
+void frmCloseOut::RefreshStatus()
+{
+    InitSpreadWR();
+    CheckWorkOrder();
+    const QString state = m_blocks.State();
+    lblStatus->setText(StatusMessage(state));
+    cmdCloseOut->setEnabled(state.isEmpty());
+    const bool incomplete = state == QLatin1String("A");
+    cmdCompleteAll->setEnabled(incomplete);
+    lblCompletedBy->setVisible(incomplete);
+    fptCompletedBy->setVisible(incomplete);
+}
+
+void frmCloseOut::SetRunning(bool running)
+{
+    m_running = running;
+    cmdClose->setEnabled(!running);
+    if (running) {
+        cmdCloseOut->setEnabled(false);
+        cmdCompleteAll->setEnabled(false);
+    }
+}
+
+void frmCloseOut::cmdCompleteAll_Click()
+{
+    if (m_running)
+        return;
+    modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+    if (!SeveralOrders())
+        RefreshStatus();
+}
+
+bool frmCloseOut::CloseOutOne(QString* reason)
+{
+    pbOverall->setValue(10);
+    modTavrin::UpdateWOCosts(pbUpdate, qint32(modZTQ::Val(sKey)));
+    pbOverall->setValue(20);
+    modTavrin::DebitParts(QStringLiteral("All"), false, nullptr);
+    pbOverall->setValue(22);
+    modCloseOut::SetWOCompletion(sKey, fptCompletedBy->Text());
+    const QString failure = modCloseOut::CloseOutOrder(sKey, [this](int value) { pbOverall->setValue(value); });
+    if (!failure.isEmpty()) {
+        *reason = failure;
+        return false;
+    }
+    pbOverall->setValue(90);
+    modCloseOut::RemoveFromSearch(sKey);
+    pbOverall->setValue(100);
+    return true;
+}
+
+void frmCloseOut::cmdCloseOut_Click()
+{
+    if (m_running)
+        return;
+    if (SeveralOrders()) {
+        if (cmdCloseOut->isEnabled())
+            CloseOutSelected();
+        return;
+    }
+    // The state may have changed since the window was last activated.
+    CheckWorkOrder();
+    if (!m_blocks.Closable()) {
+        RefreshStatus();
+        return;
+    }
+    SetRunning(true);
+    QString reason;
+    const bool ok = CloseOutOne(&reason);
+    SetRunning(false);
+    cmdCloseOut->setEnabled(false);
+    if (!ok)
+        modZTQ::ShowMessage(QStringLiteral("Work Order ") + sKey
+                                + QStringLiteral(" was not closed out; nothing was changed."),
+                            reason, 0);
+}
+
+void frmCloseOut::CloseOutSelected()
+{
+    lblStatus->setText(QStringLiteral("Processing..."));
+    lblCompletedBy->hide();
+    fptCompletedBy->hide();
+    SetRunning(true);
+    QString list = sSelected.mid(3) + QStringLiteral(",");
+    QString id;
+    for (const QChar c : list) {
+        if (c != QLatin1Char(',')) {
+            id += c;
+            continue;
+        }
+        if (id.trimmed().isEmpty()) {
+            id.clear();
+            continue;
+        }
+        lstWO->addItem(QStringLiteral("Processing Work Order: ") + id);
+        sKey = id;
+        platform::yield();
+        CheckWorkOrder();
+        QString line = ListLine(m_blocks.State());
+        bool close = m_blocks.Closable();
+        if (m_blocks.OnlyNotCompleted() && chkCloseWR->isChecked()) {
+            modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+            // Closed only when every request is now finished.
+            CheckWorkOrder();
+            close = m_blocks.Closable();
+            line = close ? QStringLiteral(" Closing out the Work Order... Completing all Work Requests.")
+                         : ListLine(m_blocks.State());
+        }
+        lstWO->addItem(line);
+        if (close) {
+            QString reason;
+            if (!CloseOutOne(&reason))
+                lstWO->addItem(QStringLiteral(" The Work Order was not closed out; nothing was changed: ") + reason);
+        }
+        id.clear();
+    }
+    lstWO->addItem(QStringLiteral("Completed."));
+    SetRunning(false);
+    cmdCloseOut->setEnabled(false);
+    cmdCompleteAll->setEnabled(false);
+}
+
+void frmCloseOut::cmdClose_Click()
+{
+    if (!m_running)
+        Unload();
+}
+
+void frmCloseOut::fptCompletedBy_ButtonHit()
+{
+    frmLookup dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Select Employee"));
+    dlg.bEnabledNew = true;
+    dlg.bEnable2nd = false;
+    dlg.bFMContactsFirst = true;
+    dlg.sMode = QStringLiteral("2");
+    dlg.sTable = QStringLiteral("EM");
+    dlg.sKey = QStringLiteral("em_id");
+    dlg.sDesc = QStringLiteral("em_id;Employee Name");
+    dlg.sDesc2 = QStringLiteral("em_std;Employee Standard");
+    dlg.exec();
+    if (!dlg.bCancel)
+        fptCompletedBy->SetText(dlg.sReturn);
+}
+
+void frmCloseOut::spdWR_Click(int col, int row)
+{
+    Q_UNUSED(col);
+    if (m_running || row < 1 || row > m_requests.size() || m_requests.at(row - 1).wr_id.isEmpty())
+        return;
+    platform::yield();
+    modTavrin::OpenWRDocument(m_requests.at(row - 1).wr_id);
+}
+
+bool frmCloseOut::Form_QueryUnload()
+{
+    // A close-out under way runs to its end.
+    return !m_running;
+}
+
+void frmCloseOut::Form_Unload()
+{
+    if (instance() == this)
+        instance() = nullptr;
+    gbCloseOutFromSearch = false;
+    if (m_layoutChanged) {
+        if (SubWindow())
+            modZTQ::SaveFormPosition(SubWindow(), kFormKey);
+        spdWR->SaveColWidths(formsKey(), 0, 14);
+    }
+}
