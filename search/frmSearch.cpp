@@ -9,7 +9,12 @@
 #include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "platform/regional.h"
 #include "search/SearchResults.h"
+#include "search/frmPrintSearch.h"
+#include "search/frmRange.h"
+#include "search/frmSearchBuild.h"
+#include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
@@ -17,6 +22,7 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QFrame>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -520,10 +526,58 @@ void frmSearch::cmdOpen_Click()
 
 void frmSearch::cmdBrowsePri_Click()
 {
+    QPointer<frmSearch> self(this);
+    bInLookup = true;
+    {
+        frmLookup dlg(this);
+        dlg.setWindowTitle(QStringLiteral("Select Priority Code"));
+        dlg.sMode = QStringLiteral("2");
+        dlg.sTable = QStringLiteral("TVN_PRIORITY");
+        dlg.sKey = QStringLiteral("priority_id");
+        dlg.sDesc = QStringLiteral("priority_id;Priority Code");
+        dlg.sDesc2 = QStringLiteral("description;Description");
+        dlg.bEnabledNew = false;
+        dlg.bEnable2nd = false;
+        dlg.bFMContactsFirst = false;
+        dlg.exec();
+        platform::yield();
+        if (!self)
+            return;
+        if (!dlg.bCancel)
+            fptPri->SetText(dlg.sReturn);
+        platform::yield();
+    }
+    if (self)
+        bInLookup = false;
+}
+
+QString frmSearch::PrintTitleDefault() const
+{
+    if (giCurWorkView > 0 && giCurWorkView < gaWorkViews.size())
+        return gaWorkViews.at(giCurWorkView).description;
+    return QStringLiteral("Search Results");
 }
 
 void frmSearch::cmdPrintResults_Click()
 {
+    ToolBarHost* atb = MainLink::atbMain();
+    // Colours are printed while status colours are on (the switch's state 0).
+    const bool colors = !(atb && atb->State(kColorsOn));
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("PrintResultsTitle"));
+    ask.setWindowTitle(QStringLiteral("Print Results Title"));
+    ask.setLabelText(QStringLiteral("Enter a report title or click OK to use the default: "));
+    ask.setTextValue(PrintTitleDefault());
+    if (ask.exec() != QDialog::Accepted || ask.textValue().isEmpty())
+        return;
+    frmPrintSearch::Job job = frmPrintSearch::JobFromGrid(*spdResults, ask.textValue(), colors);
+    job.product = QStringLiteral("Tavrin");
+    job.date = platform::formatShortDate(QDate::currentDate());
+    frmPrintSearch dlg(this);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    dlg.setGeometry(QRect(origin, size()));
+    dlg.SetJob(job);
+    dlg.exec();
 }
 
 void frmSearch::BuildGridColumns()
@@ -587,5 +641,10 @@ void frmSearch::RegisterCommands(CommandTable& table)
     table.Set(QStringLiteral("mnuWebReqImport"), []() {
         if (frmSearch* search = Instance())
             search->mpWebReqImport();
+    });
+    frmRange::RegisterCommands(table);
+    table.Set(QStringLiteral("mnuRebuildWordIndex"), []() {
+        frmSearchBuild dlg(MainLink::MainWidget());
+        dlg.exec();
     });
 }

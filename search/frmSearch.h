@@ -37,6 +37,9 @@ class QTimer;
 class ResultGrid;
 class ToolBarHost;
 class fpText;
+namespace platform::odbc {
+class DataSourceModel;
+}
 
 class frmSearch : public ChildForm {
     Q_OBJECT
@@ -124,6 +127,8 @@ public:
     QTimer* TimerWebReqCheck = nullptr;
     QTimer* TimerReminder = nullptr;
     ToolBarHost* atbWR = nullptr;          // carries the popups "rtcWR" and "rtcBB"
+    // The read-only source of the search fetch; keeps its statement until the next search.
+    platform::odbc::DataSourceModel* datFetch = nullptr;
 
     // --- the frame (frmSearch.cpp) -------------------------------------------
     void Form_Load() override;
@@ -134,6 +139,8 @@ public:
     void cmdOpen_Click();
     void cmdBrowsePri_Click();
     void cmdPrintResults_Click();
+    // The title Print Results offers: the open work view's description, else "Search Results".
+    QString PrintTitleDefault() const;
     void cmdClose_Click();
     void ClearSearchCriteria();
     void BuildGridColumns();
@@ -226,6 +233,8 @@ protected:
 
 private:
     void buildControls();
+    // Counts, asks, fetches and finishes one search of kind "WR" or "WO".
+    bool runSearch(const QString& sKind, const QString& sStatement);
     QVector<QLabel*> m_captions;  // caption label of each criteria field
     bool m_inSearch = false;      // a search is running
 };

@@ -649,7 +649,7 @@ private Q_SLOTS:
     {
         const QSet<QString> notBuiltYet = {
             "mnuWorkViewAdd", "mnuWorkViewSave", "mnuReports", "mnuCorvik", "mnuWorkView", "mnuWorkViewGP",
-            "mnuWorkViewSelect", "mnuRange", "mnuRebuildWordIndex", "mnuConflictResolve", "mnuListOpen"};
+            "mnuWorkViewSelect", "mnuConflictResolve", "mnuListOpen"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {
