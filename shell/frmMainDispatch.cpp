@@ -18,6 +18,7 @@
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusPrint.h"
+#include "shell/modMenusViews.h"
 #include "workorder/frmNewWR.h"
 #include "workrequest/modTavrinDocWindows.h"
 
@@ -63,6 +64,7 @@ void frmMain::BuildCommandTable()
     modMenus::RegisterPrintCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
     modMenus::RegisterHelpCommands(m_commands);
+    modMenus::RegisterViewCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);

@@ -648,8 +648,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuWorkViewAdd", "mnuWorkViewSave", "mnuReports", "mnuCorvik", "mnuWorkView", "mnuWorkViewGP",
-            "mnuWorkViewSelect", "mnuConflictResolve", "mnuListOpen"};
+            "mnuReports", "mnuCorvik"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {

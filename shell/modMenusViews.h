@@ -1,0 +1,26 @@
+#pragma once
+// The main window's commands on work views, web-sync conflicts and similar
+// open requests: WorkView Manager, New WorkView..., Save Current WorkView,
+// Select Fields, WorkView Groups Manager, Resolve Web Record Conflicts... and
+// List Similar (Open) Work Requests.
+
+class CommandTable;
+
+namespace modMenus {
+
+// The work view manager; bAdd: add mode, after which the new view becomes
+// the current one and takes the search window's criteria, columns and
+// groups. The work views live in the search window, which opens first when
+// it is not open.
+void mpWorkView(bool bAdd);
+// Stores the search into the current view, or adds one when there is none.
+void mpWorkViewSave();
+// The column chooser on the search grid (or the current view).
+void mpWorkViewSelect();
+// The similar open requests of the active work request window.
+void mpListOpen();
+
+// Registers the commands above, mnuWorkViewGP and mnuConflictResolve.
+void RegisterViewCommands(CommandTable& table);
+
+} // namespace modMenus
