@@ -37,4 +37,3 @@ void frmDocument::CalcCostLabor(qint32) {}
 void frmDocument::CalcCostPart(qint32) {}
 void frmDocument::CalcCostType(qint32) {}
 void frmDocument::CalcCostTool(qint32) {}
-void frmDocument::EditRow(const QString&, qint32) {}
