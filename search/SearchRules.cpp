@@ -67,6 +67,29 @@ RowTools PopupTools(const QString& id, const QString& type, const QString& woId,
     return t;
 }
 
+QString SelectedKeys(const QList<KeyRow>& rows, const QString& kind)
+{
+    QString type;
+    QStringList values;
+    for (const KeyRow& row : rows) {
+        bool ok = false;
+        const double id = row.id.trimmed().toDouble(&ok);
+        if (!ok || id <= 0)
+            continue;
+        if (type.isEmpty())
+            type = row.type;
+        else if (row.type != type)
+            continue;
+        if (kind == QLatin1String("WR"))
+            values.append(row.id);
+        else if (!row.woId.isEmpty() && !values.contains(row.woId))
+            values.append(row.woId);
+    }
+    if (values.isEmpty())
+        return QString();
+    return type + QLatin1Char(';') + values.join(QLatin1Char(','));
+}
+
 std::optional<bool> CriteriaFieldEnabled(const QString& name, int ioptSelect, const QString& deptFilter)
 {
     static const QStringList requestOnly = {

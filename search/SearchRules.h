@@ -4,6 +4,7 @@
 // fields each search mode offers.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -40,6 +41,18 @@ struct RowTools {
 };
 RowTools PopupTools(const QString& id, const QString& type, const QString& woId, const QString& statusDesc,
                     bool closeOutFromSearch, const QString& emailMgrOption);
+
+// The key list of the selected result rows, taken in the order given: the
+// type of the first row taken ("WR" or "WO"), ";", then the values joined by
+// ",". Rows whose id is no number above 0 are skipped, and so are rows of
+// the other type. Kind "WR" takes the rows' ids; any other kind their work
+// orders, each once, leaving out rows without one. Empty when none is taken.
+struct KeyRow {
+    QString id;
+    QString woId;
+    QString type;
+};
+QString SelectedKeys(const QList<KeyRow>& rows, const QString& kind);
 
 // Whether a criteria field (its control name) is enabled in a search mode
 // (0 requests, 1 orders); no value for the fields that every mode keeps.

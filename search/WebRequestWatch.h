@@ -13,8 +13,9 @@
 // Opening the web import work view stops the reminder and, after its search,
 // starts the check again.
 //
-// The tick handlers are public so that tests drive time themselves; the
-// count, the notice and the icon change are hooks.
+// The ticks are counted in giWebCheckTicks and giReminderTicks. The tick
+// handlers are public so that tests drive time themselves; the count, the
+// notice and the icon change are hooks.
 
 #include <QObject>
 #include <QTimer>
@@ -25,7 +26,9 @@ class WebRequestWatch : public QObject {
 public:
     static constexpr int kTickMs = 65535;
 
-    explicit WebRequestWatch(QObject* parent = nullptr);
+    // The two timers to drive: a window passes its own (and connects their
+    // ticks to the handlers below); without them the watch makes its own.
+    explicit WebRequestWatch(QTimer* check = nullptr, QTimer* reminder = nullptr, QObject* parent = nullptr);
 
     // The number of waiting web requests.
     std::function<int()> countWebRequests;
@@ -34,11 +37,14 @@ public:
     // Gives the web import work view's bar item the picture `icon`.
     std::function<void(int icon)> setWebViewIcon;
 
-    // Where the web import work view sits on the bar (0: none) and its two
-    // pictures, as the bar's last build left them.
-    int webViewItem = 0;
-    int webViewIcon = 0;
-    int webViewIconWeb = 0;
+    // Where the web import work view sits on the bar (item 0: none) and its
+    // two pictures, as the bar's last build left them.
+    struct WebView {
+        int item = 0;
+        int icon = 0;
+        int iconWeb = 0;
+    };
+    std::function<WebView()> webView;
 
     // The window's load: counter 0, the check running when notices are on
     // and a check interval is set, the reminder stopped.
@@ -52,16 +58,13 @@ public:
     void WebImportFoundNothing();
     void Stop();
 
-    bool CheckRunning() const { return m_check.isActive(); }
-    bool ReminderRunning() const { return m_reminder.isActive(); }
-    int WebCheckTicks() const { return m_webCheckTicks; }
-    int ReminderTicks() const { return m_reminderTicks; }
+    bool CheckRunning() const { return m_check->isActive(); }
+    bool ReminderRunning() const { return m_reminder->isActive(); }
 
 private:
     void showIcon(int icon);
+    WebView view() const { return webView ? webView() : WebView{}; }
 
-    QTimer m_check;
-    QTimer m_reminder;
-    int m_webCheckTicks = 0;
-    int m_reminderTicks = 0;
+    QTimer* m_check;
+    QTimer* m_reminder;
 };

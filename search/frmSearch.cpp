@@ -222,6 +222,7 @@ void frmSearch::buildControls()
     });
     connect(spdResults, &ResultGrid::MouseMove, this, [this]() { spdResults_MouseMove(); });
     connect(spdResults, &ResultGrid::ColumnHeaderClick, this, [this](int col) { spdResults_ColumnHeaderClick(col); });
+    connect(spdResults, &ResultGrid::GroupHeaderClick, this, [this](int group) { spdResults_GroupHeaderClick(group); });
 
     txtProgressResults = new QLabel(this);
     txtProgressResults->setObjectName(QStringLiteral("txtProgressResults"));

@@ -1,9 +1,270 @@
 // The criteria fields of the search window: their lookup buttons, the checks
 // of a typed code on Enter and on leaving a field, and the fields with rules
-// of their own (location chain, numbers, status, priority).
+// of their own (location chain, numbers, status, priority). One table says
+// what each field does.
 #include "search/frmSearch.h"
+
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinRecords.h"
+#include "platform/ui.h"
+#include "search/WorkViewStrings.h"
+#include "shell/frmLookup.h"
+#include "widgets/InputFields.h"
+#include "core/modZTQSql.h"
+
+#include <QRadioButton>
+
+#include <limits>
+
+namespace {
+
+// What a field's lookup adds to the plain list of its table.
+enum class Extra { None, BySite, Employee, Equipment, MaintDept, Floor, Room, Status };
+
+struct CriteriaSpec {
+    fpText* frmSearch::*field;
+    // The lookup: dialog title (nullptr: the field has none), table, key and columns.
+    const char* title;
+    const char* table;
+    const char* key;
+    const char* desc;
+    const char* desc2;
+    Extra extra;
+    // The check on Enter and on leaving: table, key column and type code
+    // (table nullptr: no check).
+    bool onEnter;
+    const char* checkTable;
+    const char* checkKey;
+    const char* checkType;
+};
+
+const CriteriaSpec kSpecs[] = {
+    {&frmSearch::fptWR, "Select Request", "WR", "wr_id", "wr_id;Work Request Code", "description;Work Request Description",
+     Extra::None, true, "wr", "wr_id", "L"},
+    {&frmSearch::fptWO, "Select Work Order", "WO", "wo_id", "wo_id;Work Order Code", "description;Work Order Description",
+     Extra::None, true, "wo", "wo_id", "L"},
+    {&frmSearch::fptSite, "Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name", Extra::None, true,
+     "site", "site_id", ""},
+    {&frmSearch::fptBldg, "Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name",
+     Extra::BySite, true, "bl", "bl_id", ""},
+    {&frmSearch::fptFloor, "Select Floor", nullptr, nullptr, nullptr, nullptr, Extra::Floor, true, "fl", "fl_id", ""},
+    {&frmSearch::fptRoom, "Select Room", nullptr, nullptr, nullptr, nullptr, Extra::Room, true, "rm", "rm_id", ""},
+    {&frmSearch::fptReq, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard",
+     Extra::Employee, true, "em", "em_id", ""},
+    {&frmSearch::fptEq, "Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard",
+     Extra::Equipment, true, "eq", "eq_id", ""},
+    {&frmSearch::fptPhone, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::None, false, nullptr, nullptr, nullptr},
+    {&frmSearch::fptProbType, "Problem Type", "probtype", "prob_type", "prob_type;Problem Type",
+     "description;Description", Extra::None, true, "probtype", "prob_type", ""},
+    {&frmSearch::fptStatus, "Status", "tvn_status", "status_id", "status_id;Status Code", "description;Description",
+     Extra::Status, false, nullptr, nullptr, nullptr},
+    {&frmSearch::fptTrade, "Primary Trade", "tr", "tr_id", "tr_id;Trade", "description;Description", Extra::None,
+     false, "tr", "tr_id", ""},
+    {&frmSearch::fptVendor, "Vendor", "vn", "vn_id", "vn_id;Vendor", "company;Company", Extra::None, false, "vn",
+     "vn_id", ""},
+    {&frmSearch::fptPO, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::None, false, nullptr, nullptr, nullptr},
+    {&frmSearch::fptProject, "Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
+     "description;Project Description", Extra::None, false, "project", "project_id", ""},
+    {&frmSearch::fptPMP, "Select PM Code", "PMP", "pmp_id", "pmp_id;PM Code", "description;Description",
+     Extra::None, false, "pmp", "pmp_id", ""},
+    {&frmSearch::fptDiv, "Division", "dv", "dv_id", "dv_id;Division", "name;Name", Extra::None, false, "dv", "dv_id",
+     ""},
+    {&frmSearch::fptDept, "Department", "dp", "dp_id", "dp_id;Department", "dv_id;Division", Extra::None, false, "dp",
+     "dp_id", ""},
+    {&frmSearch::fptAcct, "Accounts", "ac", "ac_id", "ac_id;Account", "description;Description", Extra::None, false,
+     "ac", "ac_id", ""},
+    {&frmSearch::fptPri, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::None, false, nullptr, nullptr, nullptr},
+    {&frmSearch::fptCF, "Select CraftsPerson", "CF", "cf_id", "cf_id;CraftsPerson Code", "name;CraftsPerson Name",
+     Extra::None, true, "cf", "cf_id", ""},
+    {&frmSearch::fptMD, "Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
+     "tvn_eq_maintdept;Maintenance Department", "Description;Description", Extra::MaintDept, true, "tvn_maintdept",
+     "tvn_eq_maintdept", ""},
+};
+
+QString text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
+
+// A typed number of the request and order fields: its digits, or nothing.
+// Anything but a whole number (blanks around it allowed) is blanked, so no
+// other text reaches a query; so is a number above the largest id.
+QString numberFieldText(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QString();
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+    if (WorkViewStrings::LeadingNumber(t) > double(std::numeric_limits<qint32>::max()))
+        return QString();
+    return t;
+}
+
+void criteriaLookup(frmSearch& w, const CriteriaSpec& spec);
+void criteriaCheck(frmSearch& w, const CriteriaSpec& spec, bool leaving);
+void priorityStep(frmSearch& w, int button);
+
+} // namespace
 
 void frmSearch::ConnectCriteriaFields()
 {
-    // The fields take plain text until their handlers are connected here.
+    for (const CriteriaSpec& spec : kSpecs) {
+        fpText* field = this->*spec.field;
+        const CriteriaSpec* s = &spec;
+        if (spec.title)
+            connect(field, &fpField::LookupClick, this, [this, s]() { criteriaLookup(*this, *s); });
+        if (spec.onEnter)
+            connect(field, &fpField::KeyPress, this, [this, s](int& charCode) {
+                if (charCode != 13)
+                    return;
+                charCode = 0;
+                criteriaCheck(*this, *s, false);
+            });
+        if (spec.checkTable || spec.extra == Extra::Status)
+            connect(field, &fpField::LostFocus, this, [this, s]() { criteriaCheck(*this, *s, true); });
+    }
+    fptWR->SetDigitsOnly(true);
+    fptWO->SetDigitsOnly(true);
+    // A number put into either field switches the search to its kind (an
+    // option button already down does not run the switch again); blanking a
+    // field, as clearing the criteria does, leaves the mode alone.
+    connect(fptWR, &fpField::Change, this, [this]() {
+        if (!fptWR->Text().isEmpty() && !optSelect[0]->isChecked())
+            SelectWRMode();
+    });
+    connect(fptWO, &fpField::Change, this, [this]() {
+        if (!fptWO->Text().isEmpty() && !optSelect[1]->isChecked())
+            SelectWOMode();
+    });
+    connect(fptPri, &fpField::ButtonHit, this, [this](int button) { priorityStep(*this, button); });
 }
+
+namespace {
+
+void criteriaLookup(frmSearch& w, const CriteriaSpec& spec)
+{
+    fpText* field = w.*spec.field;
+    w.bInLookup = true;
+    {
+        frmLookup dlg(&w);
+        dlg.setWindowTitle(text(spec.title));
+        switch (spec.extra) {
+        case Extra::Floor:
+            dlg.sMode = QStringLiteral("F");
+            dlg.sBl = w.fptBldg->Text();
+            break;
+        case Extra::Room:
+            dlg.sMode = QStringLiteral("R");
+            dlg.sBl = w.fptBldg->Text();
+            dlg.sFl = w.fptFloor->Text();
+            break;
+        default:
+            dlg.sMode = QStringLiteral("2");
+            dlg.sTable = text(spec.table);
+            dlg.sKey = text(spec.key);
+            dlg.sDesc = text(spec.desc);
+            dlg.sDesc2 = text(spec.desc2);
+            break;
+        }
+        if (spec.extra == Extra::BySite && !w.fptSite->Text().isEmpty())
+            dlg.sWhereExt = QStringLiteral(" site_id = '") + modZTQ::SqlEscape(w.fptSite->Text()) + QLatin1Char('\'');
+        if (spec.extra == Extra::Employee) {
+            dlg.bEnabledNew = true;
+            dlg.bEnable2nd = false;
+            dlg.bFMContactsFirst = true;
+        }
+        if (spec.extra == Extra::MaintDept) {
+            dlg.bEnabledNew = true;
+            dlg.bEnable2nd = true;
+            dlg.bFMContactsFirst = false;
+        }
+        if (spec.extra == Extra::Equipment)
+            dlg.sWhereExt = gsEqDeptFilter;
+        dlg.exec();
+        if (spec.extra == Extra::MaintDept)
+            platform::yield();
+        if (!dlg.bCancel) {
+            switch (spec.extra) {
+            case Extra::Floor:
+                w.fptFloor->SetText(dlg.sReturn_fl);
+                w.fptBldg->SetText(dlg.sReturn_bl);
+                break;
+            case Extra::Room:
+                w.fptRoom->SetText(dlg.sReturn_rm);
+                w.fptFloor->SetText(dlg.sReturn_fl);
+                w.fptBldg->SetText(dlg.sReturn_bl);
+                break;
+            case Extra::Status:
+                w.sStatusCode = dlg.sReturn;
+                break;
+            default:
+                field->SetText(dlg.sReturn);
+                break;
+            }
+        }
+        // The status field shows the description of the code in force, chosen or kept.
+        if (spec.extra == Extra::Status)
+            w.fptStatus->SetText(goStatusLookup ? goStatusLookup->FindDescription(w.sStatusCode) : QString());
+        if (spec.extra == Extra::MaintDept)
+            platform::yield();
+    }
+    w.bInLookup = false;
+}
+
+void criteriaCheck(frmSearch& w, const CriteriaSpec& spec, bool leaving)
+{
+    fpText* field = w.*spec.field;
+    if (spec.extra == Extra::Status) {
+        // Typed text never changes the code; an emptied field drops it.
+        if (leaving && field->Text().isEmpty())
+            w.sStatusCode.clear();
+        return;
+    }
+    if (field == w.fptRoom && leaving)
+        field->SetText(field->Text().toUpper());
+    if (field == w.fptWR || field == w.fptWO) {
+        const QString number = numberFieldText(field->Text());
+        if (number != field->Text().trimmed() || number.isEmpty())
+            field->SetText(number);
+    }
+    if (leaving && w.bInLookup)
+        return;
+    platform::WaitCursor wait;
+    QString code = field->Text();
+    modTavrin::ValidateCodeField(code, text(spec.checkTable), text(spec.checkKey), text(spec.checkType));
+    if (code != field->Text())
+        field->SetText(code);
+    if (field == w.fptRoom && leaving) {
+        QString bl;
+        QString fl;
+        if (!code.isEmpty())
+            modTavrin::GetRoomLocation(code, bl, fl);
+        if (!bl.isEmpty())
+            w.fptBldg->SetText(bl);
+        if (!fl.isEmpty())
+            w.fptFloor->SetText(fl);
+    }
+}
+
+void priorityStep(frmSearch& w, int button)
+{
+    const QString t = w.fptPri->Text().trimmed();
+    if (t.isEmpty())
+        return;
+    // A text without a number to step from is left alone.
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        return;
+    double next = value;
+    if (button == fpField::kButtonUp)
+        next += 1;
+    else if (button == fpField::kButtonDown)
+        next -= 1;
+    else
+        return;
+    next = qBound(0.0, next, 99.0);
+    w.fptPri->SetText(QString::number(qint32(next)));
+}
+
+} // namespace

@@ -1,10 +1,15 @@
-// The search mode (requests or orders) and its fields, the range clause of
-// the searches, and the layout of the criteria panel.
+// The search mode (requests or orders) and its fields, the type filter, the
+// range clause of the searches, the stop command and the layout of the
+// criteria panel.
 #include "search/frmSearch.h"
 
+#include "core/clsLookup.h"
+#include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "search/SearchResults.h"
+#include "search/SearchRules.h"
+#include "widgets/InputFields.h"
 #include "widgets/ResultGrid.h"
 
 #include <QFrame>
@@ -32,6 +37,17 @@ void frmSearch::optFilter_Click(int index)
 
 void frmSearch::ApplySearchMode()
 {
+    for (fpText* field : CriteriaFields()) {
+        const std::optional<bool> on = SearchRules::CriteriaFieldEnabled(field->objectName(), ioptSelect, gsDeptFilter);
+        if (!on)
+            continue;
+        field->setEnabled(*on);
+        if (QLabel* caption = CaptionOf(field))
+            caption->setEnabled(*on);
+    }
+    if (const std::optional<bool> on = SearchRules::CriteriaFieldEnabled(QStringLiteral("cmdAdv"), ioptSelect, gsDeptFilter))
+        cmdAdv->setEnabled(*on);
+    lblReq->setText(SearchRules::RequestorCaption(ioptSelect));
 }
 
 void frmSearch::SelectWRMode()
@@ -48,8 +64,14 @@ void frmSearch::SelectWOMode()
 
 QString frmSearch::BuildRangeClause(const QString& sKind, QString sWhere)
 {
-    Q_UNUSED(sKind);
-    return sWhere;
+    SearchRules::Range range;
+    range.dateType = giRangeDateType;
+    range.from = gdRangeFrom;
+    range.to = gdRangeTo;
+    range.numType = giRangeNumType;
+    range.numFrom = glRangeNumFrom;
+    range.numTo = glRangeNumTo;
+    return SearchRules::RangeClause(sKind, sWhere, range);
 }
 
 void frmSearch::mpStopSearch()
@@ -66,15 +88,28 @@ void frmSearch::LayoutCriteriaPanel()
         w->setVisible(shown);
     for (QRadioButton* o : optFilter)
         o->setVisible(shown);
-    Form_Resize();
+    // The grid and the buttons under it start at the panel's edge.
+    const int left = modZTQ::TwipsToPixels(iGridLeft);
+    spdResults->move(left, spdResults->y());
+    cmdOpen->move(left, cmdOpen->y());
+    cmdClear[1]->move(modZTQ::TwipsToPixels(iGridLeft + 1200), cmdClear[1]->y());
+    cmdClear[2]->move(modZTQ::TwipsToPixels(iGridLeft + 2400), cmdClear[2]->y());
+    cmdPrintResults->move(modZTQ::TwipsToPixels(iGridLeft + 3600), cmdPrintResults->y());
+    cmdClose->move(modZTQ::TwipsToPixels(iGridLeft + 4800), cmdClose->y());
+    const double w = modZTQ::PixelsToTwips(width());
+    spdResults->resize(modZTQ::TwipsToPixels(qMax(0.0, iGridLeft == 5880 ? w - 6000 : w - 1580)),
+                       spdResults->height());
+    PlaceProgressText();
 }
 
 void frmSearch::PlaceProgressText()
 {
     const QRect g = spdResults->geometry();
-    txtProgressResults->setGeometry(g.left(), g.bottom() + 1, g.width(), modZTQ::TwipsToPixels(285));
+    txtProgressResults->setGeometry(g.left(), g.top() + g.height(), g.width(), txtProgressResults->height());
 }
 
 void frmSearch::SetupPriorityBrowse()
 {
+    if (!goPriorityLookup || goPriorityLookup->iCnt < 0)
+        cmdBrowsePri->hide();
 }

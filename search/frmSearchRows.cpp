@@ -1,12 +1,37 @@
 // The result rows of the search window: the grid's row read and row delete,
-// the selection, the keys handed to other windows and the row commands.
+// the selection and the main window's print tools, sorting and grouping by
+// the headers, the keys handed to other windows and the row commands.
 #include "search/frmSearch.h"
 
+#include "core/MainWindowLink.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinMail.h"
+#include "core/modTavrinOptions.h"
+#include "mail/modEmail.h"
+#include "platform/mapisession.h"
 #include "platform/ui.h"
+#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
+#include "search/SearchRules.h"
 #include "widgets/ResultGrid.h"
+#include "widgets/ToolBarHost.h"
+#include "workorder/frmDocumentWO.h"
 
+#include <QCursor>
 #include <QLabel>
+
+namespace {
+
+const QStringList kPrintTools = {QStringLiteral("mnuPrint"), QStringLiteral("mnuPrintPreview"),
+                                 QStringLiteral("mnuPrintAttach"), QStringLiteral("mnuPrintPreviewAttach")};
+
+const SearchResultRow& rowAt(qint32 lRow)
+{
+    static const SearchResultRow none;
+    return modSearchResults::IsResultRow(lRow) ? gaResults.at(lRow) : none;
+}
+
+} // namespace
 
 void frmSearch::ClearSearchResults()
 {
@@ -23,21 +48,58 @@ qint32 frmSearch::GetCurrentRowIndex()
 
 QString frmSearch::GetSelectedKeys(const QString& sKind)
 {
-    Q_UNUSED(sKind);
-    return QString();
+    QList<SearchRules::KeyRow> rows;
+    for (qint32 c : spdResults->SelectedItems()) {
+        if (!modSearchResults::IsResultRow(c))
+            continue;
+        const SearchResultRow& r = gaResults.at(c);
+        rows.append({r.sID, r.sWOID, r.sType});
+    }
+    return SearchRules::SelectedKeys(rows, sKind);
 }
 
 void frmSearch::SendEmail()
 {
+    const SearchResultRow& r = rowAt(glClickedRow);
+    if (gsOptEmailMgr != QLatin1String("1"))
+        return;
+    const QString address = modEmail::GetEmployeeEmail(r.sRequestor);
+    const QString tag = QStringLiteral("SendGenericEmail");
+    const QString subject = QStringLiteral("Work Request: ") + r.sID;
+    if (gsOptEmailType == QLatin1String("M")) {
+        platform::mail::MapiMessages messages;
+        modTavrinCommon::SendMapiMail(messages, tag, r.sStatusDesc, subject, QString(), r.sRequestor, address,
+                                      gsOptEmailCC, gsOptEmailBCC);
+    } else if (gsOptEmailType == QLatin1String("S")) {
+        modEmail::SendSmtpMail(tag, r.sStatusDesc, subject, QString(), r.sRequestor, address, gsOptEmailCC,
+                               gsOptEmailBCC, 0);
+    }
 }
 
 void frmSearch::OpenSelectedWorkOrders()
 {
+    const QList<qint32> selected = spdResults->SelectedItems();
+    if (selected.size() == 1) {
+        const QString wo = rowAt(glClickedRow).sWOID;
+        if (!wo.isEmpty()) {
+            platform::yield();
+            modTavrin::OpenWODocument(wo);
+        }
+        return;
+    }
+    for (qint32 row : selected) {
+        glClickedRow = row;
+        const QString wo = rowAt(row).sWOID;
+        if (wo.isEmpty())
+            return;
+        platform::yield();
+        modTavrin::OpenWODocument(wo);
+    }
 }
 
 void frmSearch::CreateWOFromSelection(const QString& sKeys)
 {
-    Q_UNUSED(sKeys);
+    SearchDialogs::ChooseNewRequest(this, sKeys);
 }
 
 void frmSearch::spdResults_UnboundReadData(qint32 lRow, QStringList& values, QString& styleKey)
@@ -45,12 +107,14 @@ void frmSearch::spdResults_UnboundReadData(qint32 lRow, QStringList& values, QSt
     if (!modSearchResults::IsResultRow(lRow))
         return;
     const SearchResultRow& r = gaResults.at(lRow);
-    values = r.vValues.mid(1);
+    values = r.vValues.mid(1, giSearchColumns);
     styleKey = r.sStatusCode;
 }
 
 void frmSearch::spdResults_UnboundDelete(qint32 lRow)
 {
+    // The grid has dropped the row already; the table follows. Nothing
+    // changes in the database.
     modSearchResults::DeleteResult(lRow);
     spdResults->SetItemCount(glResultCount);
 }
@@ -58,6 +122,20 @@ void frmSearch::spdResults_UnboundDelete(qint32 lRow)
 void frmSearch::spdResults_SelectionChange()
 {
     glClickedRow = GetCurrentRowIndex();
+    const SearchResultRow& r = rowAt(glClickedRow);
+    ToolBarHost* atb = MainLink::atbMain();
+    const bool printable = !r.sType.isEmpty() && !(r.sType == QLatin1String("WR") && r.sWOID.isEmpty());
+    if (printable) {
+        if (r.sType == QLatin1String("WR"))
+            glCurWRID = r.sID.toInt();
+        else
+            glCurWOID = r.sID.toInt();
+        gsCurDocType = r.sType;
+    }
+    if (atb)
+        for (const QString& tool : kPrintTools)
+            atb->SetEnabled(tool, printable);
+    platform::setWaitCursor(false);
 }
 
 void frmSearch::spdResults_DblClick()
@@ -69,19 +147,49 @@ void frmSearch::spdResults_DblClick()
 
 void frmSearch::spdResults_MouseUp(int button)
 {
-    Q_UNUSED(button);
+    if (button != 2)
+        return;
+    glClickedRow = GetCurrentRowIndex();
+    if (glClickedRow == 0)
+        return;
+    const SearchResultRow& r = rowAt(glClickedRow);
+    const SearchRules::RowTools t = SearchRules::PopupTools(r.sID, r.sType, r.sWOID, r.sStatusDesc,
+                                                            gbCloseOutFromSearch, gsOptEmailMgr);
+    // A tool missing from the menu is simply not set.
+    atbWR->SetEnabled(QStringLiteral("mnuPrint"), t.print);
+    atbWR->SetEnabled(QStringLiteral("mnuPrintPreview"), t.print);
+    atbWR->SetEnabled(QStringLiteral("mnuOpen"), t.open);
+    atbWR->SetEnabled(QStringLiteral("mnuAssignResources"), t.open);
+    atbWR->SetEnabled(QStringLiteral("mnuCloseOut"), t.closeOut);
+    atbWR->SetEnabled(QStringLiteral("mnuOpenWO"), t.openWO);
+    atbWR->SetEnabled(QStringLiteral("mnuCreateWO"), t.createWO);
+    atbWR->SetEnabled(QStringLiteral("mnuSendEmail"), t.sendEmail);
+    atbWR->PopupMenu(QStringLiteral("rtcWR"), QCursor::pos());
 }
 
 void frmSearch::spdResults_MouseMove()
 {
+    ToolBarHost* atb = MainLink::atbMain();
+    if (atb && atb->IsEnabled(QStringLiteral("mnuStopSearch")))
+        spdResults->setCursor(Qt::WaitCursor);
+    else
+        spdResults->unsetCursor();
 }
 
 void frmSearch::spdResults_ColumnHeaderClick(int col)
 {
-    Q_UNUSED(col);
+    for (int g = 1; g <= spdResults->GroupCount(); ++g) {
+        if (spdResults->GroupColumn(g) == col) {
+            spdResults_GroupHeaderClick(g);
+            return;
+        }
+    }
+    const int order = spdResults->ColumnAt(col).sortOrder == 1 ? -1 : 1;
+    spdResults->ClearSortKeys();
+    spdResults->AddSortKey(col, order);
 }
 
 void frmSearch::spdResults_GroupHeaderClick(int group)
 {
-    Q_UNUSED(group);
+    spdResults->SetGroupOrder(group, -spdResults->GroupOrder(group));
 }

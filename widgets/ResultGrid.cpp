@@ -1,6 +1,17 @@
 #include "widgets/ResultGrid.h"
 
+#include "widgets/ResultGridLayout.h"
+
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +39,8 @@ public:
         if (!index.isValid() || index.row() >= m_map.size())
             return {};
         const int col = index.column();
+        if (m_map.at(index.row()) <= 0)
+            return headerRowData(m_map.at(index.row()), col, role);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole: {
@@ -61,7 +74,53 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        // Header rows of groups are shown, not selected.
+        if (index.row() < m_map.size() && m_map.at(index.row()) <= 0)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    // The text of a group's header row: its column's caption, the value and
+    // the number of rows, indented by its level.
+    QString headerText(qint32 entry) const
+    {
+        const qsizetype h = -qsizetype(entry) - 1;
+        if (h < 0 || h >= m_headers.size())
+            return QString();
+        const ResultGridLayout::Header& header = m_headers.at(h);
+        const QString caption = m_grid->ColumnAt(header.col).caption;
+        return QString(header.level * 4, QLatin1Char(' ')) + caption + QStringLiteral(": ") + header.value
+               + QStringLiteral(" (") + QString::number(header.count) + QLatin1Char(')');
+    }
+
+    QVariant headerRowData(qint32 entry, int col, int role) const
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+            return col == 0 ? QVariant(headerText(entry)) : QVariant();
+        case Qt::FontRole: {
+            QFont f = m_grid->font();
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole:
+            return m_grid->palette().color(QPalette::AlternateBase);
+        default:
+            return {};
+        }
+    }
+
+    // Shows a new order of the rows in one reset.
+    void setArrangement(ResultGridLayout::Arrangement a)
+    {
+        beginResetModel();
+        m_map = std::move(a.rows);
+        m_headers = std::move(a.headers);
+        m_cache.clear();
+        rebuildInverse();
+        endResetModel();
     }
 
     // The row of one item, read once and kept until the owner changes its table.
@@ -95,13 +154,16 @@ public:
         QVector<qint32> kept;
         kept.reserve(count);
         for (qint32 item : std::as_const(m_map))
-            if (item <= count)
+            if (item > 0 && item <= count)
                 kept.append(item);
         m_map = std::move(kept);
+        m_headers.clear();
         m_items = m_shownItems = count;
         m_cache.clear();
         rebuildInverse();
         endResetModel();
+        if (m_grid->ordered())
+            m_grid->scheduleArrange();
     }
 
     void flush()
@@ -119,6 +181,9 @@ public:
         }
         m_shownItems = m_items;
         endInsertRows();
+        // New items go in place among sorted or grouped rows at the next turn.
+        if (m_grid->ordered())
+            m_grid->scheduleArrange();
     }
 
     bool removeItem(qint32 item)
@@ -139,6 +204,8 @@ public:
         m_cache.clear();
         rebuildInverse();
         endRemoveRows();
+        if (!m_headers.isEmpty())
+            m_grid->scheduleArrange();  // the groups' counts change
         return true;
     }
 
@@ -174,18 +241,57 @@ public:
     {
         m_rowOfItem.fill(-1, m_shownItems + 1);
         for (int r = 0; r < m_map.size(); ++r)
-            m_rowOfItem[m_map.at(r)] = r;
+            if (m_map.at(r) > 0)
+                m_rowOfItem[m_map.at(r)] = r;
     }
 
     ResultGrid* m_grid;
     ResultGrid::RowSource m_source;
-    QVector<qint32> m_map;        // view row -> item
+    QVector<qint32> m_map;        // view row -> item (<= 0: a group's header row)
+    QVector<ResultGridLayout::Header> m_headers;
     QVector<qint32> m_rowOfItem;  // item -> view row (-1: none)
     qint32 m_items = 0;           // the owner's count
     qint32 m_shownItems = 0;      // items the view knows of
     bool m_flushPending = false;
     mutable QHash<qint32, ResultGrid::RowData> m_cache;
 };
+
+namespace {
+
+const QString kColumnMime = QStringLiteral("application/x-tavrin-resultgrid-column");
+
+// The strip above the rows that takes dragged column headers and shows the
+// groups, one button each (click: the group's header click; x: ungroup).
+class GroupByArea : public QFrame {
+public:
+    explicit GroupByArea(QWidget* parent) : QFrame(parent)
+    {
+        setObjectName(QStringLiteral("resultGridGroupArea"));
+        setAcceptDrops(true);
+        setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(4, 2, 4, 2);
+        layout->setSpacing(4);
+    }
+    std::function<void(int col)> onDrop;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kColumnMime))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (!event->mimeData()->hasFormat(kColumnMime))
+            return;
+        event->acceptProposedAction();
+        if (onDrop)
+            onDrop(event->mimeData()->data(kColumnMime).toInt());
+    }
+};
+
+} // namespace
 
 ResultGrid::ResultGrid(QWidget* parent)
     : QWidget(parent)
@@ -205,9 +311,16 @@ ResultGrid::ResultGrid(QWidget* parent)
     m_view->viewport()->installEventFilter(this);
     m_view->viewport()->setMouseTracking(true);
     m_view->installEventFilter(this);
+    auto* area = new GroupByArea(this);
+    area->onDrop = [this](int col) { DropColumnOnGroupArea(col); };
+    m_groupArea = area;
+    m_view->horizontalHeader()->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_groupArea);
     layout->addWidget(m_view);
+    showGroupArea();
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this]() { onSelectionChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -250,7 +363,7 @@ qint32 ResultGrid::RowCount() const
 qint32 ResultGrid::RowIndex(qint32 row) const
 {
     FlushInserts();
-    return row >= 1 && row <= m_model->m_map.size() ? m_model->m_map.at(row - 1) : 0;
+    return row >= 1 && row <= m_model->m_map.size() ? qMax<qint32>(0, m_model->m_map.at(row - 1)) : 0;
 }
 
 qint32 ResultGrid::ViewRowOf(qint32 item) const
@@ -290,17 +403,29 @@ bool ResultGrid::DeleteCurrentRow()
 void ResultGrid::FlushInserts() const
 {
     m_model->flush();
+    // A reader sees the rows in their order: a pending arrangement is made now.
+    if (m_arrangePending && !m_arranging)
+        const_cast<ResultGrid*>(this)->arrange();
 }
 
 void ResultGrid::ClearColumns()
 {
+    // Groups and sort keys name columns: they go with them.
+    const bool wasOrdered = ordered();
+    m_groupKeys.clear();
+    m_sortKeys.clear();
     m_model->resetColumns([this]() { m_columns.clear(); });
+    showGroupArea();
+    if (wasOrdered)
+        arrange();
 }
 
 int ResultGrid::AddColumn(const Column& column)
 {
     m_model->resetColumns([this, &column]() { m_columns.append(column); });
     applyColumnWidths();
+    if (!m_groupKeys.isEmpty())
+        scheduleArrange();  // the header rows span every column
     return int(m_columns.size());
 }
 
@@ -420,6 +545,8 @@ void ResultGrid::SetCurrentItem(qint32 item)
 
 void ResultGrid::onSelectionChanged()
 {
+    if (m_arranging)
+        return;
     // Keep the order in which rows were selected: rows that left the
     // selection go, newly selected rows are appended in view order.
     const QModelIndexList rows = m_view->selectionModel()->selectedRows();
@@ -447,6 +574,11 @@ void ResultGrid::applyColumnWidths()
 
 bool ResultGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view->horizontalHeader()->viewport()) {
+        if (startHeaderDrag(event))
+            return true;
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_view->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
@@ -474,4 +606,230 @@ bool ResultGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// --- sorting and grouping -------------------------------------------------------
+
+void ResultGrid::AddSortKey(int col, int order)
+{
+    if (col < 1 || col > m_columns.size())
+        return;
+    m_sortKeys.removeIf([col](const OrderKey& k) { return k.col == col; });
+    m_sortKeys.append({col, order < 0 ? -1 : 1});
+    SetColumnSortOrder(col, order < 0 ? -1 : 1);
+    scheduleArrange();
+}
+
+void ResultGrid::ClearSortKeys()
+{
+    m_sortKeys.clear();
+    for (Column& c : m_columns)
+        c.sortOrder = 0;
+    scheduleArrange();
+}
+
+int ResultGrid::SortKeyColumn(int n) const
+{
+    return n >= 1 && n <= m_sortKeys.size() ? m_sortKeys.at(n - 1).col : 0;
+}
+
+int ResultGrid::SortKeyOrder(int n) const
+{
+    return n >= 1 && n <= m_sortKeys.size() ? m_sortKeys.at(n - 1).order : 0;
+}
+
+void ResultGrid::AddGroup(int col, int order)
+{
+    if (col < 1 || col > m_columns.size())
+        return;
+    for (const OrderKey& k : std::as_const(m_groupKeys))
+        if (k.col == col)
+            return;
+    m_groupKeys.append({col, order < 0 ? -1 : 1});
+    showGroupArea();
+    scheduleArrange();
+}
+
+void ResultGrid::RemoveGroup(int n)
+{
+    if (n < 1 || n > m_groupKeys.size())
+        return;
+    m_groupKeys.removeAt(n - 1);
+    showGroupArea();
+    scheduleArrange();
+}
+
+void ResultGrid::ClearGroups()
+{
+    if (m_groupKeys.isEmpty())
+        return;
+    m_groupKeys.clear();
+    showGroupArea();
+    scheduleArrange();
+}
+
+int ResultGrid::GroupColumn(int n) const
+{
+    return n >= 1 && n <= m_groupKeys.size() ? m_groupKeys.at(n - 1).col : 0;
+}
+
+int ResultGrid::GroupOrder(int n) const
+{
+    return n >= 1 && n <= m_groupKeys.size() ? m_groupKeys.at(n - 1).order : 0;
+}
+
+void ResultGrid::SetGroupOrder(int n, int order)
+{
+    if (n < 1 || n > m_groupKeys.size())
+        return;
+    m_groupKeys[n - 1].order = order < 0 ? -1 : 1;
+    showGroupArea();
+    scheduleArrange();
+}
+
+QString ResultGrid::GroupHeaderText(qint32 row) const
+{
+    FlushInserts();
+    if (row < 1 || row > m_model->m_map.size() || m_model->m_map.at(row - 1) > 0)
+        return QString();
+    return m_model->headerText(m_model->m_map.at(row - 1)).trimmed();
+}
+
+void ResultGrid::DropColumnOnGroupArea(int col)
+{
+    AddGroup(col, 1);
+}
+
+void ResultGrid::scheduleArrange()
+{
+    if (m_arrangePending)
+        return;
+    m_arrangePending = true;
+    QTimer::singleShot(0, this, [this]() {
+        if (m_arrangePending)
+            arrange();
+    });
+}
+
+void ResultGrid::arrange()
+{
+    m_arrangePending = false;
+    m_model->flush();
+    m_arrangePending = false;  // the flush may ask again; this arrangement covers it
+    const auto kindOf = [this](int col) {
+        switch (ColumnAt(col).sortKind) {
+        case SortKind::Number: return ResultGridLayout::Kind::Number;
+        case SortKind::Date: return ResultGridLayout::Kind::Date;
+        case SortKind::Time: return ResultGridLayout::Kind::Time;
+        case SortKind::Text: break;
+        }
+        return ResultGridLayout::Kind::Text;
+    };
+    QList<ResultGridLayout::Key> groups;
+    QList<ResultGridLayout::Key> sorts;
+    for (const OrderKey& k : std::as_const(m_groupKeys))
+        groups.append({k.col, k.order, kindOf(k.col)});
+    for (const OrderKey& k : std::as_const(m_sortKeys))
+        sorts.append({k.col, k.order, kindOf(k.col)});
+    const auto reader = [this](qint32 item) {
+        RowData row;
+        if (m_model->m_source && m_model->m_source(item, row))
+            return row.values;
+        return QStringList();
+    };
+
+    const QList<qint32> selected = m_selectionOrder;
+    const QModelIndex currentIndex = m_view->selectionModel()->currentIndex();
+    const qint32 current = currentIndex.isValid() ? qMax<qint32>(0, m_model->m_map.value(currentIndex.row())) : 0;
+    m_arranging = true;
+    m_model->setArrangement(ResultGridLayout::Arrange(m_model->m_shownItems, reader, groups, sorts));
+    m_view->clearSpans();
+    const int cols = qMax(1, int(m_columns.size()));
+    if (!m_model->m_headers.isEmpty() && cols > 1)
+        for (int r = 0; r < m_model->m_map.size(); ++r)
+            if (m_model->m_map.at(r) <= 0)
+                m_view->setSpan(r, 0, 1, cols);
+    QItemSelection selection;
+    for (qint32 item : selected) {
+        const int row = m_model->viewRowOf(item);
+        if (row >= 0)
+            selection.select(m_model->index(row, 0), m_model->index(row, cols - 1));
+    }
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (current > 0 && m_model->viewRowOf(current) >= 0)
+        m_view->selectionModel()->setCurrentIndex(m_model->index(m_model->viewRowOf(current), 0),
+                                                  QItemSelectionModel::NoUpdate);
+    m_arranging = false;
+    m_selectionOrder = selected;
+    m_selectionOrder.removeIf([this](qint32 item) { return m_model->viewRowOf(item) < 0; });
+
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setSortIndicatorShown(!m_sortKeys.isEmpty());
+    if (!m_sortKeys.isEmpty())
+        header->setSortIndicator(m_sortKeys.first().col - 1,
+                                 m_sortKeys.first().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ResultGrid::showGroupArea()
+{
+    QLayout* layout = m_groupArea->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_groupKeys.isEmpty()) {
+        auto* hint = new QLabel(QStringLiteral("Drag a column header here to group by that column"), m_groupArea);
+        hint->setEnabled(false);
+        layout->addWidget(hint);
+    }
+    for (int g = 1; g <= m_groupKeys.size(); ++g) {
+        const OrderKey k = m_groupKeys.at(g - 1);
+        auto* button = new QToolButton(m_groupArea);
+        button->setObjectName(QStringLiteral("group_%1").arg(g));
+        button->setText(ColumnAt(k.col).caption + (k.order < 0 ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2")));
+        connect(button, &QToolButton::clicked, this, [this, g]() { Q_EMIT GroupHeaderClick(g); });
+        auto* remove = new QToolButton(m_groupArea);
+        remove->setObjectName(QStringLiteral("ungroup_%1").arg(g));
+        remove->setText(QStringLiteral("\u00D7"));
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Ungroup"));
+        connect(remove, &QToolButton::clicked, this, [this, g]() { RemoveGroup(g); });
+        layout->addWidget(button);
+        layout->addWidget(remove);
+    }
+    static_cast<QHBoxLayout*>(layout)->addStretch(1);
+}
+
+// A column header dragged out of the header row (up or down) becomes a drag
+// of that column, which the group-by area takes.
+bool ResultGrid::startHeaderDrag(QEvent* event)
+{
+    QHeaderView* header = m_view->horizontalHeader();
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton) {
+            m_headerPress = me->position().toPoint();
+            m_headerPressSection = header->logicalIndexAt(m_headerPress);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_headerPressSection = -1;
+        return false;
+    }
+    if (event->type() != QEvent::MouseMove || m_headerPressSection < 0)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint pos = me->position().toPoint();
+    if (!(me->buttons() & Qt::LeftButton) || (pos.y() >= 0 && pos.y() < header->viewport()->height()))
+        return false;
+    const int col = m_headerPressSection + 1;
+    m_headerPressSection = -1;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(kColumnMime, QByteArray::number(col));
+    mime->setText(ColumnAt(col).caption);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction | Qt::CopyAction);
+    return true;
 }

@@ -26,6 +26,16 @@
 // SELECTION. Several rows may be selected; SelectedItems() gives them in the
 // order the user selected them. CurrentItem() is the item of the current row.
 //
+// SORTING AND GROUPING. Sort keys order the rows by columns (1 ascending,
+// -1 descending), each column compared by its sort kind; groups come before
+// the sort keys and put a header row (the column's caption, the shared value
+// and the count) before each run of rows with one value. Header rows are not
+// items: RowIndex gives 0 for them, and they cannot be selected. Above the
+// rows, the group-by area shows the groups; a column header dragged there
+// groups by that column, a click on a group there raises GroupHeaderClick,
+// its close button removes the group. Items added while the grid is sorted or
+// grouped are put in place at the next turn of the event loop.
+//
 // DELETION. With AllowDelete on, the Delete key removes the selected rows;
 // DeleteItem removes one item. Either way the grid drops the item's row, moves
 // the later items down by one and raises UnboundDelete(item) once per item, so
@@ -34,6 +44,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -120,6 +131,31 @@ public:
     // The style name of a view row.
     QString RowStyleKey(qint32 row) const;
 
+    // --- sorting and grouping -------------------------------------------------
+    // Adds a sort key after the present ones (a key on the same column is
+    // replaced) and sets the column's sort order.
+    void AddSortKey(int col, int order);
+    // Removes every sort key; every column's sort order becomes 0.
+    void ClearSortKeys();
+    int SortKeyCount() const { return int(m_sortKeys.size()); }
+    int SortKeyColumn(int n) const;   // 0 outside 1..SortKeyCount()
+    int SortKeyOrder(int n) const;
+    // Adds a group on a column after the present ones; a column already
+    // grouped or outside the columns is ignored.
+    void AddGroup(int col, int order);
+    void RemoveGroup(int n);
+    void ClearGroups();
+    int GroupCount() const { return int(m_groupKeys.size()); }
+    int GroupColumn(int n) const;     // 0 outside 1..GroupCount()
+    int GroupOrder(int n) const;      // 1 or -1; 0 outside
+    void SetGroupOrder(int n, int order);
+    // Header rows of the view (groups shown): the text of view row `row`, empty for an item's row.
+    QString GroupHeaderText(qint32 row) const;
+    // The group-by area above the rows.
+    QWidget* GroupArea() const { return m_groupArea; }
+    // What a column header dropped on the group-by area does (also for tests).
+    void DropColumnOnGroupArea(int col);
+
     // --- styles -----------------------------------------------------------
     void SetStyle(const QString& key, const QColor& back, const QColor& fore);
     void RemoveStyle(const QString& key);
@@ -145,6 +181,8 @@ Q_SIGNALS:
     void MouseUp(int button, const QPoint& globalPos);
     void MouseMove();
     void ColumnHeaderClick(int col);
+    // A click on a group in the group-by area (1-based group number).
+    void GroupHeaderClick(int group);
     void UnboundDelete(qint32 item);
 
 protected:
@@ -154,6 +192,25 @@ private:
     friend class ResultGridModel;
     void onSelectionChanged();
     void applyColumnWidths();
+    // Puts the rows in the order of the groups and sort keys (and back in
+    // item order without them), keeping the selection and the current item.
+    void arrange();
+    void scheduleArrange();
+    bool ordered() const { return !m_sortKeys.isEmpty() || !m_groupKeys.isEmpty(); }
+    void showGroupArea();
+    bool startHeaderDrag(QEvent* event);
+
+    struct OrderKey {
+        int col = 0;
+        int order = 1;
+    };
+    QList<OrderKey> m_sortKeys;
+    QList<OrderKey> m_groupKeys;
+    QWidget* m_groupArea = nullptr;
+    QPoint m_headerPress;
+    int m_headerPressSection = -1;
+    bool m_arranging = false;
+    bool m_arrangePending = false;
 
     QTableView* m_view = nullptr;
     ResultGridModel* m_model = nullptr;

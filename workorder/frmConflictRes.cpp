@@ -117,6 +117,21 @@ frmConflictRes* frmConflictRes::Open()
     return frm;
 }
 
+void frmConflictRes::Form_Activate()
+{
+    const bool first = !FirstActivationDone();
+    ChildForm::Form_Activate();   // the window list: added on the first activation
+    // At the top left of the document area when it first shows, with a
+    // fixed border (no maximize, no resizing by the frame).
+    if (first && SubWindow()) {
+        QMdiSubWindow* sub = SubWindow();
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        sub->show();   // a change of flags hides the frame
+        sub->move(0, 0);
+        sub->setFixedSize(sub->size());
+    }
+}
+
 void frmConflictRes::Form_Load()
 {
     spdResults->SetMaxCols(ColMark);

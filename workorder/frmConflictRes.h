@@ -51,6 +51,7 @@ public:
     QLabel* lblNote2 = nullptr;   // the next scheduled update
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
 
     void LoadConflicts();

@@ -26,6 +26,13 @@ struct ToolsCase {
 };
 Q_DECLARE_METATYPE(ToolsCase)
 
+struct KeysCase {
+    QList<KeyRow> rows;  // in the order the grid hands the selection over
+    QString kind;
+    QString keys;
+};
+Q_DECLARE_METATYPE(KeysCase)
+
 class TestSearchRules : public QObject {
     Q_OBJECT
 
@@ -90,6 +97,28 @@ private Q_SLOTS:
     {
         QFETCH(ToolsCase, c);
         QCOMPARE(PopupTools(c.id, c.type, c.woId, c.status, c.closeOutFromSearch, c.emailMgr), c.tools);
+    }
+
+    void selectedKeys_data()
+    {
+        QTest::addColumn<KeysCase>("c");
+        const KeyRow wr5{"5", "", "WR"}, wr7{"7", "40", "WR"}, wo3{"3", "3", "WO"};
+        QTest::newRow("requests") << KeysCase{{{"12", "", "WR"}, {"15", "", "WR"}}, "WR", "WR;12,15"};
+        QTest::newRow("order row after requests is skipped") << KeysCase{{wr5, wr7, wo3}, "WR", "WR;5,7"};
+        QTest::newRow("first row fixes the type") << KeysCase{{wo3, wr5, wr7}, "WR", "WO;3"};
+        QTest::newRow("requests of one order give it once")
+            << KeysCase{{{"12", "40", "WR"}, {"15", "40", "WR"}, {"16", "40", "WR"}}, "WO", "WR;40"};
+        QTest::newRow("requests without an order add no empty key")
+            << KeysCase{{{"12", "", "WR"}, {"15", "41", "WR"}}, "WO", "WR;41"};
+        QTest::newRow("ids that are no number above 0 are skipped")
+            << KeysCase{{{"", "", "WR"}, {"0", "", "WO"}, {"x", "", "WO"}, {"9", "", "WR"}}, "WR", "WR;9"};
+        QTest::newRow("nothing selected") << KeysCase{{}, "WR", ""};
+        QTest::newRow("nothing to take") << KeysCase{{wr5}, "WO", ""};
+    }
+    void selectedKeys()
+    {
+        QFETCH(KeysCase, c);
+        QCOMPARE(SelectedKeys(c.rows, c.kind), c.keys);
     }
 
     void criteriaFieldsByMode()

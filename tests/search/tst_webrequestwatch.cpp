@@ -4,6 +4,7 @@
 
 #include "search/WebRequestWatch.h"
 #include "core/modTavrinOptions.h"
+#include "search/SearchResults.h"
 #include "tests/support/ProgramState.h"
 
 #include <QtTest>
@@ -18,6 +19,7 @@ class TestWebRequestWatch : public QObject {
         int notices = 0;
         int noticeAnswer = 0;  // what the notice's button sets giRemindMinutes to
         QList<int> icons;
+        WebRequestWatch::WebView bar{2, 5, 6};  // the web import view: item 2, icons 5 and 6
         Fixture(int check, int reminder)
         {
             giOptNotifyEnable = 1;
@@ -26,9 +28,7 @@ class TestWebRequestWatch : public QObject {
             watch.countWebRequests = [this] { ++counts; return waiting; };
             watch.showNotice = [this] { ++notices; giRemindMinutes = qint16(noticeAnswer); };
             watch.setWebViewIcon = [this](int icon) { icons << icon; };
-            watch.webViewItem = 2;
-            watch.webViewIcon = 5;
-            watch.webViewIconWeb = 6;
+            watch.webView = [this] { return bar; };
             watch.Start();
         }
     };
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(f.notices, 0);
         f.watch.ReminderTick();
         QCOMPARE(f.notices, 1);
-        QCOMPARE(f.watch.ReminderTicks(), 0);
+        QCOMPARE(giReminderTicks, 0);
         // Quiet after Dismiss: no timer runs, later ticks show nothing, the web icon stays.
         f.watch.ReminderTick();
         QVERIFY(!f.watch.ReminderRunning());
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void noWebIconKeepsTheNormalOneAndNotificationsOffStopTimers()
     {
         Fixture f(1, 1);
-        f.watch.webViewIconWeb = 0;
+        f.bar.iconWeb = 0;
         f.waiting = 2;
         f.watch.CheckTick();
         QVERIFY(f.icons.isEmpty());          // no web icon: the item keeps its picture
