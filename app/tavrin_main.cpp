@@ -7,6 +7,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "shell/modHelp.h"
+#include "shell/modMenusViews.h"
 #include "shell/TavrinApplication.h"
 
 int main(int argc, char** argv)
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     modEmail::InstallComposeWindow();
     // F1 opens the help page of the window in use.
     modMenus::InstallF1Help();
+    // The search window's column chooser and group manager.
+    modMenus::InstallWorkViewDialogs();
 
     modTavrin::SetSplashRunner([] {
         frmSplash splash;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QBitmap>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -401,8 +402,11 @@ void frmWorkView::loadPreview(fpText* field, QLabel* image, bool bReport, bool w
         return;
     }
     QPixmap pm;
-    if (pm.load(path))
+    if (pm.load(path)) {
+        // Magenta is the icons' see-through colour, as on the bar.
+        pm.setMask(pm.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
         image->setPixmap(pm);
+    }
 }
 
 void frmWorkView::cmdNew_Click()

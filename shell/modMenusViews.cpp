@@ -1,10 +1,13 @@
 #include "shell/modMenusViews.h"
 
 #include "core/CommandTable.h"
+#include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "search/frmListOpen.h"
 #include "search/frmSearch.h"
 #include "search/frmWorkView.h"
+#include "search/frmWorkViewGP.h"
+#include "search/frmWorkViewSelect.h"
 #include "workorder/frmConflictRes.h"
 
 #include <QLabel>
@@ -78,6 +81,24 @@ void mpListOpen()
 {
     frmListOpen dlg;
     dlg.exec();
+}
+
+void InstallWorkViewDialogs()
+{
+    SearchDialogs::gColumnChooser = [](QWidget* owner, const QString& columnsOrig, QString& columns) {
+        frmWorkViewSelect dlg(owner);
+        dlg.sColumnOrig = columnsOrig;
+        dlg.exec();
+        if (dlg.bCancel)
+            return false;
+        columns = dlg.sColumns;
+        return true;
+    };
+    SearchDialogs::gGroupManager = [](QWidget* owner) {
+        frmWorkViewGP dlg(owner);
+        dlg.exec();
+        return !dlg.bCancel;
+    };
 }
 
 void RegisterViewCommands(CommandTable& table)

@@ -20,6 +20,10 @@ void mpWorkViewSelect();
 // The similar open requests of the active work request window.
 void mpListOpen();
 
+// Makes the column chooser and the group manager the dialogs that the
+// search window opens (program start).
+void InstallWorkViewDialogs();
+
 // Registers the commands above, mnuWorkViewGP and mnuConflictResolve.
 void RegisterViewCommands(CommandTable& table);
 

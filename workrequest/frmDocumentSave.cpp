@@ -156,7 +156,8 @@ void frmDocument::SaveData()
         platform::yield();
         SaveDataRES();
         SaveDataWR();
-        // The links stop the save at their first failed statement.
+        // The linked files stop the save at their first failed statement;
+        // their bookkeeping goes after the commit, beside the rows' below.
         if (!runFailed() && !SaveAllLinks())
             run.failed = true;
         UpdateProject();
@@ -214,6 +215,7 @@ void frmDocument::SaveData()
         modTavrin::DebitParts(sKey, false);
         ReReadPartRows();
     }
+    // The saved values into the search results.
     UpdateSearchSpread();
     Journal.Clear();
     bFormDirty = false;

@@ -9,6 +9,7 @@
 #include "search/WorkViewEdit.h"
 #include "search/frmSearch.h"
 #include "search/frmWorkView.h"
+#include "widgets/InputFields.h"
 #include "shell/frmMain.h"
 #include "shell/modMenusViews.h"
 #include "tests/support/ModalAnswer.h"
@@ -299,6 +300,57 @@ private Q_SLOTS:
         QCOMPARE(e.column_groups, search->SaveColumnGroups());
         QCOMPARE(rows(QString("select name, column_groups from TVN_WORKVIEW where wv_id = %1").arg(e.wv_id)),
                  "New Workview|" + search->SaveColumnGroups());
+        main.reset();
+        QApplication::processEvents();
+    }
+
+    // The load drops the rows left with the add-mode name, compared exactly.
+    void loadPurgesTheAddModeName_data() { dbsupport::engineColumn(); }
+    void loadPurgesTheAddModeName()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seedViews();
+        dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9021, 'WV', 'New Workview', 0)");
+        dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9022, 'WV', 'New WorkView', 0)");
+        dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9023, 'WV', 'new workview', 0)");
+        auto main = std::make_unique<frmMain>();
+        main->bFirstActivation = false;
+        main->show();
+        frmSearch* search = frmSearch::Load();
+        QVERIFY(search && search->Show());
+        QApplication::processEvents();
+        QCOMPARE(rows("select wv_id from TVN_WORKVIEW where wv_id > 9020 order by wv_id"), QString("9022;9023"));
+        main.reset();
+        QApplication::processEvents();
+    }
+
+    void storingTheSearchKeepsApostrophes_data() { dbsupport::engineColumn(); }
+    void storingTheSearchKeepsApostrophes()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seedViews();
+        auto main = std::make_unique<frmMain>();
+        main->bFirstActivation = false;
+        main->show();
+        frmSearch* search = frmSearch::Load();
+        QVERIFY(search && search->Show());
+        QApplication::processEvents();
+        giCurWorkView = 0;
+        for (qint16 i = 1; i <= giWorkViewCount; ++i)
+            if (gaWorkViews.at(i).wv_id == 9011)
+                giCurWorkView = i;
+        QVERIFY(giCurWorkView > 0);
+        search->fptReq->SetText("O'Neil");
+        search->SaveWorkViewGrid(9011);
+        // One column holding "|": the whole row text is the column.
+        const QString stored = rows("select search_params from TVN_WORKVIEW where wv_id = 9011");
+        QVERIFY2(stored.contains("O'Neil"), qPrintable(stored));
+        QCOMPARE(gaWorkViews.at(giCurWorkView).search_params, stored);
+        QCOMPARE(rows("select column_groups from TVN_WORKVIEW where wv_id = 9011"), search->SaveColumnGroups());
         main.reset();
         QApplication::processEvents();
     }

@@ -12,6 +12,8 @@
 #include "core/modTavrinOptions.h"
 #include "parts/frmPartLocLookup.h"
 #include "shell/frmLookup.h"
+#include "shell/frmMain.h"
+#include "workorder/frmDocumentWO.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -22,6 +24,7 @@
 #include "widgets/ToolBarHost.h"
 #include "workrequest/frmDocument.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
@@ -235,6 +238,41 @@ private Q_SLOTS:
         QCOMPARE(gsLastNewWO, QString());
         QVERIFY(notices.isEmpty());
         // The window unloaded itself and is deleted later.
+    }
+
+    // Open brings the order's window forward, or opens it when none is open.
+    // Which window opens does not depend on the engine: SQLite only.
+    void openBringsForwardOrOpens()
+    {
+        if (!use("SQLITE"))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        testsupport::EndProgramTrap trap;
+        db->exec("delete from WO where wo_id = 9600; insert into WO (wo_id, wo_type) values (9600, 'OD')");
+        gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
+        auto main = std::make_unique<frmMain>();
+        main->bFirstActivation = false;
+        main->show();
+        {
+            auto w = window();
+            w->cmdOpen_Click();   // no order yet: nothing
+            QVERIFY(main->findChildren<frmDocumentWO*>().isEmpty());
+            w->fptWO->SetText("9600");
+            try {
+                w->cmdOpen_Click();
+            } catch (const platform::ProgramEnded&) {
+                QFAIL(qPrintable("the program ended: " + boxes.texts().join('\n')));
+            }
+            QApplication::processEvents();
+            QCOMPARE(main->findChildren<frmDocumentWO*>().size(), 1);
+            w->cmdOpen_Click();
+            QApplication::processEvents();
+            QCOMPARE(main->findChildren<frmDocumentWO*>().size(), 1);
+        }
+        main.reset();
+        QApplication::processEvents();
+        frmMain::SetProjectSteps({}, {});
     }
 
     void typeRule_data() { testsupport::addEngineColumn(); }

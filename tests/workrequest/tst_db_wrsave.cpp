@@ -241,6 +241,37 @@ private Q_SLOTS:
         }
     }
 
+    // A save started from an event during another save's yield does nothing.
+    void saveDuringASaveDoesNothing_data() { testsupport::addEngineColumn(); }
+    void saveDuringASaveDoesNothing()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        auto w = window();
+        auto other = window();
+        other->spdResources->SetText(2, 1, "PLUMB");
+        bool nested = false;
+        int statements = 0;
+        clsDB::SetStatementFilter([&](const QString& sql) {
+            ++statements;
+            if (!nested) {
+                nested = true;
+                const int before = statements;
+                other->SaveData();
+                if (statements != before)
+                    QTest::qFail("the nested save wrote", __FILE__, __LINE__);
+            }
+            return sql;
+        });
+        w->SaveData();
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(w->bSaveOK);
+        QVERIFY(other->bFormDirty);
+        QCOMPARE(db->query("select tr_id from WRTR where wr_id = 9001"), QStringList{"ELEC"});
+    }
+
     // After the debit of a completed request the grid holds what the debit stored.
     void debitReRead_data() { testsupport::addEngineColumn(); }
     void debitReRead()
