@@ -1,14 +1,36 @@
 #pragma once
 // The work order window: one instance per opening, captioned "Work Order "
 // and the order id. The opener sets sKey on a new instance and calls Show().
-// It saves through its own Save button; it offers the main window no save
-// and no next-new.
+// It edits the header of one WO row (people, account, trade, building,
+// priority, description, project, the four date-times) and lists the
+// order's work requests; a click on a listed request opens it, or brings its
+// open window forward. Save (the button) writes the header and closes; the
+// main window's Save, and the save before printing, write it and keep the
+// window open. A save that does not go through says why and keeps the
+// window, and its changes, open. Complete Order completes the order and
+// every request of it (frmDocumentWOComplete.cpp).
+//
+// Values handed between open windows go through the open-documents table:
+// a request window of this order passes its issue date and requestor in,
+// Complete Order passes the completion out.
 
 #include "core/DocumentForm.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class SpreadGrid;
+class fpDateTime;
+class fpText;
+namespace platform::mail { class MapiMessages; }
 
 class frmDocumentWO : public DocumentForm {
     Q_OBJECT
@@ -16,22 +38,108 @@ public:
     explicit frmDocumentWO(QWidget* parent = nullptr);
     ~frmDocumentWO() override;
 
-    // Reads the WO row; false (after telling the user) when it is not there.
-    bool LoadData();
-
-    struct Record {
-        QString description;
+    // One listed work request.
+    struct RequestRow {
+        QString wr_id, status, description, date_requested, prob_type, requestor;
+        QString bl_id, fl_id, rm_id, eq_id, phone, wo_id, tr_id, vn_id, priority;
     };
-    // The window's access to the database, replaceable by tests.
+    // --- the order's header as the window shows it -------------------------------------
+    struct Record {
+        Record() = default;
+        explicit Record(QString desc) : description(std::move(desc)) {}
+        QString description;
+        QString name_of_contact;
+        QString name_authorized;
+        QString name_of_planner;
+        QString ac_id;
+        QString tr_id;
+        QString bl_id;
+        QString priority;
+        QString completed_by;
+        QString project_id;
+        QDateTime created;     // date_created + time_created; invalid: none
+        QDateTime assigned;
+        QDateTime issued;
+        QDateTime completed;
+        QList<RequestRow> requests;   // read with the row: the list at loading
+    };
+    // The window's access to the database, replaceable by tests. `read`
+    // gives the row with its requests, `requests` the requests again (the
+    // list refilled after Complete Order); `write` tells whether the row was
+    // updated (it has told the user why not).
     struct Store {
         std::function<std::optional<Record>(const QString& sKey)> read;
         std::function<bool(const QString& sKey, const Record& record)> write;
+        std::function<QList<RequestRow>(const QString& sKey)> requests;
     };
     static Store& DataStore();
     static void ResetDataStore();
 
-    // The Save button: stores the order; true when it was written.
-    bool cmdSave_Click() { return SaveDocument(); }
+    // The UPDATE that stores the header: people, account, trade, building and
+    // project null when empty; the priority quoted, null when empty; the
+    // description and completed_by as texts; each date-time as its date and
+    // time columns, null when empty. Empty for a key that is no whole number.
+    static QString SaveStatementWO(const QString& sKey, const Record& r);
+
+    static constexpr int kListCols = 13;
+    static constexpr int kMaxListRows = 1000;
+    static constexpr int kDescMax = 5000;
+
+    // --- controls --------------------------------------------------------------------------
+    QTabWidget* SSTab1 = nullptr;        // " Work Order ", " TimeLine ", " Links "
+    fpText* fptContact = nullptr;
+    fpText* fptAuthorized = nullptr;
+    fpText* fptPlanned = nullptr;
+    fpDateTime* fpdRequested = nullptr;
+    fpText* fptAccount = nullptr;
+    fpText* fptTrade = nullptr;
+    fpText* fptBldg = nullptr;
+    fpText* fptPri = nullptr;            // with spin buttons
+    QLabel* lblPriDesc = nullptr;
+    QPushButton* cmdBrowsePri = nullptr;
+    fpDateTime* fpdAssigned = nullptr;
+    fpDateTime* fpdIssued = nullptr;
+    fpDateTime* fpdCompleted = nullptr;
+    fpText* fptCompletedBy = nullptr;
+    QPushButton* cmdComplete = nullptr;
+    fpText* fptProject = nullptr;
+    SpreadGrid* spdWR = nullptr;
+    std::unique_ptr<platform::mail::MapiMessages> MAPIM;
+
+    // --- operations --------------------------------------------------------------------------
+    // Reads the WO row into the fields and fills the list; false (after
+    // telling the user) when it is not there.
+    bool LoadData();
+    // Clears the list, 1000 rows, the current cell at row 1, column 1.
+    void ClearSpreadWO();
+    // Fills the list with the order's requests (at most 1000).
+    void LoadDataWR();
+    // The header values into the cached search rows of this order, then the
+    // result grid re-reads its rows.
+    void UpdateSearchSpread();
+    // "* INVALID *" in the description label: the priority message, false.
+    bool ValidatePriority();
+    // The Save button's steps without closing: true when written.
+    bool SaveDataWO();
+    // The Save button: validated, written, closed.
+    void cmdSave_Click();
+    // The main window's Save: as the button, the window stays open.
+    void SaveData() override;
+
+    // A click on a list row: its request's open window comes forward, else a new one opens.
+    void spdWR_Click(int col, int row);
+    // The spin buttons of the priority (button 3 up, 4 down).
+    void fptPri_ButtonHit(int button);
+    // The lookup of a field (the contact's fills empty Authorized and Planned).
+    void RunLookup(fpText* field);
+
+    // Complete Order (frmDocumentWOComplete.cpp).
+    void cmdComplete_Click();
+    // The completion notices of the order's requests not yet completed.
+    void SendEmail();
+
+    QString RowKey(int row) const { return row >= 0 && row < m_rowKeys.size() ? m_rowKeys.at(row) : QString(); }
+    QString StatusText() const { return m_statusText; }
 
 protected:
     void DocumentLoading() override;
@@ -39,6 +147,26 @@ protected:
     bool WriteDocument() override;
     void FillOpenDocEntry(OpenDocEntry& entry) override;
     void DocumentActivated(bool first) override;
+    void Form_Deactivate() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Record shownRecord() const;
+    void refreshPriorityLabel();
+    void validateOnLeave(fpText* field);
+    void takeHandedValues();
+    void writeIssueToEntry();
+    void fillList(const QList<RequestRow>& rows);
+    void updateSearchCell(int column, const QString& value);
+    // Complete Order's statements, in one transaction; false (told) when they failed.
+    bool storeCompletion(const QDateTime& done);
+
+    QStringList m_rowKeys;
+    QString m_statusText;
+    QString m_highestPriority;
+    bool m_inLookup = false;
+    bool m_holdingSize = false;
 };
 
 namespace modTavrin {

@@ -101,6 +101,43 @@ QGridLayout* frmXDetail::AddFrame(QVBoxLayout* column, const QString& caption, Q
     return grid;
 }
 
+QStringList frmXDetail::PartStatusTexts()
+{
+    return {QStringLiteral("New Request"), QStringLiteral("Not In Stock"), QStringLiteral("Reserved"),
+            QStringLiteral("Closed")};
+}
+
+void frmXDetail::AddColumns(QVBoxLayout* body, QVBoxLayout*& left, QVBoxLayout*& right)
+{
+    auto* columns = new QHBoxLayout;
+    left = new QVBoxLayout;
+    right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    body->addLayout(columns);
+}
+
+void frmXDetail::AddQuantityFrame(QVBoxLayout* column, fpDoubleSingle*& estimated, fpDoubleSingle*& picked,
+                                  fpDoubleSingle*& actual, fpDoubleSingle*& difference)
+{
+    QGridLayout* qty = AddFrame(column, QStringLiteral("Quantity"));
+    estimated = AddNumber(qty, 0, QStringLiteral("Estimated"));
+    picked = AddNumber(qty, 1, QStringLiteral("Picked"));
+    actual = AddNumber(qty, 2, QStringLiteral("Actual"));
+    difference = AddNumber(qty, 3, QStringLiteral("Difference"));
+}
+
+QComboBox* frmXDetail::AddPartStatus(QGridLayout* grid, int row)
+{
+    auto* list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("cmbStatus"));
+    list->addItems(PartStatusTexts());
+    list->setCurrentIndex(-1);
+    grid->addWidget(new QLabel(QStringLiteral("Status"), this), row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
 void frmXDetail::FinishLayout(QVBoxLayout* body, const QString& label)
 {
     if (!label.isEmpty())

@@ -57,6 +57,9 @@ public:
     void SetNotesText(const QString& text);
     static constexpr int kNotesMax = 5000;
 
+    // "New Request", "Not In Stock", "Reserved", "Closed" (the codes N, NI, R, C).
+    static QStringList PartStatusTexts();
+
     // Shows the list item whose text equals `text` without regard to case,
     // or no item when none does (the empty text included).
     static void SetListText(QComboBox* list, const QString& text);
@@ -79,6 +82,14 @@ protected:
     fpDateTime* AddDateTime(QGridLayout* grid, int row, const QString& label);
     // A frame with a grid inside, added to `column`.
     QGridLayout* AddFrame(QVBoxLayout* column, const QString& caption, QGroupBox** frame = nullptr);
+    // Two columns side by side, added to `body`.
+    void AddColumns(QVBoxLayout* body, QVBoxLayout*& left, QVBoxLayout*& right);
+    // The "Quantity" frame of the part and other-cost dialogs: estimated,
+    // picked, actual and difference, in `column`.
+    void AddQuantityFrame(QVBoxLayout* column, fpDoubleSingle*& estimated, fpDoubleSingle*& picked,
+                          fpDoubleSingle*& actual, fpDoubleSingle*& difference);
+    // The part status list ("Status", one of the part status texts) in `grid` at `row`.
+    QComboBox* AddPartStatus(QGridLayout* grid, int row);
     // The comments box (with its label above when `label` is not empty), the
     // buttons under it, and the costs hidden when they are blocked. Call last.
     void FinishLayout(QVBoxLayout* body, const QString& label);

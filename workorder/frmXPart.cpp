@@ -31,27 +31,13 @@ bool reservableStatus(const QString& status)
 
 } // namespace
 
-QStringList frmXPart::StatusTexts()
-{
-    return {QStringLiteral("New Request"), QStringLiteral("Not In Stock"), QStringLiteral("Reserved"),
-            QStringLiteral("Closed")};
-}
-
 frmXPart::frmXPart(QWidget* parent) : frmXDetail(QStringLiteral("Part Detail"), parent)
 {
     auto* body = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    body->addLayout(columns);
-
-    QGridLayout* qty = AddFrame(left, QStringLiteral("Quantity"));
-    fpddQtyEstimated = AddNumber(qty, 0, QStringLiteral("Estimated"));
-    fpddQtyPicked = AddNumber(qty, 1, QStringLiteral("Picked"));
-    fpddQtyActual = AddNumber(qty, 2, QStringLiteral("Actual"));
-    fpddQtyDiff = AddNumber(qty, 3, QStringLiteral("Difference"));
+    QVBoxLayout* left = nullptr;
+    QVBoxLayout* right = nullptr;
+    AddColumns(body, left, right);
+    AddQuantityFrame(left, fpddQtyEstimated, fpddQtyPicked, fpddQtyActual, fpddQtyDiff);
 
     QGridLayout* costs = AddFrame(right, QStringLiteral("Costs"), &frameCosts);
     fpddCostEstimated = AddNumber(costs, 0, QStringLiteral("Estimated"));
@@ -70,12 +56,7 @@ frmXPart::frmXPart(QWidget* parent) : frmXDetail(QStringLiteral("Part Detail"), 
 
     QGridLayout* dates = AddFrame(left, QStringLiteral("Dates"));
     fpdAssigned = AddDateTime(dates, 0, QStringLiteral("Assigned"));
-    cmbStatus = new QComboBox(this);
-    cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
-    cmbStatus->addItems(StatusTexts());
-    cmbStatus->setCurrentIndex(-1);
-    dates->addWidget(new QLabel(QStringLiteral("Status"), this), 1, 0);
-    dates->addWidget(cmbStatus, 1, 1);
+    cmbStatus = AddPartStatus(dates, 1);
 
     QGridLayout* loc = AddFrame(body, QStringLiteral("Location Information"), &frameMP);
     lblMP = new QLabel(QStringLiteral("Chosen from location:"), this);

@@ -51,16 +51,13 @@ public:
     fpDoubleSingle* fpdReserve = nullptr;
     QPushButton* cmdReserve = nullptr;
     fpDoubleSingle* fpdsTotalReserved = nullptr;
-    // "Dates" (with fpdAssigned): the part status, one of StatusTexts()
+    // "Dates" (with fpdAssigned): the part status, one of PartStatusTexts()
     QComboBox* cmbStatus = nullptr;
     // "Location Information" (frameMP)
     QGroupBox* frameMP = nullptr;
     QLabel* lblMP = nullptr;
     fpText* fptLoc = nullptr;
     QPushButton* cmdLocChange = nullptr;   // "View Details..." ("View Part Info" in mode "S")
-
-    // "New Request", "Not In Stock", "Reserved", "Closed" (the codes N, NI, R, C).
-    static QStringList StatusTexts();
 
     void Form_Activate() override;
     void cmdRecalc_Click() override;

@@ -64,12 +64,9 @@ frmXResource::frmXResource(Kind kind, QWidget* parent)
 {
     const KindInfo& k = info(kind);
     auto* body = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    body->addLayout(columns);
+    QVBoxLayout* left = nullptr;
+    QVBoxLayout* right = nullptr;
+    AddColumns(body, left, right);
 
     if (kind == Kind::Tool) {
         auto* row = new QHBoxLayout;

@@ -3,7 +3,6 @@
 #include "core/modTavrinSchema.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
-#include "workorder/frmXPart.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,29 +23,17 @@ frmXother::frmXother(QWidget* parent) : frmXDetail(QStringLiteral("Non-Inventory
     item->addWidget(new QLabel(QStringLiteral("Type"), this), 1, 0);
     item->addWidget(cmbOtherType, 1, 1);
 
-    auto* columns = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    body->addLayout(columns);
-    QGridLayout* qty = AddFrame(left, QStringLiteral("Quantity"));
-    fpddQtyEstimated = AddNumber(qty, 0, QStringLiteral("Estimated"));
-    fpddQtyPicked = AddNumber(qty, 1, QStringLiteral("Picked"));
-    fpddQtyActual = AddNumber(qty, 2, QStringLiteral("Actual"));
-    fpddQtyDiff = AddNumber(qty, 3, QStringLiteral("Difference"));
+    QVBoxLayout* left = nullptr;
+    QVBoxLayout* right = nullptr;
+    AddColumns(body, left, right);
+    AddQuantityFrame(left, fpddQtyEstimated, fpddQtyPicked, fpddQtyActual, fpddQtyDiff);
     QGridLayout* costs = AddFrame(right, QStringLiteral("Costs"), &frameCosts);
     fpddCostEstimated = AddNumber(costs, 0, QStringLiteral("Estimated"));
     fpdRate = AddNumber(costs, 1, QStringLiteral("Rate"));
     fpddCostActual = AddNumber(costs, 2, QStringLiteral("Actual"));
     QGridLayout* dates = AddFrame(right, QStringLiteral("Dates"));
     fpdAssigned = AddDateTime(dates, 0, QStringLiteral("Assigned"));
-    cmbStatus = new QComboBox(this);
-    cmbStatus->setObjectName(QStringLiteral("cmbStatus"));
-    cmbStatus->addItems(frmXPart::StatusTexts());
-    cmbStatus->setCurrentIndex(-1);
-    dates->addWidget(new QLabel(QStringLiteral("Status"), this), 1, 0);
-    dates->addWidget(cmbStatus, 1, 1);
+    cmbStatus = AddPartStatus(dates, 1);
 
     LoadOtherTypes();
     DirtyOn(fptPart);

@@ -42,7 +42,7 @@ public:
     fpDoubleSingle* fpddCostEstimated = nullptr;
     fpDoubleSingle* fpdRate = nullptr;
     fpDoubleSingle* fpddCostActual = nullptr;
-    // "Dates" (with fpdAssigned): one of frmXPart::StatusTexts()
+    // "Dates" (with fpdAssigned): one of PartStatusTexts()
     QComboBox* cmbStatus = nullptr;
 
     // The text paired with the code (exact case); empty when none.

@@ -9,6 +9,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "tests/support/Engines.h"
+#include "tests/workorder/DemoDbs.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
@@ -55,28 +56,15 @@ Q_DECLARE_METATYPE(Numbers)
 class tst_db_detaildialogs : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<QString, std::unique_ptr<FixtureDb>> dbs;
+    testsupport::DemoDbs dbs;
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
     FixtureDb* db = nullptr;
 
     void use(const QString& engine)
     {
-        auto it = dbs.find(engine);
-        if (it == dbs.end()) {
-            testsupport::FixtureOptions options;
-            options.demo = true;
-            auto fixture = std::make_unique<FixtureDb>(testsupport::engineOfCode(engine), options);
-            QVERIFY2(fixture->isValid(), qPrintable(fixture->errorText()));
-            QVERIFY(fixture->exec("insert into tr (tr_id, description, rate_hourly, rate_over, rate_double) "
-                                  "values ('NODBL', 'No double rate', 40, 60, null)"));
-            it = dbs.emplace(engine, std::move(fixture)).first;
-        }
-        db = it->second.get();
-        gsDbEngine = db->engineCode();
-        gsConnect = db->connectString();
-        if (db->engine() == DbEngine::PostgreSQL)
-            modDbLogin::SetUserName(db->user());
-        QVERIFY2(goDB().iError == 0, qPrintable(goDB().sError));
+        db = dbs.use(engine, {"insert into tr (tr_id, description, rate_hourly, rate_over, rate_double) "
+                          "values ('NODBL', 'No double rate', 40, 60, null)"});
+        QVERIFY2(db, qPrintable(dbs.error()));
     }
 
     QString stock(const QString& table, const QString& part, const QString& loc = QString()) const

@@ -1,0 +1,223 @@
+// The work order window in the main window, on stand-in stores: a click in
+// its request list brings the request's open window forward or opens one,
+// the values a request window hands over at the next activation, the close
+// question's three answers, Save closing while the main window's Save keeps
+// the window, and the list widths written only after a change.
+
+#include "core/modRegfunctions.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinWindows.h"
+#include "shell/frmMain.h"
+#include "tests/support/ProgramState.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "tests/support/TestEnvironment.h"
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+#include "workorder/frmDocumentWO.h"
+#include "workrequest/frmDocument.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+class tst_widget_workorder : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testsupport::TestEnvironment> env;
+    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
+    std::unique_ptr<frmMain> main;
+    QList<frmDocumentWO::Record> written;
+
+    QList<ChildForm*> documents() const
+    {
+        QList<ChildForm*> out;
+        for (QWidget* w : modTavrin::OpenForms())
+            if (auto* c = qobject_cast<ChildForm*>(w); c && !c->IsUnloading() && c->isDocumentWindow())
+                out << c;
+        return out;
+    }
+    frmDocumentWO* openOrder()
+    {
+        modTavrin::OpenWODocument("7");
+        for (ChildForm* c : documents())
+            if (auto* wo = qobject_cast<frmDocumentWO*>(c))
+                return wo;
+        return nullptr;
+    }
+    void activate(ChildForm* f) { main->mdiArea->setActiveSubWindow(f->SubWindow()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        env = std::make_unique<testsupport::TestEnvironment>();
+        presenter = std::make_unique<testsupport::ScriptedPresenter>();
+        testsupport::ResetProgramState();
+        gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
+        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
+        frmDocument::DataStore().read = [](const QString& key) -> std::optional<frmDocument::Record> {
+            if (key != "101" && key != "102")
+                return std::nullopt;
+            return frmDocument::Record{QStringLiteral("7"), QStringLiteral("AA"), QStringLiteral("Leak")};
+        };
+        frmDocumentWO::DataStore().read = [](const QString& key) -> std::optional<frmDocumentWO::Record> {
+            if (key != "7")
+                return std::nullopt;
+            frmDocumentWO::Record r(QStringLiteral("Roof"));
+            r.requests = {frmDocumentWO::RequestRow{"101", "", "Leak", "", "", "", "HQ", "1", "101", "", "", "7", "", "", ""},
+                          frmDocumentWO::RequestRow{"102", "", "Drip", "", "", "", "HQ", "", "", "", "", "7", "", "", ""}};
+            return r;
+        };
+        written.clear();
+        frmDocumentWO::DataStore().write = [this](const QString&, const frmDocumentWO::Record& r) {
+            written << r;
+            return true;
+        };
+        main = std::make_unique<frmMain>();
+        main->bFirstActivation = false;
+        main->showNormal();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+    void cleanup()
+    {
+        main.reset();
+        QApplication::processEvents();
+        testsupport::ResetProgramState();
+        presenter.reset();
+        env.reset();
+    }
+
+    void listShowsTheRequests()
+    {
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        QCOMPARE(wo->windowTitle(), QString("Work Order 7"));
+        QCOMPARE(wo->spdWR->MaxRows(), 2);
+        QCOMPARE(wo->spdWR->Text(1, 1), QString("WR-101"));
+        QCOMPARE(wo->spdWR->Text(7, 1), QString("HQ-1-101"));
+        QCOMPARE(wo->spdWR->Text(7, 2), QString("HQ--"));
+        QCOMPARE(wo->spdWR->Text(13, 0), QString("Priority"));
+        QCOMPARE(wo->RowKey(2), QString("102"));
+        QCOMPARE(wo->RowKey(0), QString());
+        QVERIFY(!wo->bFormDirty);
+        QCOMPARE(gsCurDocType, QString("WO"));
+        QCOMPARE(glCurWOID, 7);
+    }
+
+    void aListClickBringsTheRequestForward()
+    {
+        modTavrin::OpenWRDocument("101");
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        QCOMPARE(documents().size(), 2);
+        wo->spdWR_Click(1, 1);
+        QCOMPARE(main->ActiveChild()->windowTitle(), QString("Work Request 101"));
+        QCOMPARE(documents().size(), 2);
+        // The heading row and rows past the list do nothing.
+        activate(wo);
+        wo->spdWR_Click(1, 0);
+        wo->spdWR_Click(1, 3);
+        QCOMPARE(documents().size(), 2);
+        QCOMPARE(main->ActiveChild(), static_cast<ChildForm*>(wo));
+        // A request without an open window opens one.
+        wo->spdWR_Click(2, 2);
+        QCOMPARE(documents().size(), 3);
+        QCOMPARE(main->ActiveChild()->windowTitle(), QString("Work Request 102"));
+    }
+
+    void handedValuesAtTheNextActivation()
+    {
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        modTavrin::OpenWRDocument("101");
+        OpenDocEntry* e = modTavrin::OpenDoc(2);
+        QVERIFY(e && e->lWOID == 7);
+        e->bRefresh = true;
+        e->dtIssuedDate = QDate(2026, 4, 5);
+        e->dtIssuedTime = QTime(10, 20, 30);
+        e->sContact = "BOB";
+        e->sAuthorized = "ANN";
+        activate(wo);
+        QCOMPARE(wo->fpdIssued->Value(), QDateTime(QDate(2026, 4, 5), QTime(10, 20, 30)));
+        QCOMPARE(wo->fptContact->Text(), QString("BOB"));
+        QCOMPARE(wo->fptAuthorized->Text(), QString("ANN"));
+        QVERIFY(wo->bFormDirty);
+        QVERIFY(e->bRefresh);   // no window clears it
+        // Its own entry carries the issue date out when it is left.
+        main->mdiArea->setActiveSubWindow(documents().at(1)->SubWindow());
+        QCOMPARE(gaOpenDocs.at(wo->lComPtr).dtIssuedDate, QDate(2026, 4, 5));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("Cancel keeps it") << int(platform::IDCANCEL) << true << 0;
+        QTest::newRow("No closes unsaved") << int(platform::IDNO) << false << 0;
+        QTest::newRow("Yes saves and closes") << int(platform::IDYES) << false << 1;
+    }
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QFETCH(int, writes);
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        wo->txtDesc->setPlainText("Roof, north side");
+        presenter->answer(answer);
+        wo->cmdClose->click();
+        QApplication::processEvents();
+        QCOMPARE(presenter->texts(), QStringList{"Do you want to save the changes you made to 7?"});
+        QCOMPARE(documents().size(), open ? 1 : 0);
+        QCOMPARE(written.size(), writes);
+        if (writes)
+            QCOMPARE(written.at(0).description, QString("Roof, north side"));
+        if (open)
+            QVERIFY(wo->bFormDirty);
+    }
+
+    void saveButtonClosesTheMainSaveKeeps()
+    {
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        wo->fptTrade->SetText("HVAC");
+        wo->SaveData();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(documents().size(), 1);
+        QVERIFY(!wo->bFormDirty);
+        wo->fptTrade->SetText("ELEC");
+        wo->cmdSave->click();
+        QApplication::processEvents();
+        QCOMPARE(written.size(), 2);
+        QCOMPARE(written.at(1).tr_id, QString("ELEC"));
+        QCOMPARE(documents().size(), 0);
+        QVERIFY(presenter->shown.isEmpty());
+    }
+
+    void widthsWrittenOnlyAfterAChange()
+    {
+        const QString key = gsRegKey + "\\Forms\\WO";
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        QCOMPARE(wo->spdWR->ColWidth(8), 14.3);
+        QVERIFY(wo->Unload());
+        QApplication::processEvents();
+        QCOMPARE(modRegfunctions::GetRegValue(key, "C8", "none").toString(), QString("none"));
+        wo = openOrder();
+        wo->spdWR->SetColWidth(3, 30);
+        wo->spdWR->SetUserChangedWidths(true);   // as a drag of the column border does
+        QVERIFY(wo->Unload());
+        QApplication::processEvents();
+        QCOMPARE(modRegfunctions::GetRegValue(key, "C3", "none").toString().toDouble(), 30.0);
+        wo = openOrder();
+        QCOMPARE(wo->spdWR->ColWidth(3), 30.0);
+    }
+};
+
+QTEST_MAIN(tst_widget_workorder)
+#include "tst_widget_workorder.moc"

@@ -1,0 +1,168 @@
+// Complete Order: the work order and every request of it completed in one
+// pass. The requestors' notices go first (they depend on each request's
+// status before the change); then the requests and the order are updated in
+// one transaction, the parts of the order's requests are debited, the first
+// open window of the order is told, and the cached search rows and the list
+// show the new status.
+
+#include "workorder/frmDocumentWO.h"
+
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinDocs.h"
+#include "core/modTavrinMail.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "mail/modEmail.h"
+#include "platform/mapisession.h"
+#include "platform/ui.h"
+#include "search/SearchResults.h"
+#include "widgets/InputFields.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kCom = QStringLiteral("Com");
+
+} // namespace
+
+void frmDocumentWO::cmdComplete_Click()
+{
+    qint32 buttons = platform::MB_YESNO;
+    if (modZTQ::AskUser(QStringLiteral("Completing this Work Order will also completed all Work Requests associated "
+                                       "with this Work Order.  Are you sure you would like to continue?"),
+                        buttons) != platform::IDYES)
+        return;
+    if (fpdCompleted->IsEmpty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        fpdCompleted->SetValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    }
+    platform::yield();
+    SendEmail();
+
+    platform::WaitCursor wait;
+    m_statusText = kCom;
+    const QDateTime done = fpdCompleted->Value();
+    if (!storeCompletion(done))
+        return;
+    modTavrin::DebitParts(QStringLiteral("WO") + QString::number(sKey.trimmed().toLongLong()), false, nullptr);
+
+    const qint32 id = sKey.trimmed().toInt();
+    for (int slot = 1; slot <= giOpenDocCount; ++slot) {
+        OpenDocEntry* e = modTavrin::OpenDoc(slot);
+        if (!e || e->lWOID != id)
+            continue;
+        e->bRefresh = true;
+        e->dtCompletedDate = done.date();
+        e->dtCompletedTime = done.time();
+        e->sCompletedBy = fptCompletedBy->Text();
+        e->sStatus = kCom;
+        break;
+    }
+
+    const QString description = goStatusLookup ? goStatusLookup->FindDescription(kCom) : QString();
+    for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
+        SearchResultRow& row = gaResults[r];
+        if (row.sWOID != sKey || row.sType != QLatin1String("WR"))
+            continue;
+        row.sStatusCode = kCom;
+        row.sStatusDesc = description;
+        for (int j = 1; j <= giSearchColumns && j < gaSearchColumns.size(); ++j) {
+            const FieldDef& c = gaSearchColumns.at(j);
+            if (c.table == QLatin1String("wr") && c.field == QLatin1String("status")) {
+                while (row.vValues.size() <= j)
+                    row.vValues.append(QString());
+                row.vValues[j] = description;
+            }
+        }
+    }
+    ClearSpreadWO();
+    LoadDataWR();
+    bFormDirty = true;
+}
+
+bool frmDocumentWO::storeCompletion(const QDateTime& done)
+{
+    const QString key = modZTQ::SqlKeyFromText(sKey);
+    if (key.isEmpty())
+        return false;
+    const QString by = fptCompletedBy->Text();
+    const QString date = modZTQ::SqlDate(done.isValid() ? QVariant(done.date()) : QVariant());
+    const QString time = modZTQ::SqlTime(done.isValid() ? QVariant(done.time()) : QVariant());
+    QString first = QStringLiteral("update WR set date_completed = ") + date + QStringLiteral(", ") +
+                    QStringLiteral(" tvn_syncflagUpdate = 'U',") + QStringLiteral(" time_completed = ") + time +
+                    QStringLiteral(", ");
+    if (!by.isEmpty())
+        first += QStringLiteral(" completed_by = ") + modZTQ::SqlText(by) + QStringLiteral(", ");
+    first += QStringLiteral(" status = 'Com' where wo_id = ") + key + QStringLiteral(" and date_completed is null");
+    const QStringList statements = {
+        first,
+        // Every other request of the order ends completed too, marked for the web sync.
+        QStringLiteral("update WR set status = 'Com', tvn_syncflagUpdate = 'U' where wo_id = ") + key +
+            QStringLiteral(" and status <> 'Com'"),
+        QStringLiteral("update WO set ") + QStringLiteral(" date_completed = ") + date + QStringLiteral(", ") +
+            QStringLiteral(" time_completed = ") + time + QStringLiteral(", ") + QStringLiteral(" completed_by = ") +
+            modZTQ::SqlText(by) + QStringLiteral(" where wo_id = ") + key,
+    };
+    QString error;
+    {
+        clsDBTransaction t;
+        for (const QString& sql : statements) {
+            goDB().sSqlDirect(sql);
+            if (!goDB().bLastDirectOK) {
+                error = goDB().sLastDirectError;
+                break;
+            }
+        }
+        if (error.isEmpty() && !t.commit())
+            error = t.error();
+    }
+    if (error.isEmpty())
+        return true;
+    platform::setWaitCursor(false);
+    modZTQ::ShowMessage(QStringLiteral("Unable to complete work order ") + sKey +
+                            QStringLiteral(". Nothing was changed."),
+                        error, 0);
+    return false;
+}
+
+void frmDocumentWO::SendEmail()
+{
+    if (gsOptEmailMgr != QLatin1String("1"))
+        return;
+    const QString key = modZTQ::SqlKeyFromText(sKey);
+    if (key.isEmpty())
+        return;
+    struct Notice {
+        QString wr_id, status, requestor;
+    };
+    QList<Notice> notices;
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("SELECT * FROM WR WHERE wo_id = ") + key);
+        while (goDB().SnapshotOK(q.inst)) {
+            notices.append({goDB().GetField(QStringLiteral("wr_id"), q.inst),
+                            goDB().GetField(QStringLiteral("status"), q.inst),
+                            goDB().GetField(QStringLiteral("requestor"), q.inst)});
+            goDB().MoveNext(q.inst);
+        }
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    for (const Notice& n : notices) {
+        const QString address = modEmail::GetEmployeeEmail(n.requestor);
+        const QString message = modEmail::GetStatusMessage(n.status, kCom, n.wr_id, sKey, n.requestor, today);
+        if (message.isEmpty())
+            continue;
+        const QString subject = QStringLiteral("Status of work request#: ") + n.wr_id;
+        if (gsOptEmailType == QLatin1String("M"))
+            modTavrinCommon::SendMapiMail(*MAPIM, n.status, kCom, subject, message, n.requestor, address,
+                                          gsOptEmailCC, gsOptEmailBCC);
+        else if (gsOptEmailType == QLatin1String("S"))
+            modEmail::SendSmtpMail(n.status, kCom, subject, message, n.requestor, address, gsOptEmailCC,
+                                   gsOptEmailBCC, 0);
+    }
+}
