@@ -84,8 +84,10 @@ bool DocumentForm::Form_QueryUnload()
         if (answer == platform::IDCANCEL)
             return false;
         // A save that did not go through keeps the window, and its changes, open.
-        if (answer == platform::IDYES && !SaveDocument())
+        if (answer == platform::IDYES && !SaveForClose())
             return false;
+        if (answer == platform::IDNO)
+            DiscardForClose();
     }
     platform::yield();
     DocumentClosing();

@@ -73,6 +73,11 @@ protected:
     virtual void DocumentActivated(bool first) { Q_UNUSED(first); }
     // Once the close is allowed (after the save question).
     virtual void DocumentClosing() {}
+    // The save question's Yes: true when the window may close (by default
+    // when SaveDocument wrote the record).
+    virtual bool SaveForClose() { return SaveDocument(); }
+    // The save question's No: what the window undoes of its unsaved work.
+    virtual void DiscardForClose() {}
 
     // The description box, and the Save and Close buttons at the bottom right, in `layout`.
     void AddDescriptionAndButtons(QBoxLayout* layout);

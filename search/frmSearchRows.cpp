@@ -10,12 +10,13 @@
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
 #include "platform/ui.h"
-#include "search/SearchDialogs.h"
+#include "search/SearchMenus.h"
 #include "search/SearchResults.h"
 #include "search/SearchRules.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
+#include "workorder/frmNewWR.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -29,6 +30,23 @@ const SearchResultRow& rowAt(qint32 lRow)
 {
     static const SearchResultRow none;
     return modSearchResults::IsResultRow(lRow) ? gaResults.at(lRow) : none;
+}
+
+// The result rows' popup menu (captions are ours).
+void ensureRowMenu(ToolBarHost& atb)
+{
+    SearchMenus::EnsurePopupMenu(atb, QStringLiteral("rtcWR"), QStringLiteral("Results"),
+                                 {{"mnuOpen", "&Open"},
+                                  {"mnuOpenWO", "Open &Work Order"},
+                                  {"", ""},
+                                  {"mnuPrint", "&Print"},
+                                  {"mnuPrintPreview", "Print Pre&view"},
+                                  {"", ""},
+                                  {"mnuCloseOut", "&Close Out..."},
+                                  {"mnuAssignResources", "&Assign Craftsperson..."},
+                                  {"mnuCreateWO", "Create Work &Order..."},
+                                  {"", ""},
+                                  {"mnuSendEmail", "Send &E-mail"}});
 }
 
 } // namespace
@@ -99,7 +117,9 @@ void frmSearch::OpenSelectedWorkOrders()
 
 void frmSearch::CreateWOFromSelection(const QString& sKeys)
 {
-    SearchDialogs::ChooseNewRequest(this, sKeys);
+    frmNewWR chooser(this);
+    chooser.sSelected = sKeys;
+    chooser.exec();
 }
 
 void frmSearch::spdResults_UnboundReadData(qint32 lRow, QStringList& values, QString& styleKey)
@@ -155,7 +175,7 @@ void frmSearch::spdResults_MouseUp(int button)
     const SearchResultRow& r = rowAt(glClickedRow);
     const SearchRules::RowTools t = SearchRules::PopupTools(r.sID, r.sType, r.sWOID, r.sStatusDesc,
                                                             gbCloseOutFromSearch, gsOptEmailMgr);
-    // A tool missing from the menu is simply not set.
+    ensureRowMenu(*atbWR);
     atbWR->SetEnabled(QStringLiteral("mnuPrint"), t.print);
     atbWR->SetEnabled(QStringLiteral("mnuPrintPreview"), t.print);
     atbWR->SetEnabled(QStringLiteral("mnuOpen"), t.open);

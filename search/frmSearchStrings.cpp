@@ -7,9 +7,10 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
-#include "search/SearchResults.h"
 #include "search/SearchDialogs.h"
+#include "search/SearchResults.h"
 #include "search/WorkViewStrings.h"
+#include "search/frmWorkViewSelect.h"
 #include "widgets/InputFields.h"
 #include "widgets/ResultGrid.h"
 
@@ -214,10 +215,18 @@ void frmSearch::LoadColumnGroups(const QString& sGroups)
 
 void frmSearch::UpdateWorkViewGrid(qint32 lWvId)
 {
-    const QString original = SaveSearchColumns();
     QString chosen;
-    if (!SearchDialogs::ChooseColumns(this, original, chosen))
-        return;
+    if (SearchDialogs::gColumnChooser) {
+        if (!SearchDialogs::gColumnChooser(this, SaveSearchColumns(), chosen))
+            return;
+    } else {
+        frmWorkViewSelect chooser(this);
+        chooser.sColumnOrig = SaveSearchColumns();
+        chooser.exec();
+        if (chooser.bCancel)
+            return;
+        chosen = chooser.sColumns;
+    }
     if (lWvId <= 0) {
         ParseColumnData(chosen);
         ClearSearchResults();

@@ -11,10 +11,12 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
+#include "search/SearchMenus.h"
 #include "search/SearchDialogs.h"
 #include "search/SearchResults.h"
 #include "search/WorkViewBar.h"
 #include "search/WorkViewStrings.h"
+#include "search/frmWorkViewGP.h"
 #include "shell/modMenus.h"
 #include "widgets/ButtonBar.h"
 #include "widgets/ResultGrid.h"
@@ -77,6 +79,15 @@ qint32 longNumber(const QString& text)
     bool ok = false;
     const qint32 n = text.trimmed().toInt(&ok);
     return ok ? n : 0;
+}
+
+// The bar's popup menu (captions are ours).
+void ensureBarMenu(ToolBarHost& atb)
+{
+    SearchMenus::EnsurePopupMenu(atb, QStringLiteral("rtcBB"), QStringLiteral("WorkViews"),
+                                 {{"mnuWorkView", "&WorkView Manager..."},
+                                  {"mnuWorkViewGP", "WorkView &Groups..."},
+                                  {"mnuWorkViewGPAdd", "&New Group..."}});
 }
 
 } // namespace
@@ -192,8 +203,10 @@ void frmSearch::jbbWorkView_ItemClick(int group, int item)
 
 void frmSearch::jbbWorkView_MouseUp(int button)
 {
-    if (button == 2)
-        atbWR->PopupMenu(QStringLiteral("rtcBB"), QCursor::pos());
+    if (button != 2)
+        return;
+    ensureBarMenu(*atbWR);
+    atbWR->PopupMenu(QStringLiteral("rtcBB"), QCursor::pos());
 }
 
 void frmSearch::OpenWorkView(bool bReload)
@@ -302,6 +315,14 @@ void frmSearch::mpGroupAdd()
 
 void frmSearch::mpGroupEdit()
 {
-    if (SearchDialogs::ManageGroups(this))
+    bool changed = false;
+    if (SearchDialogs::gGroupManager) {
+        changed = SearchDialogs::gGroupManager(this);
+    } else {
+        frmWorkViewGP manager(this);
+        manager.exec();
+        changed = !manager.bCancel;
+    }
+    if (changed)
         BuildWorkViewBar();
 }

@@ -700,12 +700,23 @@ void ResultGrid::DropColumnOnGroupArea(int col)
     AddGroup(col, 1);
 }
 
+// At the next turn of the event loop; while a search keeps adding rows to a
+// sorted or grouped grid, arrangements follow each other no closer than
+// three times their own length (at least 300 ms), so that the fetch is not
+// spent re-sorting. A reader of the rows gets them arranged at once.
 void ResultGrid::scheduleArrange()
 {
     if (m_arrangePending)
         return;
     m_arrangePending = true;
-    QTimer::singleShot(0, this, [this]() {
+    qint64 wait = 0;
+    if (m_sinceArrange.isValid()) {
+        const qint64 spacing = qMax<qint64>(300, 3 * m_arrangeMs);
+        wait = qMax<qint64>(0, spacing - m_sinceArrange.elapsed());
+        if (m_arrangeMs < 20)  // a cheap arrangement is never put off
+            wait = 0;
+    }
+    QTimer::singleShot(int(wait), this, [this]() {
         if (m_arrangePending)
             arrange();
     });
@@ -713,6 +724,8 @@ void ResultGrid::scheduleArrange()
 
 void ResultGrid::arrange()
 {
+    QElapsedTimer took;
+    took.start();
     m_arrangePending = false;
     m_model->flush();
     m_arrangePending = false;  // the flush may ask again; this arrangement covers it
@@ -768,6 +781,8 @@ void ResultGrid::arrange()
     if (!m_sortKeys.isEmpty())
         header->setSortIndicator(m_sortKeys.first().col - 1,
                                  m_sortKeys.first().order < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_arrangeMs = took.elapsed();
+    m_sinceArrange.start();
 }
 
 void ResultGrid::showGroupArea()

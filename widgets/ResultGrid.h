@@ -42,6 +42,7 @@
 // that the owner removes the row from its table.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPoint>
@@ -211,6 +212,8 @@ private:
     int m_headerPressSection = -1;
     bool m_arranging = false;
     bool m_arrangePending = false;
+    QElapsedTimer m_sinceArrange;  // since the last arrangement ended
+    qint64 m_arrangeMs = 0;        // how long it took
 
     QTableView* m_view = nullptr;
     ResultGridModel* m_model = nullptr;

@@ -15,7 +15,9 @@
 #include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
-#include "workorder/frmCloseOut.h"
+#include "search/SearchResults.h"
+#include "search/frmSearch.h"
+#include "widgets/ResultGrid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -339,7 +341,21 @@ QString frmAssignResources::AssignCraftsperson()
 
 void frmAssignResources::UpdateSearchSpread(const QString& sText)
 {
-    Q_UNUSED(sText);
+    for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
+        const FieldDef& c = gaSearchColumns.at(k);
+        if (c.table != QLatin1String("wr") || c.field != QLatin1String("tvn_assigned_cf"))
+            continue;
+        for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
+            SearchResultRow& row = gaResults[r];
+            if (row.sType != QLatin1String("WR") || row.sID != m_currentWR)
+                continue;
+            while (row.vValues.size() <= k)
+                row.vValues << QString();
+            row.vValues[k] = sText;
+        }
+    }
+    if (frmSearch* search = frmSearch::Instance())
+        search->spdResults->Refetch();
 }
 
 void frmAssignResources::cmdClose_Click()

@@ -10,6 +10,9 @@
 #include "core/modZTQ.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
+#include "search/SearchResults.h"
+#include "search/frmSearch.h"
+#include "widgets/ResultGrid.h"
 #include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
@@ -37,12 +40,6 @@ constexpr int kMaxRequests = 1000;
 
 QString nowDate() { return modZTQ::SqlDate(QDateTime::currentDateTime()); }
 QString nowTime() { return modZTQ::SqlTime(QDateTime::currentDateTime()); }
-
-SearchRemover& remover()
-{
-    static SearchRemover r;
-    return r;
-}
 
 bool isFinished(const QString& status)
 {
@@ -346,21 +343,27 @@ QString CloseOutOrder(const QString& sKey, const std::function<void(int)>& progr
     return QString();
 }
 
-void SetSearchRemover(SearchRemover r)
-{
-    remover() = std::move(r);
-}
-
 void RemoveFromSearch(const QString& sList)
 {
-    if (!remover())
-        return;
+    frmSearch* search = frmSearch::Instance();
     QString list = sList;
     for (qint32 i = 1;; ++i) {
         const QString item = modZTQ::GetToken(list, QLatin1Char(','), i).trimmed();
         if (item.isEmpty())
             break;
-        remover()(item);
+        qint32 row = 1;
+        while (row <= glResultCount) {
+            if (gaResults.at(row).sWOID != item) {
+                ++row;
+                continue;
+            }
+            // The grid drops the row and its owner the table entry.
+            if (search && search->spdResults)
+                search->spdResults->DeleteItem(row);
+            else
+                modSearchResults::DeleteResult(row);
+            platform::yield();
+        }
     }
 }
 

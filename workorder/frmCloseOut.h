@@ -25,10 +25,6 @@
 #include <QtGlobal>
 #include <functional>
 
-// Set by the search window when it opens the close-out window from a row;
-// cleared when the close-out or the assignment window unloads.
-inline bool gbCloseOutFromSearch = false;
-
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -105,11 +101,9 @@ const QVector<HistoryPair>& RequestHistoryTables();
 // reason, with nothing changed.
 QString CloseOutOrder(const QString& sKey, const std::function<void(int)>& progress = {});
 
-// The search rows a close-out removes: every result row whose work order id
-// is one of the comma list's. Replaceable so that the search window can delete
-// its grid rows; by default nothing is there to remove.
-using SearchRemover = std::function<void(const QString& sWOID)>;
-void SetSearchRemover(SearchRemover remover);
+// Removes from the search results every row whose work order id is one of
+// the comma list's (through the result grid while the search window is loaded),
+// letting pending messages be handled after each.
 void RemoveFromSearch(const QString& sList);
 
 } // namespace modCloseOut

@@ -243,6 +243,11 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     pri->addWidget(cmdBrowsePri);
     pri->addWidget(lblPriDesc, 1);
     grid->addLayout(pri, 3, 3, 1, 2);
+    // The field columns share what the labels leave.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    cmdBrowsePri->setFixedWidth(fptPri->sizeHint().height() * 2);
+    fptPri->setMaximumWidth(fptPri->sizeHint().height() * 3);
     auto* descFrame = new QGroupBox(QStringLiteral("Primary Work &Description"), this);
     auto* descLayout = new QVBoxLayout(descFrame);
     descLayout->addWidget(txtDesc);

@@ -8,7 +8,11 @@
 #include "core/modZTQ.h"
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
+#include "core/clsLookup.h"
 #include "platform/ui.h"
+#include "search/SearchResults.h"
+#include "search/frmSearch.h"
+#include "widgets/ResultGrid.h"
 #include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 #include "workorder/frmDocumentWO.h"
@@ -347,9 +351,51 @@ void frmNewWR::NotifyRequestors(const QString& sStatus, const QString& sWO, cons
 
 void frmNewWR::UpdateSearchSpread(const QString& sStatus, const QString& sWO, const QString& sList)
 {
+    // The values written come from the database; only the ids are used.
     Q_UNUSED(sStatus);
     Q_UNUSED(sWO);
-    Q_UNUSED(sList);
+    bool shown = false;
+    for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
+        const FieldDef& c = gaSearchColumns.at(k);
+        shown = shown || (c.table == QLatin1String("wr") && (c.field == QLatin1String("status") || c.field == QLatin1String("wo_id")));
+    }
+    if (!shown)
+        return;
+    platform::WaitCursor wait;
+    clsDB& db = goDB();
+    for (const QString& id : sList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString key = modZTQ::SqlKeyFromText(id);
+        if (key.isEmpty())
+            continue;
+        for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
+            SearchResultRow& row = gaResults[r];
+            if (row.sType != QLatin1String("WR") || row.sID != id)
+                continue;
+            clsDBINST q;
+            q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
+            if (!db.SnapshotOK(q.inst))
+                continue;
+            const QString status = db.GetField(QStringLiteral("status"), q.inst);
+            const QString wo = db.GetField(QStringLiteral("wo_id"), q.inst);
+            const QString desc = goStatusLookup ? goStatusLookup->FindDescription(status) : QString();
+            for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
+                const FieldDef& c = gaSearchColumns.at(k);
+                if (c.table != QLatin1String("wr"))
+                    continue;
+                while (row.vValues.size() <= k)
+                    row.vValues << QString();
+                if (c.field == QLatin1String("status"))
+                    row.vValues[k] = desc;
+                else if (c.field == QLatin1String("wo_id"))
+                    row.vValues[k] = wo;
+            }
+            row.sWOID = wo;
+            row.sStatusCode = status;
+            row.sStatusDesc = desc;
+        }
+    }
+    if (frmSearch* search = frmSearch::Instance())
+        search->spdResults->Refetch();
 }
 
 void frmNewWR::cmdCancel_Click()

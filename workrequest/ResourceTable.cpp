@@ -1,5 +1,9 @@
 #include "workrequest/ResourceTable.h"
 
+#include "platform/regional.h"
+
+#include <QLocale>
+
 namespace {
 
 bool textCol(int col)
@@ -90,18 +94,54 @@ const std::array<ResourceKind, 6>& ResourceKinds()
     return kinds;
 }
 
-const ResourceKind* ResourceKindByLetter(const QString& letter)
+namespace {
+
+const ResourceKind* kindWhere(QString ResourceKind::*field, const QString& value)
 {
     for (const ResourceKind& k : ResourceKinds())
-        if (k.sLetter == letter)
+        if (k.*field == value)
             return &k;
     return nullptr;
 }
 
+} // namespace
+
+const ResourceKind* ResourceKindByLetter(const QString& letter)
+{
+    return kindWhere(&ResourceKind::sLetter, letter);
+}
+
 const ResourceKind* ResourceKindByWord(const QString& word)
 {
-    for (const ResourceKind& k : ResourceKinds())
-        if (k.sWord == word)
-            return &k;
-    return nullptr;
+    return kindWhere(&ResourceKind::sWord, word);
+}
+
+QDate ReadDbDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDate();
+    const QString date = t.section(QLatin1Char(' '), 0, 0);
+    QDate d = platform::parseShortDate(date);
+    if (!d.isValid())
+        d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(date, QStringLiteral("M/d/yyyy"));
+    return d;
+}
+
+QTime ReadDbTime(const QString& text)
+{
+    QString t = text.trimmed();
+    // A date before the time is passed over.
+    if (const qsizetype blank = t.indexOf(QLatin1Char(' ')); blank > 0 && t.left(blank).contains(QLatin1Char('/')))
+        t = t.mid(blank + 1).trimmed();
+    else if (t.size() > 10 && t.at(4) == QLatin1Char('-'))
+        t = t.mid(11).trimmed();
+    for (const char* f : {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm:ss ap", "h:mm AP"}) {
+        const QTime v = QLocale::c().toTime(t, QString::fromLatin1(f));
+        if (v.isValid())
+            return v;
+    }
+    return QTime();
 }

@@ -80,3 +80,9 @@ const std::array<ResourceKind, 6>& ResourceKinds();
 // The kind of a letter or of a type word; nullptr for anything else.
 const ResourceKind* ResourceKindByLetter(const QString& letter);
 const ResourceKind* ResourceKindByWord(const QString& word);
+
+// Values as the query layer reads them: a date in the short date format or
+// as yyyy-mm-dd (invalid for an empty text), a time as hh:mm:ss on a 24- or
+// 12-hour clock, also after a date (invalid when it does not read).
+QDate ReadDbDate(const QString& text);
+QTime ReadDbTime(const QString& text);

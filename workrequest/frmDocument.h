@@ -167,6 +167,8 @@ public:
     // The texts of a field's tag (the priority bound, the option columns).
     static QString Tag(const QWidget* w);
     static void SetTag(QWidget* w, const QString& tag);
+    // The whole-number value of an id held as text: its leading number, 0 for none.
+    static qint32 WholeNumber(const QString& text);
 
     // --- loading (frmDocument.cpp) -----------------------------------------------
     // The load sequence; false when the request row is missing.
@@ -337,8 +339,9 @@ public:
     static const QStringList& DocumentTools();
 
     // --- events -----------------------------------------------------------------------------
+    void Form_Load() override;
+    void Form_Activate() override;
     void Form_Deactivate() override;
-    bool Form_QueryUnload() override;
     void Form_Unload() override;
 
 protected:
@@ -348,12 +351,31 @@ protected:
     void FillOpenDocEntry(OpenDocEntry& entry) override;
     void DocumentActivated(bool first) override;
     void DocumentClosing() override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool SaveForClose() override;
+    void DiscardForClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QVector<QPair<qint32, LinkTable::SaveOutcome>> m_savedLinks;  // written, not yet committed
     void buildLayout();
+    // The request row into the controls; false when it is not there.
+    bool ReadRequestRow();
+    // fptStatus shows the description of sStatus.
+    void ShowStatus();
+    // Completion values that a work order window handed over in the open-documents table.
+    void PullHandedOverValues();
+    // The first open-documents entry of the request's work order; nullptr without one.
+    OpenDocEntry* FirstOrderEntry() const;
+    // The frame back at the window's fixed size.
+    void snapBack();
+    // Cells of the resource grid in their column's format.
+    void SetDateCell(qint32 lRow, const QDate& date);
+    void SetTimeCell(qint32 lRow, const QTime& time);
+    void SetNumberCell(int col, qint32 lRow, int decimals, double value);
+    // The estimated cost of a row from the rate that `sql` and the quoted
+    // text of column keyCol select; with `hours` also the difference of hours.
+    void CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const QString& rateColumn, bool hours);
     // The type word each resource row last showed (a new row's old kind on a type change).
     QHash<qint32, QString> m_typeSeen;
 };

@@ -9,7 +9,12 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
-#include "search/SearchDialogs.h"
+#include "core/clsLookup.h"
+#include "core/modRegfunctions.h"
+#include "core/modTavrinMail.h"
+#include "platform/mapisession.h"
+#include "shell/frmLookup.h"
+#include "search/frmWorkViewSelect.h"
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
@@ -23,6 +28,10 @@
 #include "widgets/ResultGrid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QToolButton>
@@ -228,12 +237,16 @@ private Q_SLOTS:
 
         // The column chooser on the open view: its columns at once, in memory only;
         // a click on the item rereads the row and brings the stored ones back.
-        SearchDialogs::gColumnChooser = [](QWidget*, const QString&, QString& columns) {
-            columns = "wr.bl_id| 1*800*|";
-            return true;
-        };
-        search->UpdateWorkViewGrid(gaWorkViews.at(giCurWorkView).wv_id);
-        SearchDialogs::gColumnChooser = nullptr;
+        {
+            testsupport::ModalAnswers chooser;
+            chooser.on<frmWorkViewSelect>([](frmWorkViewSelect* d) {
+                d->sColumns = "wr.bl_id| 1*800*|";
+                d->bCancel = false;
+                d->done(QDialog::Accepted);
+            });
+            search->UpdateWorkViewGrid(gaWorkViews.at(giCurWorkView).wv_id);
+            QVERIFY(chooser.done());
+        }
         QCOMPARE(search->spdResults->ColumnCount(), 2);
         QCOMPARE(search->spdResults->SortKeyCount(), 1);
         QCOMPARE(gaWorkViews.at(giCurWorkView).column_data, QString("wr.bl_id| 1*800*|"));
@@ -292,6 +305,122 @@ private Q_SLOTS:
                  (QStringList{"WEBREQ-I|1", "WEBREQ-R|1"}));
         QCOMPARE(presenter->texts().size(), 3);
         QVERIFY(presenter->texts().at(2).contains("Please check your web import WorkView"));
+    }
+
+    void lookupsWriteBack_data() { testsupport::addEngineColumn(); }
+    void lookupsWriteBack()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = open(engine);
+        QVERIFY(db);
+        for (const char* sql : {"delete from rm where bl_id in ('LK1', 'LK2')", "delete from fl where bl_id in ('LK1', 'LK2')",
+                                "delete from bl where bl_id in ('LK1', 'LK2')", "delete from site where site_id = 'N''S'",
+                                "insert into site (site_id, name) values ('N''S', 'North')",
+                                "insert into bl (bl_id, name, site_id) values ('LK1', 'One', 'N''S')",
+                                "insert into bl (bl_id, name, site_id) values ('LK2', 'Two', 'OTHER')",
+                                "insert into fl (bl_id, fl_id) values ('LK2', 'F9')",
+                                "insert into rm (bl_id, fl_id, rm_id) values ('LK2', 'F9', 'R77')",
+                                "delete from tvn_status where status_id = 'ZQ'",
+                                "insert into tvn_status (status_id, description) values ('ZQ', 'Queued here')"})
+            QVERIFY2(db->exec(QString::fromLatin1(sql)), sql);
+        modTavrin::LoadCodeLookups();
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+
+        // The building list of the site's buildings; the chosen one is written back.
+        QString where;
+        bool inLookup = false;
+        testsupport::ModalAnswers answers;
+        answers.on<frmLookup>([&](frmLookup* w) {
+            where = w->sWhereExt;
+            inLookup = search->bInLookup;
+            w->Form_Activate();
+            w->spdLookup->selectRow(0);
+            w->cmdOK->click();
+        });
+        search->fptSite->SetText("N'S");
+        emit search->fptBldg->LookupClick();
+        QCOMPARE(where, QString(" site_id = 'N''S'"));
+        QVERIFY(inLookup);
+        QVERIFY(!search->bInLookup);
+        QCOMPARE(search->fptBldg->Text(), QString("LK1"));
+
+        // The room lookup of building LK2 writes room, floor and building.
+        search->fptBldg->SetText("LK2");
+        answers.on<frmLookup>([&](frmLookup* w) {
+            QCOMPARE(w->sMode, QString("R"));
+            QCOMPARE(w->sBl, QString("LK2"));
+            w->Form_Activate();
+            w->spdLookup->selectRow(0);
+            w->cmdOK->click();
+        });
+        emit search->fptRoom->LookupClick();
+        QCOMPARE(search->fptRoom->Text(), QString("R77"));
+        QCOMPARE(search->fptFloor->Text(), QString("F9"));
+        QCOMPARE(search->fptBldg->Text(), QString("LK2"));
+
+        // A cancelled lookup leaves the field; the status field shows its code's description again.
+        search->fptEq->SetText("typed");
+        search->sStatusCode = "ZQ";
+        search->fptStatus->SetText("scribble");
+        answers.on<frmLookup>([](frmLookup* w) { w->cmdCancel->click(); });
+        answers.on<frmLookup>([](frmLookup* w) { w->cmdCancel->click(); });
+        emit search->fptEq->LookupClick();
+        emit search->fptStatus->LookupClick();
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(search->fptEq->Text(), QString("typed"));
+        QCOMPARE(search->sStatusCode, QString("ZQ"));
+        QCOMPARE(search->fptStatus->Text(), QString("Queued here"));
+        // Typing over the description never changes the code; emptying the field drops it.
+        search->fptStatus->SetText("x");
+        emit search->fptStatus->LostFocus();
+        QCOMPARE(search->sStatusCode, QString("ZQ"));
+        search->fptStatus->SetText("");
+        emit search->fptStatus->LostFocus();
+        QVERIFY(search->sStatusCode.isEmpty());
+    }
+
+    void genericMailReachesTheMailSession()
+    {
+        FixtureDb* db = open("SQLITE");
+        QVERIFY(db);
+        QTemporaryDir spool;
+        qputenv("TAVRIN_MAIL_SPOOL", spool.path().toUtf8());
+        db->exec("delete from em where em_id = 'ZZMAIL'");
+        QVERIFY(db->exec("insert into em (em_id, email) values ('ZZMAIL', 'zz@example.org')"));
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        SearchResultRow row;
+        row.sID = "512";
+        row.sType = "WR";
+        row.sStatusDesc = "Issued";
+        row.sRequestor = "ZZMAIL";
+        row.vValues = QStringList(giSearchColumns + 1);
+        glClickedRow = modSearchResults::AppendResult(row);
+        gsOptEmailType = "M";
+        gsOptEmailEdit = "0";
+        gsOptEmailCC = "Disabled";
+        gsOptEmailBCC = "Disabled";
+        modRegfunctions::SetRegValue(gsRegKey + "\\Mail", "Logon", "");
+        modTavrin::ResetMailState();
+        platform::mail::MapiSession session;
+        modTavrin::MapiLogon(session);
+        QVERIFY(glMapiSessionID != 0);
+
+        gsOptEmailMgr = "0";  // the option off: nothing is sent
+        search->SendEmail();
+        QCOMPARE(QDir(spool.path()).entryList({"*.eml"}, QDir::Files).size(), 0);
+        gsOptEmailMgr = "1";
+        search->SendEmail();
+        const QStringList files = QDir(spool.path()).entryList({"*.eml"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(spool.path() + "/" + files.first());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString message = QString::fromUtf8(f.readAll());
+        QVERIFY2(message.contains("Subject: Work Request: 512"), qPrintable(message));
+        QVERIFY(message.contains("zz@example.org"));
+        qunsetenv("TAVRIN_MAIL_SPOOL");
     }
 
     void fieldChecks_data() { testsupport::addEngineColumn(); }

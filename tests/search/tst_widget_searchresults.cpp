@@ -6,9 +6,11 @@
 
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
-#include "search/SearchDialogs.h"
+#include "core/modTavrinOptions.h"
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
+#include "search/frmWorkViewSelect.h"
+#include "tests/support/ModalAnswer.h"
 #include "shell/frmMain.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -93,7 +96,6 @@ private Q_SLOTS:
         main.reset();
         QApplication::processEvents();
         frmMain::SetProjectSteps({}, {});
-        SearchDialogs::gColumnChooser = nullptr;
         presenter.reset();
     }
 
@@ -235,19 +237,23 @@ private Q_SLOTS:
     void columnChooser()
     {
         QString seen;
-        bool cancel = true;
-        SearchDialogs::gColumnChooser = [&](QWidget*, const QString& orig, QString& columns) {
-            seen = orig;
-            columns = "wr.status|-1*900*|wr.bl_id| 0*0*|";
-            return !cancel;
-        };
+        testsupport::ModalAnswers answers;
+        answers.on<frmWorkViewSelect>([&](frmWorkViewSelect* d) {
+            seen = d->sColumnOrig;
+            d->cmdCancel->click();
+        });
+        answers.on<frmWorkViewSelect>([](frmWorkViewSelect* d) {
+            d->sColumns = "wr.status|-1*900*|wr.bl_id| 0*0*|";
+            d->bCancel = false;
+            d->done(QDialog::Accepted);
+        });
         addRows({{"5", "", "WR", "AA"}});
         search->UpdateWorkViewGrid(0);  // cancelled: nothing changes
         QVERIFY(seen.startsWith("wr.wr_id| 0*"));
         QCOMPARE(search->spdResults->ColumnCount(), 17);
         QCOMPARE(glResultCount, 1);
-        cancel = false;
         search->UpdateWorkViewGrid(0);
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
         QCOMPARE(search->spdResults->ColumnCount(), 3);
         QCOMPARE(glResultCount, 0);
         // The chosen widths (the default for 0) and sort orders, as the grid now has them.
@@ -278,6 +284,35 @@ private Q_SLOTS:
         QCOMPARE(glResultCount, 2);
         QCOMPARE(grid->ItemCount(), 2);
         QCOMPARE(gaResults.at(2).sID, QString("3"));
+    }
+
+    void popupFollowsTheClickedRow()
+    {
+        addRows({{"5", "", "WR", "Com"}, {"3", "3", "WO", ""}});
+        ResultGrid* grid = search->spdResults;
+        // An empty place: no row, no menu.
+        glResultCount = 0;
+        grid->SetItemCount(0);
+        search->spdResults_MouseUp(2);
+        QVERIFY(!search->atbWR->HasTool("rtcWR") || !search->atbWR->Menu("rtcWR")->isVisible());
+        addRows({{"5", "", "WR", "Com"}, {"3", "3", "WO", ""}});
+        gsOptEmailMgr = "1";
+        grid->SelectItem(1);
+        search->spdResults_MouseUp(2);
+        QMenu* menu = search->atbWR->Menu("rtcWR");
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        const auto on = [&](const char* id) { return search->atbWR->IsEnabled(id); };
+        // A completed request without an order: close-out and create an order, not open its order.
+        QVERIFY(on("mnuOpen") && on("mnuAssignResources") && on("mnuCloseOut") && on("mnuCreateWO"));
+        QVERIFY(!on("mnuOpenWO"));
+        QVERIFY(on("mnuSendEmail") && on("mnuPrint"));
+        menu->hide();
+        grid->SelectItem(2);
+        search->spdResults_MouseUp(2);
+        QVERIFY(!on("mnuOpen") && !on("mnuAssignResources") && on("mnuCloseOut") && on("mnuOpenWO"));
+        QCOMPARE(glClickedRow, 2);
+        menu->hide();
     }
 
     void headerSortAndGroupReversal()

@@ -713,8 +713,11 @@ private Q_SLOTS:
     {
         auto m = makeMain();
         fullModeLogin(*m);
-        QVERIFY(openWR("101"));
-        QVERIFY(openWR("102"));
+        // Windows that take any size (request and order windows keep their fixed one).
+        for (const char* caption : {"Companion A", "Companion B"}) {
+            auto* c = new CompanionWindow(QString::fromLatin1(caption));
+            QVERIFY(c->Show());
+        }
         const QList<QMdiSubWindow*> subs = m->mdiArea->subWindowList();
         const int areaWidth = m->mdiArea->viewport()->width();
         m->atbMain->Click("mnuTileVertical");

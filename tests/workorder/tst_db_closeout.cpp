@@ -9,6 +9,7 @@
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "search/SearchResults.h"
 #include "workorder/frmCloseOut.h"
 
 #include <QCheckBox>
@@ -311,15 +312,20 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         seed();
-        QStringList removed;
-        modCloseOut::SetSearchRemover([&removed](const QString& wo) { removed << wo; });
+        // Search rows: orders 40 and 41, and requests 1 (order 40) and 4 (order 41).
+        modSearchResults::ResetResultGlobals();
+        for (const auto& [id, wo, type] : {std::tuple{"40", "40", "WO"}, {"1", "40", "WR"}, {"4", "41", "WR"},
+                                            {"41", "41", "WO"}, {"2", "40", "WR"}})
+            modSearchResults::AppendResult(SearchResultRow{id, wo, type, {}, {}, {}, {}});
         frmCloseOut w;
         w.sKey = "40";
         TRY_LOAD(w.RefreshStatus());
         QVERIFY(w.cmdCloseOut->isEnabled());
         TRY_LOAD(w.cmdCloseOut_Click());
-        modCloseOut::SetSearchRemover({});
-        QCOMPARE(removed, QStringList{"40"});
+        QStringList left;
+        for (qint32 r = 1; r <= glResultCount; ++r)
+            left << gaResults.at(r).sType + gaResults.at(r).sID;
+        QCOMPARE(left, (QStringList{"WR4", "WO41"}));
         QCOMPARE(rows("select wo_id from HWO"), QStringList{"40"});
         QCOMPARE(w.pbOverall->value(), 100);
         QVERIFY(!w.cmdCloseOut->isEnabled());

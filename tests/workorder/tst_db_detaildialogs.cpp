@@ -17,6 +17,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "parts/frmPartLocLookup.h"
 #include "workorder/frmXPart.h"
 #include "workorder/frmXResource.h"
 
@@ -264,6 +265,37 @@ private Q_SLOTS:
         QCOMPARE(d.rReservedThisSession, 0.0f);
         QCOMPARE(num(stock("pt", "BELT-A42")), QString("5/1"));
         QCOMPARE(presenter->shown.size(), 2);
+    }
+
+    void viewDetailsAndActivationAgain_data() { testsupport::addEngineColumn(); }
+    void viewDetailsAndActivationAgain()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        for (const QString& mode : {QString("M"), QString("S")}) {
+            gsOptPartsMode = mode;
+            frmXPart d;
+            d.sCode = "BELT-A42";
+            d.sCompat = "F";
+            d.sStatus = "AA";
+            d.show();
+            QVERIFY(d.cmdReserve->isEnabled());
+            d.sStatus = "NI";   // as after a reservation that found no stock
+            QString seenMode, seenTitle;
+            testsupport::ModalAnswers answers;
+            answers.on<frmPartLocLookup>([&](frmPartLocLookup* w) {
+                seenMode = w->sMode;
+                seenTitle = w->windowTitle();
+                w->cmdCancel->click();
+            });
+            d.cmdLocChange->click();
+            QVERIFY(answers.done());
+            QCOMPARE(seenMode, mode == "M" ? QString("MVIEW") : QString("VIEW"));
+            QCOMPARE(seenTitle, QString("Part Details for: BELT-A42"));
+            // The activation rules ran again when the location window closed.
+            QVERIFY(!d.cmdReserve->isEnabled());
+        }
     }
 
     void failedReservationCountsNothing_data() { testsupport::addEngineColumn(); }

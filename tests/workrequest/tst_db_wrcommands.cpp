@@ -306,8 +306,10 @@ private Q_SLOTS:
         w->spdResources_Change(1, 2);
         QCOMPARE(reserved("WHSE-STORES").toDouble(), before - 5);
         QCOMPARE(w->Journal.iCount(), 1);
-        for (int c : {2, 3, 7, 8, 24, 25})
+        for (int c : {2, 3, 8, 24, 25})
             QVERIFY2(g->Text(c, 2).isEmpty(), qPrintable(QString("column %1 kept the part's value").arg(c)));
+        // The estimated cost starts again from the row's default.
+        QCOMPARE(g->Text(7, 2), QString("0.000"));
     }
 
     void partGiveBacks_data() { testsupport::addEngineColumn(); }
