@@ -201,7 +201,7 @@ QList<FieldDef> ReadColumnEntries(const QString& text)
         FieldDef entry;
         entry.table = table;
         entry.field = fieldName;
-        // The specification between the two bars: two sort characters, then
+        // What stands between the two bars: two sort characters, then
         // the width between two "*" (none when the sort stands alone).
         entry.sort = readWhole<qint16>(text.mid(p + 1, 2));
         if (entry.sort < -1 || entry.sort > 1)

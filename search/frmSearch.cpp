@@ -15,6 +15,7 @@
 #include "search/frmRange.h"
 #include "search/frmSearchBuild.h"
 #include "shell/frmLookup.h"
+#include "shell/modMenus.h"
 #include "widgets/InputFields.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
@@ -60,8 +61,8 @@ constexpr int kPanelTop = 900;       // below "WorkView Criteria:" and "Show:"
 constexpr int kButtonWidth = 1140;
 constexpr int kButtonHeight = 375;
 constexpr int kRowHeight = 345;      // one criteria row
-constexpr int kLabelWidth = 1560;
-constexpr int kFieldWidth = 2280;
+constexpr int kLabelWidth = 1740;
+constexpr int kFieldWidth = 2130;
 constexpr int kSummaryHeight = 285;
 
 struct CriteriaRow {
@@ -333,6 +334,13 @@ void frmSearch::Form_Load()
     bFormDirty = false;
     lblRange->setText(modTavrin::LoginFilterNote());
     modTavrin::LoadStatusColors();
+    ApplyGridStyles();
+    // The colour commands recolour the styles; the grid takes them after them.
+    if (ToolBarHost* atb = MainLink::atbMain())
+        connect(atb, &ToolBarHost::ToolClick, this, [this](const QString& id) {
+            if (id == kColorsOn || id == QLatin1String("mnuStatusCodeColors"))
+                ApplyGridStyles();
+        });
     StartTimers();
     bFirstActivate = true;
 }
@@ -418,15 +426,17 @@ void frmSearch::Form_Resize()
     place(lblRange, w - 2135 - 1560, 0, 3600, kTop - 15);
     place(fraWorkView, 0, kTop, kBarWidth, h - 950);
     place(Label1_1, kPanelLeft, kTop, 2000, 285);
-    place(Label1_3, kPanelLeft, kTop + 300, 600, 285);
+    place(Label1_3, kPanelLeft + 2000, kTop, 700, 285);
+    static const int filterLeft[3] = {0, 1900, 3050};
+    static const int filterWidth[3] = {1900, 1150, 1330};
     for (int i = 0; i < 3; ++i)
-        place(optFilter[i], kPanelLeft + 600 + i * 1260, kTop + 285, 1260, 300);
+        place(optFilter[i], kPanelLeft + filterLeft[i], kTop + 285, filterWidth[i], 300);
     place(Line1, kPanelLeft, kPanelTop - 60, kPanelWidth, 30);
     place(vsv1, kPanelLeft, kPanelTop, kPanelWidth, h - 1640 - (kPanelTop - kTop));
     const double buttonsTop = h - 805;
     place(cmdClear[0], kPanelLeft, buttonsTop, kButtonWidth, kButtonHeight);
-    place(cmdSearch, kPanelLeft + 1200 + 240, buttonsTop, kButtonWidth, kButtonHeight);
-    place(cmdAdv, kPanelLeft + 2400 + 840, buttonsTop, kButtonWidth, kButtonHeight);
+    place(cmdSearch, kPanelLeft + 1200, buttonsTop, kButtonWidth, kButtonHeight);
+    place(cmdAdv, kPanelLeft + 2400, buttonsTop, kButtonWidth, kButtonHeight);
     // The grid, its summary and the buttons under it follow the panel switch.
     spdResults->setGeometry(px(iGridLeft), px(kTop), px(iGridLeft == 5880 ? w - 6000 : w - 1580),
                             px(h - 1550));
@@ -483,9 +493,8 @@ void frmSearch::cmdClear_Click(int index)
     case 2: {
         ClearSearchCriteria();
         ClearSearchResults();
-        gbRangeOn = false;
-        lblRange->setText(modTavrin::LoginFilterNote());
-        LoadColumnGroups(QStringLiteral("0|"));
+        modMenus::mpClearRange();
+        spdResults->ClearGroups();
         giCurWorkView = 0;
         sWorkViewFilter.clear();
         lblWorkView->clear();

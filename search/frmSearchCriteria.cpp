@@ -7,11 +7,11 @@
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinRecords.h"
+#include "core/modZTQSql.h"
 #include "platform/ui.h"
 #include "search/WorkViewStrings.h"
 #include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
-#include "core/modZTQSql.h"
 
 #include <QRadioButton>
 
@@ -22,7 +22,7 @@ namespace {
 // What a field's lookup adds to the plain list of its table.
 enum class Extra { None, BySite, Employee, Equipment, MaintDept, Floor, Room, Status };
 
-struct CriteriaSpec {
+struct CriteriaRule {
     fpText* frmSearch::*field;
     // The lookup: dialog title (nullptr: the field has none), table, key and columns.
     const char* title;
@@ -39,7 +39,7 @@ struct CriteriaSpec {
     const char* checkType;
 };
 
-const CriteriaSpec kSpecs[] = {
+const CriteriaRule kRules[] = {
     {&frmSearch::fptWR, "Select Request", "WR", "wr_id", "wr_id;Work Request Code", "description;Work Request Description",
      Extra::None, true, "wr", "wr_id", "L"},
     {&frmSearch::fptWO, "Select Work Order", "WO", "wo_id", "wo_id;Work Order Code", "description;Work Order Description",
@@ -100,27 +100,27 @@ QString numberFieldText(const QString& typed)
     return t;
 }
 
-void criteriaLookup(frmSearch& w, const CriteriaSpec& spec);
-void criteriaCheck(frmSearch& w, const CriteriaSpec& spec, bool leaving);
+void criteriaLookup(frmSearch& w, const CriteriaRule& rule);
+void criteriaCheck(frmSearch& w, const CriteriaRule& rule, bool leaving);
 void priorityStep(frmSearch& w, int button);
 
 } // namespace
 
 void frmSearch::ConnectCriteriaFields()
 {
-    for (const CriteriaSpec& spec : kSpecs) {
-        fpText* field = this->*spec.field;
-        const CriteriaSpec* s = &spec;
-        if (spec.title)
+    for (const CriteriaRule& rule : kRules) {
+        fpText* field = this->*rule.field;
+        const CriteriaRule* s = &rule;
+        if (rule.title)
             connect(field, &fpField::LookupClick, this, [this, s]() { criteriaLookup(*this, *s); });
-        if (spec.onEnter)
+        if (rule.onEnter)
             connect(field, &fpField::KeyPress, this, [this, s](int& charCode) {
                 if (charCode != 13)
                     return;
                 charCode = 0;
                 criteriaCheck(*this, *s, false);
             });
-        if (spec.checkTable || spec.extra == Extra::Status)
+        if (rule.checkTable || rule.extra == Extra::Status)
             connect(field, &fpField::LostFocus, this, [this, s]() { criteriaCheck(*this, *s, true); });
     }
     fptWR->SetDigitsOnly(true);
@@ -141,14 +141,14 @@ void frmSearch::ConnectCriteriaFields()
 
 namespace {
 
-void criteriaLookup(frmSearch& w, const CriteriaSpec& spec)
+void criteriaLookup(frmSearch& w, const CriteriaRule& rule)
 {
-    fpText* field = w.*spec.field;
+    fpText* field = w.*rule.field;
     w.bInLookup = true;
     {
         frmLookup dlg(&w);
-        dlg.setWindowTitle(text(spec.title));
-        switch (spec.extra) {
+        dlg.setWindowTitle(text(rule.title));
+        switch (rule.extra) {
         case Extra::Floor:
             dlg.sMode = QStringLiteral("F");
             dlg.sBl = w.fptBldg->Text();
@@ -160,31 +160,31 @@ void criteriaLookup(frmSearch& w, const CriteriaSpec& spec)
             break;
         default:
             dlg.sMode = QStringLiteral("2");
-            dlg.sTable = text(spec.table);
-            dlg.sKey = text(spec.key);
-            dlg.sDesc = text(spec.desc);
-            dlg.sDesc2 = text(spec.desc2);
+            dlg.sTable = text(rule.table);
+            dlg.sKey = text(rule.key);
+            dlg.sDesc = text(rule.desc);
+            dlg.sDesc2 = text(rule.desc2);
             break;
         }
-        if (spec.extra == Extra::BySite && !w.fptSite->Text().isEmpty())
+        if (rule.extra == Extra::BySite && !w.fptSite->Text().isEmpty())
             dlg.sWhereExt = QStringLiteral(" site_id = '") + modZTQ::SqlEscape(w.fptSite->Text()) + QLatin1Char('\'');
-        if (spec.extra == Extra::Employee) {
+        if (rule.extra == Extra::Employee) {
             dlg.bEnabledNew = true;
             dlg.bEnable2nd = false;
             dlg.bFMContactsFirst = true;
         }
-        if (spec.extra == Extra::MaintDept) {
+        if (rule.extra == Extra::MaintDept) {
             dlg.bEnabledNew = true;
             dlg.bEnable2nd = true;
             dlg.bFMContactsFirst = false;
         }
-        if (spec.extra == Extra::Equipment)
+        if (rule.extra == Extra::Equipment)
             dlg.sWhereExt = gsEqDeptFilter;
         dlg.exec();
-        if (spec.extra == Extra::MaintDept)
+        if (rule.extra == Extra::MaintDept)
             platform::yield();
         if (!dlg.bCancel) {
-            switch (spec.extra) {
+            switch (rule.extra) {
             case Extra::Floor:
                 w.fptFloor->SetText(dlg.sReturn_fl);
                 w.fptBldg->SetText(dlg.sReturn_bl);
@@ -203,18 +203,18 @@ void criteriaLookup(frmSearch& w, const CriteriaSpec& spec)
             }
         }
         // The status field shows the description of the code in force, chosen or kept.
-        if (spec.extra == Extra::Status)
+        if (rule.extra == Extra::Status)
             w.fptStatus->SetText(goStatusLookup ? goStatusLookup->FindDescription(w.sStatusCode) : QString());
-        if (spec.extra == Extra::MaintDept)
+        if (rule.extra == Extra::MaintDept)
             platform::yield();
     }
     w.bInLookup = false;
 }
 
-void criteriaCheck(frmSearch& w, const CriteriaSpec& spec, bool leaving)
+void criteriaCheck(frmSearch& w, const CriteriaRule& rule, bool leaving)
 {
-    fpText* field = w.*spec.field;
-    if (spec.extra == Extra::Status) {
+    fpText* field = w.*rule.field;
+    if (rule.extra == Extra::Status) {
         // Typed text never changes the code; an emptied field drops it.
         if (leaving && field->Text().isEmpty())
             w.sStatusCode.clear();
@@ -231,7 +231,7 @@ void criteriaCheck(frmSearch& w, const CriteriaSpec& spec, bool leaving)
         return;
     platform::WaitCursor wait;
     QString code = field->Text();
-    modTavrin::ValidateCodeField(code, text(spec.checkTable), text(spec.checkKey), text(spec.checkType));
+    modTavrin::ValidateCodeField(code, text(rule.checkTable), text(rule.checkKey), text(rule.checkType));
     if (code != field->Text())
         field->SetText(code);
     if (field == w.fptRoom && leaving) {

@@ -23,6 +23,8 @@
 
 class ResultGridModel : public QAbstractTableModel {
 public:
+    static constexpr int kBatchMs = 100;
+
     explicit ResultGridModel(ResultGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -143,8 +145,10 @@ public:
         if (count >= m_shownItems) {
             m_items = count;
             if (m_items > m_shownItems && !m_flushPending) {
+                // The first rows show at once; later ones gather for a
+                // moment, so that a long fetch repaints a few times a second.
                 m_flushPending = true;
-                QTimer::singleShot(0, this, [this]() { flush(); });
+                QTimer::singleShot(m_shownItems == 0 ? 0 : kBatchMs, this, [this]() { flush(); });
             }
             return;
         }

@@ -11,10 +11,11 @@
 // items.
 //
 // ITEM COUNT. SetItemCount(n) with more items than before appends view rows
-// for the new items; the view learns of them in one batch at the next turn of
-// the event loop (or when the owner asks the grid anything), so a fetch that
-// sets the count after every row costs one notification per yield, not per
-// row. A smaller count drops the highest items.
+// for the new items. The view learns of them in batches: the first rows of an
+// empty grid at the next turn of the event loop, later ones at most every
+// tenth of a second (and whenever the owner asks the grid anything), so a
+// fetch that sets the count after every row and yields often repaints a few
+// times a second, not at every yield. A smaller count drops the highest items.
 //
 // COLUMNS are numbered from 1: a caption, a key, a width in twips (0 = the
 // default), an alignment and a sort kind that says how the column's texts

@@ -189,6 +189,7 @@ void frmDocument::cmdBrowsePri_Click()
         dlg.sDesc = QStringLiteral("priority_id;Priority Code");
         dlg.sDesc2 = QStringLiteral("description;Description");
         dlg.exec();
+        modTavrin::BringForward(this);
         platform::yield();
         if (!dlg.bCancel)
             fptPri->SetText(dlg.sReturn);

@@ -6,6 +6,7 @@
 
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
+#include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "parts/frmPartLocLookup.h"
 #include "shell/frmLookup.h"
@@ -174,6 +175,7 @@ void frmDocument::spdResources_Click(int col, int row)
             RunLocationPicker(dlg);
         else
             dlg.exec();
+        modTavrin::BringForward(this);
         if (dlg.bCancel)
             return;
         g->SetText(rcPartLoc, row, dlg.sLocid);
@@ -232,10 +234,12 @@ void frmDocument::spdResources_KeyDown()
 
 void frmDocument::spdResources_LeaveCell(int col, int row, int newCol, int newRow)
 {
-    Q_UNUSED(newCol);
     if (col == rcType && row > 0)
         spdResources->SetCellType(rcType, row, SpreadGrid::CellType::Edit());
-    spdResources->SetEditModeReplace(col == rcEstimate || col == rcEstCost);
+    // Typing into the estimate or the estimated cost replaces what the cell
+    // holds: the cell being entered decides (by the cell left, a click into
+    // "0.000" and typing 3 gave "0.0003").
+    spdResources->SetEditModeReplace(newCol == rcEstimate || newCol == rcEstCost);
     if (newRow > 0)
         m_typeSeen.insert(newRow, spdResources->Text(rcType, newRow));
 }
@@ -275,6 +279,8 @@ void frmDocument::GetResourceLookup(QString& sType, QString& sLookupKey, QString
         RunLookup(dlg);
     else
         dlg.exec();
+    // The window stays in front of the other document windows once the dialog is gone.
+    modTavrin::BringForward(this);
     if (!dlg.bCancel) {
         sLookupKey = dlg.sReturn;
         sDescription = dlg.sReturnS2;

@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(ReadGroupString("0|"), Pairs{});
         QCOMPARE(ReadGroupString(""), Pairs{});
         QCOMPARE(ReadGroupString("0|wr.status|"), Pairs{});
-        // A two-digit count is read from after its first "|"; a trailing piece without "|" is dropped.
+        // A two-digit count is read from after its first "|"; a trailing entry without "|" is dropped.
         QCOMPARE(ReadGroupString("10|wr.a|wr.b|wr.c"), (Pairs{{"wr", "a"}, {"wr", "b"}}));
         QCOMPARE(ReadGroupString("1"), Pairs{});
     }

@@ -364,6 +364,18 @@ private Q_SLOTS:
         QCOMPARE(reserved("WHSE-STORES").toDouble(), store);
     }
 
+    // Typing replaces the cell's content in the estimate and cost cells being entered.
+    void replaceOnTypeByTheCellEntered()
+    {
+        frmDocument w;
+        w.spdResources_LeaveCell(2, 1, 6, 1);
+        QVERIFY2(w.spdResources->EditModeReplace(), "typing into the estimate appended to 0.000");
+        w.spdResources_LeaveCell(6, 1, 7, 1);
+        QVERIFY(w.spdResources->EditModeReplace());
+        w.spdResources_LeaveCell(7, 1, 12, 1);
+        QVERIFY(!w.spdResources->EditModeReplace());
+    }
+
     void popupEnabling_data()
     {
         QTest::addColumn<QStringList>("cells");   // columns 1, 2, 4
