@@ -23,11 +23,14 @@
 #include "platform/ui.h"
 #include "workrequest/CostTotals.h"
 #include "workrequest/ReservationJournal.h"
+#include "workrequest/LinkTable.h"
 #include "workrequest/ResourceTable.h"
 #include "workrequest/StatusNotice.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -89,6 +92,7 @@ public:
     QString sZoomMethodList;   // items of the zoom method cell
 
     ResourceTable Resources;
+    LinkTable Links;           // the request's linked files, behind spdLinks
     ReservationJournal Journal;
     CostTotals Totals;
 
@@ -295,8 +299,16 @@ public:
     void DisplaySpdLINK();
     void SetDirtyLink(qint32 lRow);
     void UpdateDefaultsLinks(qint32 lRow);
-    void SaveAllLinks();
-    void SaveDataLinks(qint32 lRow);
+    // Writes every link row with a state, inside the save's transaction;
+    // false at the first failed statement (the rows keep their states). The
+    // grid and the table take the outcome only through CommitSavedLinks,
+    // which the save calls once its transaction has committed.
+    bool SaveAllLinks();
+    bool SaveDataLinks(qint32 lRow);
+    void CommitSavedLinks();
+    void EditLinkDescription(qint32 lRow);
+    void BrowseLinkFile(qint32 lRow);
+    LinkGridRow LinkRow(qint32 lRow) const;
     void ViewLinkedImage(qint32 lRow);
     QString PutZoomMethod(const QString& sText);
     QString GetZoomMethod(const QString& sCode);
@@ -345,6 +357,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QVector<QPair<qint32, LinkTable::SaveOutcome>> m_savedLinks;  // written, not yet committed
     void buildLayout();
     // The request row into the controls; false when it is not there.
     bool ReadRequestRow();

@@ -156,9 +156,10 @@ void frmDocument::SaveData()
         platform::yield();
         SaveDataRES();
         SaveDataWR();
-        // The linked files (their save fails the run like any statement here;
-        // their bookkeeping goes after the commit, beside the rows' below).
-        SaveAllLinks();
+        // The linked files stop the save at their first failed statement;
+        // their bookkeeping goes after the commit, beside the rows' below.
+        if (!runFailed() && !SaveAllLinks())
+            run.failed = true;
         UpdateProject();
         committed = !run.failed && transaction.commit();
         // A commit the server refused has not been shown yet.
@@ -193,6 +194,7 @@ void frmDocument::SaveData()
         for (auto it = o.cells.cbegin(); it != o.cells.cend(); ++it)
             spdResources->SetText(it.key(), o.lRow, it.value());
     }
+    CommitSavedLinks();
     if (run.handOver) {
         const qint32 wo = qint32(modZTQ::Val(fptWO->Text()));
         for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {

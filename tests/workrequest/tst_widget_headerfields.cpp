@@ -1,0 +1,149 @@
+// The rules every header field follows, run on plain fields: what marks the
+// window changed, the order of the steps around a lookup, Enter, and leaving
+// a field while its lookup is up.
+#include "shell/frmLookup.h"
+#include "widgets/InputFields.h"
+#include "workrequest/HeaderFields.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <QtTest>
+
+class tst_HeaderFields : public QObject {
+    Q_OBJECT
+
+    QWidget window;
+    bool inLookup = false;
+    bool dirty = false;
+    QStringList steps;
+
+    HeaderFieldDef logged(fpText* f)
+    {
+        HeaderFieldDef d;
+        d.field = f;
+        d.lookup = [](HeaderLookup& l) {
+            l.title = "Select Building";
+            l.table = "BL";
+            l.key = "bl_id";
+            l.desc = "bl_id;Building Code";
+            l.desc2 = "name;Building Name";
+            l.allowNew = [] { return true; };
+            l.second = true;
+            l.whereExt = [] { return QString(" site_id = 'O''HARE'"); };
+        };
+        d.afterChoice = [this] { steps << "choice"; };
+        d.always = [this] { steps << QString("always inLookup=%1").arg(inLookup); };
+        d.afterDialog = [this] { steps << QString("after inLookup=%1").arg(inLookup); };
+        d.onEnter = [this] { steps << "enter"; };
+        d.onLeave = [this] { steps << "leave"; };
+        return d;
+    }
+
+private slots:
+    void init()
+    {
+        inLookup = dirty = false;
+        steps.clear();
+    }
+    void cleanup() { HeaderFieldEditors::SetLookupShow({}); }
+
+    void lookupOrder_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("chosen") << false << "HQ"
+                                << QStringList{"choice", "always inLookup=1", "after inLookup=0"};
+        // A cancelled lookup still runs its "always" steps, and the text stays.
+        QTest::newRow("cancelled") << true << "OLD" << QStringList{"always inLookup=1", "after inLookup=0"};
+    }
+    void lookupOrder()
+    {
+        QFETCH(bool, cancel);
+        fpText f(&window);
+        f.SetText("OLD");
+        HeaderFieldEditors ed(inLookup, dirty, &window);
+        const HeaderFieldDef d = logged(&f);
+        ed.Add(d);
+        dirty = false;
+        QStringList settings;
+        HeaderFieldEditors::SetLookupShow([&](frmLookup& dlg) {
+            settings << dlg.windowTitle() << dlg.sMode << dlg.sTable << dlg.sKey << dlg.sDesc << dlg.sDesc2
+                     << dlg.sWhereExt << QString::number(dlg.bEnabledNew) << QString::number(dlg.bEnable2nd)
+                     << QString::number(dlg.bFMContactsFirst) << QString::number(inLookup);
+            // A leave while the dialog is up is not acted on.
+            emit f.LostFocus();
+            dlg.bCancel = cancel;
+            dlg.sReturn = "HQ";
+        });
+        emit f.LookupClick();
+        QCOMPARE(settings, (QStringList{"Select Building", "2", "BL", "bl_id", "bl_id;Building Code",
+                                        "name;Building Name", " site_id = 'O''HARE'", "1", "1", "0", "1"}));
+        QTEST(f.Text(), "text");
+        QTEST(steps, "expected");
+        QVERIFY(!inLookup);
+        QCOMPARE(dirty, !cancel);   // writing the choice is a change
+    }
+
+    // Each lookup is a new dialog: what one lookup typed or chose is gone at the next.
+    void freshDialogEachTime()
+    {
+        fpText f(&window);
+        HeaderFieldEditors ed(inLookup, dirty, &window);
+        ed.Add(logged(&f));
+        QStringList seen;
+        HeaderFieldEditors::SetLookupShow([&](frmLookup& dlg) {
+            seen << dlg.sWhere + "|" + dlg.sReturn;
+            dlg.sWhere = "typed";
+            dlg.sReturn = "A";
+        });
+        emit f.LookupClick();
+        emit f.LookupClick();
+        QCOMPARE(seen, (QStringList{"|", "|"}));
+    }
+
+    void enterAndLeave()
+    {
+        fpText f(&window), g(&window);
+        HeaderFieldEditors ed(inLookup, dirty, &window);
+        ed.Add(logged(&f));
+        HeaderFieldDef always = logged(&g);
+        always.leaveDuringLookup = true;
+        always.beforeLeave = [this] { steps << "range"; };
+        ed.Add(always);
+
+        // Enter is consumed, even in an empty field, and runs whatever the lookup flag says.
+        inLookup = true;
+        int key = 13;
+        emit f.KeyPress(key);
+        QCOMPARE(key, 0);
+        int other = 'a';
+        emit f.KeyPress(other);
+        QCOMPARE(other, int('a'));
+        emit f.LostFocus();   // skipped while a lookup is up
+        emit g.LostFocus();   // this field's leave runs all the same
+        inLookup = false;
+        emit f.LostFocus();
+        QCOMPARE(steps, (QStringList{"enter", "range", "leave", "leave"}));
+    }
+
+    void changeMarksDirty()
+    {
+        fpText f(&window), quiet(&window);
+        HeaderFieldEditors ed(inLookup, dirty, &window);
+        HeaderFieldDef d;
+        d.field = &f;
+        ed.Add(d);
+        HeaderFieldDef q;
+        q.field = &quiet;
+        q.marksDirty = false;
+        ed.Add(q);
+        quiet.SetText("x");
+        QVERIFY(!dirty);
+        f.SetText("x");
+        QVERIFY(dirty);
+    }
+};
+
+QTEST_MAIN(tst_HeaderFields)
+#include "tst_widget_headerfields.moc"
