@@ -282,8 +282,11 @@ void frmMain::EnterFullMode()
                 s->Form_Activate();
             } catch (const platform::ProgramEnded&) {
                 throw;
-            } catch (const std::exception&) {
-                // A failure inside the search window's activation is ignored.
+            } catch (const std::exception& e) {
+                // The project stays open without the search window's start-up
+                // steps; the user is told what went wrong, as for any handler.
+                modZTQ::ShowAppError(QString::fromLocal8Bit(e.what()), QStringLiteral("frmSearch.Form_Activate"),
+                                     QString(), QStringLiteral("0"), 0);
             }
         }
         SetPanelText(kStatus, QStringLiteral("Ready."));

@@ -326,6 +326,9 @@ QString frmAssignResources::AssignCraftsperson()
         return QString();
     const QDateTime now = QDateTime::currentDateTime();
     clsDB& db = goDB();
+    // The labour row and the request's list of craftspersons stand together:
+    // a list that could not be rewritten takes the new row back with it.
+    clsDBTransaction t;
     db.sSqlDirect(QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned,tvn_syncflag) values (")
                   + id + QStringLiteral(", '") + modZTQ::SqlEscape(fptCF->Text()) + QStringLiteral("', ")
                   + modZTQ::SqlDate(now) + QStringLiteral(", ") + modZTQ::SqlTime(now) + QStringLiteral(",'I')"));
@@ -333,6 +336,8 @@ QString frmAssignResources::AssignCraftsperson()
         return QString();
     qint16 len = giAssignedCFLen;
     QString text = modTavrinCommon::UpdateAssignedCF(nullptr, m_currentWR, len);
+    if (!t.commit())
+        return QString();
     if (text.isNull())
         text = QStringLiteral("");
     UpdateSearchSpread(text);
