@@ -257,11 +257,15 @@ private:
     QVector<Column> m_columns;
     mutable QString m_sql;                      // the query, until its aliases are read
     mutable QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
-    mutable QHash<QString, int> m_cache;
     struct Recent {
         QString name;
         int index = -1;
     };
+    // Names already looked up: the first few in a flat list (a result is
+    // read by a handful of names, and a list costs no allocation per name),
+    // the rest hashed.
+    mutable std::vector<Recent> m_known;
+    mutable QHash<QString, int> m_cache;
     mutable Recent m_recent[8];
     mutable int m_nextRecent = 0;
 };

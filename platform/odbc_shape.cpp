@@ -224,23 +224,30 @@ int ColumnSet::indexOf(const QString& name) const
 
 int ColumnSet::lookUp(const QString& name) const
 {
+    for (const Recent& k : m_known)
+        if (k.name == name)
+            return k.index;
     const auto hit = m_cache.constFind(name);
     if (hit != m_cache.constEnd())
         return hit.value();
     int found = -1;
+    // Names of another length never match, whatever their case.
     for (int i = 0; i < m_columns.size() && found < 0; ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             found = i;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (found < 0 && dot > 0 && dot < name.size() - 1) {
         const QString table = name.left(dot).toLower();
         const QString column = name.mid(dot + 1);
-        const QString viaAlias = aliases().value(table);
+        // The FROM clause's aliases are read only when the name's table is
+        // not itself a column's table.
+        QString viaAlias;
+        bool aliasesRead = false;
         bool anyKnown = false;
         int firstOfName = -1;
         for (int i = 0; i < m_columns.size() && found < 0; ++i) {
             const Column& c = m_columns[i];
-            if (c.name.compare(column, Qt::CaseInsensitive) != 0)
+            if (c.name.size() != column.size() || c.name.compare(column, Qt::CaseInsensitive) != 0)
                 continue;
             if (firstOfName < 0)
                 firstOfName = i;
@@ -248,14 +255,25 @@ int ColumnSet::lookUp(const QString& name) const
                 continue;
             anyKnown = true;
             const QString base = c.baseTable.toLower();
-            if (base == table || base == lastSegment(table) || (!viaAlias.isEmpty() && base == lastSegment(viaAlias)))
+            if (base == table || base == lastSegment(table)) {
+                found = i;
+                continue;
+            }
+            if (!aliasesRead) {
+                viaAlias = aliases().value(table);
+                aliasesRead = true;
+            }
+            if (!viaAlias.isEmpty() && base == lastSegment(viaAlias))
                 found = i;
         }
         // Nothing says where the columns of that name come from: the first.
         if (found < 0 && !anyKnown)
             found = firstOfName;
     }
-    m_cache.insert(name, found);
+    if (m_known.size() < 16)
+        m_known.push_back(Recent{name, found});
+    else
+        m_cache.insert(name, found);
     return found;
 }
 
