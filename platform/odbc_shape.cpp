@@ -187,14 +187,46 @@ void inferTables(QVector<Column>& columns, const QString& sql)
 
 } // namespace
 
+std::vector<bool> repeatedNames(const QVector<Column>& columns)
+{
+    const qsizetype n = columns.size();
+    std::vector<bool> repeated(size_t(n), false);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    if (n <= 32) {
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = i + 1; j < n; ++j)
+                if (same(columns[i].name, columns[j].name))
+                    repeated[size_t(i)] = repeated[size_t(j)] = true;
+        return repeated;
+    }
+    QHash<QString, qsizetype> first;
+    first.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString key = columns[i].name.toLower();
+        const auto it = first.constFind(key);
+        if (it == first.constEnd())
+            first.insert(key, i);
+        else
+            repeated[size_t(it.value())] = repeated[size_t(i)] = true;
+    }
+    return repeated;
+}
+
 ColumnSet::ColumnSet(QVector<Column> columns, const QString& sql)
     : m_columns(std::move(columns))
 {
+    // Tables matter only to tell apart columns of one name: where the driver
+    // names none, they are read from the statement.
     bool anyTable = false;
     for (const Column& c : m_columns)
         anyTable = anyTable || !c.baseTable.isEmpty();
-    if (!anyTable && !m_columns.isEmpty())
-        inferTables(m_columns, sql);
+    if (!anyTable && !m_columns.isEmpty()) {
+        const std::vector<bool> repeated = repeatedNames(m_columns);
+        if (std::find(repeated.begin(), repeated.end(), true) != repeated.end())
+            inferTables(m_columns, sql);
+    }
     // Aliases of the FROM clause, for "alias.column": read from the text
     // when a qualified name first needs them.
     if (sql.contains(QLatin1Char('.')))
