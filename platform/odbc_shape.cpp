@@ -137,6 +137,31 @@ SqlShape parseShape(const QString& sql)
     return shape;
 }
 
+// Two names alike without regard to case: ASCII letters compared directly,
+// anything else the way QString compares it.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = x[i].unicode(), d = y[i].unicode();
+        if (c == d)
+            continue;
+        if (c >= 0x80 || d >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (c >= 'A' && c <= 'Z')
+            c = char16_t(c + 32);
+        if (d >= 'A' && d <= 'Z')
+            d = char16_t(d + 32);
+        if (c != d)
+            return false;
+    }
+    return true;
+}
+
 QString lastSegment(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -191,13 +216,10 @@ std::vector<bool> repeatedNames(const QVector<Column>& columns)
 {
     const qsizetype n = columns.size();
     std::vector<bool> repeated(size_t(n), false);
-    const auto same = [](const QString& a, const QString& b) {
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-    };
     if (n <= 32) {
         for (qsizetype i = 0; i < n; ++i)
             for (qsizetype j = i + 1; j < n; ++j)
-                if (same(columns[i].name, columns[j].name))
+                if (sameName(columns[i].name, columns[j].name))
                     repeated[size_t(i)] = repeated[size_t(j)] = true;
         return repeated;
     }
@@ -263,9 +285,8 @@ int ColumnSet::lookUp(const QString& name) const
     if (hit != m_cache.constEnd())
         return hit.value();
     int found = -1;
-    // Names of another length never match, whatever their case.
     for (int i = 0; i < m_columns.size() && found < 0; ++i)
-        if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(m_columns[i].name, name))
             found = i;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (found < 0 && dot > 0 && dot < name.size() - 1) {
@@ -279,7 +300,7 @@ int ColumnSet::lookUp(const QString& name) const
         int firstOfName = -1;
         for (int i = 0; i < m_columns.size() && found < 0; ++i) {
             const Column& c = m_columns[i];
-            if (c.name.size() != column.size() || c.name.compare(column, Qt::CaseInsensitive) != 0)
+            if (!sameName(c.name, column))
                 continue;
             if (firstOfName < 0)
                 firstOfName = i;

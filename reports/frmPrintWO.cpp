@@ -66,7 +66,19 @@ QString timeText(const QString& value, const QString& format)
         time = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));
     if (!time.isValid())
         time = QTime::fromString(t, QStringLiteral("HH:mm"));
-    return time.isValid() ? QLocale::c().toString(time, format) : value;
+    if (!time.isValid())
+        return value;
+    // The two forms the page prints, written by hand (they are met on every
+    // row); any other through the locale.
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    if (format == QLatin1String("HH:mm:ss"))
+        return two(time.hour()) + QLatin1Char(':') + two(time.minute()) + QLatin1Char(':') + two(time.second());
+    if (format == QLatin1String("hh:mm AP")) {
+        const int h = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+        return two(h) + QLatin1Char(':') + two(time.minute())
+            + (time.hour() < 12 ? QLatin1String(" AM") : QLatin1String(" PM"));
+    }
+    return QLocale::c().toString(time, format);
 }
 
 // "#####": a whole number without leading zeros; zero gives an empty text.

@@ -487,9 +487,9 @@ void PrintSurface::Table(const QString& text)
         QList<QStringList> lines;
         int most = 1;
         for (int c = 0; c < cells.size(); ++c) {
-            const QStringList l = bars ? QStringList{cells[c]} : wrapText(cells[c], advance, cols[c].width - 2 * kCellPad);
-            lines << l;
+            QStringList l = bars ? QStringList{cells[c]} : wrapText(cells[c], advance, cols[c].width - 2 * kCellPad);
             most = qMax(most, int(l.size()));
+            lines << std::move(l);
         }
         const double rowH = most * lineH + 2 * vpad;
         ensureRoom(rowH);
@@ -500,7 +500,7 @@ void PrintSurface::Table(const QString& text)
                 PrintItem frame;
                 frame.kind = PrintItem::Kind::Box;
                 frame.rect = cell;
-                addItem(frame);
+                addItem(std::move(frame));
             }
             if (c < cells.size()) {
                 Q_EMIT BeforeTableCell(r, c);
@@ -519,8 +519,8 @@ void PrintSurface::Table(const QString& text)
                         it.rect = QRectF(inner.left(), inner.top(), w, barHeight(FontSize));
                         for (QRectF& bar : b)
                             bar.translate(inner.left(), inner.top());
-                        it.bars = b;
-                        addItem(it);
+                        it.bars = std::move(b);
+                        addItem(std::move(it));
                     }
                 } else {
                     double y = inner.top();
@@ -528,7 +528,7 @@ void PrintSurface::Table(const QString& text)
                         if (!line.isEmpty()) {
                             PrintItem it = textItem(line, QRectF(inner.left(), y, inner.width(), lineH), cols[c].align);
                             it.column = c;
-                            addItem(it);
+                            addItem(std::move(it));
                         }
                         y += lineH;
                     }

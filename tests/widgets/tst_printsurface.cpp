@@ -73,6 +73,15 @@ private Q_SLOTS:
             }
         }
         QVERIFY(wrapped > 2);
+        // The row is as tall as its most lines: the next row starts below them.
+        double lastWordBottom = 0, nextRowTop = 0;
+        for (const PrintItem* t : texts) {
+            if (t->text.startsWith("word"))
+                lastWordBottom = qMax(lastWordBottom, t->rect.bottom());
+            if (t->text == "A:")
+                nextRowTop = t->rect.top();
+        }
+        QVERIFY2(nextRowTop >= lastWordBottom, qPrintable(QString("%1 < %2").arg(nextRowTop).arg(lastWordBottom)));
         const QStringList all = s.Pages().at(0).texts();
         const int one = all.indexOf("one");
         QVERIFY(one > 0);
