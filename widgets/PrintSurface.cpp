@@ -468,7 +468,7 @@ void PrintSurface::Table(const QString& text)
     if (known == formats.constEnd())
         known = formats.insert(format, ParseTableFormat(format));
     const QList<PrintTableColumn> cols = *known;
-    QStringList rows = sep < 0 ? QStringList() : text.mid(sep + 1).split(QLatin1Char(';'));
+    QList<QStringView> rows = sep < 0 ? QList<QStringView>() : QStringView(text).mid(sep + 1).split(QLatin1Char(';'));
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();
     const FontInfo& info = fontInfo(FontName, FontSize, FontBold);
@@ -481,7 +481,9 @@ void PrintSurface::Table(const QString& text)
     const double left = CurrentX;
 
     for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells = rows[r].split(QLatin1Char('|'));
+        QStringList cells;
+        for (const QStringView cell : rows[r].split(QLatin1Char('|')))
+            cells << cell.toString();
         while (cells.size() > cols.size())
             cells.removeLast();
         QList<QStringList> lines;

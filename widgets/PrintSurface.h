@@ -47,6 +47,10 @@ struct PrintItem {
     QList<QRectF> bars;   // Kind::Bars: the dark bars, in twips
 };
 
+// Its members move by a plain copy of their bytes: pages grow without
+// moving items one by one.
+Q_DECLARE_TYPEINFO(PrintItem, Q_RELOCATABLE_TYPE);
+
 struct PrintPage {
     QList<PrintItem> items;
     // The text runs in the order they were written.
