@@ -7,7 +7,10 @@
 // The hand SQL runs through plain ODBC in one transaction. Before timing, each
 // pair runs once and both results are compared row by row. Then at least five
 // interleaved pairs; the figure is helper time / hand time (1.0 = as fast),
-// min, median and max of the per-pair ratios. The peak memory of
+// min, median and max of the per-pair ratios. Beside each, the floor under
+// it: the helper's own writes, read from its statement log, replayed through
+// plain ODBC in one transaction (100 to a round trip on a server) against
+// the same hand SQL; the helper cannot beat that while it sends them. The peak memory of
 // UpdateWOCosts is set against the size of the data it reads.
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
@@ -25,7 +28,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -112,6 +117,27 @@ struct Case {
     QStringList hand;
     std::function<QStringList()> result;
 };
+
+// The statements one run of the helper writes, read back from its statement
+// log ("<error number><tab><statement>" entries).
+QStringList loggedStatements(const Case& c)
+{
+    QTemporaryDir dir;
+    gsTransLogFile = dir.filePath(QStringLiteral("statements.log"));
+    c.reset();
+    c.helper();
+    QFile f(gsTransLogFile);
+    gsTransLogFile.clear();
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& entry : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype tab = entry.indexOf(QLatin1Char('\t'));
+        if (tab > 0 && entry.left(tab) == QLatin1String("0"))
+            out << entry.mid(tab + 1);
+    }
+    return out;
+}
 
 bool runEngine(DbEngine engine, int pairs, int scale)
 {
@@ -208,6 +234,18 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         }
         const bench::PairResult r = bench::interleaved(pairs, c.reset, c.helper, [&] { plain.transaction(c.hand); });
         bench::report(label + QStringLiteral(" ") + c.name, r, "times the hand-written SQL, target <= 3");
+
+        // The floor under that figure: the helper's own writes, as its
+        // statement log has them, replayed through plain ODBC in one
+        // transaction (on a server 100 to a round trip), nothing read.
+        const QStringList written = loggedStatements(c);
+        QStringList trips;
+        for (qsizetype i = 0; i < written.size(); i += pg ? 100 : 1)
+            trips << (pg ? QStringList(written.mid(i, 100)).join(QStringLiteral(";\n")) : written.at(i));
+        const bench::PairResult floor =
+            bench::interleaved(pairs, c.reset, [&] { plain.transaction(trips); }, [&] { plain.transaction(c.hand); });
+        bench::report(label + QStringLiteral("   its ") + QString::number(written.size()) + QStringLiteral(" writes alone"),
+                      floor, "replayed by plain ODBC, times the hand-written SQL");
     }
 
     // The lookup dialog over every request: its first page against reading
