@@ -67,7 +67,7 @@ bool stringEndsOperand(const char16_t* s, qsizetype n, qsizetype i)
     if (i == n || s[i] == u',' || s[i] == u')')
         return true;
     const qsizetype e = wordEnd(s, n, i);
-    return e > i && oneOf(QStringView(s + i, e - i), {"AND", "OR", "WHERE", "RETURNING", "THEN", "WHEN", "ELSE", "END"});
+    return e > i && oneOf(QStringView(s + i, e - i), {"AND", "OR", "WHERE", "THEN", "WHEN", "ELSE", "END"});
 }
 
 // After a number at `i`: the end, a blank, "," or ")".
@@ -229,8 +229,9 @@ bool splitStatement(const QString& sql, StatementShape& out)
                 isInsert = oneOf(word, {"INSERT"});
                 first = false;
             }
-            // An arbiter's conditions are matched against index predicates.
-            if (oneOf(word, {"CONFLICT"}))
+            // An arbiter's conditions are matched against index predicates;
+            // a kept plan that returns rows fails once its table changes.
+            if (oneOf(word, {"CONFLICT", "RETURNING"}))
                 return false;
             if (isInsert && rows == BeforeValues && depth == 0 && oneOf(word, {"VALUES"}))
                 rows = InValues;

@@ -25,7 +25,7 @@ struct StatementShape {
 // whole element of an INSERT's VALUES rows. False (the statement stays text)
 // for anything else: not an INSERT, UPDATE or DELETE, no literal taken out,
 // or anything whose meaning could change (comments, "$", "?", "::", ";",
-// prefixed or typed strings, backslashes, an ON CONFLICT clause...).
+// prefixed or typed strings, backslashes, ON CONFLICT, RETURNING...).
 bool splitStatement(const QString& sql, StatementShape& out);
 
 } // namespace platform::odbc

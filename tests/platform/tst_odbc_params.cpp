@@ -97,6 +97,7 @@ private slots:
             {"hex number", "update t set a = 0x1F where id = 5"},
             {"dotted number", "update t set a = 1.2.3 where id = 5"},
             {"on conflict", "insert into t values (1) on conflict (id) do update set a = 2"},
+            {"returning", "insert into t values (1) returning id"},
             {"unbalanced", "delete from t where (id = 5"},
         };
         for (const auto& row : text)
