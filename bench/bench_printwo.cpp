@@ -3,10 +3,11 @@
 // lookup and resource queries through plain ODBC (SQLExecDirect, SQLFetch,
 // SQLGetData of every column) in the same run; on SQLite and, when the test
 // script's private server runs (TAVRIN_TEST_PGHOST/PORT/USER), PostgreSQL.
-// Each side runs 7 times; min, median and max are printed with the ratio of
-// the medians (target: at most 1.5). The time to render the built document
-// into a PDF file is printed beside it, and the share of the resource queries
-// run through the query layer. Not part of the test run.
+// Seven interleaved pairs; the figure is layer time / plain time per pair,
+// min, median and max (target: at most 1.5). Beside it: the six resource
+// queries per request alone, through the layer against plain ODBC, and the
+// time to render the built document into a PDF file. Not part of the test run.
+#include "bench/BenchSupport.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -31,24 +32,7 @@
 namespace {
 
 constexpr int kRequests = 200;
-constexpr int kRuns = 7;
-
-struct Stats {
-    double min = 0, median = 0, max = 0;
-};
-
-Stats measure(const std::function<void()>& run)
-{
-    QList<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms << double(t.nsecsElapsed()) / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms.at(ms.size() / 2), ms.last()};
-}
+const int kPairs = qEnvironmentVariableIsSet("TAVRIN_BENCH_PAIRS") ? qEnvironmentVariableIntValue("TAVRIN_BENCH_PAIRS") : 7;
 
 // The fixture: 200 requests in 20 work orders, every one with a row of each
 // resource kind, every second one with equipment and a PM procedure.
@@ -132,6 +116,19 @@ struct PlainOdbc {
     }
 };
 
+// The six resource queries of one request.
+QStringList resourceQueries(const QString& id)
+{
+    return {
+        "SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = " + id,
+        "SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id where WRTL.wr_id = " + id,
+        "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id = " + id,
+        "SELECT * FROM TVN_WRPT where wr_id = " + id + " and tvn_type = 'NI'",
+        "SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = " + id,
+        "SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id = " + id,
+    };
+}
+
 // The queries of one print run, in the program's order.
 long plainRun(PlainOdbc& db)
 {
@@ -139,15 +136,7 @@ long plainRun(PlainOdbc& db)
     const QList<QStringList> wr = db.rows("select * FROM WR where wr_id in (" + idList() + ")");
     for (const QStringList& r : wr) {
         const QString id = r.value(0);
-        const QStringList sql = {
-            "SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = " + id,
-            "SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id where WRTL.wr_id = " + id,
-            "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id = " + id,
-            "SELECT * FROM TVN_WRPT where wr_id = " + id + " and tvn_type = 'NI'",
-            "SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = " + id,
-            "SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id = " + id,
-        };
-        for (const QString& q : sql)
+        for (const QString& q : resourceQueries(id))
             for (const QStringList& row : db.rows(q))
                 cells += row.size();
         // The lookups the page makes: PM description, the requestor's phone
@@ -196,35 +185,48 @@ void runEngine(testsupport::DbEngine engine)
 
     int pages = 0;
     std::unique_ptr<frmPrintWO> last;
-    const Stats layer = measure([&] {
-        auto f = std::make_unique<frmPrintWO>();
-        f->sKeyListSelected = "WR;" + idList();
-        f->ProcessReport();
-        pages = f->vsP->PageCount();
-        last = std::move(f);
-    });
-    // Where the time goes: the six resource queries per request through the
-    // query layer alone, without the page.
-    frmPrintWO rows;
-    const Stats resources = measure([&] {
-        for (int i = 1; i <= kRequests; ++i)
-            rows.BuildResourceRows(QString::number(10000 + i));
-    });
     PlainOdbc plain(db.odbcConnectString());
     long cells = 0;
-    const Stats base = measure([&] { cells = plainRun(plain); });
+    const QString name = testsupport::FixtureDb::engineName(engine);
+    const auto none = [] {};
+    const bench::PairResult document = bench::interleaved(
+        kPairs, none,
+        [&] {
+            auto f = std::make_unique<frmPrintWO>();
+            f->sKeyListSelected = "WR;" + idList();
+            f->ProcessReport();
+            pages = f->vsP->PageCount();
+            last = std::move(f);
+        },
+        [&] { cells = plainRun(plain); });
+    // Where the time goes: the six resource queries per request through the
+    // query layer alone, without the page, against the same queries plain.
+    frmPrintWO rows;
+    const bench::PairResult resources = bench::interleaved(
+        kPairs, none,
+        [&] {
+            for (int i = 1; i <= kRequests; ++i)
+                rows.BuildResourceRows(QString::number(10000 + i));
+        },
+        [&] {
+            long n = 0;
+            for (int i = 1; i <= kRequests; ++i)
+                for (const QString& q : resourceQueries(QString::number(10000 + i)))
+                    n += plain.rows(q).size();
+        });
     QTemporaryDir out;
     int n = 0;
-    const Stats pdf = measure([&] { last->vsP->PrintToPdf(out.filePath(QStringLiteral("wo%1.pdf").arg(++n))); });
+    std::vector<double> pdf;
+    for (int i = 0; i < kPairs; ++i)
+        pdf.push_back(bench::timeMs([&] { last->vsP->PrintToPdf(out.filePath(QStringLiteral("wo%1.pdf").arg(++n))); }));
+    const bench::Figures pdfMs = bench::Figures::of(pdf);
 
-    std::printf("%s: %d requests, %d pages, %ld cells read by plain ODBC\n",
-                qPrintable(testsupport::FixtureDb::engineName(engine)), kRequests, pages, cells);
-    std::printf("  document in memory  min %8.1f  median %8.1f  max %8.1f ms\n", layer.min, layer.median, layer.max);
-    std::printf("  plain ODBC queries  min %8.1f  median %8.1f  max %8.1f ms\n", base.min, base.median, base.max);
-    std::printf("  ratio (medians) %.2f   (mins %.2f, maxes %.2f)   target <= 1.5\n", layer.median / base.median,
-                layer.min / base.min, layer.max / base.max);
-    std::printf("  of it, resource queries through the query layer  median %8.1f ms\n", resources.median);
-    std::printf("  PDF rendering       min %8.1f  median %8.1f  max %8.1f ms\n", pdf.min, pdf.median, pdf.max);
+    std::printf("%s: %d requests, %d pages, %ld cells read by plain ODBC\n", qPrintable(name), kRequests, pages, cells);
+    bench::report(name + QStringLiteral(" document in memory"), document,
+                  "layer / plain ODBC queries, target <= 1.5");
+    bench::report(name + QStringLiteral("   of it, resource queries"), resources, "layer / plain ODBC");
+    std::printf("%-44s min %8.1f  median %8.1f  max %8.1f ms\n", qPrintable(name + QStringLiteral(" PDF rendering")),
+                pdfMs.min, pdfMs.median, pdfMs.max);
     last.reset();
     ReleaseDB();
 }

@@ -2,6 +2,7 @@
 
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "platform/odbc.h"
 #include "platform/ui.h"
 
 #include <QProgressBar>
@@ -60,7 +61,12 @@ void BatchWriter::rowDone(qint32 row)
     }
     if (m_slice.elapsed() >= kSliceMs) {
         write();
-        platform::yield();
+        // Inside a transaction of the caller's (a save that rebuilds the
+        // lists as one of its steps) the batch could not be committed, and
+        // nothing the user does may run inside it: no turn of the loop then.
+        const auto conn = goDB().DataConnection();
+        if (!conn || !conn->inTransaction())
+            platform::yield();
         m_slice.restart();
     }
 }

@@ -208,6 +208,13 @@ public:
     QString dbmsName() const { return m_dbmsName; }
 
     void* handle() const { return m_dbc; }
+    // Statement handles for results: a query takes one and gives it back
+    // when its result is closed, so that a run of small queries does not
+    // allocate and free a handle each time. take gives nullptr when no
+    // handle could be allocated (the reason is in the connection's
+    // diagnostics).
+    void* takeStatement();
+    void giveBackStatement(void* stmt);
     // True when the driver lets SQLGetData read a column in any order.
     bool getDataAnyColumn() const { return m_getDataAnyColumn; }
     // True when SQLGetData also reads a row of a block fetch (SQL_GD_BLOCK).
@@ -234,6 +241,7 @@ private:
     std::shared_ptr<Environment> m_env;
     void* m_dbc = nullptr;
     void* m_direct = nullptr;  // statement handle reused by execute()
+    std::vector<void*> m_spareStatements;  // closed handles for the next results
     qint64 m_rowsAffected = 0;
     int m_depth = 0;       // open transaction levels
     bool m_doomed = false; // the open transaction can only roll back
@@ -252,6 +260,10 @@ struct Column {
     int sqlType = 0;
     ValueKind kind = ValueKind::Text;
 };
+
+// For each column, whether another column of the result has its name
+// (compared without regard to case).
+std::vector<bool> repeatedNames(const QVector<Column>& columns);
 
 // The columns of a result and how names find them.
 class ColumnSet {
@@ -276,11 +288,15 @@ private:
     QVector<Column> m_columns;
     mutable QString m_sql;                      // the query, until its aliases are read
     mutable QHash<QString, QString> m_aliases;  // lower-case alias -> lower-case table
-    mutable QHash<QString, int> m_cache;
     struct Recent {
         QString name;
         int index = -1;
     };
+    // Names already looked up: the first few in a flat list (a result is
+    // read by a handful of names, and a list costs no allocation per name),
+    // the rest hashed.
+    mutable std::vector<Recent> m_known;
+    mutable QHash<QString, int> m_cache;
     mutable Recent m_recent[8];
     mutable int m_nextRecent = 0;
 };

@@ -98,12 +98,42 @@ Connection::~Connection()
 {
     while (!m_prepared.empty())
         dropPrepared(m_prepared.size() - 1);
+    for (void* st : m_spareStatements)
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
     if (m_direct)
         SQLFreeHandle(SQL_HANDLE_STMT, m_direct);
     if (m_dbc) {
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
     }
+}
+
+void* Connection::takeStatement()
+{
+    if (!m_spareStatements.empty()) {
+        void* st = m_spareStatements.back();
+        m_spareStatements.pop_back();
+        return st;
+    }
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    return SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st)) ? st : nullptr;
+}
+
+void Connection::giveBackStatement(void* stmt)
+{
+    if (!stmt)
+        return;
+    SQLHSTMT st = static_cast<SQLHSTMT>(stmt);
+    // Back to what a new handle is: no cursor, no bound columns, one row per
+    // fetch. A handle that cannot be made so, or one more than a few, goes.
+    const bool clean = m_spareStatements.size() < 4 && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_CLOSE))
+        && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_UNBIND))
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0))
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    if (clean)
+        m_spareStatements.push_back(st);
+    else
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
 }
 
 namespace {

@@ -49,7 +49,10 @@ ResultReader::~ResultReader()
 void ResultReader::close()
 {
     if (m_stmt) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        if (m_conn)
+            m_conn->giveBackStatement(m_stmt);
+        else
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
         m_stmt = nullptr;
     }
     m_atEnd = true;
@@ -65,8 +68,8 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
         error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
         return false;
     }
-    SQLHSTMT st = SQL_NULL_HANDLE;
-    if (failed(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(conn->handle()), &st))) {
+    SQLHSTMT st = static_cast<SQLHSTMT>(conn->takeStatement());
+    if (!st) {
         error = diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(conn->handle()));
         return false;
     }
@@ -100,6 +103,16 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
         c.name = fromWide(name, std::clamp<SQLSMALLINT>(nameLen, 0, 255));
         c.sqlType = type;
         c.kind = kindOfSqlType(type);
+        cols << c;
+        sizes.push_back(size);
+    }
+    // The table of a column tells apart columns of the same name ("WR.description"
+    // against "WO.description"); a name that occurs once needs none.
+    const std::vector<bool> repeated = repeatedNames(cols);
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+        if (!repeated[size_t(i - 1)])
+            continue;
+        Column& c = cols[i - 1];
         SQLWCHAR table[256];
         SQLSMALLINT tableLen = 0;
         if (SQL_SUCCEEDED(SQLColAttributeW(st, i, SQL_DESC_BASE_TABLE_NAME, table, sizeof(table), &tableLen, nullptr))
@@ -109,8 +122,6 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
             && SQL_SUCCEEDED(SQLColAttributeW(st, i, SQL_DESC_TABLE_NAME, table, sizeof(table), &tableLen, nullptr))
             && tableLen > 0)
             c.baseTable = fromWide(table, std::clamp<SQLSMALLINT>(tableLen / 2, 0, 255));
-        cols << c;
-        sizes.push_back(size);
     }
     m_columns = ColumnSet(std::move(cols), sql);
     m_dates = DateWriter(platform::shortDateFormat());

@@ -187,14 +187,46 @@ void inferTables(QVector<Column>& columns, const QString& sql)
 
 } // namespace
 
+std::vector<bool> repeatedNames(const QVector<Column>& columns)
+{
+    const qsizetype n = columns.size();
+    std::vector<bool> repeated(size_t(n), false);
+    const auto same = [](const QString& a, const QString& b) {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    if (n <= 32) {
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = i + 1; j < n; ++j)
+                if (same(columns[i].name, columns[j].name))
+                    repeated[size_t(i)] = repeated[size_t(j)] = true;
+        return repeated;
+    }
+    QHash<QString, qsizetype> first;
+    first.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString key = columns[i].name.toLower();
+        const auto it = first.constFind(key);
+        if (it == first.constEnd())
+            first.insert(key, i);
+        else
+            repeated[size_t(it.value())] = repeated[size_t(i)] = true;
+    }
+    return repeated;
+}
+
 ColumnSet::ColumnSet(QVector<Column> columns, const QString& sql)
     : m_columns(std::move(columns))
 {
+    // Tables matter only to tell apart columns of one name: where the driver
+    // names none, they are read from the statement.
     bool anyTable = false;
     for (const Column& c : m_columns)
         anyTable = anyTable || !c.baseTable.isEmpty();
-    if (!anyTable && !m_columns.isEmpty())
-        inferTables(m_columns, sql);
+    if (!anyTable && !m_columns.isEmpty()) {
+        const std::vector<bool> repeated = repeatedNames(m_columns);
+        if (std::find(repeated.begin(), repeated.end(), true) != repeated.end())
+            inferTables(m_columns, sql);
+    }
     // Aliases of the FROM clause, for "alias.column": read from the text
     // when a qualified name first needs them.
     if (sql.contains(QLatin1Char('.')))
@@ -224,23 +256,30 @@ int ColumnSet::indexOf(const QString& name) const
 
 int ColumnSet::lookUp(const QString& name) const
 {
+    for (const Recent& k : m_known)
+        if (k.name == name)
+            return k.index;
     const auto hit = m_cache.constFind(name);
     if (hit != m_cache.constEnd())
         return hit.value();
     int found = -1;
+    // Names of another length never match, whatever their case.
     for (int i = 0; i < m_columns.size() && found < 0; ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.size() == name.size() && m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             found = i;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (found < 0 && dot > 0 && dot < name.size() - 1) {
         const QString table = name.left(dot).toLower();
         const QString column = name.mid(dot + 1);
-        const QString viaAlias = aliases().value(table);
+        // The FROM clause's aliases are read only when the name's table is
+        // not itself a column's table.
+        QString viaAlias;
+        bool aliasesRead = false;
         bool anyKnown = false;
         int firstOfName = -1;
         for (int i = 0; i < m_columns.size() && found < 0; ++i) {
             const Column& c = m_columns[i];
-            if (c.name.compare(column, Qt::CaseInsensitive) != 0)
+            if (c.name.size() != column.size() || c.name.compare(column, Qt::CaseInsensitive) != 0)
                 continue;
             if (firstOfName < 0)
                 firstOfName = i;
@@ -248,14 +287,25 @@ int ColumnSet::lookUp(const QString& name) const
                 continue;
             anyKnown = true;
             const QString base = c.baseTable.toLower();
-            if (base == table || base == lastSegment(table) || (!viaAlias.isEmpty() && base == lastSegment(viaAlias)))
+            if (base == table || base == lastSegment(table)) {
+                found = i;
+                continue;
+            }
+            if (!aliasesRead) {
+                viaAlias = aliases().value(table);
+                aliasesRead = true;
+            }
+            if (!viaAlias.isEmpty() && base == lastSegment(viaAlias))
                 found = i;
         }
         // Nothing says where the columns of that name come from: the first.
         if (found < 0 && !anyKnown)
             found = firstOfName;
     }
-    m_cache.insert(name, found);
+    if (m_known.size() < 16)
+        m_known.push_back(Recent{name, found});
+    else
+        m_cache.insert(name, found);
     return found;
 }
 

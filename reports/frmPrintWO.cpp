@@ -52,7 +52,16 @@ QString timeText(const QString& value, const QString& format)
     const int blank = t.lastIndexOf(QLatin1Char(' '));
     if (blank >= 0 && t.indexOf(QLatin1Char(':')) > blank)
         t = t.mid(blank + 1);
-    QTime time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    // "hh:mm:ss" read by hand: the usual form, met on every resource row.
+    auto digits = [&t](int at) {
+        const QChar a = t.at(at), b = t.at(at + 1);
+        return a.isDigit() && b.isDigit() ? a.digitValue() * 10 + b.digitValue() : -1;
+    };
+    QTime time;
+    if (t.size() == 8 && t.at(2) == QLatin1Char(':') && t.at(5) == QLatin1Char(':'))
+        time = QTime(digits(0), digits(3), digits(6));
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
     if (!time.isValid())
         time = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));
     if (!time.isValid())

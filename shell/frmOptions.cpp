@@ -966,25 +966,61 @@ qint32 frmOptions::PopulateStock(const QString& location, QString& error)
         }
     }
 
-    clsDBTransaction t;
-    goDB().sSqlDirect(QStringLiteral("delete from TVN_PT"));
+    // All or nothing, in one transaction, without a turn of the message loop
+    // inside it (nothing the user does may run there). On a server the
+    // inserts travel 100 to a round trip; should that fail, the whole run
+    // goes again statement by statement, which names the failing one.
+    // 1 written, 0 a round trip failed (nothing shown yet), -1 failed.
     qint32 count = 0;
-    for (const QString& sql : std::as_const(inserts)) {
-        if (!goDB().bLastDirectOK)
-            break;
-        goDB().sSqlDirect(sql);
-        if (goDB().bLastDirectOK && goDB().lLastDirectRows != 0)
-            ++count;
-        platform::yield();
-    }
-    if (!goDB().bLastDirectOK) {
-        error = goDB().sLastDirectError;
-        t.rollback();
+    const auto write = [&](bool batched) -> int {
+        clsDBTransaction t;
+        clsDB& db = goDB();
+        count = 0;
+        db.sSqlDirect(QStringLiteral("delete from TVN_PT"));
+        QStringList pending;
+        std::vector<qint64> rows;
+        const auto flush = [&] {
+            if (pending.isEmpty())
+                return true;
+            if (!db.sSqlDirectMany(pending, rows))
+                return false;
+            for (const qint64 n : rows)
+                if (n != 0)
+                    ++count;
+            pending.clear();
+            return true;
+        };
+        for (const QString& sql : std::as_const(inserts)) {
+            if (!db.bLastDirectOK)
+                break;
+            if (batched) {
+                pending << sql;
+                if (pending.size() >= 100 && !flush())
+                    return 0;
+                continue;
+            }
+            db.sSqlDirect(sql);
+            if (db.bLastDirectOK && db.lLastDirectRows != 0)
+                ++count;
+        }
+        if (db.bLastDirectOK && batched && !flush())
+            return 0;
+        if (!db.bLastDirectOK) {
+            error = db.sLastDirectError;
+            t.rollback();
+            return -1;
+        }
+        if (!t.commit()) {
+            error = t.error();
+            return -1;
+        }
+        return 1;
+    };
+    const bool server = gsDbEngine == QLatin1String("PGSQL");
+    int outcome = server ? write(true) : 0;
+    if (outcome == 0)
+        outcome = write(false);
+    if (outcome < 0)
         return -1;
-    }
-    if (!t.commit()) {
-        error = t.error();
-        return -1;
-    }
     return count;
 }

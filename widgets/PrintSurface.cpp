@@ -153,14 +153,26 @@ struct FontInfo {
 const FontInfo& fontInfo(const QString& name, double size, bool bold)
 {
     static QHash<QString, FontInfo*> cache;
+    // Text after text asks for the font of the one before.
+    static struct {
+        QString name;
+        double size = -1;
+        bool bold = false;
+        const FontInfo* info = nullptr;
+    } last;
+    if (last.info && last.size == size && last.bold == bold && last.name == name)
+        return *last.info;
     const QString key = name + QLatin1Char('|') + QString::number(size) + (bold ? QLatin1String("|b") : QLatin1String("|"));
     auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return **it;
-    const QFont f = PrintSurface::ResolveFont(name, size, bold);
-    auto* info = new FontInfo{f, QFontMetricsF(f), PrintSurface::DrawsAsBars(name), {}};
-    cache.insert(key, info);
-    return *info;
+    if (it == cache.constEnd()) {
+        const QFont f = PrintSurface::ResolveFont(name, size, bold);
+        it = cache.insert(key, new FontInfo{f, QFontMetricsF(f), PrintSurface::DrawsAsBars(name), {}});
+    }
+    last.name = name;
+    last.size = size;
+    last.bold = bold;
+    last.info = *it;
+    return **it;
 }
 
 QString barData(const QString& text)
@@ -226,9 +238,12 @@ QList<QRectF> PrintSurface::Code39Bars(const QString& data, double module, doubl
     const QByteArray bytes = data.toUpper().toLatin1();
     if (bytes.isEmpty())
         return bars;
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> sym(ZBarcode_Create(), ZBarcode_Delete);
+    // One symbol serves every bar code: creating one clears a large block of
+    // memory, and a document has one or two bar codes on every page.
+    static thread_local std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> sym(ZBarcode_Create(), ZBarcode_Delete);
     if (!sym)
         return bars;
+    ZBarcode_Clear(sym.get());
     sym->symbology = BARCODE_CODE39;
     sym->show_hrt = 0;
     sym->output_options = BARCODE_QUIET_ZONES;

@@ -8,6 +8,7 @@
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
+#include "platform/odbc.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -383,6 +384,45 @@ private slots:
         QCOMPARE(t.lineState(231, failing), QString("N|0|0"));
         QCOMPARE(t.hand(failing), 100.0);
         QCOMPARE(boxes.texts().size(), 1);  // the failing statement, reported once
+    }
+
+    // A long loop inside a transaction of the caller's: a turn of the message
+    // loop there would run whatever the user did inside the open transaction.
+    void batchInsideOuterTransactionDoesNotYield_data() { dbsupport::engineColumn(); }
+    void batchInsideOuterTransactionDoesNotYield()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        clearTables({"WR"});
+        exec("insert into WR (wr_id, status) values (241, 'AA')");
+        bool ranInside = false;
+        {
+            clsDBTransaction outer;
+            QTimer::singleShot(0, [&] { ranInside = goDB().DataConnection()->inTransaction(); });
+            BatchWriter batch(nullptr, 2);
+            for (int row = 1; row <= 2; ++row) {
+                batch.beginUnit();
+                batch.statement("update WR set description = 'pass " + QString::number(row) + "' where wr_id = 241");
+                batch.endUnit();
+                QThread::msleep(BatchWriter::kSliceMs + 20);
+                batch.rowDone(row);
+            }
+            batch.finish();
+            QVERIFY(outer.commit());
+        }
+        QVERIFY(!ranInside);
+        QCOMPARE(value("select description from WR where wr_id = 241"), QString("pass 2"));
+        // Without an outer transaction the loop still yields once per slice.
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        BatchWriter batch(nullptr, 1);
+        batch.beginUnit();
+        batch.statement("update WR set description = 'alone' where wr_id = 241");
+        batch.endUnit();
+        QThread::msleep(BatchWriter::kSliceMs + 20);
+        batch.rowDone(1);
+        QVERIFY(ran);
     }
 
     void updateAssignedCF_data()
