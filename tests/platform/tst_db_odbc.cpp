@@ -357,7 +357,8 @@ private slots:
             "insert into %1 values (10, 1, 'it''s', 1, '2026-01-01')",
             "update %1 set code = 'O''Brien ''x''' where id = 1",
             "update %1 set code = '' where code = 'B'",
-            "delete from %1 where code = 'it''s'"};
+            "delete from %1 where code = 'it''s'", "update %1 set code = 'Zoë ✓ 𝄞' where id = 2",
+            "update %1 set qty = 0 where code = 'Zoë ✓ 𝄞'"};
         QTest::newRow("negative numbers") << QStringList{
             "update %1 set qty = -5 where id = -1", "update %1 set qty = -7, amt = -0.5 where id = 2",
             "delete from %1 where qty < -6"};
