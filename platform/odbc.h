@@ -25,6 +25,8 @@
 
 namespace platform::odbc {
 
+struct StatementShape;
+
 // ---------------------------------------------------------------------------
 // Errors.
 
@@ -170,7 +172,10 @@ public:
 
     // Runs one statement whose result, if any, is not read. A searched update
     // or delete that touches no row counts as success. A failure inside a
-    // transaction dooms it (see below).
+    // transaction dooms it (see below). On PostgreSQL, which parses and plans
+    // every text anew, an INSERT, UPDATE or DELETE whose literals can be
+    // taken out (odbc_params.h) runs as a prepared statement of its shape
+    // with the values bound; the last shapes' statements are kept.
     bool execute(const QString& sql, Error& error);
     // Runs several statements in one round trip to the server, as one text
     // with the statements separated by ";" (for a server that takes that: a
@@ -219,6 +224,20 @@ public:
 
 private:
     Connection() = default;
+    bool executePrepared(const StatementShape& shape, Error& error);
+    void dropPrepared(size_t index);
+
+    // A prepared statement of one shape, and when it last ran.
+    struct Prepared {
+        QString shape;
+        void* stmt = nullptr;
+        quint64 lastUse = 0;
+    };
+    static constexpr size_t kPreparedShapes = 16;
+    std::vector<Prepared> m_prepared;  // at most kPreparedShapes, the least recently used dropped
+    quint64 m_useCount = 0;
+    bool m_prepareShapes = false;      // PostgreSQL
+
     std::shared_ptr<Environment> m_env;
     void* m_dbc = nullptr;
     void* m_direct = nullptr;  // statement handle reused by execute()

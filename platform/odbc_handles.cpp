@@ -1,5 +1,6 @@
 // The environment and connection handles, and statements whose result is not read.
 #include "platform/odbc_internal.h"
+#include "platform/odbc_params.h"
 
 #include <algorithm>
 #include <mutex>
@@ -80,6 +81,11 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     // spares it a conversion per value; other drivers convert to the
     // process's locale, so they are asked for UTF-16.
     c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite");
+    // The PostgreSQL server parses and plans every text it gets, which costs
+    // more than the round trip of a short statement: a statement run many
+    // times with other values runs prepared. SQLite's driver compiles the
+    // statement again on every execute, so nothing would be gained there.
+    c->m_prepareShapes = c->m_dbmsName.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
     SQLUINTEGER ext = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr))) {
         c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);
@@ -90,6 +96,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
 
 Connection::~Connection()
 {
+    while (!m_prepared.empty())
+        dropPrepared(m_prepared.size() - 1);
     for (void* st : m_spareStatements)
         SQLFreeHandle(SQL_HANDLE_STMT, st);
     if (m_direct)
@@ -128,10 +136,28 @@ void Connection::giveBackStatement(void* stmt)
         SQLFreeHandle(SQL_HANDLE_STMT, st);
 }
 
+namespace {
+
+// The rows a statement that worked inserted, updated or deleted.
+qint64 rowCount(SQLHSTMT st, SQLRETURN rc)
+{
+    if (rc == SQL_NO_DATA)
+        return 0;  // a searched update or delete that found no row
+    SQLLEN rows = 0;
+    return SQL_SUCCEEDED(SQLRowCount(st, &rows)) ? qint64(rows) : -1;
+}
+
+} // namespace
+
 bool Connection::execute(const QString& sql, Error& error)
 {
     error.clear();
     m_rowsAffected = 0;
+    if (m_prepareShapes) {
+        StatementShape shape;
+        if (splitStatement(sql, shape))
+            return executePrepared(shape, error);
+    }
     if (!m_direct) {
         SQLHSTMT st = SQL_NULL_HANDLE;
         if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
@@ -148,13 +174,77 @@ bool Connection::execute(const QString& sql, Error& error)
         doom();
         return false;
     }
-    SQLLEN rows = 0;
-    if (rc == SQL_NO_DATA)
-        m_rowsAffected = 0;  // a searched update or delete that found no row
-    else
-        m_rowsAffected = SQL_SUCCEEDED(SQLRowCount(m_direct, &rows)) ? qint64(rows) : -1;
+    m_rowsAffected = rowCount(m_direct, rc);
     SQLFreeStmt(m_direct, SQL_CLOSE);  // a result nobody reads is dropped
     return true;
+}
+
+bool Connection::executePrepared(const StatementShape& shape, Error& error)
+{
+    auto found = std::find_if(m_prepared.begin(), m_prepared.end(),
+                              [&](const Prepared& p) { return p.shape == shape.text; });
+    if (found == m_prepared.end()) {
+        if (m_prepared.size() >= kPreparedShapes) {
+            const auto oldest = std::min_element(m_prepared.begin(), m_prepared.end(),
+                                                 [](const Prepared& a, const Prepared& b) { return a.lastUse < b.lastUse; });
+            dropPrepared(size_t(oldest - m_prepared.begin()));
+        }
+        SQLHSTMT st = SQL_NULL_HANDLE;
+        if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
+            error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+            doom();
+            return false;
+        }
+        if (failed(SQLPrepareW(st, wide(shape.text), SQLINTEGER(shape.text.size())))) {
+            error = diagnostics(SQL_HANDLE_STMT, st);
+            SQLFreeHandle(SQL_HANDLE_STMT, st);
+            doom();
+            return false;
+        }
+        m_prepared.push_back({shape.text, st, 0});
+        found = m_prepared.end() - 1;
+    }
+    found->lastUse = ++m_useCount;
+    const size_t index = size_t(found - m_prepared.begin());
+    SQLHSTMT st = found->stmt;
+
+    // Every value goes as text of no particular type: a string is typed by
+    // the server from its context as the quoted literal was, and a number's
+    // type is written in the shape.
+    std::vector<SQLLEN> lengths(size_t(shape.values.size()));
+    SQLRETURN rc = SQL_SUCCESS;
+    for (qsizetype i = 0; i < shape.values.size() && !failed(rc); ++i) {
+        const QString& v = shape.values[i];
+        lengths[size_t(i)] = SQLLEN(v.size()) * SQLLEN(sizeof(char16_t));
+        rc = SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
+                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, wide(v), lengths[size_t(i)],
+                              &lengths[size_t(i)]);
+    }
+    if (!failed(rc))
+        rc = SQLExecute(st);
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_STMT, st);
+        // The driver's own last line names the step that failed; the
+        // statement was the caller's text, and its error reads as the text's.
+        for (Diagnostic& d : error.records)
+            d.message.replace(QLatin1String("Error while preparing parameters"),
+                              QLatin1String("Error while executing the query"));
+        dropPrepared(index);
+        doom();
+        return false;
+    }
+    m_rowsAffected = rowCount(st, rc);
+    // No cursor stays open on the connection, and the bound values, which
+    // live only in this call, are let go.
+    SQLFreeStmt(st, SQL_CLOSE);
+    SQLFreeStmt(st, SQL_RESET_PARAMS);
+    return true;
+}
+
+void Connection::dropPrepared(size_t index)
+{
+    SQLFreeHandle(SQL_HANDLE_STMT, m_prepared[index].stmt);
+    m_prepared.erase(m_prepared.begin() + qsizetype(index));
 }
 
 bool Connection::executeMany(const QStringList& statements, std::vector<qint64>& rows, Error& error)

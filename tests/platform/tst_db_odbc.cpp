@@ -3,6 +3,7 @@
 // table, secrets kept out of texts, and user data sources.
 #include "core/Dialect.h"
 #include "platform/odbc.h"
+#include "platform/odbc_internal.h"
 #include "platform/odbcdsn.h"
 #include "platform/odbcmodel.h"
 #include "tests/platform/OdbcTestDb.h"
@@ -342,6 +343,116 @@ private slots:
         QCOMPARE(daoErrorNumber(Operation::Statement, e), 3157);
         QVERIFY(holder->execute(QStringLiteral("ROLLBACK"), e));
         QVERIFY2(waiter->execute(QStringLiteral("INSERT INTO lockme VALUES (1)"), e), qPrintable(e.text()));
+    }
+
+    // --- Repeated statements prepared on PostgreSQL -------------------------
+    // Each statement runs through execute() on one table and as plain text on
+    // a twin table over another connection: the same outcome, row count,
+    // error and transaction state every time, and the same rows at the end.
+    // "begin", "commit" and "rollback" open and end a transaction on both.
+    void preparedAsText_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("strings with quotes") << QStringList{
+            "insert into %1 values (10, 1, 'it''s', 1, '2026-01-01')",
+            "update %1 set code = 'O''Brien ''x''' where id = 1",
+            "update %1 set code = '' where code = 'B'",
+            "delete from %1 where code = 'it''s'", "update %1 set code = 'Zoë ✓ 𝄞' where id = 2",
+            "update %1 set qty = 0 where code = 'Zoë ✓ 𝄞'"};
+        QTest::newRow("negative numbers") << QStringList{
+            "update %1 set qty = -5 where id = -1", "update %1 set qty = -7, amt = -0.5 where id = 2",
+            "delete from %1 where qty < -6"};
+        QTest::newRow("decimals into integer columns") << QStringList{
+            "update %1 set qty = 2.5 where id = 1", "update %1 set qty = 7.49 where id = 2",
+            "insert into %1 values (11, 1.5, 'x', 1e1, '2026-01-01')", "update %1 set qty = 1 where qty = 2.5",
+            "update %1 set amt = 1.2345 where id = 3", "update %1 set amt = 12345678901234567890 where id = 3"};
+        QTest::newRow("dates") << QStringList{
+            "update %1 set d = '2026-03-05' where id = 1", "delete from %1 where d < '2026-02-01'",
+            "update %1 set d = 5 where id = 2", "update %1 set d = 'soon' where id = 2"};
+        QTest::newRow("null") << QStringList{
+            "update %1 set code = NULL, amt = 3 where id = 1", "insert into %1 values (12, NULL, 'n', NULL, NULL)",
+            "update %1 set qty = 0 where code is null and id = 3"};
+        QTest::newRow("in lists stay text") << QStringList{
+            "delete from %1 where id in (1, 2) and code = 'A'", "update %1 set qty = 1 where code in ('B', 'C')"};
+        QTest::newRow("engine errors") << QStringList{
+            "update %1 set qty = 1 where code = 5", "insert into %1 values (1, 1, 'dup', 1, NULL)",
+            "insert into %1 values (13, 'many', 'x', 1, NULL)", "update %1 set code = 'far too long for it' where id = 1",
+            "update %1_none set qty = 1 where id = 1", "update %1 set qty = 3000000000 where id = 1",
+            "update %1 set qty = 4 where id = 3000000000", "update %1 set qty = 5 where id = 1"};
+        QTest::newRow("a failure dooms the transaction") << QStringList{
+            "begin", "update %1 set qty = 8 where id = 1", "update %1 set qty = 1 where code = 5",
+            "update %1 set qty = 9 where id = 2", "commit", "update %1 set qty = 8 where id = 1"};
+        QTest::newRow("rolled back, then the same shape") << QStringList{
+            "begin", "update %1 set code = 'R' where id = 1", "rollback", "update %1 set code = 'S' where id = 1",
+            "begin", "update %1 set code = 'T' where id = 2", "commit"};
+        QTest::newRow("same shape, other values") << QStringList{
+            "update %1 set code = 'X', qty = 4 where id = 1", "update %1 set code = 'Y', qty = 5 where id = 2",
+            "update %1 set code = 'Z', qty = 6 where id = 9", "update %1 set code = 'W', qty = 7.5 where id = 1"};
+        QStringList many;
+        for (int k = 1; k <= 20; ++k)  // a shape each: the added number stays in the text
+            many << QStringLiteral("update %1 set qty = qty + ") + QString::number(k) + QStringLiteral(" where id = 1");
+        many << QStringLiteral("update %1 set qty = qty + 1 where id = 2")
+             << QStringLiteral("update %1 set qty = qty + 20 where id = 2");
+        QTest::newRow("more shapes than are kept") << many;
+    }
+    void preparedAsText()
+    {
+        SKIP_UNLESS_ENGINE(QStringLiteral("PGSQL"));
+        QFETCH(QStringList, statements);
+        const QString table = QStringLiteral("create table %1 (id integer primary key, qty integer, "
+                                             "code varchar(12), amt numeric(12,2), d date)");
+        const QString rows = QStringLiteral("insert into %1 values (1, 10, 'A', 1.5, '2026-01-01'), "
+                                            "(2, 20, 'B', 2.5, '2026-02-01'), (3, 30, NULL, NULL, NULL)");
+        QVERIFY(db("PGSQL").run({"drop table if exists tvn_layer", "drop table if exists tvn_plain", table.arg("tvn_layer"),
+                                 table.arg("tvn_plain"), rows.arg("tvn_layer"), rows.arg("tvn_plain")}));
+        auto layer = open(QStringLiteral("PGSQL"));
+        auto plain = open(QStringLiteral("PGSQL"));
+        QVERIFY(layer && plain);
+        SQLHSTMT st = SQL_NULL_HANDLE;
+        QVERIFY(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, plain->handle(), &st)));
+        for (const QString& s : statements) {
+            Error e, te;
+            if (s == "begin") {
+                QVERIFY(layer->begin(e) && plain->begin(te));
+                continue;
+            }
+            if (s == "commit" || s == "rollback") {
+                QCOMPARE(layer->finish(s == "commit", e), plain->finish(s == "commit", te));
+                continue;
+            }
+            const QString text = s.arg("tvn_plain");
+            const SQLRETURN rc = SQLExecDirectW(st, detail::wide(text), SQLINTEGER(text.size()));
+            const bool textOk = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
+            SQLLEN textRows = 0;
+            if (textOk && rc != SQL_NO_DATA)
+                SQLRowCount(st, &textRows);
+            if (!textOk) {
+                te = detail::diagnostics(SQL_HANDLE_STMT, st);
+                plain->doom();
+            }
+            SQLFreeStmt(st, SQL_CLOSE);
+
+            const bool ok = layer->execute(s.arg("tvn_layer"), e);
+            QVERIFY2(ok == textOk, qPrintable(s + ": " + e.text() + te.text()));
+            QCOMPARE(layer->rowsAffected(), ok ? qint64(textRows) : 0);
+            QCOMPARE(e.sqlState(), te.sqlState());
+            QCOMPARE(e.text().replace("tvn_layer", "tvn_plain"), te.text());
+            QCOMPARE(layer->doomed(), plain->doomed());
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+
+        Error e;
+        auto a = Snapshot::open(layer, QStringLiteral("select * from tvn_layer order by id"), e);
+        auto b = Snapshot::open(layer, QStringLiteral("select * from tvn_plain order by id"), e);
+        QVERIFY(a && b);
+        QCOMPARE(a->rowCount(), b->rowCount());
+        for (qint64 r = 0; r < a->rowCount(); ++r)
+            for (int col = 0; col < a->columnCount(); ++col)
+                QCOMPARE(a->value(r, col), b->value(r, col));
+        // The statements did run prepared, and no more of them are kept than the cache holds.
+        auto kept = Snapshot::open(layer, QStringLiteral("select count(*) from pg_prepared_statements"), e);
+        QVERIFY(kept);
+        QVERIFY2(kept->value(0, 0).toInt() >= 1 && kept->value(0, 0).toInt() <= 16, qPrintable(kept->value(0, 0)));
     }
 
     void connectFailures()
