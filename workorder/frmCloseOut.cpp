@@ -135,9 +135,11 @@ Blocks CheckOrder(const QString& sKey, QVector<OrderRequest>& requests)
     return b;
 }
 
-void CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy)
+QString CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy)
 {
     static const QStringList done = {"Com", "COM", "S", "Can", "CAN"};
+    clsDB& db = goDB();
+    clsDBTransaction t;
     for (const OrderRequest& r : requests) {
         const QString id = modZTQ::SqlKeyFromText(r.wr_id);
         if (id.isEmpty() || done.contains(r.status))
@@ -148,8 +150,16 @@ void CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCom
         if (!sCompletedBy.isEmpty())
             sql += QStringLiteral(" completed_by = '") + modZTQ::SqlEscape(sCompletedBy) + QStringLiteral("', ");
         sql += QStringLiteral(" status = 'Com' where wr_id = ") + id;
-        goDB().sSqlDirect(sql);
+        db.sSqlDirect(sql);
+        if (!db.bLastDirectOK) {
+            const QString error = db.sLastDirectError.isEmpty() ? sql : db.sLastDirectError;
+            t.rollback();
+            return error;
+        }
     }
+    if (!t.commit())
+        return t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+    return QString();
 }
 
 void SetWOCompletion(const QString& sKey, const QString& sCompletedBy)
@@ -640,7 +650,9 @@ void frmCloseOut::cmdCompleteAll_Click()
 {
     if (m_running)
         return;
-    modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+    const QString failure = modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+    if (!failure.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("The Work Requests were not completed; nothing was changed."), failure, 0);
     if (!SeveralOrders())
         RefreshStatus();
 }
@@ -714,7 +726,10 @@ void frmCloseOut::CloseOutSelected()
         QString line = ListLine(m_blocks.State());
         bool close = m_blocks.Closable();
         if (m_blocks.OnlyNotCompleted() && chkCloseWR->isChecked()) {
-            modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+            const QString failure = modCloseOut::CompleteRequests(m_requests, fptCompletedBy->Text());
+            if (!failure.isEmpty())
+                lstWO->addItem(QStringLiteral(" The Work Requests were not completed; nothing was changed: ")
+                               + failure);
             // Closed only when every request is now finished.
             CheckWorkOrder();
             close = m_blocks.Closable();

@@ -69,8 +69,10 @@ void LoadLatestIds(qint32& lLatestWR, qint32& lLatestWO);
 Blocks CheckOrder(const QString& sKey, QVector<OrderRequest>& requests);
 
 // Completes every request of the list that is not yet "Com", "S" or "Can"
-// (also "COM", "CAN"), with the completed-by text when it is not empty.
-void CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy);
+// (also "COM", "CAN"), with the completed-by text when it is not empty. All
+// or none, in one transaction; the database's reason when it failed, else
+// an empty string.
+QString CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy);
 
 // Stamps the order's completion (now, and sCompletedBy when not empty) when
 // it has none.

@@ -214,6 +214,36 @@ private slots:
         QCOMPARE(rows("select * from TVN_CONFLICTS order by syncrecno"), conflicts);
     }
 
+    // Without one transaction the first request stayed completed when the
+    // second was refused, and the caller heard nothing of it.
+    void completeAllIsAllOrNothing_data() { dbsupport::engineColumn(); }
+    void completeAllIsAllOrNothing()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seed();
+        exec("update WR set status = 'A' where wr_id in (2, 3)");
+        const bool server = engine == "PGSQL";
+        if (server) {
+            exec("create function tst_refuse() returns trigger as $$ begin raise exception 'refused'; end $$ "
+                 "language plpgsql");
+            exec("create trigger tst_refuse before update on WR for each row when (new.wr_id = 3) "
+                 "execute function tst_refuse()");
+        } else {
+            exec("create trigger tst_refuse before update on WR when new.wr_id = 3 "
+                 "begin select raise(abort, 'refused'); end");
+        }
+        QString failure;
+        TRY_LOAD(failure = modCloseOut::CompleteRequests({{"2", "A", {}}, {"3", "A", {}}}, "E1"));
+        exec(server ? "drop trigger tst_refuse on WR" : "drop trigger tst_refuse");
+        if (server)
+            exec("drop function tst_refuse()");
+        QVERIFY(!failure.isEmpty());
+        QCOMPARE(rows("select wr_id, status from WR where wr_id in (2, 3) order by wr_id"),
+                 (QStringList{"2|A", "3|A"}));
+    }
+
     // The check: every cause has its own flag, whatever the order of the
     // rows; the state shown is the first in the order of the blocking table.
     void blockingFlags_data()
