@@ -15,9 +15,8 @@
 #include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "search/SearchRefresh.h"
 #include "search/SearchResults.h"
-#include "search/frmSearch.h"
-#include "widgets/ResultGrid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -348,19 +347,10 @@ void frmAssignResources::UpdateSearchSpread(const QString& sText)
 {
     for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
         const FieldDef& c = gaSearchColumns.at(k);
-        if (c.table != QLatin1String("wr") || c.field != QLatin1String("tvn_assigned_cf"))
-            continue;
-        for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
-            SearchResultRow& row = gaResults[r];
-            if (row.sType != QLatin1String("WR") || row.sID != m_currentWR)
-                continue;
-            while (row.vValues.size() <= k)
-                row.vValues << QString();
-            row.vValues[k] = sText;
-        }
+        if (c.table == QLatin1String("wr") && c.field == QLatin1String("tvn_assigned_cf"))
+            modSearchRefresh::UpdateSearchCell(m_currentWR, k, sText, QString());
     }
-    if (frmSearch* search = frmSearch::Instance())
-        search->spdResults->Refetch();
+    modSearchRefresh::RefreshSearchGrid();
 }
 
 void frmAssignResources::cmdClose_Click()
