@@ -5,6 +5,7 @@
 #include "core/modTavrinWindows.h"
 #include "shell/frmMain.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ToolBarHost.h"
@@ -19,49 +20,14 @@
 #include <QtTest>
 #include <memory>
 
-class TestDocumentWindows : public QObject {
+class TestDocumentWindows : public QObject, private testsupport::MainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
-    std::unique_ptr<testsupport::EndProgramTrap> trap;
-    std::unique_ptr<frmMain> main;
-
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<testsupport::TestEnvironment>();
-        trap = std::make_unique<testsupport::EndProgramTrap>();
-        testsupport::ResetProgramState();
-        gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-        frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
-    }
-
-    void init()
-    {
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-        modTavrin::ResetWindowGlobals();
-        frmDocument::ResetDataStore();
-        frmDocumentWO::ResetDataStore();
-        main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
-    }
-
-    void cleanup()
-    {
-        main.reset();
-        QApplication::processEvents();
-        presenter.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        frmMain::SetProjectSteps({}, {});
-        trap.reset();
-        env.reset();
-    }
+    void initTestCase() { startProgram(); }
+    void init() { openMainWindow(); }
+    void cleanup() { closeMainWindow(); }
+    void cleanupTestCase() { endProgram(); }
 
     void requestWindowReadsAndWritesItsRow_data() { dbsupport::engineColumn(); }
     void requestWindowReadsAndWritesItsRow()
