@@ -137,6 +137,13 @@ public:
     void cmdComplete_Click();
     // The completion notices of the order's requests not yet completed.
     void SendEmail();
+    // One request's notice: read before the completion is written (the
+    // message depends on the status it leaves), sent once it is written.
+    struct CompletionNotice {
+        QString wr_id, status, requestor;
+    };
+    QList<CompletionNotice> CompletionNotices() const;
+    void SendNotices(const QList<CompletionNotice>& notices);
 
     QString RowKey(int row) const { return row >= 0 && row < m_rowKeys.size() ? m_rowKeys.at(row) : QString(); }
     QString StatusText() const { return m_statusText; }

@@ -42,13 +42,15 @@ void frmDocumentWO::cmdComplete_Click()
         fpdCompleted->SetValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
     }
     platform::yield();
-    SendEmail();
+    // The requestors hear of the completion only once it is written.
+    const QList<CompletionNotice> notices = CompletionNotices();
 
     platform::WaitCursor wait;
     m_statusText = kCom;
     const QDateTime done = fpdCompleted->Value();
     if (!storeCompletion(done))
         return;
+    SendNotices(notices);
     modTavrin::DebitParts(QStringLiteral("WO") + QString::number(sKey.trimmed().toLongLong()), false, nullptr);
 
     const qint32 id = sKey.trimmed().toInt();
@@ -132,27 +134,34 @@ bool frmDocumentWO::storeCompletion(const QDateTime& done)
 
 void frmDocumentWO::SendEmail()
 {
+    SendNotices(CompletionNotices());
+}
+
+QList<frmDocumentWO::CompletionNotice> frmDocumentWO::CompletionNotices() const
+{
+    QList<CompletionNotice> notices;
     if (gsOptEmailMgr != QLatin1String("1"))
-        return;
+        return notices;
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
-        return;
-    struct Notice {
-        QString wr_id, status, requestor;
-    };
-    QList<Notice> notices;
-    {
-        clsDBINST q;
-        q.sSql(QStringLiteral("SELECT * FROM WR WHERE wo_id = ") + key);
-        while (goDB().SnapshotOK(q.inst)) {
-            notices.append({goDB().GetField(QStringLiteral("wr_id"), q.inst),
-                            goDB().GetField(QStringLiteral("status"), q.inst),
-                            goDB().GetField(QStringLiteral("requestor"), q.inst)});
-            goDB().MoveNext(q.inst);
-        }
+        return notices;
+    clsDBINST q;
+    q.sSql(QStringLiteral("SELECT * FROM WR WHERE wo_id = ") + key);
+    while (goDB().SnapshotOK(q.inst)) {
+        notices.append({goDB().GetField(QStringLiteral("wr_id"), q.inst),
+                        goDB().GetField(QStringLiteral("status"), q.inst),
+                        goDB().GetField(QStringLiteral("requestor"), q.inst)});
+        goDB().MoveNext(q.inst);
     }
+    return notices;
+}
+
+void frmDocumentWO::SendNotices(const QList<CompletionNotice>& notices)
+{
+    if (notices.isEmpty() || gsOptEmailMgr != QLatin1String("1"))
+        return;
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    for (const Notice& n : notices) {
+    for (const CompletionNotice& n : notices) {
         const QString address = modEmail::GetEmployeeEmail(n.requestor);
         const QString message = modEmail::GetStatusMessage(n.status, kCom, n.wr_id, sKey, n.requestor, today);
         if (message.isEmpty())

@@ -432,6 +432,43 @@ private Q_SLOTS:
         QCOMPARE(gaResults.at(1).sStatusCode, QString("I"));
         QVERIFY(!gaOpenDocs.at(slot).bRefresh);
     }
+
+    // Without the order kept, the requestor was told of a completion that failed.
+    void aFailedCompletionSendsNoNotice_data() { testsupport::addEngineColumn(); }
+    void aFailedCompletionSendsNoNotice()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        for (const QString& s : {QString("delete from wr where wr_id = 7301"), QString("delete from wo where wo_id = 7300"),
+                                 QString("delete from em where em_id = 'REQ73'"),
+                                 QString("insert into em (em_id, email, add_email_diag) values ('REQ73', "
+                                         "'req73@example.org', 0)"),
+                                 QString("insert into wo (wo_id, description) values (7300, 'Gate')"),
+                                 QString("insert into wr (wr_id, wo_id, status, requestor, description) values "
+                                         "(7301, 7300, 'I', 'REQ73', 'x')")})
+            QVERIFY2(db->exec(s), qPrintable(s));
+        gsOptEmailMgr = "1";
+        gsOptEmailType = "S";
+        gsOptEmailEdit = "0";
+        gsOptEmailCC = "Disabled";
+        gsOptEmailBCC = "Disabled";
+        gsUserEmail = "dispatch@example.org";
+        gaStatusEmail = {{1, "Com", "Completed", "Request (WR#) is done."}};
+        QDir(spool.path()).removeRecursively();
+        QDir().mkpath(spool.path());
+        frmDocumentWO f;
+        f.sKey = "7300";
+        QVERIFY(f.LoadData());
+        const QString undo = refuseUpdates("wo");
+        QVERIFY(!undo.isEmpty());
+        presenter->answer(platform::IDYES);
+        f.cmdComplete->click();
+        QVERIFY(db->exec(undo));
+        gsOptEmailMgr = "0";
+        QVERIFY(holds("wr", "wr_id = 7301 and status = 'I'"));
+        QCOMPARE(QDir(spool.path()).entryList(QDir::Files).size(), 0);
+    }
 };
 
 QTEST_MAIN(tst_db_workorder)
