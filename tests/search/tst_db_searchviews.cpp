@@ -187,6 +187,31 @@ private Q_SLOTS:
         QCOMPARE(QString::number(added.wv_id), db->value("select max(wv_id) from tvn_workview"));
     }
 
+    void groupAddRefusedByTableLeavesNoGroup()
+    {
+        // Without the check a name longer than the column showed as a new group
+        // while the table kept a nameless row holding the creation tag.
+        TAVRIN_REQUIRE_ENGINE(QStringLiteral("PGSQL"));
+        FixtureDb* db = open(QStringLiteral("PGSQL"));
+        QVERIFY(db);
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        const qint16 before = giWorkViewCount;
+        const QStringList captions = groupCaptions(search->jbbWorkView);
+        testsupport::ModalAnswers answers;
+        answers.on<QInputDialog>([](QInputDialog* d) {
+            d->setTextValue(QString(40, 'g'));
+            d->accept();
+        });
+        search->mpGroupAdd();
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(db->value("select count(*) from tvn_workview"), QString("2"));
+        QCOMPARE(giWorkViewCount, before);
+        QCOMPARE(groupCaptions(search->jbbWorkView), captions);
+        QVERIFY(!presenter->texts().isEmpty());
+        QVERIFY(presenter->texts().last().startsWith("The group was not saved."));
+    }
+
     void workViewOpensWithItsStrings_data() { testsupport::addEngineColumn(); }
     void workViewOpensWithItsStrings()
     {
