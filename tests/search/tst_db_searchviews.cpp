@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <map>
@@ -330,6 +331,26 @@ private Q_SLOTS:
                  (QStringList{"WEBREQ-I|1", "WEBREQ-R|1"}));
         QCOMPARE(presenter->texts().size(), 3);
         QVERIFY(presenter->texts().at(2).contains("Please check your web import WorkView"));
+    }
+
+    void serverRequestRefusedIsNotPromised()
+    {
+        // Without the check the user was told the server would act on a
+        // request whose option row was never written.
+        FixtureDb* db = open(QStringLiteral("SQLITE"));
+        QVERIFY(db);
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        QVERIFY(db->exec("create trigger refuse_webreq before insert on tvn_options when new.option_id like 'WEBREQ%' "
+                         "begin select raise(abort, 'refused'); end"));
+        const auto dropTrigger = qScopeGuard([db] { db->exec("drop trigger refuse_webreq"); });
+        search->iWebViewItem = 1;
+        search->mpWebReqImport();
+        QCOMPARE(db->value("select count(*) from tvn_options where option_id like 'WEBREQ%'"), QString("0"));
+        QVERIFY(!presenter->texts().isEmpty());
+        QVERIFY(presenter->texts().last().startsWith("The request was not passed to the Tavrin Server."));
+        for (const QString& text : presenter->texts())
+            QVERIFY2(!text.contains("will process your request"), qPrintable(text));
     }
 
     void lookupsWriteBack_data() { testsupport::addEngineColumn(); }
