@@ -186,6 +186,25 @@ private Q_SLOTS:
         QCOMPARE(notices.size(), 1);
     }
 
+    // Yes to the close question saves and sends the notice, as Save does.
+    void closeAnsweredYesSendsTheNotice_data() { testsupport::addEngineColumn(); }
+    void closeAnsweredYesSendsTheNotice()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        boxes.answer(platform::IDYES);
+        frmDocument* w = window().release();   // it deletes itself once unloaded
+        w->sStatus = "I";
+        w->bFormDirty = true;
+        QVERIFY(w->Unload());
+        QCOMPARE(db->value("select status from WR where wr_id = 9002"), QString("I"));
+        // Without it the status changed and the requestor was never told.
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().oldStatus + ">" + notices.first().newStatus, QString("A>I"));
+    }
+
     void nextNewArguments_data() { testsupport::addEngineColumn(); }
     void nextNewArguments()
     {
