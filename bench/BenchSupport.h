@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -35,6 +36,14 @@ struct Figures {
         return f;
     }
 };
+
+// A whole number from the environment; `fallback` when unset or not above 0.
+inline int envInt(const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
 
 inline double timeMs(const std::function<void()>& run)
 {

@@ -3,8 +3,9 @@
 // lookup and resource queries through plain ODBC (SQLExecDirect, SQLFetch,
 // SQLGetData of every column) in the same run; on SQLite and, when the test
 // script's private server runs (TAVRIN_TEST_PGHOST/PORT/USER), PostgreSQL.
-// Seven interleaved pairs; the figure is layer time / plain time per pair,
-// min, median and max (target: at most 1.5). Beside it: the six resource
+// Interleaved pairs (TAVRIN_BENCH_PAIRS, 7 by default, at least 5); the figure
+// is layer time / plain time per pair, min, median and max (target: at most
+// 1.5). Beside it: the six resource
 // queries per request alone, through the layer against plain ODBC, and the
 // time to render the built document into a PDF file. Not part of the test run.
 #include "bench/BenchSupport.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kRequests = 200;
-const int kPairs = qEnvironmentVariableIsSet("TAVRIN_BENCH_PAIRS") ? qEnvironmentVariableIntValue("TAVRIN_BENCH_PAIRS") : 7;
+const int kPairs = std::max(5, bench::envInt("TAVRIN_BENCH_PAIRS", 7));
 
 // The fixture: 200 requests in 20 work orders, every one with a row of each
 // resource kind, every second one with equipment and a PM procedure.

@@ -14,7 +14,7 @@
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
-#include "bench/BenchSupport.h"
+#include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
@@ -34,13 +34,6 @@ using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 // "insert into <table> select <select> from 1..n" (the number is i).
 QString generate(bool pg, const QString& table, const QString& select, int n)
@@ -358,16 +351,5 @@ bool runEngine(DbEngine engine, int pairs, int scale)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::TestEnvironment env;
-    const int pairs = std::max(5, envInt("TAVRIN_BENCH_PAIRS", 5));
-    const int scale = envInt("TAVRIN_BENCH_SCALE", 1);
-    bool ok = runEngine(DbEngine::SQLite, pairs, scale);
-    if (FixtureDb::postgresAvailable())
-        ok = runEngine(DbEngine::PostgreSQL, pairs, scale) && ok;
-    else
-        std::printf("PostgreSQL skipped: no server (TAVRIN_TEST_PGHOST/PORT/USER unset)\n");
-    return ok ? 0 : 1;
+    return bench::runOnBothEngines(argc, argv, runEngine);
 }

@@ -12,7 +12,7 @@
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1; N divides
 //   the request count by N).
-#include "bench/BenchSupport.h"
+#include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -37,13 +37,6 @@ using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
 namespace {
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
-}
 
 void reportSpeed(const QString& label, const bench::PairResult& r, const char* meaning)
 {
@@ -220,16 +213,5 @@ bool runEngine(DbEngine engine, int pairs, int scale)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::TestEnvironment env;
-    const int pairs = std::max(5, envInt("TAVRIN_BENCH_PAIRS", 5));
-    const int scale = envInt("TAVRIN_BENCH_SCALE", 1);
-    bool ok = runEngine(DbEngine::SQLite, pairs, scale);
-    if (FixtureDb::postgresAvailable())
-        ok = runEngine(DbEngine::PostgreSQL, pairs, scale) && ok;
-    else
-        std::printf("PostgreSQL skipped: no server (TAVRIN_TEST_PGHOST/PORT/USER unset)\n");
-    return ok ? 0 : 1;
+    return bench::runOnBothEngines(argc, argv, runEngine);
 }

@@ -226,7 +226,7 @@ std::vector<bool> repeatedNames(const QVector<Column>& columns)
     QHash<QString, qsizetype> first;
     first.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const QString key = columns[i].name.toLower();
+        const QString key = columns[i].name.toCaseFolded();
         const auto it = first.constFind(key);
         if (it == first.constEnd())
             first.insert(key, i);
