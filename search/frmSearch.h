@@ -219,7 +219,8 @@ public:
     void EndWebImportView();
     void mpWebReqRefresh();
     void mpWebReqImport();
-    void SetServerOption(const QString& sOptionId);
+    // False, after telling the user why, when the option row was not written.
+    bool SetServerOption(const QString& sOptionId);
 
     // --- popup tools (frmSearchCommands.cpp) -----------------------------------
     void atbWR_ToolClick(const QString& sToolId);

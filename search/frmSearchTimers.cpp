@@ -68,7 +68,8 @@ void frmSearch::EndWebImportView()
 void frmSearch::mpWebReqRefresh()
 {
     if (iWebViewItem != 0) {
-        SetServerOption(QStringLiteral("WEBREQ-R"));
+        if (!SetServerOption(QStringLiteral("WEBREQ-R")))
+            return;
         modZTQ::ShowInfo(QStringLiteral("The Tavrin Server will process your request within one minute."), QString());
         return;
     }
@@ -79,7 +80,8 @@ void frmSearch::mpWebReqRefresh()
 void frmSearch::mpWebReqImport()
 {
     if (iWebViewItem != 0) {
-        SetServerOption(QStringLiteral("WEBREQ-I"));
+        if (!SetServerOption(QStringLiteral("WEBREQ-I")))
+            return;
         modZTQ::ShowInfo(QStringLiteral("The Tavrin Server will process your request within one minute."),
                          QStringLiteral("Please check your web import WorkView for indication that the requests are "
                                         "ready to be imported."));
@@ -89,7 +91,7 @@ void frmSearch::mpWebReqImport()
                         QStringLiteral("Please use the WorkView Manager to establish a Web Import WorkView."), 1);
 }
 
-void frmSearch::SetServerOption(const QString& sOptionId)
+bool frmSearch::SetServerOption(const QString& sOptionId)
 {
     platform::WaitCursor wait;
     const QString id = modZTQ::SqlEscape(sOptionId);
@@ -105,4 +107,11 @@ void frmSearch::SetServerOption(const QString& sOptionId)
     else
         goDB().sSqlDirect(QStringLiteral("insert into TVN_OPTIONS (option_id, option_value) values ('") + id
                           + QStringLiteral("','1')"));
+    if (goDB().bLastDirectOK)
+        return true;
+    // The server would never see the request: say so rather than promise it.
+    const QString why = goDB().sLastDirectError;
+    platform::setWaitCursor(false);
+    modZTQ::ShowMessage(QStringLiteral("The request was not passed to the Tavrin Server."), why, 1);
+    return false;
 }

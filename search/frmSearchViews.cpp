@@ -298,18 +298,38 @@ void frmSearch::mpGroupAdd()
     append(group);
     const qint16 at = giWorkViewCount;
     const QString tag = modTavrin::NewInstanceTag();
-    goDB().sSqlDirect(QStringLiteral("insert into TVN_WORKVIEW (wv_type,description) values ('GP','") + tag
-                      + QStringLiteral("')"));
-    clsDBINST q;
-    q.sSql(QStringLiteral("select wv_id from TVN_WORKVIEW where description = '") + modZTQ::SqlEscape(tag)
-           + QStringLiteral("'"));
     clsDB& db = goDB();
-    if (!db.SnapshotOK(q.inst))
-        return;
-    const qint32 id = longNumber(db.GetField(QStringLiteral("wv_id"), q.inst));
+    // The tagged row and its name go in together: a name the table refuses
+    // (too long for the column on a server) leaves no nameless group behind.
+    clsDBTransaction t;
+    const auto refused = [&](const QString& why) {
+        t.rollback();
+        gaWorkViews.removeLast();
+        --giWorkViewCount;
+        modZTQ::ShowMessage(QStringLiteral("The group was not saved."), why, 1);
+    };
+    db.sSqlDirect(QStringLiteral("insert into TVN_WORKVIEW (wv_type,description) values ('GP','") + tag
+                  + QStringLiteral("')"));
+    if (!db.bLastDirectOK)
+        return refused(db.sLastDirectError);
+    qint32 id = 0;
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select wv_id from TVN_WORKVIEW where description = '") + modZTQ::SqlEscape(tag)
+               + QStringLiteral("'"));
+        if (!db.SnapshotOK(q.inst)) {
+            t.commit();
+            return;
+        }
+        id = longNumber(db.GetField(QStringLiteral("wv_id"), q.inst));
+    }
+    db.sSqlDirect(QStringLiteral("update TVN_WORKVIEW set name = '") + modZTQ::SqlEscape(name)
+                  + QStringLiteral("', description = '' where wv_id = ") + modZTQ::SqlLong(id));
+    if (!db.bLastDirectOK)
+        return refused(db.sLastDirectError);
+    if (!t.commit())
+        return refused(t.error());
     gaWorkViews[at].wv_id = id;
-    goDB().sSqlDirect(QStringLiteral("update TVN_WORKVIEW set name = '") + modZTQ::SqlEscape(name)
-                      + QStringLiteral("', description = '' where wv_id = ") + modZTQ::SqlLong(id));
     BuildWorkViewBar();
 }
 

@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "search/WorkViewDialog.h"
 #include "search/WorkViewEdit.h"
 #include "search/frmWorkViewSelect.h"
 #include "widgets/InputFields.h"
@@ -47,17 +48,9 @@ QListWidgetItem* selectedRow(const QListWidget* list)
 frmWorkView::frmWorkView(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
-    setObjectName(QStringLiteral("frmWorkView"));
-    setWindowTitle(QStringLiteral("WorkView Manager"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkView"), QStringLiteral("WorkView Manager"));
 
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
     lstAvail = new QListWidget(this);
     lstAvail->setObjectName(QStringLiteral("lstAvail"));
     cmbGroups = new QComboBox(this);
@@ -107,12 +100,8 @@ frmWorkView::frmWorkView(QWidget* parent)
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkWebImport = new QCheckBox(QStringLiteral("Web Import"), frameWorkView);
     chkWebImport->setObjectName(QStringLiteral("chkWebImport"));
-    cmdSet = new QPushButton(QStringLiteral("&Apply"), frameWorkView);
-    cmdSet->setObjectName(QStringLiteral("cmdSet"));
-    cmdSet->setAutoDefault(false);
-    cmdSelectFields = new QPushButton(QStringLiteral("Select &Fields"), frameWorkView);
-    cmdSelectFields->setObjectName(QStringLiteral("cmdSelectFields"));
-    cmdSelectFields->setAutoDefault(false);
+    cmdSet = WorkViewDialog::Button(frameWorkView, "cmdSet", QStringLiteral("&Apply"));
+    cmdSelectFields = WorkViewDialog::Button(frameWorkView, "cmdSelectFields", QStringLiteral("Select &Fields"));
     cmdOK = button("cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));

@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "search/WorkViewDialog.h"
 #include "search/WorkViewEdit.h"
 
 #include <QGridLayout>
@@ -21,16 +22,8 @@ qint16 posOf(const QListWidgetItem* item) { return item ? qint16(item->data(kPos
 frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
-    setObjectName(QStringLiteral("frmWorkViewGP"));
-    setWindowTitle(QStringLiteral("WorkView Manager (Groups)"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewGP"), QStringLiteral("WorkView Manager (Groups)"));
+    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
     lstAvail = new QListWidget(this);
     lstAvail->setObjectName(QStringLiteral("lstAvail"));
     lblName = new QLabel(QStringLiteral("Group Name:"), this);

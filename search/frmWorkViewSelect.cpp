@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "search/WorkViewDialog.h"
 #include "search/WorkViewStrings.h"
 #include "search/frmSearch.h"
 
@@ -33,16 +34,8 @@ bool hiddenFromUser(const FieldDef& f)
 frmWorkViewSelect::frmWorkViewSelect(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
-    setObjectName(QStringLiteral("frmWorkViewSelect"));
-    setWindowTitle(QStringLiteral("Select WorkView Fields"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewSelect"), QStringLiteral("Select WorkView Fields"));
+    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
     cmbTable = new QComboBox(this);
     cmbTable->setObjectName(QStringLiteral("cmbTable"));
     lstAvail = new QListWidget(this);

@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <map>
@@ -187,6 +188,31 @@ private Q_SLOTS:
         QCOMPARE(QString::number(added.wv_id), db->value("select max(wv_id) from tvn_workview"));
     }
 
+    void groupAddRefusedByTableLeavesNoGroup()
+    {
+        // Without the check a name longer than the column showed as a new group
+        // while the table kept a nameless row holding the creation tag.
+        TAVRIN_REQUIRE_ENGINE(QStringLiteral("PGSQL"));
+        FixtureDb* db = open(QStringLiteral("PGSQL"));
+        QVERIFY(db);
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        const qint16 before = giWorkViewCount;
+        const QStringList captions = groupCaptions(search->jbbWorkView);
+        testsupport::ModalAnswers answers;
+        answers.on<QInputDialog>([](QInputDialog* d) {
+            d->setTextValue(QString(40, 'g'));
+            d->accept();
+        });
+        search->mpGroupAdd();
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(db->value("select count(*) from tvn_workview"), QString("2"));
+        QCOMPARE(giWorkViewCount, before);
+        QCOMPARE(groupCaptions(search->jbbWorkView), captions);
+        QVERIFY(!presenter->texts().isEmpty());
+        QVERIFY(presenter->texts().last().startsWith("The group was not saved."));
+    }
+
     void workViewOpensWithItsStrings_data() { testsupport::addEngineColumn(); }
     void workViewOpensWithItsStrings()
     {
@@ -305,6 +331,26 @@ private Q_SLOTS:
                  (QStringList{"WEBREQ-I|1", "WEBREQ-R|1"}));
         QCOMPARE(presenter->texts().size(), 3);
         QVERIFY(presenter->texts().at(2).contains("Please check your web import WorkView"));
+    }
+
+    void serverRequestRefusedIsNotPromised()
+    {
+        // Without the check the user was told the server would act on a
+        // request whose option row was never written.
+        FixtureDb* db = open(QStringLiteral("SQLITE"));
+        QVERIFY(db);
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        QVERIFY(db->exec("create trigger refuse_webreq before insert on tvn_options when new.option_id like 'WEBREQ%' "
+                         "begin select raise(abort, 'refused'); end"));
+        const auto dropTrigger = qScopeGuard([db] { db->exec("drop trigger refuse_webreq"); });
+        search->iWebViewItem = 1;
+        search->mpWebReqImport();
+        QCOMPARE(db->value("select count(*) from tvn_options where option_id like 'WEBREQ%'"), QString("0"));
+        QVERIFY(!presenter->texts().isEmpty());
+        QVERIFY(presenter->texts().last().startsWith("The request was not passed to the Tavrin Server."));
+        for (const QString& text : presenter->texts())
+            QVERIFY2(!text.contains("will process your request"), qPrintable(text));
     }
 
     void lookupsWriteBack_data() { testsupport::addEngineColumn(); }

@@ -79,6 +79,27 @@ qint16 editPos(const QString& name)
 
 QString rows(const QString& sql) { return dbsupport::current()->query(sql).join(QLatin1Char(';')); }
 
+// The main window, past its first activation, shown for one case and closed
+// (with the search window over it) when the case ends.
+class ShownMain {
+public:
+    ShownMain() : m_main(std::make_unique<frmMain>())
+    {
+        m_main->bFirstActivation = false;
+        m_main->show();
+    }
+    ~ShownMain()
+    {
+        m_main.reset();
+        QApplication::processEvents();
+    }
+    ShownMain(const ShownMain&) = delete;
+    ShownMain& operator=(const ShownMain&) = delete;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+};
+
 } // namespace
 
 class TestDbWorkViews : public QObject {
@@ -271,9 +292,7 @@ private Q_SLOTS:
         if (!dbsupport::useEngine(engine))
             return;
         seedViews();
-        auto main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
+        const ShownMain main;
         frmSearch* search = frmSearch::Load();
         QVERIFY(search && search->Show());
         QApplication::processEvents();
@@ -300,8 +319,6 @@ private Q_SLOTS:
         QCOMPARE(e.column_groups, search->SaveColumnGroups());
         QCOMPARE(rows(QString("select name, column_groups from TVN_WORKVIEW where wv_id = %1").arg(e.wv_id)),
                  "New Workview|" + search->SaveColumnGroups());
-        main.reset();
-        QApplication::processEvents();
     }
 
     // The load drops the rows left with the add-mode name, compared exactly.
@@ -315,15 +332,11 @@ private Q_SLOTS:
         dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9021, 'WV', 'New Workview', 0)");
         dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9022, 'WV', 'New WorkView', 0)");
         dbsupport::exec("insert into TVN_WORKVIEW (wv_id, wv_type, name, parent) values (9023, 'WV', 'new workview', 0)");
-        auto main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
+        const ShownMain main;
         frmSearch* search = frmSearch::Load();
         QVERIFY(search && search->Show());
         QApplication::processEvents();
         QCOMPARE(rows("select wv_id from TVN_WORKVIEW where wv_id > 9020 order by wv_id"), QString("9022;9023"));
-        main.reset();
-        QApplication::processEvents();
     }
 
     void storingTheSearchKeepsApostrophes_data() { dbsupport::engineColumn(); }
@@ -333,9 +346,7 @@ private Q_SLOTS:
         if (!dbsupport::useEngine(engine))
             return;
         seedViews();
-        auto main = std::make_unique<frmMain>();
-        main->bFirstActivation = false;
-        main->show();
+        const ShownMain main;
         frmSearch* search = frmSearch::Load();
         QVERIFY(search && search->Show());
         QApplication::processEvents();
@@ -351,8 +362,6 @@ private Q_SLOTS:
         QVERIFY2(stored.contains("O'Neil"), qPrintable(stored));
         QCOMPARE(gaWorkViews.at(giCurWorkView).search_params, stored);
         QCOMPARE(rows("select column_groups from TVN_WORKVIEW where wv_id = 9011"), search->SaveColumnGroups());
-        main.reset();
-        QApplication::processEvents();
     }
 };
 
