@@ -469,7 +469,10 @@ void frmDocument::Form_Deactivate()
 
 bool frmDocument::SaveForClose()
 {
+    // Yes to the close question is the Save command: the save, then the
+    // status notice.
     SaveData();
+    SendEmail();
     // A save refused by its checks keeps the window, its edits and its
     // reservations open.
     return !bFormDirty;

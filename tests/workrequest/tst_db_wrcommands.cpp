@@ -19,6 +19,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/workrequest/DemoDb.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -33,46 +34,18 @@
 
 using testsupport::FixtureDb;
 
-namespace {
-
-testsupport::FixtureOptions demoOptions()
-{
-    testsupport::FixtureOptions o;
-    o.demo = true;
-    return o;
-}
-
-} // namespace
-
 class tst_db_wrcommands : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<QString, std::unique_ptr<FixtureDb>> dbs;
-    FixtureDb* db = nullptr;
+    requestdb::DemoDbs demo;
+    FixtureDb*& db = demo.db;
     QStringList printed;
     QList<StatusNotice::Mail> notices;
 
     bool use(const QString& engine)
     {
-        if (!testsupport::requireEngine(engine, __FILE__, __LINE__))
+        if (!demo.use(engine))
             return false;
-        auto& slot = dbs[engine];
-        if (!slot)
-            slot = std::make_unique<FixtureDb>(testsupport::engineOfCode(engine),
-                                               demoOptions());
-        db = slot.get();
-        if (!db->isValid()) {
-            QTest::qFail(qPrintable(db->errorText()), __FILE__, __LINE__);
-            return false;
-        }
-        gsDbEngine = engine;
-        SetDbEngine(engine);
-        ReleaseDB();
-        gsConnect = db->connectString();
-        gsDSN = gsConnect;
-        gsDbServer = db->serverName();
-        gsDbName = db->databaseName();
-        modDbLogin::SetUserName(db->user());
         gsOptPartsMode = "M";
         gsOptDefWOType = "OD";
         gsOptEmailMgr = "1";
@@ -139,8 +112,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        ReleaseDB();
-        dbs.clear();
+        demo.closeAll();
         env.reset();
     }
 
@@ -212,6 +184,25 @@ private Q_SLOTS:
         w->SaveData();
         w->SendEmail();
         QCOMPARE(notices.size(), 1);
+    }
+
+    // Yes to the close question saves and sends the notice, as Save does.
+    void closeAnsweredYesSendsTheNotice_data() { testsupport::addEngineColumn(); }
+    void closeAnsweredYesSendsTheNotice()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        boxes.answer(platform::IDYES);
+        frmDocument* w = window().release();   // it deletes itself once unloaded
+        w->sStatus = "I";
+        w->bFormDirty = true;
+        QVERIFY(w->Unload());
+        QCOMPARE(db->value("select status from WR where wr_id = 9002"), QString("I"));
+        // Without it the status changed and the requestor was never told.
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().oldStatus + ">" + notices.first().newStatus, QString("A>I"));
     }
 
     void nextNewArguments_data() { testsupport::addEngineColumn(); }

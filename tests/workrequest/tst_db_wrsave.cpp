@@ -15,6 +15,7 @@
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/workrequest/DemoDb.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "workrequest/frmDocument.h"
@@ -29,13 +30,6 @@ using testsupport::FixtureDb;
 
 namespace {
 
-testsupport::FixtureOptions demoOptions()
-{
-    testsupport::FixtureOptions o;
-    o.demo = true;
-    return o;
-}
-
 const QStringList kTables = {"WR", "WO", "WRTR", "WRCF", "WRPT", "TVN_WRPT", "TVN_CONFLICTS", "PT"};
 
 } // namespace
@@ -43,29 +37,13 @@ const QStringList kTables = {"WR", "WO", "WRTR", "WRCF", "WRPT", "TVN_WRPT", "TV
 class tst_db_wrsave : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<QString, std::unique_ptr<FixtureDb>> dbs;
-    FixtureDb* db = nullptr;
+    requestdb::DemoDbs demo;
+    FixtureDb*& db = demo.db;
 
     bool use(const QString& engine)
     {
-        if (!testsupport::requireEngine(engine, __FILE__, __LINE__))
+        if (!demo.use(engine))
             return false;
-        auto& slot = dbs[engine];
-        if (!slot)
-            slot = std::make_unique<FixtureDb>(testsupport::engineOfCode(engine), demoOptions());
-        db = slot.get();
-        if (!db->isValid()) {
-            QTest::qFail(qPrintable(db->errorText()), __FILE__, __LINE__);
-            return false;
-        }
-        gsDbEngine = engine;
-        SetDbEngine(engine);
-        ReleaseDB();
-        gsConnect = db->connectString();
-        gsDSN = gsConnect;
-        gsDbServer = db->serverName();
-        gsDbName = db->databaseName();
-        modDbLogin::SetUserName(db->user());
         gsOptPartsMode = "S";
         gsOptDefWOType = "OD";
         db->exec("delete from WR where wr_id >= 9000; delete from WO where wo_id >= 9000; "
@@ -120,8 +98,7 @@ private Q_SLOTS:
     void cleanup() { ReleaseDB(); }
     void cleanupTestCase()
     {
-        ReleaseDB();
-        dbs.clear();
+        demo.closeAll();
         env.reset();
     }
 
