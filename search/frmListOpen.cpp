@@ -11,7 +11,7 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
@@ -245,5 +245,5 @@ void frmListOpen::atbWR_ToolClick(const QString& sToolId)
         return;
     gsPrintType = QStringLiteral("WR");
     gsPrintKey = cell.mid(3);
-    modMenus::mpPrint(print, false, QString());
+    modMenusPrint::mpPrint(print, false, QString());
 }
