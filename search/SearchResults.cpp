@@ -1,5 +1,7 @@
 #include "search/SearchResults.h"
 
+#include "core/DocumentOpeners.h"
+
 namespace modSearchResults {
 
 bool IsResultRow(qint32 lRow)
@@ -84,3 +86,17 @@ void ResetSearchGlobals()
 }
 
 } // namespace modSearchResults
+
+namespace modTavrin {
+
+void OpenResultWR(qint32 lRow)
+{
+    OpenResultDocument(modSearchResults::RowID(lRow), true);
+}
+
+void OpenResultWO(qint32 lRow)
+{
+    OpenResultDocument(modSearchResults::RowID(lRow), false);
+}
+
+} // namespace modTavrin

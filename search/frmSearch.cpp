@@ -16,10 +16,7 @@
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
 #include "search/frmSearchBuild.h"
-#include "shell/modMenus.h"
 #include "widgets/InputFields.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/frmDocument.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 
@@ -494,7 +491,7 @@ void frmSearch::cmdClear_Click(int index)
     case 2: {
         ClearSearchCriteria();
         ClearSearchResults();
-        modMenus::mpClearRange();
+        mpClearRange();
         spdResults->ClearGroups();
         giCurWorkView = 0;
         sWorkViewFilter.clear();
@@ -622,6 +619,13 @@ void frmSearch::ApplyGridStyles()
     for (const QString& key : StatusStyles::Keys())
         if (const auto s = StatusStyles::Find(key))
             spdResults->SetStyle(key, WinColorToQColor(s->back), WinColorToQColor(s->fore));
+}
+
+void frmSearch::mpClearRange()
+{
+    gbRangeOn = false;
+    if (frmSearch* search = Instance())
+        search->lblRange->setText(modTavrin::LoginFilterNote());
 }
 
 void frmSearch::RegisterCommands(CommandTable& table)

@@ -6,6 +6,7 @@
 #include "core/ChildForm.h"
 #include "core/StatusColors.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
@@ -19,8 +20,11 @@
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusViews.h"
+#include "workorder/frmAssignResources.h"
+#include "workorder/frmCloseOut.h"
+#include "workorder/frmDocumentWO.h"
 #include "workorder/frmNewWR.h"
-#include "workrequest/modTavrinDocWindows.h"
+#include "workrequest/frmDocument.h"
 
 void frmMain::BuildCommandTable()
 {
@@ -45,7 +49,7 @@ void frmMain::BuildCommandTable()
     SetCommand(QStringLiteral("mnuClearAll"), [this]() {
         mpClearSelection();
         mpClearResults();
-        modMenus::mpClearRange();
+        frmSearch::mpClearRange();
     });
     SetCommand(QStringLiteral("mnuClearSelection"), [this]() { mpClearSelection(); });
     SetCommand(QStringLiteral("mnuClearResults"), [this]() { mpClearResults(); });
@@ -68,6 +72,13 @@ void frmMain::BuildCommandTable()
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);
+
+    // The windows that the modules open of each other's.
+    frmDocument::RegisterOpeners();
+    frmDocumentWO::RegisterOpeners();
+    frmCloseOut::RegisterOpener();
+    frmAssignResources::RegisterOpener();
+    frmNewWR::RegisterOpener();
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)

@@ -3,8 +3,6 @@
 // the About box, Default Project/Clear, the Stelmar parts window and the
 // maker's web site. RegisterCommands puts them into the main window's table.
 
-#include "core/modSearchRange.h"
-
 class CommandTable;
 
 namespace modMenus {
@@ -17,8 +15,6 @@ void mpDefaultClear();
 void mpStelmar();
 // Opens the maker's support page with the shell (failures are ignored).
 void mpGoWeb();
-// Switches the search range off; the range label keeps only the login-filter note.
-void mpClearRange();
 
 void RegisterCommands(CommandTable& table);
 

@@ -1,5 +1,6 @@
 #include "workorder/frmAssignResources.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/ProjectWindows.h"
 #include "core/clsDB.h"
@@ -40,6 +41,16 @@ const QStringList kHeadings = {"ID", "Status", "Assigned Craftsperson", "Descrip
 QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\WRAR"); }
 
 } // namespace
+
+void frmAssignResources::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kAssignResources, [](const DocumentOpeners::Request& r) {
+        auto* w = new frmAssignResources(MainLink::MainWidget());
+        w->sSelected = r.sSelected;
+        w->lClickedRowFromSearch = r.lRow;
+        w->Show();
+    });
+}
 
 frmAssignResources::frmAssignResources(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)

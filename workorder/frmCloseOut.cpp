@@ -1,5 +1,6 @@
 #include "workorder/frmCloseOut.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
@@ -17,7 +18,6 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workrequest/frmDocument.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -497,6 +497,24 @@ frmCloseOut* frmCloseOut::Instance()
 {
     frmCloseOut* p = instance().data();
     return p && !p->IsUnloading() ? p : nullptr;
+}
+
+void frmCloseOut::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kCloseOut, [](const DocumentOpeners::Request& r) {
+        if (frmCloseOut* open = frmCloseOut::Instance()) {
+            if (open->Running() || !open->Unload(false)) {
+                modTavrin::BringForward(open);
+                return;
+            }
+        }
+        gbCloseOutFromSearch = true;
+        frmCloseOut* w = frmCloseOut::Load();
+        w->sKey = r.sKey;
+        w->sSelected = r.sSelected;
+        w->lClickedRowFromSearch = r.lRow;
+        w->Show();
+    });
 }
 
 frmCloseOut* frmCloseOut::Load()

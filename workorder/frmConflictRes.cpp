@@ -1,6 +1,7 @@
 #include "workorder/frmConflictRes.h"
 
 #include "core/DisplayDates.h"
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modAppIdentity.h"
@@ -10,7 +11,6 @@
 #include "platform/ui.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workrequest/frmDocument.h"
 
 #include <QKeyEvent>
 #include <QLabel>

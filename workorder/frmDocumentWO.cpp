@@ -1,5 +1,6 @@
 #include "workorder/frmDocumentWO.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -15,7 +16,6 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
-#include "workrequest/frmDocument.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -655,16 +655,9 @@ void frmDocumentWO::resizeEvent(QResizeEvent* event)
     m_holdingSize = false;
 }
 
-namespace modTavrin {
-
-void OpenWODocument(const QString& sKey)
+void frmDocumentWO::RegisterOpeners()
 {
-    OpenDocumentWindow<frmDocumentWO>(sKey);
+    DocumentOpeners::Set(DocumentOpeners::kWorkOrder, [](const DocumentOpeners::Request& r) {
+        modTavrin::OpenDocumentWindow<frmDocumentWO>(r.sKey);
+    });
 }
-
-void OpenResultWO(qint32 lRow)
-{
-    OpenResultWindow<frmDocumentWO>(lRow, false);
-}
-
-} // namespace modTavrin

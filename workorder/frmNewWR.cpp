@@ -1,7 +1,9 @@
 #include "workorder/frmNewWR.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
@@ -15,8 +17,6 @@
 #include "search/frmSearch.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/InputFields.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/modTavrinDocWindows.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -26,6 +26,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void frmNewWR::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kNewWorkOrder, [](const DocumentOpeners::Request& r) {
+        frmNewWR chooser(r.owner);
+        chooser.sSelected = r.sSelected;
+        chooser.exec();
+    });
+}
 
 frmNewWR::frmNewWR(QWidget* parent)
     : QDialog(parent), MAPIM(std::make_unique<platform::mail::MapiMessages>())

@@ -6,6 +6,7 @@
 #include "core/ChildForm.h"
 #include "core/ProjectWindows.h"
 #include "core/StatusColors.h"
+#include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
 #include "platform/shellopen.h"
