@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
+#include "mail/StatusMail.h"
 #include "mail/frmEmail.h"
 #include "mail/frmEmailSMTP.h"
 #include "mail/modEmail.h"
@@ -124,12 +125,12 @@ class TestDbEmail : public QObject {
     }
 
     // A status notice as a caller sends it: the message of the change, the
-    // requestor's address, the Cc and Bcc options.
+    // requestor's address, the Cc and Bcc options, through the sender of the
+    // e-mail type.
     MailOutcome notice(const QString& wr, const QString& requestor)
     {
         const QString body = modEmail::GetStatusMessage("I", "Com", wr, "77", requestor, "");
-        return modEmail::SendSmtpMail("I", "Com", "Status of work request#: " + wr, body, requestor,
-                                      modEmail::GetEmployeeEmail(requestor), gsOptEmailCC, gsOptEmailBCC, 0);
+        return StatusMail::Send(StatusMail::Notice("I", "Com", wr, body, requestor));
     }
 
 private slots:

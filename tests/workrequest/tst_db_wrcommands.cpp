@@ -1,6 +1,6 @@
 // The work request window's commands and grid editing on the demo database
-// (SQLite and PostgreSQL), with a recording preview, a capturing notice
-// sender, a scripted code lookup and location picker: Issue and Print with
+// (SQLite and PostgreSQL), with a recording preview, the mail caught at
+// its sender, a scripted code lookup and location picker: Issue and Print with
 // and without a work order and after a refused save, Save's one notice,
 // Next New's arguments, and the grid's type rule, stock give-backs and
 // popup enabling.
@@ -10,12 +10,14 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
+#include "mail/modEmail.h"
 #include "parts/frmPartLocLookup.h"
 #include "shell/frmLookup.h"
 #include "shell/frmMain.h"
 #include "workorder/frmDocumentWO.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/MailCapture.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,7 +42,8 @@ class tst_db_wrcommands : public QObject {
     requestdb::DemoDbs demo;
     FixtureDb*& db = demo.db;
     QStringList printed;
-    QList<StatusNotice::Mail> notices;
+    testsupport::MailCapture mail;
+    QList<testsupport::MailCapture::Sent>& notices = mail.sent;
 
     bool use(const QString& engine)
     {
@@ -92,19 +95,12 @@ private Q_SLOTS:
         frmDocument::PrintRequest = [this](bool p, bool d, const QString& keys) {
             printed << QString("%1 %2 [%3] %4 %5").arg(p).arg(d).arg(keys, gsPrintType, gsPrintKey);
         };
-        frmDocument::NoticeServices = [this](platform::mail::MapiMessages&) {
-            StatusNotice::Services s;
-            s.message = [](const QString& o, const QString& n, const QString&, const QString&, const QString&,
-                           const QString&) { return o == n ? QString() : o + ">" + n; };
-            s.address = [](const QString&) { return QString("a@example.org"); };
-            s.send = [this](const StatusNotice::Mail& m) { notices << m; };
-            return s;
-        };
+        // A message for the change into "I" (Issued).
+        gaStatusEmail = {{1, "I", "Issued", "Request (WR#) is issued."}};
     }
     void cleanup()
     {
         frmDocument::PrintRequest = nullptr;
-        frmDocument::NoticeServices = nullptr;
         frmDocument::NextNewRequest = nullptr;
         frmDocument::RunLookup = nullptr;
         frmDocument::RunLocationPicker = nullptr;
