@@ -160,6 +160,34 @@ private Q_SLOTS:
         QVERIFY(w->bFormDirty);
     }
 
+    // The new order takes the request's contact, division, department and
+    // time assigned together: when the last of the four updates failed, the
+    // first three stayed written, half a copy of the request.
+    void newOrderFieldsAllOrNone_data() { testsupport::addEngineColumn(); }
+    void newOrderFieldsAllOrNone()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        if (engine == "PGSQL") {
+            db->exec("create or replace function tst_refuse() returns trigger as $$ begin raise exception 'refused'; "
+                     "end $$ language plpgsql");
+            db->exec("create trigger tst_refuse_wo before update on WO for each row when (new.date_assigned is not "
+                     "null) execute function tst_refuse()");
+        } else {
+            db->exec("create trigger tst_refuse_wo before update on WO when new.date_assigned is not null begin "
+                     "select raise(abort, 'refused'); end");
+        }
+        auto w = window();
+        w->cmdWONew_Click();
+        db->exec(engine == "PGSQL" ? "drop trigger tst_refuse_wo on WO" : "drop trigger tst_refuse_wo");
+        const QString wo = w->fptWO->Text();
+        QVERIFY(!wo.isEmpty());
+        QCOMPARE(db->query("select name_of_contact, dv_id, dp_id from WO where wo_id = " + wo), QStringList{"||"});
+        QCOMPARE(boxes.texts().size(), 1);   // the refused statement, reported once
+    }
+
     // A status change and Save send one notice; the window sends no second one.
     void oneNoticePerWindow_data() { testsupport::addEngineColumn(); }
     void oneNoticePerWindow()
