@@ -191,6 +191,29 @@ private slots:
         QCOMPARE(countBoxes(boxes, ""), 0);
     }
 
+    // The server refuses the commit of the editor's rows: without a look at
+    // the commit's result OK closed the editor as if saved and nobody knew.
+    void statusTableRefusedCommit()
+    {
+        if (!dbsupport::useEngine("PGSQL"))
+            return;
+        dbsupport::exec("delete from TVN_STATUS");
+        dbsupport::exec("insert into TVN_STATUS (status_id, description, enable_email) values ('I', 'Issued', 0)");
+        dbsupport::exec("create or replace function tst_refuse() returns trigger as $$ begin raise exception "
+                        "'refused at commit'; end $$ language plpgsql");
+        dbsupport::exec("create constraint trigger tst_refuse_status after update on TVN_STATUS deferrable initially "
+                        "deferred for each row execute function tst_refuse()");
+        TRY_LOAD(modEmail::LoadEmailOptions());
+        auto* editor = new frmEmail;
+        editor->show();
+        QTest::keyClick(editor->spdEmail, Qt::Key_Space);
+        editor->cmdOK->click();
+        dbsupport::exec("drop trigger tst_refuse_status on TVN_STATUS");
+        QCOMPARE(countBoxes(boxes, "The e-mail status codes and messages could not be saved."), 1);
+        QVERIFY2(boxes.last().text.contains("refused at commit"), qPrintable(boxes.last().text));
+        QCOMPARE(dbsupport::current()->value("select enable_email from TVN_STATUS where status_id = 'I'"), QString("0"));
+    }
+
     void expansions_data()
     {
         QTest::addColumn<QString>("engine");
