@@ -303,7 +303,7 @@ qint32 Refill(const QString& location, QString& error)
         }
         return 1;
     };
-    const bool server = gsDbEngine == QLatin1String("PGSQL");
+    const bool server = CurrentDialect().sendsManyStatements();
     int outcome = server ? write(true) : 0;
     if (outcome == 0)
         outcome = write(false);

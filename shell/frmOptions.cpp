@@ -1,6 +1,7 @@
 #include "shell/frmOptions.h"
 
 #include "core/CommandTable.h"
+#include "core/Dialect.h"
 #include "core/MainWindowLink.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
@@ -587,7 +588,7 @@ void frmOptions::reportOptions()
     txtCRPath->setEnabled(custom);
     txtCRPath->setBackgroundRole(custom ? QPalette::Base : QPalette::Button);
     lblCRPath->setEnabled(true);
-    lblOracle->setText(custom && gsDbEngine == QLatin1String("ORACLE")
+    lblOracle->setText(custom && CurrentDialect().family() == Dialect::Family::Oracle
                            ? QStringLiteral("Be sure to choose an Oracle compatible fixed format file.")
                            : QString());
 }
