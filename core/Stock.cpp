@@ -135,11 +135,9 @@ bool EnsureRow(const Place& at, Mode mode)
     }
     // Where the engine can, a row that another user made between the read
     // and the insert is kept instead of failing the caller's transaction.
-    const Dialect::Family family = CurrentDialect().family();
-    const bool skipsConflict = family == Dialect::Family::SQLite || family == Dialect::Family::PostgreSQL;
-    db.sSqlDirect(QStringLiteral("insert into TVN_PT (part_id,loc_id,qty_on_hand) values (") + modZTQ::SqlText(at.part)
-                  + QLatin1Char(',') + modZTQ::SqlText(at.loc) + QStringLiteral(",0)")
-                  + (skipsConflict ? QStringLiteral(" on conflict do nothing") : QString()));
+    db.sSqlDirect(CurrentDialect().insertUnlessPresent(QStringLiteral("insert into TVN_PT (part_id,loc_id,qty_on_hand) values (")
+                                                      + modZTQ::SqlText(at.part) + QLatin1Char(',')
+                                                      + modZTQ::SqlText(at.loc) + QStringLiteral(",0)")));
     return db.bLastDirectOK;
 }
 
