@@ -3,10 +3,10 @@
 // start-up runs and the program lives in the main window's event handlers.
 
 #include "core/modTavrin.h"
+#include "dialogs/modHelp.h"
 #include "mail/modEmail.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "shell/modHelp.h"
 #include "shell/modMenusViews.h"
 #include "shell/TavrinApplication.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     // A message shown before it goes (EMAIL_EDIT "1") opens in the compose window.
     modEmail::InstallComposeWindow();
     // F1 opens the help page of the window in use.
-    modMenus::InstallF1Help();
+    modHelp::InstallF1Help();
     // The search window's column chooser and group manager.
     modMenus::InstallWorkViewDialogs();
 

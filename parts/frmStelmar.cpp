@@ -1,5 +1,8 @@
 #include "parts/frmStelmar.h"
 
+#include "core/CommandTable.h"
+#include "core/HelpPages.h"
+
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -7,6 +10,7 @@ frmStelmar::frmStelmar(QWidget* parent)
     : ChildForm(QStringLiteral("Stelmar"), parent)
 {
     setObjectName(QStringLiteral("frmStelmar"));
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setWindowTitle(QStringLiteral("Stelmar"));
     auto* layout = new QVBoxLayout(this);
     tvParts = new QTreeWidget(this);
@@ -26,4 +30,17 @@ void frmStelmar::Form_Load()
 void frmStelmar::Form_Activate()
 {
     ChildForm::Form_Activate();
+}
+
+void frmStelmar::mpStelmar()
+{
+    auto* f = new frmStelmar;
+    // A window that never loaded (no main window) is ours to free.
+    if (!f->Show() && !f->IsLoaded())
+        delete f;
+}
+
+void frmStelmar::RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuStelmar"), mpStelmar);
 }

@@ -5,6 +5,7 @@
 
 #include "core/ChildForm.h"
 
+class CommandTable;
 class QTreeWidget;
 
 class frmStelmar : public ChildForm {
@@ -17,4 +18,9 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+
+    // Opens the window as a child window of the main window (View/Stelmar).
+    static void mpStelmar();
+    // Registers mnuStelmar in the main window's table.
+    static void RegisterCommands(CommandTable& table);
 };

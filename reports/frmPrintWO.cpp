@@ -1,5 +1,6 @@
 #include "reports/frmPrintWO.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -116,6 +117,7 @@ bool barcodesOn()
 frmPrintWO::frmPrintWO(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintWO"));
+    HelpPages::SetPage(this, QStringLiteral("printing.html"));
     setWindowTitle(QStringLiteral("Print Work Order"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     vsP = new PrintSurface(this);

@@ -1,6 +1,7 @@
 #include "search/frmSearch.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/StatusColors.h"
 #include "core/modRegfunctions.h"
@@ -116,6 +117,7 @@ frmSearch::frmSearch(QWidget* parent)
     : ChildForm(QStringLiteral("Search"), parent)
 {
     setObjectName(QStringLiteral("frmSearch"));
+    HelpPages::SetPage(this, QStringLiteral("search.html"));
     setWindowTitle(QStringLiteral("Ludrane"));
     setMinimumSize(px(kMinWidth), px(kMinHeight));
     setMouseTracking(true);

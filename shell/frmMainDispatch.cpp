@@ -11,17 +11,20 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "dialogs/modHelp.h"
+#include "parts/frmStelmar.h"
 #include "platform/ui.h"
 #include "reports/modMenusPrint.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmGenericUpdate.h"
 #include "shell/frmOptions.h"
-#include "shell/modHelp.h"
+#include "shell/frmStatusColors.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusViews.h"
 #include "workorder/frmAssignResources.h"
 #include "workorder/frmCloseOut.h"
+#include "workorder/frmConflictRes.h"
 #include "workorder/frmDocumentWO.h"
 #include "workorder/frmNewWR.h"
 #include "workrequest/frmDocument.h"
@@ -67,11 +70,13 @@ void frmMain::BuildCommandTable()
     modMenus::RegisterCommands(m_commands);
     modMenusPrint::RegisterPrintCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
-    modMenus::RegisterHelpCommands(m_commands);
+    modHelp::RegisterHelpCommands(m_commands);
     modMenus::RegisterViewCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);
+    frmStelmar::RegisterCommands(m_commands);
+    frmConflictRes::RegisterCommands(m_commands);
 
     // The windows that the modules open of each other's.
     frmDocument::RegisterOpeners();

@@ -1,6 +1,7 @@
 #include "shell/frmProjectOpen.h"
 
 #include "core/Dialect.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/modProjectDialog.h"
 #include "core/cRegistry.h"
@@ -37,6 +38,7 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectOpen"));
+    HelpPages::SetPage(this, QStringLiteral("project-open.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     lstvProjects = new QTreeWidget(this);

@@ -4,10 +4,9 @@
 #include "core/MainWindowLink.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
-#include "parts/frmStelmar.h"
+#include "dialogs/frmAbout.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
-#include "shell/frmAbout.h"
 #include "widgets/ToolBarHost.h"
 
 namespace modMenus {
@@ -26,14 +25,6 @@ void mpDefaultClear()
         t->SetEnabled(QStringLiteral("mnuDefaultClear"), false);
 }
 
-void mpStelmar()
-{
-    auto* f = new frmStelmar;
-    // A window that never loaded (no main window) is ours to free.
-    if (!f->Show() && !f->IsLoaded())
-        delete f;
-}
-
 void mpGoWeb()
 {
     platform::WaitCursor wait;
@@ -44,7 +35,6 @@ void RegisterCommands(CommandTable& table)
 {
     table.Set(QStringLiteral("mnuAbout"), mpAbout);
     table.Set(QStringLiteral("mnuDefaultClear"), mpDefaultClear);
-    table.Set(QStringLiteral("mnuStelmar"), mpStelmar);
     table.Set(QStringLiteral("mnuGoWeb"), mpGoWeb);
 }
 

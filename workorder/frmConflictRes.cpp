@@ -1,5 +1,6 @@
 #include "workorder/frmConflictRes.h"
 
+#include "core/CommandTable.h"
 #include "core/DisplayDates.h"
 #include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
@@ -115,6 +116,11 @@ frmConflictRes* frmConflictRes::Open()
     if (!frm->Show())
         return nullptr;
     return frm;
+}
+
+void frmConflictRes::RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuConflictResolve"), []() { Open(); });
 }
 
 void frmConflictRes::Form_Activate()

@@ -1,6 +1,7 @@
 #include "workorder/frmDocumentWO.h"
 
 #include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -177,6 +178,7 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
 {
     setObjectName(QStringLiteral("frmDocumentWO"));
+    HelpPages::SetPage(this, QStringLiteral("work-order.html"));
     MAPIM = std::make_unique<platform::mail::MapiMessages>();
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);

@@ -1,6 +1,7 @@
 #include "workrequest/frmDocument.h"
 
 #include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/cRegistry.h"
@@ -173,6 +174,7 @@ frmDocument::frmDocument(QWidget* parent)
     : DocumentForm(QStringLiteral("WR"), QStringLiteral("WR"), QStringLiteral("Work Request "), parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
+    HelpPages::SetPage(this, QStringLiteral("work-request.html"));
     buildLayout();
     // Typing in the description or either notes box is a change. (Completion
     // notes count too: without it, typed notes were lost on Close unasked.)

@@ -9,12 +9,12 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
+#include "dialogs/modHelp.h"
 #include "platform/shellopen.h"
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmProjectOpen.h"
-#include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -158,7 +158,7 @@ private Q_SLOTS:
     {
         QFETCH(int, context);
         QFETCH(QString, page);
-        modMenus::mpHelpContext(nullptr, context);
+        modHelp::mpHelpContext(nullptr, context);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(lastPage(), page);
         QVERIFY(QFileInfo(opened.last()).isFile());
@@ -168,7 +168,7 @@ private Q_SLOTS:
 
     void f1OpensTheDialogsPage()
     {
-        modMenus::InstallF1Help();
+        modHelp::InstallF1Help();
         {
             frmLogin login;
             login.show();

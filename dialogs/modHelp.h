@@ -1,9 +1,10 @@
 #pragma once
 // The help book: HTML pages in the "help" folder beside the program, opened in
 // the user's browser through the shell's open hook. Contents is index.html,
-// Search the book's index page; a help context number and the F1 key of a
-// window open the page of that context, and a context without a page opens
-// the contents.
+// Search the book's index page; a help context number opens the page of that
+// context, and a context without a page opens the contents. The F1 key opens
+// the page that the window in use names (core/HelpPages.h). The help
+// commands live here, below the windows, so that every window can call them.
 
 #include <QString>
 
@@ -16,14 +17,12 @@ namespace modHelp {
 QString HelpFolder();
 // The page of a context number ("" when the book has none).
 QString PageOfContext(int context);
-// The page of a window's F1 key, by the window's object name ("" when none).
-QString PageOfWindow(const QString& objectName);
+// The page of F1 on a widget: the page named by it or the nearest of its
+// parents that names one ("" when none does).
+QString PageOfWindow(const QWidget* widget);
 // The file to open for a page: the page when it is in the book, else the contents.
 QString PagePath(const QString& page);
 
-} // namespace modHelp
-
-namespace modMenus {
 // Opens the contents page. Failures are ignored.
 void mpHelpContents(QWidget* caller = nullptr);
 // Opens the book's index of pages. Failures are ignored.
@@ -33,7 +32,7 @@ void mpHelpContext(QWidget* caller, int context);
 // mnuHelpContents and mnuHelpSearch.
 void RegisterHelpCommands(CommandTable& table);
 // F1 anywhere in the program opens the page of the window that has the focus
-// (the nearest window up its parents that the book has a page for), or the
-// contents. Installed once on the application.
+// (PageOfWindow), or the contents. Installed once on the application.
 void InstallF1Help();
-} // namespace modMenus
+
+} // namespace modHelp

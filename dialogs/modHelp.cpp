@@ -1,6 +1,7 @@
-#include "shell/modHelp.h"
+#include "dialogs/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpPages.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -23,33 +24,6 @@ const ContextPage kContexts[] = {
     {12, "craftsperson.html"},  // the craftsperson window's Help button
     {58, "email-messages.html"},// the e-mail template window
     {99, "routing-rules.html"}, // the routing-rule wizard's Help button
-};
-
-struct WindowPage {
-    const char* objectName;
-    const char* page;
-};
-
-// The pages of F1, by window.
-const WindowPage kWindows[] = {
-    {"frmLogin", "login.html"},
-    {"frmProjectOpen", "project-open.html"},
-    {"frmMain", "main-window.html"},
-    {"frmSearch", "search.html"},
-    {"frmDocument", "work-request.html"},
-    {"frmDocumentWO", "work-order.html"},
-    {"frmLookup", "lookup.html"},
-    {"frmLookupNew", "lookup.html"},
-    {"frmStelmar", "stelmar.html"},
-    {"frmPartLocLookup", "stelmar.html"},
-    {"frmStatusColors", "status-colors.html"},
-    {"frmEmail", "email-messages.html"},
-    {"frmEmailSMTP", "email-compose.html"},
-    {"frmAddEmailDialog", "email-compose.html"},
-    {"frmPrintDialog", "printing.html"},
-    {"frmPrintWO", "printing.html"},
-    {"frmAbout", "about.html"},
-    {"frmFenrow", "craftsperson.html"},
 };
 
 const QString kContents = QStringLiteral("index.html");
@@ -75,10 +49,7 @@ public:
             start = static_cast<QWidget*>(watched);
         if (watched != start)
             return false;
-        QString page;
-        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget())
-            page = modHelp::PageOfWindow(w->objectName());
-        openPage(page);
+        openPage(modHelp::PageOfWindow(start));
         return true;
     }
 };
@@ -103,11 +74,11 @@ QString PageOfContext(int context)
     return QString();
 }
 
-QString PageOfWindow(const QString& objectName)
+QString PageOfWindow(const QWidget* widget)
 {
-    for (const WindowPage& w : kWindows)
-        if (objectName == QLatin1String(w.objectName))
-            return QString::fromLatin1(w.page);
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const QString page = HelpPages::PageOf(w); !page.isEmpty())
+            return page;
     return QString();
 }
 
@@ -120,10 +91,6 @@ QString PagePath(const QString& page)
         return folder.filePath(page);
     return folder.filePath(kContents);
 }
-
-} // namespace modHelp
-
-namespace modMenus {
 
 void mpHelpContents(QWidget*)
 {
@@ -155,4 +122,4 @@ void InstallF1Help()
     qApp->installEventFilter(filter);
 }
 
-} // namespace modMenus
+} // namespace modHelp
