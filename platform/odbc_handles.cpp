@@ -62,10 +62,10 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
         return nullptr;
     }
     c->m_dbc = dbc;
-    const QString cs = connectString;
+    const DriverText cs(connectString);
     SQLWCHAR out[1024];
     SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(cs), SQLSMALLINT(cs.size()), out,
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, cs.data(), SQLSMALLINT(cs.size()), out,
                                            SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_DBC, dbc);
@@ -167,7 +167,8 @@ bool Connection::execute(const QString& sql, Error& error)
         }
         m_direct = st;
     }
-    const SQLRETURN rc = SQLExecDirectW(m_direct, wide(sql), SQLINTEGER(sql.size()));
+    const DriverText text(sql);
+    const SQLRETURN rc = SQLExecDirectW(m_direct, text.data(), SQLINTEGER(text.size()));
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_STMT, m_direct);
         SQLFreeStmt(m_direct, SQL_CLOSE);
@@ -195,7 +196,8 @@ bool Connection::executePrepared(const StatementShape& shape, Error& error)
             doom();
             return false;
         }
-        if (failed(SQLPrepareW(st, wide(shape.text), SQLINTEGER(shape.text.size())))) {
+        const DriverText text(shape.text);
+        if (failed(SQLPrepareW(st, text.data(), SQLINTEGER(text.size())))) {
             error = diagnostics(SQL_HANDLE_STMT, st);
             SQLFreeHandle(SQL_HANDLE_STMT, st);
             doom();
@@ -211,13 +213,16 @@ bool Connection::executePrepared(const StatementShape& shape, Error& error)
     // Every value goes as text of no particular type: a string is typed by
     // the server from its context as the quoted literal was, and a number's
     // type is written in the shape.
+    // The values' buffers live until the statement has run.
+    std::vector<DriverText> values;
+    values.reserve(size_t(shape.values.size()));
     std::vector<SQLLEN> lengths(size_t(shape.values.size()));
     SQLRETURN rc = SQL_SUCCESS;
     for (qsizetype i = 0; i < shape.values.size() && !failed(rc); ++i) {
-        const QString& v = shape.values[i];
-        lengths[size_t(i)] = SQLLEN(v.size()) * SQLLEN(sizeof(char16_t));
+        const DriverText& v = values.emplace_back(shape.values[i]);
+        lengths[size_t(i)] = v.bytes();
         rc = SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
-                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, wide(v), lengths[size_t(i)],
+                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, v.data(), lengths[size_t(i)],
                               &lengths[size_t(i)]);
     }
     if (!failed(rc))
@@ -260,8 +265,8 @@ bool Connection::executeMany(const QStringList& statements, std::vector<qint64>&
         doom();
         return false;
     }
-    const QString text = statements.join(QStringLiteral(";\n"));
-    SQLRETURN rc = SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
+    const DriverText text(statements.join(QStringLiteral(";\n")));
+    SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
     bool ok = !failed(rc);
     // One result per statement, each with its row count.
     while (ok) {

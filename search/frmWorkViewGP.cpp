@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "search/WorkViewDialog.h"
 #include "search/WorkViewEdit.h"
+#include "widgets/TextLimits.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     lblName = new QLabel(QStringLiteral("Group Name:"), this);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(25);
+    SetLineLimit(txtName, 25);
     cmdSet = button("cmdSet", QStringLiteral("&Set"));
     cmdNew = button("cmdNew", QStringLiteral("New"));
     cmdDelete = button("cmdDelete", QStringLiteral("Delete"));

@@ -16,6 +16,7 @@
 #include "shell/frmOptionsSMTP.h"
 #include "shell/modProjectFile.h"
 #include "widgets/InputFields.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
@@ -312,7 +313,7 @@ void frmOptions::buildTabs()
         txtBCC = new QLineEdit(f);
         txtBCC->setObjectName(QStringLiteral("txtBCC"));
         for (QLineEdit* e : {txtCC, txtBCC}) {
-            e->setMaxLength(255);
+            SetLineLimit(e, 255);
             connect(e, &QLineEdit::textChanged, this, flag);
         }
         addr->addWidget(new QLabel(QStringLiteral("CC:"), f), 0, 0);

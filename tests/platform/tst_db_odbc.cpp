@@ -420,8 +420,8 @@ private slots:
                 QCOMPARE(layer->finish(s == "commit", e), plain->finish(s == "commit", te));
                 continue;
             }
-            const QString text = s.arg("tvn_plain");
-            const SQLRETURN rc = SQLExecDirectW(st, detail::wide(text), SQLINTEGER(text.size()));
+            const detail::DriverText text(s.arg("tvn_plain"));
+            const SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
             const bool textOk = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
             SQLLEN textRows = 0;
             if (textOk && rc != SQL_NO_DATA)

@@ -173,6 +173,36 @@ private Q_SLOTS:
         QCOMPARE(w->spdResources->Text(11, 1), QString("X"));
     }
 
+    // Texts ending in half of a surrogate pair: on PostgreSQL the half swallowed
+    // the apostrophe after it and the rest of the text ran as SQL (AFM_USERS
+    // emptied); SQLite's driver refused a second half alone. A half is saved as U+FFFD.
+    void halfCharacterIsSavedAsReplacement_data() { testsupport::addEngineColumn(); }
+    void halfCharacterIsSavedAsReplacement()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        testsupport::EndProgramTrap trap;
+        const QString users = db->value("select count(*) from afm_users");
+        QVERIFY(users.toInt() > 0);
+        const QString half = QStringLiteral("X") + QChar(0xDBFF);
+        auto w = window();
+        w->fptLocation->SetText(half + "'; delete from afm_users; --");
+        w->txtNotes->setPlainText(QStringLiteral("X") + QChar(0xDC00) + "' || (select max(user_name) from afm_users) || '");
+        try {
+            w->SaveData();
+        } catch (const platform::ProgramEnded&) {
+            QFAIL(qPrintable("the save ended the program: " + boxes.texts().join('\n')));
+        }
+        QVERIFY2(w->bSaveOK, qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(db->value("select count(*) from afm_users"), users);
+        const QString whole = QStringLiteral("X") + QChar(0xFFFD);
+        QCOMPARE(db->query("select location, tvn_notes from WR where wr_id = 9001"),
+                 QStringList{whole + "'; delete from afm_users; --|" + whole
+                             + "' || (select max(user_name) from afm_users) || '"});
+    }
+
     // A failing statement at every position of one save: the database as
     // before, the window unchanged and still dirty, and the retry complete.
     void failedStatementRollsBack_data() { testsupport::addEngineColumn(); }
