@@ -47,6 +47,15 @@ private:
     SQLHENV m_env = SQL_NULL_HANDLE;
 };
 
+namespace {
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Connection::open(const QString& connectString, Error& error)
 {
     error.clear();
@@ -63,10 +72,25 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     }
     c->m_dbc = dbc;
     const DriverText cs(connectString);
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, cs.data(), SQLSMALLINT(cs.size()), out,
-                                           SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    if (isAscii(connectString)) {
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLen = 0;
+        rc = SQLDriverConnectW(dbc, nullptr, cs.data(), SQLSMALLINT(cs.size()), out, SQLSMALLINT(std::size(out)),
+                               &outLen, SQL_DRIVER_NOPROMPT);
+    } else {
+        // The driver manager finds a data source by the narrow form of its
+        // name; from the wide call it makes that by keeping the low byte of
+        // each unit, so that "Zürich" is not the name written (in UTF-8) in
+        // odbc.ini. The narrow call in UTF-8 names it as written, and both
+        // drivers take it as UTF-8; the connection works in wide calls after.
+        const QByteArray narrow = wellFormed(connectString).toUtf8();
+        SQLCHAR out[1024];
+        SQLSMALLINT outLen = 0;
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(narrow.constData())),
+                               SQLSMALLINT(narrow.size()), out, SQLSMALLINT(std::size(out)), &outLen,
+                               SQL_DRIVER_NOPROMPT);
+    }
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
