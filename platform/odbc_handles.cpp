@@ -3,6 +3,7 @@
 #include "platform/odbc_params.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace platform::odbc {
@@ -48,6 +49,8 @@ private:
 };
 
 namespace {
+
+std::atomic<int> g_openTransactions{0};
 
 bool isAscii(const QString& text)
 {
@@ -120,6 +123,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
 
 Connection::~Connection()
 {
+    if (m_depth > 0)
+        --g_openTransactions;  // the driver rolls it back as the connection closes
     while (!m_prepared.empty())
         dropPrepared(m_prepared.size() - 1);
     for (void* st : m_spareStatements)
@@ -335,9 +340,15 @@ bool Connection::begin(Error& error)
             return false;
         }
         m_doomed = false;
+        ++g_openTransactions;
     }
     ++m_depth;
     return true;
+}
+
+int Connection::openTransactions()
+{
+    return g_openTransactions;
 }
 
 bool Connection::finish(bool commit, Error& error)
@@ -350,6 +361,7 @@ bool Connection::finish(bool commit, Error& error)
             m_doomed = true;
         return !m_doomed;
     }
+    --g_openTransactions;
     const bool committing = commit && !m_doomed;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQLSMALLINT(committing ? SQL_COMMIT : SQL_ROLLBACK));
     bool ok = !failed(rc);

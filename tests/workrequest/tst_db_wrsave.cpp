@@ -10,6 +10,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
+#include "platform/odbc.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -21,6 +22,7 @@
 #include "workrequest/frmDocument.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -246,6 +248,42 @@ private Q_SLOTS:
             QCOMPARE(db->value("select count(*) from WRTR where wr_id = 9001"), QString("1"));
             QVERIFY(use(engine));
         }
+    }
+
+    // A command that the message loop ran during the save's yield joined the
+    // save's transaction: it reported success and was rolled back with the
+    // failed save. It waits for the save to end instead.
+    void commandWaitsForTheSavesTransaction_data() { testsupport::addEngineColumn(); }
+    void commandWaitsForTheSavesTransaction()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        db->exec("insert into WR (wr_id, status) values (9002, 'A')");
+        bool posted = false;
+        bool ran = false;
+        bool insideATransaction = false;
+        clsDB::SetStatementFilter([&](const QString& sql) {
+            // The user's click arrives while the save writes.
+            if (!posted) {
+                posted = true;
+                QTimer::singleShot(0, [&] {
+                    ran = true;
+                    insideATransaction = goDB().DataConnection()->inTransaction();
+                    goDB().sSqlDirect("update WR set status = 'Com' where wr_id = 9002");
+                });
+            }
+            return sql.startsWith("update WR set requestor") ? QString("update no_such_table set x = 1") : sql;
+        });
+        auto w = window();
+        w->SaveData();
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(!w->bSaveOK);
+        QCoreApplication::processEvents();
+        QVERIFY(ran);
+        QVERIFY(!insideATransaction);
+        QCOMPARE(db->value("select status from WR where wr_id = 9002"), QString("Com"));
     }
 
     // A save started from an event during another save's yield does nothing.
