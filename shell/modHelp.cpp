@@ -1,6 +1,8 @@
 #include "shell/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/MainWindowLink.h"
+#include "shell/frmHelp.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -55,10 +57,20 @@ const WindowPage kWindows[] = {
 const QString kContents = QStringLiteral("index.html");
 const QString kSearch = QStringLiteral("pages.html");
 
-void openPage(const QString& page)
+void openPage(const QString& page, frmHelp::Tab tab = frmHelp::Tab::Contents)
 {
-    platform::WaitCursor wait;
-    platform::shellOpen(modHelp::PagePath(page));
+    const QString path = modHelp::PagePath(page);
+    platform::ShellOpenResult opened;
+    {
+        platform::WaitCursor wait;
+        opened = platform::shellOpen(path);
+    }
+    if (opened.ok)
+        return;
+    // No browser could show it: the program's own help window does.
+    frmHelp::Open(path, tab);
+    MainLink::SetPanel(QStringLiteral("Status"),
+                       QStringLiteral("No web browser could be started; the help is shown in Tavrin's help window."));
 }
 
 class F1Filter : public QObject {
@@ -76,8 +88,11 @@ public:
         if (watched != start)
             return false;
         QString page;
-        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget())
+        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget()) {
             page = modHelp::PageOfWindow(w->objectName());
+            if (page.isEmpty())
+                page = modHelp::PageOfWindow(QString::fromLatin1(w->metaObject()->className()));
+        }
         openPage(page);
         return true;
     }
@@ -132,7 +147,7 @@ void mpHelpContents(QWidget*)
 
 void mpHelpSearch(QWidget*)
 {
-    openPage(kSearch);
+    openPage(kSearch, frmHelp::Tab::Search);
 }
 
 void mpHelpContext(QWidget*, int context)
