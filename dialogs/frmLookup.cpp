@@ -1,4 +1,4 @@
-#include "shell/frmLookup.h"
+#include "dialogs/frmLookup.h"
 
 #include "core/ChildForm.h"
 #include "core/Dialect.h"
@@ -8,9 +8,9 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmLookupNew.h"
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
-#include "shell/frmLookupNew.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
