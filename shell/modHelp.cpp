@@ -52,6 +52,27 @@ const WindowPage kWindows[] = {
     {"frmPrintWO", "printing.html"},
     {"frmAbout", "about.html"},
     {"frmFenrow", "craftsperson.html"},
+    {"frmOptions", "options.html"},
+    {"frmOptionsSMTP", "options.html"},
+    {"frmWorkView", "work-views.html"},
+    {"frmWorkViewGP", "work-views.html"},
+    {"frmWorkViewSelect", "work-views.html"},
+    {"frmRange", "search-range.html"},
+    {"frmSearchAdv", "advanced-search.html"},
+    {"frmSearchBuild", "advanced-search.html"},
+    {"frmListOpen", "similar-requests.html"},
+    {"frmPrintSearch", "printing.html"},
+    {"frmCloseOut", "close-out.html"},
+    {"frmAssignResources", "assign-craftsperson.html"},
+    {"frmNewWR", "new-request.html"},
+    {"frmConflictRes", "conflicts.html"},
+    {"frmXDetail", "resource-details.html"},
+    {"frmDocumentImage", "linked-files.html"},
+    {"frmViewMemo", "work-request.html"},
+    {"frmGenericUpdate", "batch-updates.html"},
+    {"frmUpdateWRPTcosts", "batch-updates.html"},
+    {"frmNotify", "web-requests.html"},
+    {"frmProgress", "main-window.html"},
 };
 
 const QString kContents = QStringLiteral("index.html");
@@ -90,8 +111,10 @@ public:
         QString page;
         for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget()) {
             page = modHelp::PageOfWindow(w->objectName());
-            if (page.isEmpty())
-                page = modHelp::PageOfWindow(QString::fromLatin1(w->metaObject()->className()));
+            // A window without its name is known by its class or a class it derives from.
+            for (const WindowPage& entry : kWindows)
+                if (page.isEmpty() && w->inherits(entry.objectName))
+                    page = QString::fromLatin1(entry.page);
         }
         openPage(page);
         return true;

@@ -23,7 +23,10 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,6 +169,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(opened.last()).isFile());
         // A page name never leads out of the help folder.
         QCOMPARE(QFileInfo(modHelp::PagePath("../CMakeLists.txt")).fileName(), QString("index.html"));
+    }
+
+    void everyWindowHasAPageInTheBook()
+    {
+        // Without it, F1 in most windows opened the contents, and Options had no page at all.
+        const QStringList windows = {
+            "frmMain", "frmLogin", "frmProjectOpen", "frmSearch", "frmDocument", "frmDocumentWO", "frmLookup",
+            "frmLookupNew", "frmStelmar", "frmPartLocLookup", "frmStatusColors", "frmEmail", "frmEmailSMTP",
+            "frmAddEmailDialog", "frmPrintDialog", "frmPrintWO", "frmPrintSearch", "frmAbout", "frmFenrow",
+            "frmOptions", "frmOptionsSMTP", "frmWorkView", "frmWorkViewGP", "frmWorkViewSelect", "frmRange",
+            "frmSearchAdv", "frmSearchBuild", "frmListOpen", "frmCloseOut", "frmAssignResources", "frmNewWR",
+            "frmConflictRes", "frmXDetail", "frmDocumentImage", "frmViewMemo", "frmGenericUpdate",
+            "frmUpdateWRPTcosts", "frmNotify", "frmProgress"};
+        QStringList missing;
+        for (const QString& w : windows) {
+            const QString page = modHelp::PageOfWindow(w);
+            if (page.isEmpty() || !QFileInfo(QDir(modHelp::HelpFolder()).filePath(page)).isFile())
+                missing << w;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        // Every page the contents list is in the book.
+        QFile index(QDir(modHelp::HelpFolder()).filePath("index.html"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(index.readAll());
+        QRegularExpression link("href=\"([^\"]+)\"");
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(QFileInfo(QDir(modHelp::HelpFolder()).filePath(target)).isFile(), qPrintable(target));
+        }
     }
 
     void f1OpensTheDialogsPage()
