@@ -8,11 +8,11 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
-#include "platform/folders.h"
 #include "platform/ui.h"
 #include "reports/PrintControlBar.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
+#include "workrequest/LinkTable.h"
 
 #include <QDateTime>
 #include <QImageReader>
@@ -526,12 +526,11 @@ void frmPrintWO::PrintImages(frmPrintWO& frm)
     q.sSql(QStringLiteral("select * FROM TVN_LINKS where wr_id in ( ") + modZTQ::SqlLongList(ids) +
            QStringLiteral(") and to_attach = 1"));
     while (goDB().SnapshotOK(q.inst)) {
-        // 1: the stored path, with <HOME> as the program folder.
-        QString path = field("filename", q.inst);
-        if (path.contains(QLatin1String("<HOME>")))
-            path = modTavrin::HomePathMacro(QStringLiteral("L"), path);
+        // 1: the stored path as this machine names the file: <HOME> as the
+        // program folder, "/" between the folders, the names in their own case.
+        const QString path = modLinks::OpenPath(field("filename", q.inst));
         // 2: the picture; a file Qt cannot read (missing, damaged, WMF/EMF) is reported.
-        QImageReader reader(platform::localPath(path));
+        QImageReader reader(path);
         reader.setAutoTransform(true);
         QImage image = reader.read();
         if (image.isNull()) {
