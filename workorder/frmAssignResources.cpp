@@ -137,7 +137,7 @@ void frmAssignResources::Form_Load()
     move(0, 0);
     spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
     spdWR->SetUserChangedWidths(false);
-    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
 }
 
 bool frmAssignResources::event(QEvent* e)
@@ -150,7 +150,7 @@ bool frmAssignResources::event(QEvent* e)
 
 void frmAssignResources::Form_Activate()
 {
-    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
     if (m_firstActivation) {
         m_firstActivation = false;
         modTavrin::AddWindowTool(nullptr, m_caption);
@@ -259,8 +259,10 @@ void frmAssignResources::fptCF_ButtonHit()
     dlg.sDesc = QStringLiteral("cf_id;CraftsPerson Code");
     dlg.sDesc2 = QStringLiteral("name;CraftsPerson Name");
     dlg.exec();
-    if (!dlg.bCancel)
+    if (!dlg.bCancel) {
         fptCF->SetText(dlg.sReturn);
+        m_chosenCode = dlg.sReturn;
+    }
     if (!fptCF->Text().isEmpty()) {
         lblStatus->setText(QStringLiteral("Click 'Assign' to assign this craftsperson to these work request(s)."));
         cmdProcess->setEnabled(!m_running && m_refusal.isEmpty());
@@ -273,7 +275,11 @@ void frmAssignResources::fptCF_ButtonHit()
 void frmAssignResources::fptCF_Confirm(const QString& sReadyText)
 {
     QString text = fptCF->Text();
-    modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
+    // A code chosen in the lookup is one of the table's: it is not looked up
+    // again, so that leaving the field for Assign (which would yield to the
+    // message loop in the middle of the click) lets the click through.
+    if (text.isEmpty() || text != m_chosenCode)
+        modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
     if (text != fptCF->Text())
         fptCF->SetText(text);
     if (!fptCF->Text().isEmpty()) {
