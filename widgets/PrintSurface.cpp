@@ -3,6 +3,7 @@
 #include "platform/printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -672,8 +673,10 @@ bool PrintSurface::PrintDoc(QString* file)
     const QString path = platform::printers::newPdfFile(DocName);
     if (file)
         *file = path;
-    if (!PrintToPdf(path))
+    if (!PrintToPdf(path)) {
+        QFile::remove(path);  // made empty for this print
         return false;
+    }
     platform::printers::setLastPdfFile(path);
     return true;
 }

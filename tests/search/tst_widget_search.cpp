@@ -6,6 +6,7 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "platform/printers.h"
 #include "search/SearchResults.h"
 #include "core/modTavrinSchema.h"
 #include "search/frmPrintSearch.h"
@@ -22,7 +23,9 @@
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -281,6 +284,8 @@ private Q_SLOTS:
         // A title: the preview shows the rows under it.
         frmPrintSearch::Job job;
         QString caption;
+        QString printed;
+        platform::printers::setCatalogue([] { return platform::printers::Catalogue{}; });
         ModalAnswers answers;
         answers.on<QInputDialog>([](QInputDialog* d) {
             d->setTextValue("Roof work");
@@ -316,6 +321,13 @@ private Q_SLOTS:
             QVERIFY2(pageTexts.contains(text), qPrintable(text));
         QCOMPARE(QDir(pdfDir.path()).entryList({"*.pdf"}).size(), 1);
         QVERIFY(main->PanelText("Status").startsWith("Printed to " + pdfDir.path()));
+        // The print is the user's alone.
+        printed = QDir(pdfDir.path()).filePath(QDir(pdfDir.path()).entryList({"*.pdf"}).value(0));
+        QVERIFY(QFileInfo(printed).size() > 0);
+        QCOMPARE(QFileInfo(printed).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                      | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
+        platform::printers::setCatalogue({});
         qunsetenv("TAVRIN_PDF_DIR");
     }
 
