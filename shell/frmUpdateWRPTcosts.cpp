@@ -61,7 +61,10 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    setFixedWidth(420);
+    // As wide as some sixty characters of the font in force, and as high as
+    // the wrapped explanation then needs.
+    const int width = qMax(420, fontMetrics().averageCharWidth() * 62);
+    setFixedSize(width, qMax(heightForWidth(width), minimumSizeHint().height()));
     connect(chkAll, &QCheckBox::clicked, this, [this]() { chkAll_Click(); });
     CodeFieldDef wr;
     wr.field = fptWR;
