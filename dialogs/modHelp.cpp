@@ -2,6 +2,8 @@
 
 #include "core/CommandTable.h"
 #include "core/HelpPages.h"
+#include "core/MainWindowLink.h"
+#include "dialogs/frmHelp.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -29,10 +31,20 @@ const ContextPage kContexts[] = {
 const QString kContents = QStringLiteral("index.html");
 const QString kSearch = QStringLiteral("pages.html");
 
-void openPage(const QString& page)
+void openPage(const QString& page, frmHelp::Tab tab = frmHelp::Tab::Contents)
 {
-    platform::WaitCursor wait;
-    platform::shellOpen(modHelp::PagePath(page));
+    const QString path = modHelp::PagePath(page);
+    platform::ShellOpenResult opened;
+    {
+        platform::WaitCursor wait;
+        opened = platform::shellOpen(path);
+    }
+    if (opened.ok)
+        return;
+    // No browser could show it: the program's own help window does.
+    frmHelp::Open(path, tab);
+    MainLink::SetPanel(QStringLiteral("Status"),
+                       QStringLiteral("No web browser could be started; the help is shown in Tavrin's help window."));
 }
 
 class F1Filter : public QObject {
@@ -99,7 +111,7 @@ void mpHelpContents(QWidget*)
 
 void mpHelpSearch(QWidget*)
 {
-    openPage(kSearch);
+    openPage(kSearch, frmHelp::Tab::Search);
 }
 
 void mpHelpContext(QWidget*, int context)

@@ -1,10 +1,12 @@
 #pragma once
 // The help book: HTML pages in the "help" folder beside the program, opened in
-// the user's browser through the shell's open hook. Contents is index.html,
-// Search the book's index page; a help context number opens the page of that
-// context, and a context without a page opens the contents. The F1 key opens
-// the page that the window in use names (core/HelpPages.h). The help
-// commands live here, below the windows, so that every window can call them.
+// the user's browser through the shell's open hook, or in the program's own
+// help window (frmHelp) when no browser can be started, which the status bar
+// then says. Contents is index.html, Search the book's index page (in the help
+// window, its search); a help context number opens the page of that context,
+// and a context without a page opens the contents. The F1 key opens the page
+// that the window in use names (core/HelpPages.h). The help commands live
+// here, below the windows, so that every window can call them.
 
 #include <QString>
 

@@ -16,6 +16,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -37,6 +38,7 @@ const QString kFirstTitle = QStringLiteral("Please select one or more criteria i
 
 frmListOpen::frmListOpen(QWidget* parent) : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("similar-requests.html"));
     setObjectName(QStringLiteral("frmListOpen"));
     setWindowTitle(QStringLiteral("List Similar (Open) Requests"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

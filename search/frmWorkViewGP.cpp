@@ -7,6 +7,7 @@
 #include "widgets/DialogButtonRow.h"
 #include "search/WorkViewEdit.h"
 #include "widgets/TextLimits.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ qint16 posOf(const QListWidgetItem* item) { return item ? qint16(item->data(kPos
 frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("work-views.html"));
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewGP"), QStringLiteral("WorkView Manager (Groups)"));
     auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     lstAvail = new QListWidget(this);
@@ -49,7 +51,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     grid->addWidget(cmdSet, 5, 2);
     auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     grid->addLayout(bottom, 6, 0, 1, 3);
-    setFixedSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800)).expandedTo(minimumSizeHint()));
 
     connect(lstAvail, &QListWidget::itemClicked, this, &frmWorkViewGP::lstAvail_Click);
     connect(cmdSet, &QPushButton::clicked, this, &frmWorkViewGP::cmdSet_Click);

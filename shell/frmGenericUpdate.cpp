@@ -7,6 +7,7 @@
 #include "core/modTavrinSchema.h"
 #include "platform/ui.h"
 #include "shell/frmUpdateWRPTcosts.h"
+#include "core/HelpPages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 frmGenericUpdate::frmGenericUpdate(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("batch-updates.html"));
     setObjectName(QStringLiteral("frmGenericUpdate"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);

@@ -22,6 +22,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -107,6 +108,7 @@ struct OptionSnapshot {
 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("options.html"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -6,6 +6,7 @@
 #include "dialogs/CodeFields.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("batch-updates.html"));
     setObjectName(QStringLiteral("frmUpdateWRPTcosts"));
     setWindowTitle(QStringLiteral("Update Work Request Parts"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -61,7 +63,10 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    setFixedWidth(420);
+    // As wide as some sixty characters of the font in force, and as high as
+    // the wrapped explanation then needs.
+    const int width = qMax(420, fontMetrics().averageCharWidth() * 62);
+    setFixedSize(width, qMax(heightForWidth(width), minimumSizeHint().height()));
     connect(chkAll, &QCheckBox::clicked, this, [this]() { chkAll_Click(); });
     CodeFieldDef wr;
     wr.field = fptWR;

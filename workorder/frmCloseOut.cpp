@@ -18,6 +18,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -402,6 +403,7 @@ QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\") + kFormKey; }
 frmCloseOut::frmCloseOut(QWidget* parent)
     : ChildForm(kFormKey, parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("close-out.html"));
     setObjectName(QStringLiteral("frmCloseOut"));
     setWindowTitle(QStringLiteral("Close Out Work Order"));
     auto* layout = new QVBoxLayout(this);
@@ -767,6 +769,7 @@ void frmCloseOut::CloseOutSelected()
         id.clear();
     }
     lstWO->addItem(QStringLiteral("Completed."));
+    lblStatus->setText(QStringLiteral("Completed."));
     SetRunning(false);
     cmdCloseOut->setEnabled(false);
     cmdCompleteAll->setEnabled(false);

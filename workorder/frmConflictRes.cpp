@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,6 +68,7 @@ QString frmConflictRes::TypeName(const QString& conflictType)
 
 frmConflictRes::frmConflictRes(QWidget* parent) : ChildForm(QStringLiteral("ConflictRes"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("conflicts.html"));
     setObjectName(QStringLiteral("frmConflictRes"));
     setWindowTitle(QStringLiteral("Conflict Resolution"));
     lblTitle = new QLabel(

@@ -18,6 +18,7 @@
 #include "search/frmSearch.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -40,6 +41,7 @@ void frmNewWR::RegisterOpener()
 frmNewWR::frmNewWR(QWidget* parent)
     : QDialog(parent), MAPIM(std::make_unique<platform::mail::MapiMessages>())
 {
+    HelpPages::SetPage(this, QStringLiteral("new-request.html"));
     setObjectName(QStringLiteral("frmNewWR"));
     setWindowTitle(QStringLiteral("New Work Request/Work Order"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
