@@ -1,6 +1,7 @@
 #include "widgets/ResultGrid.h"
 
 #include "widgets/ResultGridLayout.h"
+#include "widgets/Twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -455,7 +456,7 @@ int ResultGrid::ColumnWidth(int col) const
 {
     if (col < 1 || col > m_columns.size())
         return 0;
-    return m_view->columnWidth(col - 1) * kTwipsPerPixel;
+    return int(widgets::PixelsToTwips(m_view->columnWidth(col - 1)));
 }
 
 void ResultGrid::SetColumnWidth(int col, int twips)
@@ -463,7 +464,7 @@ void ResultGrid::SetColumnWidth(int col, int twips)
     if (col < 1 || col > m_columns.size())
         return;
     m_columns[col - 1].width = twips;
-    m_view->setColumnWidth(col - 1, (twips > 0 ? twips : kDefaultWidthTwips) / kTwipsPerPixel);
+    m_view->setColumnWidth(col - 1, widgets::TwipsToPixels(twips > 0 ? twips : kDefaultWidthTwips));
 }
 
 void ResultGrid::SetColumnSortOrder(int col, int order)
@@ -572,7 +573,7 @@ void ResultGrid::applyColumnWidths()
 {
     for (int i = 0; i < m_columns.size(); ++i) {
         const int twips = m_columns.at(i).width > 0 ? m_columns.at(i).width : kDefaultWidthTwips;
-        m_view->setColumnWidth(i, twips / kTwipsPerPixel);
+        m_view->setColumnWidth(i, widgets::TwipsToPixels(twips));
     }
 }
 
