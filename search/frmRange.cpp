@@ -5,8 +5,8 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmLookup.h"
 #include "search/frmSearch.h"
-#include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 
 #include <QButtonGroup>

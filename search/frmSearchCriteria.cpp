@@ -8,9 +8,9 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQSql.h"
+#include "dialogs/frmLookup.h"
 #include "platform/ui.h"
 #include "search/WorkViewStrings.h"
-#include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 
 #include <QRadioButton>

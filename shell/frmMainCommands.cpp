@@ -6,9 +6,9 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmLookup.h"
 #include "mail/modEmail.h"
 #include "search/frmSearch.h"
-#include "shell/frmLookup.h"
 #include "shell/frmMain.h"
 #include "shell/modMenus.h"
 

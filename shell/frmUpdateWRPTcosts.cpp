@@ -3,8 +3,8 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmLookup.h"
 #include "platform/ui.h"
-#include "shell/frmLookup.h"
 #include "widgets/InputFields.h"
 
 #include <QCheckBox>

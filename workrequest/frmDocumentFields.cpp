@@ -1,6 +1,6 @@
 // The header field editors of the work request window: the table of its
 // header fields (lookups, Enter and leave actions, fills) run by
-// HeaderFieldEditors, the priority spin, the date fields' midnight rule, and
+// CodeFieldEditors, the priority spin, the date fields' midnight rule, and
 // the fills from the equipment and the building.
 
 #include "workrequest/frmDocument.h"
@@ -13,9 +13,9 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
-#include "shell/frmLookup.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
-#include "workrequest/HeaderFields.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -43,10 +43,10 @@ qint32 workOrderNumber(const QString& text)
     return qint32(qRound64(v));
 }
 
-HeaderLookup twoColumns(const char* title, const char* table, const char* key, const char* desc,
+CodeLookup twoColumns(const char* title, const char* table, const char* key, const char* desc,
                         const char* desc2)
 {
-    HeaderLookup l;
+    CodeLookup l;
     l.title = QString::fromUtf8(title);
     l.table = QString::fromUtf8(table);
     l.key = QString::fromUtf8(key);
@@ -61,7 +61,7 @@ std::function<bool()> always(bool on)
 }
 
 // The employee list of the requestor, alternate requestor and completed-by fields.
-void employeeList(HeaderLookup& l)
+void employeeList(CodeLookup& l)
 {
     l = twoColumns("Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard");
     l.allowNew = always(true);
@@ -72,10 +72,10 @@ void employeeList(HeaderLookup& l)
 
 void frmDocument::ConnectFieldEditors()
 {
-    auto* ed = new HeaderFieldEditors(bInLookup, bFormDirty, this);
+    auto* ed = new CodeFieldEditors(bInLookup, bFormDirty, this);
     auto validate = [](fpText* f, const char* table, const char* key, const char* type = "") {
         return [f, table, key, type]() {
-            HeaderFieldEditors::ValidateField(f, QString::fromUtf8(table), QString::fromUtf8(key),
+            CodeFieldEditors::ValidateField(f, QString::fromUtf8(table), QString::fromUtf8(key),
                                               QString::fromUtf8(type));
         };
     };
@@ -109,8 +109,8 @@ void frmDocument::ConnectFieldEditors()
     auto fillFromEquipment = [this]() { FillFromEquipment(); };
     auto enforceRules = [this]() { EnforceRules(); };
 
-    auto add = [ed](fpField* f, std::function<void(HeaderFieldDef&)> fill) {
-        HeaderFieldDef d;
+    auto add = [ed](fpField* f, std::function<void(CodeFieldDef&)> fill) {
+        CodeFieldDef d;
         d.field = f;
         if (fill)
             fill(d);
@@ -118,20 +118,20 @@ void frmDocument::ConnectFieldEditors()
     };
 
     // Who asked.
-    add(fptReq, [&](HeaderFieldDef& d) {
+    add(fptReq, [&](CodeFieldDef& d) {
         d.lookup = employeeList;
         d.onEnter = d.onLeave = then(validate(fptReq, "EM", "em_id"), contactFill);
         d.always = contactFill;
     });
-    add(fptReqAlt, [&](HeaderFieldDef& d) {
+    add(fptReqAlt, [&](CodeFieldDef& d) {
         d.lookup = employeeList;
         d.onEnter = d.onLeave = altContactFill;  // any name stands; only the contact is looked up
         d.always = altContactFill;
     });
 
     // What.
-    add(fptEq, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptEq, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
             l.allowNew = always(true);
             l.whereExt = []() { return gsEqDeptFilter; };
@@ -140,8 +140,8 @@ void frmDocument::ConnectFieldEditors()
         d.onLeave = validate(fptEq, "EQ", "eq_id");
         d.afterChoice = fillFromEquipment;
     });
-    add(fptProbType, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptProbType, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
                            "description;Description");
         };
@@ -150,15 +150,15 @@ void frmDocument::ConnectFieldEditors()
     });
 
     // Where.
-    add(fptSite, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptSite, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
         };
         d.onEnter = validate(fptSite, "SITE", "site_id");
         d.onLeave = then(validate(fptSite, "SITE", "site_id"), siteFromBuilding);
     });
-    add(fptBldg, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptBldg, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l = twoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
             l.allowNew = always(true);
             l.second = true;
@@ -172,8 +172,8 @@ void frmDocument::ConnectFieldEditors()
         d.onEnter = d.onLeave = then(validate(fptBldg, "BL", "bl_id"), siteFromBuilding);
         d.always = siteFromBuilding;
     });
-    add(fptFloor, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptFloor, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l.title = QStringLiteral("Select Floor");
             l.mode = QStringLiteral("F");
             const QString bl = fptBldg->Text();
@@ -188,8 +188,8 @@ void frmDocument::ConnectFieldEditors()
         d.onEnter = d.onLeave = validate(fptFloor, "FL", "fl_id");
         d.always = siteFromBuilding;
     });
-    add(fptRoom, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptRoom, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l.title = QStringLiteral("Select Room");
             l.mode = QStringLiteral("R");
             const QString bl = fptBldg->Text(), fl = fptFloor->Text();
@@ -208,8 +208,8 @@ void frmDocument::ConnectFieldEditors()
     add(fptLocation, nullptr);
 
     // The request's state.
-    add(fptStatus, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptStatus, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Status", "TVN_STATUS", "status_id", "status_id;Status Code", "description;Description");
         };
         d.writeBack = [this](const frmLookup& dlg) { sStatus = dlg.sReturn; };
@@ -218,8 +218,8 @@ void frmDocument::ConnectFieldEditors()
         };
         d.afterDialog = enforceRules;
     });
-    add(fptMaintDept, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptMaintDept, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
                            "tvn_eq_maintdept;Maintenance Department", "Description;Description");
             l.allowNew = always(true);
@@ -227,13 +227,13 @@ void frmDocument::ConnectFieldEditors()
         };
         d.onEnter = d.onLeave = validate(fptMaintDept, "TVN_MAINTDEPT", "tvn_eq_maintdept");
     });
-    add(fptCompletedBy, [&](HeaderFieldDef& d) {
+    add(fptCompletedBy, [&](CodeFieldDef& d) {
         d.lookup = employeeList;
         d.onLeave = validate(fptCompletedBy, "EM", "em_id");
         d.leaveDuringLookup = true;
     });
-    add(fptCause, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptCause, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Cause Types", "CAUSETYP", "cause_type", "cause_type;Cause Type ID",
                            "Description;Description");
             l.allowNew = always(true);
@@ -241,8 +241,8 @@ void frmDocument::ConnectFieldEditors()
         };
         d.onEnter = d.onLeave = validate(fptCause, "CAUSETYP", "cause_type");
     });
-    add(fptRepair, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptRepair, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Repair Types", "REPAIRTY", "repair_type", "repair_type;Repair Type ID",
                            "Description;Description");
             l.allowNew = always(true);
@@ -252,21 +252,21 @@ void frmDocument::ConnectFieldEditors()
     });
 
     // Costing.
-    add(fptTrade, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptTrade, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Primary Trade", "TR", "tr_id", "tr_id;Trade", "description;Description");
         };
         d.onLeave = validate(fptTrade, "TR", "tr_id");
     });
-    add(fptDivision, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptDivision, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Division", "DV", "dv_id", "dv_id;Division Code", "name;Division Name");
         };
         d.onLeave = validate(fptDivision, "DV", "dv_id");
         d.always = [this]() { fptDepartment->SetText(QString()); };
     });
-    add(fptDepartment, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptDepartment, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l = twoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
             l.whereExt = [this]() {
                 return QStringLiteral("dv_id = '") + modZTQ::SqlEscape(fptDivision->Text()) + QStringLiteral("'");
@@ -274,14 +274,14 @@ void frmDocument::ConnectFieldEditors()
         };
         d.onLeave = validate(fptDepartment, "DP", "dp_id");
     });
-    add(fptAccountCode, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptAccountCode, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Account Code", "AC", "ac_id", "ac_id;Account Code", "description;Description");
         };
         d.onLeave = validate(fptAccountCode, "AC", "ac_id");
     });
-    add(fptVendor, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptVendor, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Vendor", "VN", "vn_id", "vn_id;Vendor", "company;Company");
             l.allowNew = always(true);
             l.second = true;
@@ -291,8 +291,8 @@ void frmDocument::ConnectFieldEditors()
     add(fptPO, nullptr);
 
     // Linkages.
-    add(fptWO, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptWO, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
                            "description;Work Order Description");
         };
@@ -308,8 +308,8 @@ void frmDocument::ConnectFieldEditors()
         };
         d.afterDialog = enforceRules;
     });
-    add(fptProject, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
+    add(fptProject, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
             l = twoColumns("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
                            "description;Project Description");
         };

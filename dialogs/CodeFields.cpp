@@ -1,16 +1,16 @@
-#include "workrequest/HeaderFields.h"
+#include "dialogs/CodeFields.h"
 
 #include "core/modTavrinRecords.h"
-#include "shell/frmLookup.h"
+#include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
 
 #include <memory>
 
 namespace {
 
-HeaderFieldEditors::LookupShow& lookupShow()
+CodeFieldEditors::LookupShow& lookupShow()
 {
-    static HeaderFieldEditors::LookupShow show;
+    static CodeFieldEditors::LookupShow show;
     return show;
 }
 
@@ -23,17 +23,22 @@ struct LookupFlag {
 
 } // namespace
 
-HeaderFieldEditors::HeaderFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window)
+CodeFieldEditors::CodeFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window)
     : QObject(window), m_inLookup(bInLookup), m_dirty(bFormDirty), m_parent(window)
 {
 }
 
-void HeaderFieldEditors::SetLookupShow(LookupShow show)
+CodeFieldEditors::CodeFieldEditors(QWidget* window)
+    : QObject(window), m_inLookup(m_ownInLookup), m_dirty(m_ownDirty), m_parent(window)
+{
+}
+
+void CodeFieldEditors::SetLookupShow(LookupShow show)
 {
     lookupShow() = std::move(show);
 }
 
-void HeaderFieldEditors::ValidateField(fpText* field, const QString& sTable, const QString& sKey,
+void CodeFieldEditors::ValidateField(fpText* field, const QString& sTable, const QString& sKey,
                                        const QString& sType)
 {
     QString text = field->Text();
@@ -44,7 +49,7 @@ void HeaderFieldEditors::ValidateField(fpText* field, const QString& sTable, con
         field->SetText(QString());
 }
 
-void HeaderFieldEditors::Add(const HeaderFieldDef& def)
+void CodeFieldEditors::Add(const CodeFieldDef& def)
 {
     m_defs.append(def);
     fpField* f = def.field;
@@ -70,11 +75,11 @@ void HeaderFieldEditors::Add(const HeaderFieldDef& def)
     }
 }
 
-void HeaderFieldEditors::RunLookup(const HeaderFieldDef& def)
+void CodeFieldEditors::RunLookup(const CodeFieldDef& def)
 {
     {
         LookupFlag flag(m_inLookup);
-        HeaderLookup l;
+        CodeLookup l;
         def.lookup(l);
         // A fresh dialog each time: nothing of an earlier lookup carries over.
         auto dlg = std::make_unique<frmLookup>(m_parent);

@@ -1,8 +1,8 @@
 #pragma once
-// The header fields of the work request window as one table: for each field
-// its lookup (title, list, options), its Enter and leave actions and the
-// steps that follow a lookup. HeaderFieldEditors runs the table by the rules
-// every header field shares:
+// The code fields of a window or dialog as one table: for each field its
+// lookup (title, list, options), its Enter and leave actions and the steps
+// that follow a lookup. CodeFieldEditors runs the table by the rules every
+// code field shares:
 //   1. any change of the text marks the window changed;
 //   2. the lookup button opens a fresh lookup dialog with the field's title
 //      and list, writes the choice back unless it was cancelled, runs the
@@ -24,7 +24,7 @@ class fpField;
 class fpText;
 class frmLookup;
 
-struct HeaderLookup {
+struct CodeLookup {
     QString title;
     QString mode = QStringLiteral("2");  // "2" a two-column list, "F" floors, "R" rooms
     QString table;
@@ -40,10 +40,10 @@ struct HeaderLookup {
     std::function<QString()> floor;      // "R"
 };
 
-struct HeaderFieldDef {
+struct CodeFieldDef {
     fpField* field = nullptr;
     // Null when the field has no lookup button.
-    std::function<void(HeaderLookup&)> lookup;
+    std::function<void(CodeLookup&)> lookup;
     // Writes the choice into the field(s); null: the field's text becomes sReturn.
     std::function<void(const frmLookup&)> writeBack;
     std::function<void()> afterChoice;    // after a choice only
@@ -60,18 +60,25 @@ struct HeaderFieldDef {
 };
 
 // A child of the window whose fields it runs; its connections end with it.
-class HeaderFieldEditors : public QObject {
+class CodeFieldEditors : public QObject {
 public:
     // The window's lookup flag and dirty flag, both owned by the window, which
     // is also the parent of the lookup dialogs.
-    HeaderFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
+    CodeFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
+    // The same for a window that keeps neither flag: the editors keep their own.
+    explicit CodeFieldEditors(QWidget* window);
+
+    // The lookup flag: up while a lookup of one of the fields runs.
+    bool InLookup() const { return m_inLookup; }
+    // The dirty flag: set by rule 1.
+    bool Changed() const { return m_dirty; }
 
     // Connects the field's events by the rules above.
-    void Add(const HeaderFieldDef& def);
+    void Add(const CodeFieldDef& def);
 
     // Runs the lookup of the field as its button does (tests, and fields whose
     // button is pressed through other means).
-    void RunLookup(const HeaderFieldDef& def);
+    void RunLookup(const CodeFieldDef& def);
 
     // How a prepared lookup dialog is shown; by default exec(). Tests put an
     // answer in its place; an empty function restores the default.
@@ -85,8 +92,10 @@ public:
                               const QString& sType = QString());
 
 private:
+    bool m_ownInLookup = false;
+    bool m_ownDirty = false;
     bool& m_inLookup;
     bool& m_dirty;
     QWidget* m_parent;
-    QVector<HeaderFieldDef> m_defs;
+    QVector<CodeFieldDef> m_defs;
 };
