@@ -32,7 +32,6 @@
 #include <QString>
 #include <QVector>
 #include <functional>
-#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -316,24 +315,6 @@ public:
     QString LinkTypeOfFile(const QString& sFileName);
     // Connects the link grid's events (called once by the constructor).
     void ConnectLinkGrid();
-
-    // The request's columns that the thin window showed, and its access to
-    // the database, replaceable by tests of the main window that run without
-    // a database. `read` gives nothing for a request that is not there;
-    // `write` stores the shown values and tells whether it was written. With
-    // the default store the window reads and writes the whole request itself.
-    struct Record {
-        QString wo_id;
-        QString status;
-        QString description;
-    };
-    struct Store {
-        std::function<std::optional<Record>(const QString& sKey)> read;
-        std::function<bool(const QString& sKey, const Record& record)> write;
-    };
-    static Store& DataStore();
-    static void ResetDataStore();   // the shared connection again
-    static bool UsesDatabase();     // the default store is in place
 
     // The tools of the main tool bar that the window enables while it is active.
     static const QStringList& DocumentTools();
