@@ -4,8 +4,9 @@
 // The opener (OpenWRDocument, below) sets sKey on a new instance and calls Show().
 //
 // The window is one class whose routines live in several files by concern:
-//   frmDocument.cpp           layout, load, LoadData/LoadDataWR, activation,
+//   frmDocument.cpp           load, LoadData/LoadDataWR, activation,
 //                             the close question, unload, column widths
+//   frmDocumentLayout.cpp     the controls and their layout
 //   frmDocumentRules.cpp      status rules and field settings
 //   frmDocumentResources.cpp  resource rows: load, grid, validation, costs,
 //                             stock give-backs
@@ -15,9 +16,7 @@
 //   frmDocumentDetails.cpp    the resource detail dialogs
 //   frmDocumentFields.cpp     the header field editors
 //   frmDocumentLinks.cpp      the linked files and their grid
-// frmDocumentSeams.cpp holds plain stand-ins for the routines of the later
-// files that the window already calls; a file that defines one removes its
-// stand-in there.
+//   frmDocumentSearch.cpp     the saved values into the search results
 
 #include "core/DocumentForm.h"
 #include "platform/ui.h"
