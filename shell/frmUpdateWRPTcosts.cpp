@@ -3,7 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "widgets/InputFields.h"
 
 #include <QCheckBox>
@@ -42,8 +42,16 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     lblExplain->setWordWrap(true);
     layout->addWidget(lblExplain);
     connect(chkAll, &QCheckBox::clicked, this, [this]() { chkAll_Click(); });
-    connect(fptWR, &fpField::LookupClick, this, [this]() { fptWR_ButtonHit(); });
-    connect(fptWR, &fpField::LostFocus, this, [this]() { fptWR_LostFocus(); });
+    CodeFieldDef wr;
+    wr.field = fptWR;
+    wr.marksDirty = false;
+    wr.lookup = [](CodeLookup& l) {
+        l = CodeLookup::TwoColumns("Select Request", "WR", "wr_id", "wr_id;Work Request Code",
+                                   "description;Work Request Description");
+    };
+    wr.onLeave = [this]() { fptWR_LostFocus(); };
+    wr.leaveDuringLookup = true;
+    (new CodeFieldEditors(this))->Add(wr);
     AddButtonRow();
     Form_Load();
 }
@@ -59,20 +67,6 @@ void frmUpdateWRPTcosts::chkAll_Click()
     const bool single = !chkAll->isChecked();
     lblWR->setEnabled(single);
     fptWR->setEnabled(single);
-}
-
-void frmUpdateWRPTcosts::fptWR_ButtonHit()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select Request"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("WR");
-    dlg.sKey = QStringLiteral("wr_id");
-    dlg.sDesc = QStringLiteral("wr_id;Work Request Code");
-    dlg.sDesc2 = QStringLiteral("description;Work Request Description");
-    dlg.exec();
-    if (!dlg.bCancel)
-        fptWR->SetText(dlg.sReturn);
 }
 
 void frmUpdateWRPTcosts::fptWR_LostFocus()

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <memory>
 
+class CodeFieldEditors;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -145,7 +146,8 @@ protected:
 private:
     Record shownRecord() const;
     void refreshPriorityLabel();
-    void validateOnLeave(fpText* field);
+    // The code fields' lookups, checks and dirty marks.
+    void ConnectCodeFields();
     void takeHandedValues();
     void writeIssueToEntry();
     void fillList(const QList<RequestRow>& rows);
@@ -157,6 +159,7 @@ private:
     QString m_statusText;
     QString m_highestPriority;
     bool m_inLookup = false;
+    CodeFieldEditors* m_fields = nullptr;
     bool m_holdingSize = false;
 };
 
