@@ -53,6 +53,10 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     wr.leaveDuringLookup = true;
     (new CodeFieldEditors(this))->Add(wr);
     AddButtonRow();
+    // As wide as some sixty characters of the font in force, and as high as
+    // the wrapped explanation then needs.
+    const int width = qMax(420, fontMetrics().averageCharWidth() * 62);
+    setFixedSize(width, qMax(heightForWidth(width), minimumSizeHint().height()));
     Form_Load();
 }
 

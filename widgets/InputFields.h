@@ -163,9 +163,11 @@ public:
 
 protected:
     void commitTyped() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void show(const QDateTime& value);
+    void fitToValues();
     Mode m_mode = Mode::DateTime;
     QDateTime m_value;
     bool m_typed = false;

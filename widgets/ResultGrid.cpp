@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -464,7 +465,7 @@ void ResultGrid::SetColumnWidth(int col, int twips)
     if (col < 1 || col > m_columns.size())
         return;
     m_columns[col - 1].width = twips;
-    m_view->setColumnWidth(col - 1, widgets::TwipsToPixels(twips > 0 ? twips : kDefaultWidthTwips));
+    m_view->setColumnWidth(col - 1, widthPixels(col - 1));
 }
 
 void ResultGrid::SetColumnSortOrder(int col, int order)
@@ -571,10 +572,22 @@ void ResultGrid::onSelectionChanged()
 
 void ResultGrid::applyColumnWidths()
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const int twips = m_columns.at(i).width > 0 ? m_columns.at(i).width : kDefaultWidthTwips;
-        m_view->setColumnWidth(i, widgets::TwipsToPixels(twips));
-    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_view->setColumnWidth(i, widthPixels(i));
+}
+
+int ResultGrid::widthPixels(int index) const
+{
+    // The column's width (or the default), or what its heading needs in the
+    // header's font, with its margins and the sort mark, when that is more:
+    // widths in twips were made for a smaller font than the one in force.
+    const int twips = m_columns.at(index).width > 0 ? m_columns.at(index).width : kDefaultWidthTwips;
+    const QHeaderView* header = m_view->horizontalHeader();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int heading = header->fontMetrics().horizontalAdvance(m_columns.at(index).caption) + 4 * margin + mark;
+    return qMax(widgets::TwipsToPixels(twips), heading);
 }
 
 bool ResultGrid::eventFilter(QObject* watched, QEvent* event)

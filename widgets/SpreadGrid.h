@@ -69,8 +69,9 @@
 // while a window fills or clears the grid; SetRedraw(true) repaints once.
 //
 // COLUMN WIDTHS are in the grid's character units: one unit is
-// kPixelsPerWidthUnit pixels (WidthUnitsToPixels). Column 0's width is the
-// width of the row headings. A width set by the program raises nothing; a user
+// kPixelsPerWidthUnit pixels (WidthUnitsToPixels); a shown column is never
+// narrower than its heading needs. Column 0's width is the width of the row
+// headings. A width set by the program raises nothing; a user
 // dragging a column edge raises ColWidthChange and sets UserChangedWidths().
 // ReadColWidths/SaveColWidths keep them per window as the values "C0", "C1",
 // ... (decimal text) of a key under HKEY_CURRENT_USER; a window saves them only
@@ -278,6 +279,7 @@ private:
     QModelIndex cellBelow(const QModelIndex& from) const;
     bool cellEditable(const QModelIndex& index) const;
     void applyColWidth(int col);
+    int headingWidth(int col) const;  // pixels its heading needs; 0 without one
     void applySelectionMode();
     void userToggle(const QModelIndex& index);
     void userButton(const QModelIndex& index);

@@ -209,6 +209,10 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     fptPri->SetDigitsOnly(true);
     lblPriDesc = new QLabel(this);
     lblPriDesc->setObjectName(QStringLiteral("lblPriDesc"));
+    // A long description wraps in the room left to it: the fields on its
+    // left keep their width.
+    lblPriDesc->setWordWrap(true);
+    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdBrowsePri = new QPushButton(QStringLiteral("..."), this);
     cmdBrowsePri->setObjectName(QStringLiteral("cmdBrowsePri"));
     cmdBrowsePri->setAutoDefault(false);
