@@ -1,6 +1,7 @@
 #include "reports/PrintControlBar.h"
 
 #include "widgets/PrintSurface.h"
+#include "widgets/Twips.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -10,8 +11,8 @@
 
 namespace {
 
-// Twips to pixels at the screen's 15 twips per pixel.
-int px(int twips) { return qRound(twips / 15.0); }
+// Twips of the designed layout to pixels.
+int px(int twips) { return widgets::TwipsToPixels(twips); }
 
 QFont smallFont(double size)
 {

@@ -1,6 +1,7 @@
 #include "widgets/ResultGrid.h"
 
 #include "widgets/ResultGridLayout.h"
+#include "widgets/Twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -456,7 +457,7 @@ int ResultGrid::ColumnWidth(int col) const
 {
     if (col < 1 || col > m_columns.size())
         return 0;
-    return m_view->columnWidth(col - 1) * kTwipsPerPixel;
+    return int(widgets::PixelsToTwips(m_view->columnWidth(col - 1)));
 }
 
 void ResultGrid::SetColumnWidth(int col, int twips)
@@ -586,7 +587,7 @@ int ResultGrid::widthPixels(int index) const
     const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     const int heading = header->fontMetrics().horizontalAdvance(m_columns.at(index).caption) + 4 * margin + mark;
-    return qMax(twips / kTwipsPerPixel, heading);
+    return qMax(widgets::TwipsToPixels(twips), heading);
 }
 
 bool ResultGrid::eventFilter(QObject* watched, QEvent* event)

@@ -84,7 +84,6 @@ public:
         QColor fore;
     };
 
-    static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDefaultWidthTwips = 1500;
 
     explicit ResultGrid(QWidget* parent = nullptr);

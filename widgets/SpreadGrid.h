@@ -42,8 +42,7 @@
 // PROGRAMMATIC WRITES RAISE NOTHING. Change, Click etc. report what the user
 // did; SetText and every other call raise no signal (InvalidInput excepted).
 //
-// EDITING (what a user of a spreadsheet expects, where the old control was
-// unclear):
+// EDITING (what a user of a spreadsheet expects):
 //   - typing on a cell opens its editor; with EditModeReplace on (default) the
 //     typed character replaces the text, with it off it is appended;
 //   - F2 and a double click open the editor on the whole text;
@@ -76,7 +75,8 @@
 // dragging a column edge raises ColWidthChange and sets UserChangedWidths().
 // ReadColWidths/SaveColWidths keep them per window as the values "C0", "C1",
 // ... (decimal text) of a key under HKEY_CURRENT_USER; a window saves them only
-// after the user changed one, as its Parts say.
+// after the user changed one (UserChangedWidths), so that a grid nobody
+// widened keeps the window's own widths.
 
 #include <QColor>
 #include <QList>

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr double kWidthTwips = 8100;
@@ -132,14 +134,6 @@ QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : 
 QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
 
 } // namespace
-
-frmDocumentWO::Store& frmDocumentWO::DataStore()
-{
-    static Store store{readFromDatabase, writeToDatabase, readRequests};
-    return store;
-}
-
-void frmDocumentWO::ResetDataStore() { DataStore() = Store{readFromDatabase, writeToDatabase, readRequests}; }
 
 QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r)
 {
@@ -351,7 +345,7 @@ void frmDocumentWO::DocumentLoading()
 bool frmDocumentWO::LoadData()
 {
     platform::WaitCursor wait;
-    const std::optional<Record> r = DataStore().read ? DataStore().read(sKey) : std::nullopt;
+    const std::optional<Record> r = readFromDatabase(sKey);
     if (!r) {
         ShowNotFound(sKey);
         return false;
@@ -412,7 +406,7 @@ void frmDocumentWO::ClearSpreadWO()
 
 void frmDocumentWO::LoadDataWR()
 {
-    fillList(DataStore().requests ? DataStore().requests(sKey) : QList<RequestRow>());
+    fillList(readRequests(sKey));
 }
 
 void frmDocumentWO::fillList(const QList<RequestRow>& rows)
@@ -578,7 +572,7 @@ bool frmDocumentWO::WriteDocument()
         return false;
     platform::WaitCursor wait;
     UpdateSearchSpread();
-    return DataStore().write && DataStore().write(sKey, shownRecord());
+    return writeToDatabase(sKey, shownRecord());
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }

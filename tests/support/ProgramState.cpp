@@ -16,8 +16,6 @@
 #include "shell/frmMain.h"
 #include "shell/modMenus.h"
 #include "shell/modProjectFile.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/frmDocument.h"
 
 namespace testsupport {
 
@@ -37,8 +35,6 @@ void ResetProgramState()
     modSearchResults::ResetSearchGlobals();
     modTavrin::ResetStatusColorGlobals();
     modSearchRange::ResetRangeGlobals();
-    frmDocument::ResetDataStore();
-    frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});
     clsDB::SetStatementFilter(nullptr);
 }
