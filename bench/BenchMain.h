@@ -13,6 +13,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -25,6 +26,18 @@ namespace bench {
 
 using MemoryStep = std::function<int(const QStringList& arguments)>;
 
+// No message box may wait for a click in a benchmark: each one is printed
+// on stderr (it means something went wrong) and answered by its default.
+class PrintedBoxes : public testsupport::ScriptedPresenter {
+public:
+    PrintedBoxes()
+    {
+        onShow = [](const platform::MessageRequest& box) {
+            std::fprintf(stderr, "message box: %s\n", qPrintable(QString(box.text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        };
+    }
+};
+
 inline int runOnBothEngines(int argc, char** argv,
                             const std::function<bool(testsupport::DbEngine engine, int pairs, int scale)>& run,
                             const MemoryStep& memory = nullptr)
@@ -32,6 +45,7 @@ inline int runOnBothEngines(int argc, char** argv,
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PrintedBoxes boxes;
     QStringList step;
     if (memory && memoryStep(argc, argv, step))
         return memory(step);

@@ -14,7 +14,7 @@
 // median and max (target: the fetch at most 1.11, i.e. at least 0.9 of the
 // baseline's speed). Not part of the test run.
 #include "bench/Baseline.h"
-#include "bench/BenchSupport.h"
+#include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modOdbcDsnRegEntry.h"
@@ -178,6 +178,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     testsupport::TestEnvironment env;  // private HOME, ODBC ini and settings
+    bench::PrintedBoxes boxes;
     modTavrin::ResetGlobals();
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     gsAfmVersion = QStringLiteral("12");

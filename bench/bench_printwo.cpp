@@ -10,7 +10,7 @@
 // whole print at most 1.5). Beside it, the document built in memory against
 // the floor's reads alone. Not part of the test run.
 #include "bench/Baseline.h"
-#include "bench/BenchSupport.h"
+#include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -403,6 +403,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::TestEnvironment env;
+    bench::PrintedBoxes boxes;
     gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
     platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // dates as the floor reads them
     runEngine(testsupport::DbEngine::SQLite);
