@@ -25,8 +25,8 @@
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
+#include "dialogs/frmLookup.h"
 #include "platform/odbcmodel.h"
-#include "shell/frmLookup.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -2,8 +2,10 @@
 
 #include "core/clsDB.h"
 #include "core/modZTQSql.h"
+#include "mail/MessageCodes.h"
 #include "mail/modEmail.h"
 #include "platform/ui.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
 
 #include <QGroupBox>
@@ -12,8 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,30 +68,12 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
     txtDefMess->setFixedHeight(90);
     v->addWidget(txtDefMess);
 
-    const QStringList legend = {
-        QStringLiteral("E-mail message codes:"),
-        QStringLiteral("(WR#) = Work Request ID"),
-        QStringLiteral("(WO#) = Work Order ID"),
-        QStringLiteral("(REQUESTOR) = Requestor"),
-        QStringLiteral("(CURDATE) = Date E-mail is Created"),
-        QStringLiteral("(COMDATE) = Completion Date"),
-        QStringLiteral("(DESC) = Description"),
-        QStringLiteral("(~Field Name) = Any field from the wr table in Archibus."),
-        QStringLiteral("Example:  (~date_assigned) = date work request was assigned.")};
-    for (const QString& line : legend)
-        v->addWidget(new QLabel(line, frame));
+    MessageCodes::AddLegend(v, frame);
     outer->addWidget(frame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Close"));
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -103,7 +85,7 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
     });
     connect(spdEmail, &SpreadGrid::LeaveCell, this,
             [this](int, int row, int, int newRow, bool&) { spdEmail_LeaveCell(row, newRow); });
-    connect(txtDefMess->document(), &QTextDocument::contentsChange, this, &frmEmail::txtDefMess_Change);
+    m_messageLimit = new MessageLengthLimit(txtDefMess, kMaxMessage);
 
     platform::yield();
     LoadEmailSpread();
@@ -132,8 +114,7 @@ void frmEmail::LoadEmailSpread()
         spdEmail->SetText(ColDesc, n, e.description);
         spdEmail->SetText(ColMessage, n, e.default_message.left(kGridText));
     }
-    txtDefMess->setPlainText(gaStatusEmail.isEmpty() ? QString() : gaStatusEmail.first().default_message);
-    m_lastLength = int(txtDefMess->toPlainText().size());
+    m_messageLimit->SetText(gaStatusEmail.isEmpty() ? QString() : gaStatusEmail.first().default_message);
     if (!gaStatusEmail.isEmpty())
         spdEmail->SetActiveCell(ColSwitch, 1);
     spdEmail->SetRedraw(true);
@@ -188,30 +169,10 @@ void frmEmail::spdEmail_LeaveCell(int row, int newRow)
     }
     const int s = entryOf(newRow);
     if (s >= 0 && newRow != row) {
-        txtDefMess->setPlainText(gaStatusEmail[s].default_message);
-        m_lastLength = int(txtDefMess->toPlainText().size());
+        m_messageLimit->SetText(gaStatusEmail[s].default_message);
     }
     if (m_activated)
         txtDefMess->setFocus();
-}
-
-// Typing stops at kMaxMessage characters: what goes beyond is dropped from the
-// end of the insertion, as a text box with a maximum length does. A stored
-// template that is longer already keeps its length.
-void frmEmail::txtDefMess_Change(int position, int removed, int added)
-{
-    Q_UNUSED(removed);
-    const int length = int(txtDefMess->toPlainText().size());
-    const int allowed = qMax(kMaxMessage, m_lastLength);
-    if (length > allowed && added > 0) {
-        const int extra = qMin(length - allowed, added);
-        QTextCursor c(txtDefMess->document());
-        c.setPosition(position + added - extra);
-        c.setPosition(position + added, QTextCursor::KeepAnchor);
-        c.removeSelectedText();   // re-enters with a removal only
-        return;
-    }
-    m_lastLength = int(txtDefMess->toPlainText().size());
 }
 
 void frmEmail::cmdOK_Click()

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class MessageLengthLimit;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,11 +46,10 @@ protected:
 private:
     void spdEmail_CheckClick(int row, bool checked);
     void spdEmail_LeaveCell(int row, int newRow);
-    void txtDefMess_Change(int position, int removed, int added);
     void finish();
 
     bool m_activated = false;
     bool m_loading = false;
     bool m_finished = false;
-    int m_lastLength = 0;
+    MessageLengthLimit* m_messageLimit = nullptr;
 };

@@ -7,9 +7,9 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/frmNotify.h"
 #include "platform/ui.h"
 #include "search/WebRequestWatch.h"
-#include "shell/frmNotify.h"
 #include "widgets/ButtonBar.h"
 
 #include <QTimer>

@@ -9,12 +9,14 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "mail/frmEmail.h"
 #include "parts/frmPartLocLookup.h"
 #include "platform/ui.h"
-#include "shell/frmLookup.h"
 #include "shell/frmOptionsSMTP.h"
 #include "shell/modProjectFile.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
 
@@ -111,21 +113,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     cmdApply->setDefault(true);
     cmdApply->setAutoDefault(true);
-    cmdOK = new QPushButton(QStringLiteral("Close"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("Close"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Cancel"));
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = new DialogButtonRow({cmdApply, cmdOK, cmdCancel});
     auto* top = new QVBoxLayout(this);
     top->addWidget(SSActiveTabs1);
     top->addLayout(buttons);
@@ -456,8 +450,18 @@ void frmOptions::buildTabs()
         grid->addWidget(fptCF, 1, 1);
         grid->addWidget(new QLabel(QStringLiteral("Pager E-Mail:"), o), 2, 0);
         grid->addWidget(fptEmail, 2, 1);
-        connect(fptCF, &fpField::LookupClick, this, &frmOptions::fptCF_LookupClick);
-        connect(fptCF, &fpField::LostFocus, this, &frmOptions::fptCF_LostFocus);
+        CodeFieldDef cf;
+        cf.field = fptCF;
+        cf.marksDirty = false;
+        cf.lookup = [](CodeLookup& l) { l = CodeLookup::Craftspersons(); };
+        cf.writeBack = [this](const frmLookup& dlg) {
+            fptCF->SetText(dlg.sReturn);
+            fptEmail->SetText(modTavrin::LookupFieldValue(QStringLiteral("cf"), QStringLiteral("cf_id"),
+                                                          QStringLiteral("tvn_pager"), dlg.sReturn, QString()));
+        };
+        cf.onLeave = [this]() { fptCF_LostFocus(); };
+        cf.leaveDuringLookup = true;
+        (new CodeFieldEditors(this))->Add(cf);
         auto* p = new QVBoxLayout(panel[10]);
         p->addWidget(r);
         p->addWidget(o);
@@ -681,23 +685,6 @@ void frmOptions::cmdRouter_Click()
 {
     // The router rule list is not part of this program yet; its rules are
     // kept by the outside work server meanwhile.
-}
-
-void frmOptions::fptCF_LookupClick()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select CraftsPerson"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("CF");
-    dlg.sKey = QStringLiteral("cf_id");
-    dlg.sDesc = QStringLiteral("cf_id;CraftsPerson Code");
-    dlg.sDesc2 = QStringLiteral("name;CraftsPerson Name");
-    dlg.exec();
-    if (dlg.bCancel)
-        return;
-    fptCF->SetText(dlg.sReturn);
-    fptEmail->SetText(modTavrin::LookupFieldValue(QStringLiteral("cf"), QStringLiteral("cf_id"),
-                                                  QStringLiteral("tvn_pager"), dlg.sReturn, QString()));
 }
 
 void frmOptions::fptCF_LostFocus()

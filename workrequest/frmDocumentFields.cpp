@@ -1,6 +1,6 @@
 // The header field editors of the work request window: the table of its
 // header fields (lookups, Enter and leave actions, fills) run by
-// HeaderFieldEditors, the priority spin, the date fields' midnight rule, and
+// CodeFieldEditors, the priority spin, the date fields' midnight rule, and
 // the fills from the equipment and the building.
 
 #include "workrequest/frmDocument.h"
@@ -13,9 +13,9 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
-#include "shell/frmLookup.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
-#include "workrequest/HeaderFields.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -43,41 +43,18 @@ qint32 workOrderNumber(const QString& text)
     return qint32(qRound64(v));
 }
 
-HeaderLookup twoColumns(const char* title, const char* table, const char* key, const char* desc,
-                        const char* desc2)
-{
-    HeaderLookup l;
-    l.title = QString::fromUtf8(title);
-    l.table = QString::fromUtf8(table);
-    l.key = QString::fromUtf8(key);
-    l.desc = QString::fromUtf8(desc);
-    l.desc2 = QString::fromUtf8(desc2);
-    return l;
-}
-
 std::function<bool()> always(bool on)
 {
     return [on]() { return on; };
-}
-
-// The employee list of the requestor, alternate requestor and completed-by fields.
-void employeeList(HeaderLookup& l)
-{
-    l = twoColumns("Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard");
-    l.allowNew = always(true);
-    l.contactsFirst = true;
 }
 
 } // namespace
 
 void frmDocument::ConnectFieldEditors()
 {
-    auto* ed = new HeaderFieldEditors(bInLookup, bFormDirty, this);
+    auto* ed = new CodeFieldEditors(bInLookup, bFormDirty, this);
     auto validate = [](fpText* f, const char* table, const char* key, const char* type = "") {
-        return [f, table, key, type]() {
-            HeaderFieldEditors::ValidateField(f, QString::fromUtf8(table), QString::fromUtf8(key),
-                                              QString::fromUtf8(type));
-        };
+        return CodeFieldEditors::Validator(f, table, key, type);
     };
     auto then = [](std::function<void()> a, std::function<void()> b) {
         return [a, b]() {
@@ -109,8 +86,8 @@ void frmDocument::ConnectFieldEditors()
     auto fillFromEquipment = [this]() { FillFromEquipment(); };
     auto enforceRules = [this]() { EnforceRules(); };
 
-    auto add = [ed](fpField* f, std::function<void(HeaderFieldDef&)> fill) {
-        HeaderFieldDef d;
+    auto add = [ed](fpField* f, std::function<void(CodeFieldDef&)> fill) {
+        CodeFieldDef d;
         d.field = f;
         if (fill)
             fill(d);
@@ -118,21 +95,21 @@ void frmDocument::ConnectFieldEditors()
     };
 
     // Who asked.
-    add(fptReq, [&](HeaderFieldDef& d) {
-        d.lookup = employeeList;
+    add(fptReq, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onEnter = d.onLeave = then(validate(fptReq, "EM", "em_id"), contactFill);
         d.always = contactFill;
     });
-    add(fptReqAlt, [&](HeaderFieldDef& d) {
-        d.lookup = employeeList;
+    add(fptReqAlt, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onEnter = d.onLeave = altContactFill;  // any name stands; only the contact is looked up
         d.always = altContactFill;
     });
 
     // What.
-    add(fptEq, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
+    add(fptEq, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
             l.allowNew = always(true);
             l.whereExt = []() { return gsEqDeptFilter; };
         };
@@ -140,9 +117,9 @@ void frmDocument::ConnectFieldEditors()
         d.onLeave = validate(fptEq, "EQ", "eq_id");
         d.afterChoice = fillFromEquipment;
     });
-    add(fptProbType, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
+    add(fptProbType, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
                            "description;Description");
         };
         d.onEnter = d.onLeave = then(validate(fptProbType, "PROBTYPE", "prob_type"), problemDescription);
@@ -150,16 +127,16 @@ void frmDocument::ConnectFieldEditors()
     });
 
     // Where.
-    add(fptSite, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
+    add(fptSite, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
         };
         d.onEnter = validate(fptSite, "SITE", "site_id");
         d.onLeave = then(validate(fptSite, "SITE", "site_id"), siteFromBuilding);
     });
-    add(fptBldg, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
-            l = twoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
+    add(fptBldg, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
             l.allowNew = always(true);
             l.second = true;
             l.whereExt = [this]() {
@@ -172,8 +149,8 @@ void frmDocument::ConnectFieldEditors()
         d.onEnter = d.onLeave = then(validate(fptBldg, "BL", "bl_id"), siteFromBuilding);
         d.always = siteFromBuilding;
     });
-    add(fptFloor, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptFloor, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l.title = QStringLiteral("Select Floor");
             l.mode = QStringLiteral("F");
             const QString bl = fptBldg->Text();
@@ -188,8 +165,8 @@ void frmDocument::ConnectFieldEditors()
         d.onEnter = d.onLeave = validate(fptFloor, "FL", "fl_id");
         d.always = siteFromBuilding;
     });
-    add(fptRoom, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
+    add(fptRoom, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
             l.title = QStringLiteral("Select Room");
             l.mode = QStringLiteral("R");
             const QString bl = fptBldg->Text(), fl = fptFloor->Text();
@@ -208,9 +185,9 @@ void frmDocument::ConnectFieldEditors()
     add(fptLocation, nullptr);
 
     // The request's state.
-    add(fptStatus, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Status", "TVN_STATUS", "status_id", "status_id;Status Code", "description;Description");
+    add(fptStatus, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Status", "TVN_STATUS", "status_id", "status_id;Status Code", "description;Description");
         };
         d.writeBack = [this](const frmLookup& dlg) { sStatus = dlg.sReturn; };
         d.always = [this]() {
@@ -218,32 +195,32 @@ void frmDocument::ConnectFieldEditors()
         };
         d.afterDialog = enforceRules;
     });
-    add(fptMaintDept, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
+    add(fptMaintDept, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
                            "tvn_eq_maintdept;Maintenance Department", "Description;Description");
             l.allowNew = always(true);
             l.second = true;
         };
         d.onEnter = d.onLeave = validate(fptMaintDept, "TVN_MAINTDEPT", "tvn_eq_maintdept");
     });
-    add(fptCompletedBy, [&](HeaderFieldDef& d) {
-        d.lookup = employeeList;
+    add(fptCompletedBy, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onLeave = validate(fptCompletedBy, "EM", "em_id");
         d.leaveDuringLookup = true;
     });
-    add(fptCause, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Cause Types", "CAUSETYP", "cause_type", "cause_type;Cause Type ID",
+    add(fptCause, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Cause Types", "CAUSETYP", "cause_type", "cause_type;Cause Type ID",
                            "Description;Description");
             l.allowNew = always(true);
             l.second = true;
         };
         d.onEnter = d.onLeave = validate(fptCause, "CAUSETYP", "cause_type");
     });
-    add(fptRepair, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Repair Types", "REPAIRTY", "repair_type", "repair_type;Repair Type ID",
+    add(fptRepair, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Repair Types", "REPAIRTY", "repair_type", "repair_type;Repair Type ID",
                            "Description;Description");
             l.allowNew = always(true);
             l.second = true;
@@ -252,37 +229,37 @@ void frmDocument::ConnectFieldEditors()
     });
 
     // Costing.
-    add(fptTrade, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Primary Trade", "TR", "tr_id", "tr_id;Trade", "description;Description");
+    add(fptTrade, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Primary Trade", "TR", "tr_id", "tr_id;Trade", "description;Description");
         };
         d.onLeave = validate(fptTrade, "TR", "tr_id");
     });
-    add(fptDivision, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Division", "DV", "dv_id", "dv_id;Division Code", "name;Division Name");
+    add(fptDivision, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Division", "DV", "dv_id", "dv_id;Division Code", "name;Division Name");
         };
         d.onLeave = validate(fptDivision, "DV", "dv_id");
         d.always = [this]() { fptDepartment->SetText(QString()); };
     });
-    add(fptDepartment, [&](HeaderFieldDef& d) {
-        d.lookup = [this](HeaderLookup& l) {
-            l = twoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
+    add(fptDepartment, [&](CodeFieldDef& d) {
+        d.lookup = [this](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
             l.whereExt = [this]() {
                 return QStringLiteral("dv_id = '") + modZTQ::SqlEscape(fptDivision->Text()) + QStringLiteral("'");
             };
         };
         d.onLeave = validate(fptDepartment, "DP", "dp_id");
     });
-    add(fptAccountCode, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Account Code", "AC", "ac_id", "ac_id;Account Code", "description;Description");
+    add(fptAccountCode, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Account Code", "AC", "ac_id", "ac_id;Account Code", "description;Description");
         };
         d.onLeave = validate(fptAccountCode, "AC", "ac_id");
     });
-    add(fptVendor, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Vendor", "VN", "vn_id", "vn_id;Vendor", "company;Company");
+    add(fptVendor, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Vendor", "VN", "vn_id", "vn_id;Vendor", "company;Company");
             l.allowNew = always(true);
             l.second = true;
         };
@@ -291,9 +268,9 @@ void frmDocument::ConnectFieldEditors()
     add(fptPO, nullptr);
 
     // Linkages.
-    add(fptWO, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
+    add(fptWO, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
                            "description;Work Order Description");
         };
         // A number beyond the 32-bit range is emptied before anything converts it.
@@ -308,9 +285,9 @@ void frmDocument::ConnectFieldEditors()
         };
         d.afterDialog = enforceRules;
     });
-    add(fptProject, [&](HeaderFieldDef& d) {
-        d.lookup = [](HeaderLookup& l) {
-            l = twoColumns("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
+    add(fptProject, [&](CodeFieldDef& d) {
+        d.lookup = [](CodeLookup& l) {
+            l = CodeLookup::TwoColumns("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
                            "description;Project Description");
         };
         d.onLeave = validate(fptProject, "PROJECT", "project_id");

@@ -7,12 +7,12 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinSchema.h"
-#include "shell/frmLookup.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
-#include "workrequest/HeaderFields.h"
 #include "workrequest/frmDocument.h"
 
 #include <QLineEdit>
@@ -98,7 +98,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        HeaderFieldEditors::SetLookupShow({});
+        CodeFieldEditors::SetLookupShow({});
         modTavrin::ResetLookupGlobals();
         dbsupport::closeAll();
     }
@@ -190,7 +190,7 @@ private slots:
             setText(w, it.key(), it.value());
         w.bFormDirty = false;
         QString settings;
-        HeaderFieldEditors::SetLookupShow([&](frmLookup& d) {
+        CodeFieldEditors::SetLookupShow([&](frmLookup& d) {
             settings = QStringList{d.windowTitle(), d.sMode, d.sTable, d.sKey, d.sWhereExt, d.sBl, d.sFl,
                                    " " + flags(d)}
                            .join("|");
@@ -239,14 +239,14 @@ private slots:
         w.sStatus = "AA";
         auto* status = qobject_cast<fpText*>(field(w, "fptStatus"));
         // The status lookup: a choice changes the code, the field shows its description.
-        HeaderFieldEditors::SetLookupShow([](frmLookup& d) {
+        CodeFieldEditors::SetLookupShow([](frmLookup& d) {
             d.bCancel = false;
             d.sReturn = "NOSUCH";
         });
         emit status->LookupClick();
         QCOMPARE(w.sStatus, QString("NOSUCH"));
         QCOMPARE(status->Text(), QString());   // not cached: empty, the code kept
-        HeaderFieldEditors::SetLookupShow([](frmLookup& d) { d.bCancel = true; });
+        CodeFieldEditors::SetLookupShow([](frmLookup& d) { d.bCancel = true; });
         w.sStatus = "AA";
         emit status->LookupClick();
         QCOMPARE(status->Text(), described);

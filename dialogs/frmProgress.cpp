@@ -1,4 +1,4 @@
-#include "shell/frmProgress.h"
+#include "dialogs/frmProgress.h"
 
 #include "core/MainWindowLink.h"
 #include "core/modTavrin.h"

@@ -1,4 +1,4 @@
-#include "shell/frmNotify.h"
+#include "dialogs/frmNotify.h"
 
 #include "core/MainWindowLink.h"
 #include "core/modTavrinOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/frmLookupNew.h"
+#include "dialogs/frmLookupNew.h"
 
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"

@@ -1,6 +1,6 @@
 // The web-request notice: its texts, the reminder choices, and the interval
 // each way of closing it leaves in giRemindMinutes.
-#include "shell/frmNotify.h"
+#include "dialogs/frmNotify.h"
 
 #include "core/modTavrinOptions.h"
 

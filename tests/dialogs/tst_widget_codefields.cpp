@@ -1,15 +1,15 @@
-// The rules every header field follows, run on plain fields: what marks the
+// The rules every code field of a table follows, run on plain fields: what marks the
 // window changed, the order of the steps around a lookup, Enter, and leaving
 // a field while its lookup is up.
-#include "shell/frmLookup.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
-#include "workrequest/HeaderFields.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <QtTest>
 
-class tst_HeaderFields : public QObject {
+class tst_CodeFields : public QObject {
     Q_OBJECT
 
     QWidget window;
@@ -17,11 +17,11 @@ class tst_HeaderFields : public QObject {
     bool dirty = false;
     QStringList steps;
 
-    HeaderFieldDef logged(fpText* f)
+    CodeFieldDef logged(fpText* f)
     {
-        HeaderFieldDef d;
+        CodeFieldDef d;
         d.field = f;
-        d.lookup = [](HeaderLookup& l) {
+        d.lookup = [](CodeLookup& l) {
             l.title = "Select Building";
             l.table = "BL";
             l.key = "bl_id";
@@ -45,7 +45,7 @@ private slots:
         inLookup = dirty = false;
         steps.clear();
     }
-    void cleanup() { HeaderFieldEditors::SetLookupShow({}); }
+    void cleanup() { CodeFieldEditors::SetLookupShow({}); }
 
     void lookupOrder_data()
     {
@@ -62,12 +62,12 @@ private slots:
         QFETCH(bool, cancel);
         fpText f(&window);
         f.SetText("OLD");
-        HeaderFieldEditors ed(inLookup, dirty, &window);
-        const HeaderFieldDef d = logged(&f);
+        CodeFieldEditors ed(inLookup, dirty, &window);
+        const CodeFieldDef d = logged(&f);
         ed.Add(d);
         dirty = false;
         QStringList settings;
-        HeaderFieldEditors::SetLookupShow([&](frmLookup& dlg) {
+        CodeFieldEditors::SetLookupShow([&](frmLookup& dlg) {
             settings << dlg.windowTitle() << dlg.sMode << dlg.sTable << dlg.sKey << dlg.sDesc << dlg.sDesc2
                      << dlg.sWhereExt << QString::number(dlg.bEnabledNew) << QString::number(dlg.bEnable2nd)
                      << QString::number(dlg.bFMContactsFirst) << QString::number(inLookup);
@@ -89,10 +89,10 @@ private slots:
     void freshDialogEachTime()
     {
         fpText f(&window);
-        HeaderFieldEditors ed(inLookup, dirty, &window);
+        CodeFieldEditors ed(inLookup, dirty, &window);
         ed.Add(logged(&f));
         QStringList seen;
-        HeaderFieldEditors::SetLookupShow([&](frmLookup& dlg) {
+        CodeFieldEditors::SetLookupShow([&](frmLookup& dlg) {
             seen << dlg.sWhere + "|" + dlg.sReturn;
             dlg.sWhere = "typed";
             dlg.sReturn = "A";
@@ -105,9 +105,9 @@ private slots:
     void enterAndLeave()
     {
         fpText f(&window), g(&window);
-        HeaderFieldEditors ed(inLookup, dirty, &window);
+        CodeFieldEditors ed(inLookup, dirty, &window);
         ed.Add(logged(&f));
-        HeaderFieldDef always = logged(&g);
+        CodeFieldDef always = logged(&g);
         always.leaveDuringLookup = true;
         always.beforeLeave = [this] { steps << "range"; };
         ed.Add(always);
@@ -130,11 +130,11 @@ private slots:
     void changeMarksDirty()
     {
         fpText f(&window), quiet(&window);
-        HeaderFieldEditors ed(inLookup, dirty, &window);
-        HeaderFieldDef d;
+        CodeFieldEditors ed(inLookup, dirty, &window);
+        CodeFieldDef d;
         d.field = &f;
         ed.Add(d);
-        HeaderFieldDef q;
+        CodeFieldDef q;
         q.field = &quiet;
         q.marksDirty = false;
         ed.Add(q);
@@ -145,5 +145,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_HeaderFields)
-#include "tst_widget_headerfields.moc"
+QTEST_MAIN(tst_CodeFields)
+#include "tst_widget_codefields.moc"

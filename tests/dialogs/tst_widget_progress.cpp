@@ -1,6 +1,6 @@
 // The progress dialog: its make-up, Stop by button, Esc and close box, the
 // caller's loop that sees the stop flag, and the arrow pointer over it.
-#include "shell/frmProgress.h"
+#include "dialogs/frmProgress.h"
 
 #include "core/modTavrin.h"
 #include "platform/ui.h"

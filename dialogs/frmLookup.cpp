@@ -1,13 +1,13 @@
-#include "shell/frmLookup.h"
+#include "dialogs/frmLookup.h"
 
 #include "core/Dialect.h"
 
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmLookupNew.h"
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
-#include "shell/frmLookupNew.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>

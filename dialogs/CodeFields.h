@@ -1,8 +1,8 @@
 #pragma once
-// The header fields of the work request window as one table: for each field
-// its lookup (title, list, options), its Enter and leave actions and the
-// steps that follow a lookup. HeaderFieldEditors runs the table by the rules
-// every header field shares:
+// The code fields of a window or dialog as one table: for each field its
+// lookup (title, list, options), its Enter and leave actions and the steps
+// that follow a lookup. CodeFieldEditors runs the table by the rules every
+// code field shares:
 //   1. any change of the text marks the window changed;
 //   2. the lookup button opens a fresh lookup dialog with the field's title
 //      and list, writes the choice back unless it was cancelled, runs the
@@ -24,7 +24,8 @@ class fpField;
 class fpText;
 class frmLookup;
 
-struct HeaderLookup {
+// What a lookup lists: the dialog's caption, mode and the members of the mode.
+struct CodeLookup {
     QString title;
     QString mode = QStringLiteral("2");  // "2" a two-column list, "F" floors, "R" rooms
     QString table;
@@ -38,12 +39,23 @@ struct HeaderLookup {
     std::function<QString()> whereExt;   // the list's extra condition; null: none
     std::function<QString()> building;   // "F", "R"
     std::function<QString()> floor;      // "R"
+
+    // Sets a lookup dialog up for this list (the functions are asked now).
+    void ApplyTo(frmLookup& dlg) const;
+
+    // A two-column list of one table.
+    static CodeLookup TwoColumns(const char* title, const char* table, const char* key, const char* desc,
+                                 const char* desc2);
+    // The lists several windows share.
+    static CodeLookup Employees();       // "Select Employee": New on, fm contacts first
+    static CodeLookup Craftspersons();   // "Select CraftsPerson"
+    static CodeLookup Priorities();      // "Select Priority Code"
 };
 
-struct HeaderFieldDef {
+struct CodeFieldDef {
     fpField* field = nullptr;
     // Null when the field has no lookup button.
-    std::function<void(HeaderLookup&)> lookup;
+    std::function<void(CodeLookup&)> lookup;
     // Writes the choice into the field(s); null: the field's text becomes sReturn.
     std::function<void(const frmLookup&)> writeBack;
     std::function<void()> afterChoice;    // after a choice only
@@ -60,18 +72,29 @@ struct HeaderFieldDef {
 };
 
 // A child of the window whose fields it runs; its connections end with it.
-class HeaderFieldEditors : public QObject {
+class CodeFieldEditors : public QObject {
 public:
     // The window's lookup flag and dirty flag, both owned by the window, which
     // is also the parent of the lookup dialogs.
-    HeaderFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
+    CodeFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
+    // The same for a window that keeps a lookup flag and no dirty flag, and
+    // for one that keeps neither: the editors keep what the window does not.
+    CodeFieldEditors(bool& bInLookup, QWidget* window);
+    explicit CodeFieldEditors(QWidget* window);
+
+    // The lookup flag: up while a lookup of one of the fields runs.
+    bool InLookup() const { return m_inLookup; }
+    // The dirty flag: set by rule 1.
+    bool Changed() const { return m_dirty; }
 
     // Connects the field's events by the rules above.
-    void Add(const HeaderFieldDef& def);
+    void Add(const CodeFieldDef& def);
 
     // Runs the lookup of the field as its button does (tests, and fields whose
     // button is pressed through other means).
-    void RunLookup(const HeaderFieldDef& def);
+    void RunLookup(const CodeFieldDef& def);
+    // The same for a field added before; false when it has no lookup.
+    bool RunLookup(const fpField* field);
 
     // How a prepared lookup dialog is shown; by default exec(). Tests put an
     // answer in its place; an empty function restores the default.
@@ -83,10 +106,15 @@ public:
     // left alone.
     static void ValidateField(fpText* field, const QString& sTable, const QString& sKey,
                               const QString& sType = QString());
+    // ValidateField as an action (an Enter or leave action of the table).
+    static std::function<void()> Validator(fpText* field, const char* table, const char* key,
+                                           const char* type = "");
 
 private:
+    bool m_ownInLookup = false;
+    bool m_ownDirty = false;
     bool& m_inLookup;
     bool& m_dirty;
     QWidget* m_parent;
-    QVector<HeaderFieldDef> m_defs;
+    QVector<CodeFieldDef> m_defs;
 };
