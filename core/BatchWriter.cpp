@@ -1,5 +1,6 @@
 #include "core/BatchWriter.h"
 
+#include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
@@ -8,7 +9,7 @@
 #include <QProgressBar>
 
 BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows)
-    : m_defer(gsDbEngine == QLatin1String("PGSQL")), m_bar(bar), m_rows(rows)
+    : m_defer(CurrentDialect().sendsManyStatements()), m_bar(bar), m_rows(rows)
 {
     if (m_bar)
         m_shown = m_bar->value();

@@ -2,6 +2,7 @@
 
 #include "core/BatchWriter.h"
 #include "core/clsDB.h"
+#include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQSql.h"
@@ -131,12 +132,12 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
 
 namespace {
 
-// The engines whose date and time columns read back exactly as text: there a
-// part line is found again by its stored key values, whatever fractions of a
-// second or missing seconds they hold.
+// Where date and time columns read back exactly as text, a part line is found
+// again by its stored key values, whatever fractions of a second or missing
+// seconds they hold.
 bool keyAsStored()
 {
-    return gsDbEngine == QLatin1String("SQLITE") || gsDbEngine == QLatin1String("PGSQL");
+    return CurrentDialect().readsKeysAsStored();
 }
 
 } // namespace

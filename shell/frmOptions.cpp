@@ -1,6 +1,7 @@
 #include "shell/frmOptions.h"
 
 #include "core/CommandTable.h"
+#include "core/Dialect.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modRegfunctions.h"
@@ -586,7 +587,7 @@ void frmOptions::reportOptions()
     txtCRPath->setEnabled(custom);
     txtCRPath->setBackgroundRole(custom ? QPalette::Base : QPalette::Button);
     lblCRPath->setEnabled(true);
-    lblOracle->setText(custom && gsDbEngine == QLatin1String("ORACLE")
+    lblOracle->setText(custom && CurrentDialect().family() == Dialect::Family::Oracle
                            ? QStringLiteral("Be sure to choose an Oracle compatible fixed format file.")
                            : QString());
 }
@@ -1003,7 +1004,7 @@ qint32 frmOptions::PopulateStock(const QString& location, QString& error)
         }
         return 1;
     };
-    const bool server = gsDbEngine == QLatin1String("PGSQL");
+    const bool server = CurrentDialect().sendsManyStatements();
     int outcome = server ? write(true) : 0;
     if (outcome == 0)
         outcome = write(false);
