@@ -16,6 +16,7 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "core/modTavrinSchema.h"
 #include "platform/regional.h"
 #include "reports/frmPrintWO.h"
 #include "tests/support/FixtureDb.h"
@@ -347,6 +348,7 @@ void runEngine(testsupport::DbEngine engine)
     giOptPrintNotes = 1;
     giOptPrintCFNotes = 1;
     gsOptSig1 = "Signed: ____________";
+    gsEqUseField = "use1";
     giPrintWO = 1;
     giPrintAttach = 1;
 
