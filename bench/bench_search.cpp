@@ -202,7 +202,7 @@ QList<QStringList> ourRows()
 {
     QList<QStringList> rows;
     for (qint32 r = 1; r <= glResultCount; ++r)
-        rows << gaResults[r].vValues.mid(1);
+        rows << gaResults.at(r).vValues.mid(1);
     return rows;
 }
 
