@@ -1,6 +1,7 @@
 #include "shell/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpLink.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -46,6 +47,9 @@ const WindowPage kWindows[] = {
     {"frmEmail", "email-messages.html"},
     {"frmEmailSMTP", "email-compose.html"},
     {"frmAddEmailDialog", "email-compose.html"},
+    {"frmRouterConfig", "routing-rules.html"},
+    {"frmWizRouter", "routing-rules.html"},
+    {"frmEmailFull", "routing-rules.html"},
     {"frmPrintDialog", "printing.html"},
     {"frmPrintWO", "printing.html"},
     {"frmAbout", "about.html"},
@@ -148,6 +152,7 @@ void RegisterHelpCommands(CommandTable& table)
 
 void InstallF1Help()
 {
+    HelpLink::SetContextOpener(&mpHelpContext);
     static F1Filter* filter = nullptr;
     if (filter || !qApp)
         return;
