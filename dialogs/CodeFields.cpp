@@ -28,6 +28,11 @@ CodeFieldEditors::CodeFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* w
 {
 }
 
+CodeFieldEditors::CodeFieldEditors(bool& bInLookup, QWidget* window)
+    : QObject(window), m_inLookup(bInLookup), m_dirty(m_ownDirty), m_parent(window)
+{
+}
+
 CodeFieldEditors::CodeFieldEditors(QWidget* window)
     : QObject(window), m_inLookup(m_ownInLookup), m_dirty(m_ownDirty), m_parent(window)
 {
@@ -47,6 +52,14 @@ void CodeFieldEditors::ValidateField(fpText* field, const QString& sTable, const
     modTavrin::ValidateCodeField(text, sTable, sKey, sType);
     if (text.isEmpty())
         field->SetText(QString());
+}
+
+std::function<void()> CodeFieldEditors::Validator(fpText* field, const char* table, const char* key,
+                                                  const char* type)
+{
+    return [field, table, key, type]() {
+        ValidateField(field, QString::fromUtf8(table), QString::fromUtf8(key), QString::fromUtf8(type));
+    };
 }
 
 void CodeFieldEditors::Add(const CodeFieldDef& def)
@@ -83,21 +96,7 @@ void CodeFieldEditors::RunLookup(const CodeFieldDef& def)
         def.lookup(l);
         // A fresh dialog each time: nothing of an earlier lookup carries over.
         auto dlg = std::make_unique<frmLookup>(m_parent);
-        dlg->setWindowTitle(l.title);
-        dlg->sMode = l.mode;
-        dlg->sTable = l.table;
-        dlg->sKey = l.key;
-        dlg->sDesc = l.desc;
-        dlg->sDesc2 = l.desc2;
-        dlg->bFMContactsFirst = l.contactsFirst;
-        dlg->bEnabledNew = l.allowNew && l.allowNew();
-        dlg->bEnable2nd = dlg->bEnabledNew && l.second;
-        if (l.whereExt)
-            dlg->sWhereExt = l.whereExt();
-        if (l.building)
-            dlg->sBl = l.building();
-        if (l.floor)
-            dlg->sFl = l.floor();
+        l.ApplyTo(*dlg);
         if (lookupShow())
             lookupShow()(*dlg);
         else
@@ -115,4 +114,67 @@ void CodeFieldEditors::RunLookup(const CodeFieldDef& def)
     }
     if (def.afterDialog)
         def.afterDialog();
+}
+
+bool CodeFieldEditors::RunLookup(const fpField* field)
+{
+    for (const CodeFieldDef& def : std::as_const(m_defs)) {
+        if (def.field == field && def.lookup) {
+            // A copy: the steps may add fields.
+            const CodeFieldDef d = def;
+            RunLookup(d);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CodeLookup::ApplyTo(frmLookup& dlg) const
+{
+    dlg.setWindowTitle(title);
+    dlg.sMode = mode;
+    dlg.sTable = table;
+    dlg.sKey = key;
+    dlg.sDesc = desc;
+    dlg.sDesc2 = desc2;
+    dlg.bFMContactsFirst = contactsFirst;
+    dlg.bEnabledNew = allowNew && allowNew();
+    dlg.bEnable2nd = dlg.bEnabledNew && second;
+    if (whereExt)
+        dlg.sWhereExt = whereExt();
+    if (building)
+        dlg.sBl = building();
+    if (floor)
+        dlg.sFl = floor();
+}
+
+CodeLookup CodeLookup::TwoColumns(const char* title, const char* table, const char* key, const char* desc,
+                                  const char* desc2)
+{
+    CodeLookup l;
+    l.title = QString::fromUtf8(title);
+    l.table = QString::fromUtf8(table);
+    l.key = QString::fromUtf8(key);
+    l.desc = QString::fromUtf8(desc);
+    l.desc2 = QString::fromUtf8(desc2);
+    return l;
+}
+
+CodeLookup CodeLookup::Employees()
+{
+    CodeLookup l = TwoColumns("Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard");
+    l.allowNew = [] { return true; };
+    l.contactsFirst = true;
+    return l;
+}
+
+CodeLookup CodeLookup::Craftspersons()
+{
+    return TwoColumns("Select CraftsPerson", "CF", "cf_id", "cf_id;CraftsPerson Code", "name;CraftsPerson Name");
+}
+
+CodeLookup CodeLookup::Priorities()
+{
+    return TwoColumns("Select Priority Code", "TVN_PRIORITY", "priority_id", "priority_id;Priority Code",
+                      "description;Description");
 }

@@ -24,6 +24,7 @@ class fpField;
 class fpText;
 class frmLookup;
 
+// What a lookup lists: the dialog's caption, mode and the members of the mode.
 struct CodeLookup {
     QString title;
     QString mode = QStringLiteral("2");  // "2" a two-column list, "F" floors, "R" rooms
@@ -38,6 +39,17 @@ struct CodeLookup {
     std::function<QString()> whereExt;   // the list's extra condition; null: none
     std::function<QString()> building;   // "F", "R"
     std::function<QString()> floor;      // "R"
+
+    // Sets a lookup dialog up for this list (the functions are asked now).
+    void ApplyTo(frmLookup& dlg) const;
+
+    // A two-column list of one table.
+    static CodeLookup TwoColumns(const char* title, const char* table, const char* key, const char* desc,
+                                 const char* desc2);
+    // The lists several windows share.
+    static CodeLookup Employees();       // "Select Employee": New on, fm contacts first
+    static CodeLookup Craftspersons();   // "Select CraftsPerson"
+    static CodeLookup Priorities();      // "Select Priority Code"
 };
 
 struct CodeFieldDef {
@@ -65,7 +77,9 @@ public:
     // The window's lookup flag and dirty flag, both owned by the window, which
     // is also the parent of the lookup dialogs.
     CodeFieldEditors(bool& bInLookup, bool& bFormDirty, QWidget* window);
-    // The same for a window that keeps neither flag: the editors keep their own.
+    // The same for a window that keeps a lookup flag and no dirty flag, and
+    // for one that keeps neither: the editors keep what the window does not.
+    CodeFieldEditors(bool& bInLookup, QWidget* window);
     explicit CodeFieldEditors(QWidget* window);
 
     // The lookup flag: up while a lookup of one of the fields runs.
@@ -79,6 +93,8 @@ public:
     // Runs the lookup of the field as its button does (tests, and fields whose
     // button is pressed through other means).
     void RunLookup(const CodeFieldDef& def);
+    // The same for a field added before; false when it has no lookup.
+    bool RunLookup(const fpField* field);
 
     // How a prepared lookup dialog is shown; by default exec(). Tests put an
     // answer in its place; an empty function restores the default.
@@ -90,6 +106,9 @@ public:
     // left alone.
     static void ValidateField(fpText* field, const QString& sTable, const QString& sKey,
                               const QString& sType = QString());
+    // ValidateField as an action (an Enter or leave action of the table).
+    static std::function<void()> Validator(fpText* field, const char* table, const char* key,
+                                           const char* type = "");
 
 private:
     bool m_ownInLookup = false;

@@ -5,7 +5,7 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "search/frmSearch.h"
 #include "widgets/InputFields.h"
 
@@ -85,10 +85,24 @@ frmRange::frmRange(QWidget* parent)
     ng->addWidget(fptNumFrom, 0, 1);
     ng->addWidget(new QLabel(QStringLiteral("To:"), fraNum), 1, 0);
     ng->addWidget(fptNumTo, 1, 1);
+    auto* numbers = new CodeFieldEditors(this);
     for (fpText* f : {fptNumFrom, fptNumTo}) {
         f->SetButtonStyle(fpField::LookupButton);
-        connect(f, &fpField::LookupClick, this, [this, f]() { NumLookup(f); });
-        connect(f, &fpField::LostFocus, this, [this]() { ValidateRanges(); });
+        CodeFieldDef d;
+        d.field = f;
+        d.marksDirty = false;
+        // Requests or orders, as the option buttons say when the button is pressed.
+        d.lookup = [this](CodeLookup& l) {
+            l = iNumType != 0 ? CodeLookup::TwoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
+                                                       "description;Work Order Description")
+                              : CodeLookup::TwoColumns("Select Work Request", "WR", "wr_id",
+                                                       "wr_id;Work Request Code",
+                                                       "description;Work Request Description");
+        };
+        d.always = [this]() { Form_Activate(); };
+        d.onLeave = [this]() { ValidateRanges(); };
+        d.leaveDuringLookup = true;
+        numbers->Add(d);
     }
     for (fpDateTime* f : {fpdFrom, fpdTo})
         connect(f, &fpField::LostFocus, this, [this]() { ValidateRanges(); });
@@ -190,23 +204,6 @@ void frmRange::optNum_Click(int index)
     iNumType = qint16(index);
     fptNumFrom->SetText(QString());
     fptNumTo->SetText(QString());
-}
-
-void frmRange::NumLookup(fpText* field)
-{
-    const bool orders = iNumType != 0;
-    frmLookup dlg(this);
-    dlg.setWindowTitle(orders ? QStringLiteral("Select Work Order") : QStringLiteral("Select Work Request"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = orders ? QStringLiteral("WO") : QStringLiteral("WR");
-    dlg.sKey = orders ? QStringLiteral("wo_id") : QStringLiteral("wr_id");
-    dlg.sDesc = orders ? QStringLiteral("wo_id;Work Order Code") : QStringLiteral("wr_id;Work Request Code");
-    dlg.sDesc2 = orders ? QStringLiteral("description;Work Order Description")
-                        : QStringLiteral("description;Work Request Description");
-    dlg.exec();
-    if (!dlg.bCancel)
-        field->SetText(dlg.sReturn);
-    Form_Activate();
 }
 
 void frmRange::cmdOpen_Click()

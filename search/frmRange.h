@@ -51,7 +51,6 @@ public:
     void ValidateRanges();
     void optDate_Click(int index);
     void optNum_Click(int index);
-    void NumLookup(fpText* field);
     void cmdOpen_Click();
     void cmdCancel_Click();
     void cmdClear_Click();

@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modZTQ.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "platform/ui.h"
 #include "platform/regional.h"
@@ -540,15 +541,7 @@ void frmSearch::cmdBrowsePri_Click()
     bInLookup = true;
     {
         frmLookup dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Select Priority Code"));
-        dlg.sMode = QStringLiteral("2");
-        dlg.sTable = QStringLiteral("TVN_PRIORITY");
-        dlg.sKey = QStringLiteral("priority_id");
-        dlg.sDesc = QStringLiteral("priority_id;Priority Code");
-        dlg.sDesc2 = QStringLiteral("description;Description");
-        dlg.bEnabledNew = false;
-        dlg.bEnable2nd = false;
-        dlg.bFMContactsFirst = false;
+        CodeLookup::Priorities().ApplyTo(dlg);
         dlg.exec();
         platform::yield();
         if (!self)

@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "platform/ui.h"
 #include "search/WorkViewStrings.h"
@@ -100,7 +101,8 @@ QString numberFieldText(const QString& typed)
     return t;
 }
 
-void criteriaLookup(frmSearch& w, const CriteriaRule& rule);
+CodeLookup criteriaLookup(frmSearch& w, const CriteriaRule& rule);
+void criteriaChoice(frmSearch& w, const CriteriaRule& rule, const frmLookup& dlg);
 void criteriaCheck(frmSearch& w, const CriteriaRule& rule, bool leaving);
 void priorityStep(frmSearch& w, int button);
 
@@ -108,20 +110,31 @@ void priorityStep(frmSearch& w, int button);
 
 void frmSearch::ConnectCriteriaFields()
 {
+    auto* editors = new CodeFieldEditors(bInLookup, this);
     for (const CriteriaRule& rule : kRules) {
-        fpText* field = this->*rule.field;
         const CriteriaRule* s = &rule;
-        if (rule.title)
-            connect(field, &fpField::LookupClick, this, [this, s]() { criteriaLookup(*this, *s); });
+        CodeFieldDef d;
+        d.field = this->*rule.field;
+        d.marksDirty = false;
+        if (rule.title) {
+            d.lookup = [this, s](CodeLookup& l) { l = criteriaLookup(*this, *s); };
+            d.writeBack = [this, s](const frmLookup& dlg) { criteriaChoice(*this, *s, dlg); };
+            d.always = [this, s]() {
+                // The status field shows the description of the code in force, chosen or kept.
+                if (s->extra == Extra::Status)
+                    fptStatus->SetText(goStatusLookup ? goStatusLookup->FindDescription(sStatusCode) : QString());
+                if (s->extra == Extra::MaintDept)
+                    platform::yield();
+            };
+        }
         if (rule.onEnter)
-            connect(field, &fpField::KeyPress, this, [this, s](int& charCode) {
-                if (charCode != 13)
-                    return;
-                charCode = 0;
-                criteriaCheck(*this, *s, false);
-            });
-        if (rule.checkTable || rule.extra == Extra::Status)
-            connect(field, &fpField::LostFocus, this, [this, s]() { criteriaCheck(*this, *s, true); });
+            d.onEnter = [this, s]() { criteriaCheck(*this, *s, false); };
+        // The check itself knows what it does while a lookup is up.
+        if (rule.checkTable || rule.extra == Extra::Status) {
+            d.onLeave = [this, s]() { criteriaCheck(*this, *s, true); };
+            d.leaveDuringLookup = true;
+        }
+        editors->Add(d);
     }
     fptWR->SetDigitsOnly(true);
     fptWO->SetDigitsOnly(true);
@@ -141,74 +154,65 @@ void frmSearch::ConnectCriteriaFields()
 
 namespace {
 
-void criteriaLookup(frmSearch& w, const CriteriaRule& rule)
+CodeLookup criteriaLookup(frmSearch& w, const CriteriaRule& rule)
 {
-    fpText* field = w.*rule.field;
-    w.bInLookup = true;
-    {
-        frmLookup dlg(&w);
-        dlg.setWindowTitle(text(rule.title));
-        switch (rule.extra) {
-        case Extra::Floor:
-            dlg.sMode = QStringLiteral("F");
-            dlg.sBl = w.fptBldg->Text();
-            break;
-        case Extra::Room:
-            dlg.sMode = QStringLiteral("R");
-            dlg.sBl = w.fptBldg->Text();
-            dlg.sFl = w.fptFloor->Text();
-            break;
-        default:
-            dlg.sMode = QStringLiteral("2");
-            dlg.sTable = text(rule.table);
-            dlg.sKey = text(rule.key);
-            dlg.sDesc = text(rule.desc);
-            dlg.sDesc2 = text(rule.desc2);
-            break;
-        }
-        if (rule.extra == Extra::BySite && !w.fptSite->Text().isEmpty())
-            dlg.sWhereExt = QStringLiteral(" site_id = '") + modZTQ::SqlEscape(w.fptSite->Text()) + QLatin1Char('\'');
-        if (rule.extra == Extra::Employee) {
-            dlg.bEnabledNew = true;
-            dlg.bEnable2nd = false;
-            dlg.bFMContactsFirst = true;
-        }
-        if (rule.extra == Extra::MaintDept) {
-            dlg.bEnabledNew = true;
-            dlg.bEnable2nd = true;
-            dlg.bFMContactsFirst = false;
-        }
-        if (rule.extra == Extra::Equipment)
-            dlg.sWhereExt = gsEqDeptFilter;
-        dlg.exec();
-        if (rule.extra == Extra::MaintDept)
-            platform::yield();
-        if (!dlg.bCancel) {
-            switch (rule.extra) {
-            case Extra::Floor:
-                w.fptFloor->SetText(dlg.sReturn_fl);
-                w.fptBldg->SetText(dlg.sReturn_bl);
-                break;
-            case Extra::Room:
-                w.fptRoom->SetText(dlg.sReturn_rm);
-                w.fptFloor->SetText(dlg.sReturn_fl);
-                w.fptBldg->SetText(dlg.sReturn_bl);
-                break;
-            case Extra::Status:
-                w.sStatusCode = dlg.sReturn;
-                break;
-            default:
-                field->SetText(dlg.sReturn);
-                break;
-            }
-        }
-        // The status field shows the description of the code in force, chosen or kept.
-        if (rule.extra == Extra::Status)
-            w.fptStatus->SetText(goStatusLookup ? goStatusLookup->FindDescription(w.sStatusCode) : QString());
-        if (rule.extra == Extra::MaintDept)
-            platform::yield();
+    CodeLookup l;
+    l.title = text(rule.title);
+    switch (rule.extra) {
+    case Extra::Floor:
+        l.mode = QStringLiteral("F");
+        l.building = [&w]() { return w.fptBldg->Text(); };
+        break;
+    case Extra::Room:
+        l.mode = QStringLiteral("R");
+        l.building = [&w]() { return w.fptBldg->Text(); };
+        l.floor = [&w]() { return w.fptFloor->Text(); };
+        break;
+    default:
+        l.table = text(rule.table);
+        l.key = text(rule.key);
+        l.desc = text(rule.desc);
+        l.desc2 = text(rule.desc2);
+        break;
     }
-    w.bInLookup = false;
+    if (rule.extra == Extra::BySite && !w.fptSite->Text().isEmpty()) {
+        const QString site = QStringLiteral(" site_id = '") + modZTQ::SqlEscape(w.fptSite->Text()) + QLatin1Char('\'');
+        l.whereExt = [site]() { return site; };
+    }
+    if (rule.extra == Extra::Employee) {
+        l.allowNew = [] { return true; };
+        l.contactsFirst = true;
+    }
+    if (rule.extra == Extra::MaintDept) {
+        l.allowNew = [] { return true; };
+        l.second = true;
+    }
+    if (rule.extra == Extra::Equipment)
+        l.whereExt = [] { return gsEqDeptFilter; };
+    return l;
+}
+
+void criteriaChoice(frmSearch& w, const CriteriaRule& rule, const frmLookup& dlg)
+{
+    if (rule.extra == Extra::MaintDept)
+        platform::yield();
+    switch (rule.extra) {
+    case Extra::Floor:
+        w.fptFloor->SetText(dlg.sReturn_fl);
+        w.fptBldg->SetText(dlg.sReturn_bl);
+        break;
+    case Extra::Room:
+        w.fptRoom->SetText(dlg.sReturn_rm);
+        w.fptFloor->SetText(dlg.sReturn_fl);
+        w.fptBldg->SetText(dlg.sReturn_bl);
+        break;
+    case Extra::Status:
+        w.sStatusCode = dlg.sReturn;
+        break;
+    default:
+        (w.*rule.field)->SetText(dlg.sReturn);
+        break;
+    }
 }
 
 void criteriaCheck(frmSearch& w, const CriteriaRule& rule, bool leaving)

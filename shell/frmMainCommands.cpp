@@ -6,6 +6,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "mail/modEmail.h"
 #include "search/frmSearch.h"
@@ -22,12 +23,9 @@ void frmMain::mpProblemType()
         return;
     QPlainTextEdit* desc = child->DescBox();   // a window without one ends the command
     frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Add Problem Type Description Code"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("probtype");
-    dlg.sKey = QStringLiteral("prob_type");
-    dlg.sDesc = QStringLiteral("prob_type;Problem Type");
-    dlg.sDesc2 = QStringLiteral("description;Description");
+    CodeLookup::TwoColumns("Add Problem Type Description Code", "probtype", "prob_type", "prob_type;Problem Type",
+                           "description;Description")
+        .ApplyTo(dlg);
     dlg.exec();
     if (dlg.bCancel || !desc)
         return;

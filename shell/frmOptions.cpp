@@ -9,6 +9,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "mail/frmEmail.h"
 #include "mail/frmRouterConfig.h"
@@ -457,8 +458,18 @@ void frmOptions::buildTabs()
         grid->addWidget(fptCF, 1, 1);
         grid->addWidget(new QLabel(QStringLiteral("Pager E-Mail:"), o), 2, 0);
         grid->addWidget(fptEmail, 2, 1);
-        connect(fptCF, &fpField::LookupClick, this, &frmOptions::fptCF_LookupClick);
-        connect(fptCF, &fpField::LostFocus, this, &frmOptions::fptCF_LostFocus);
+        CodeFieldDef cf;
+        cf.field = fptCF;
+        cf.marksDirty = false;
+        cf.lookup = [](CodeLookup& l) { l = CodeLookup::Craftspersons(); };
+        cf.writeBack = [this](const frmLookup& dlg) {
+            fptCF->SetText(dlg.sReturn);
+            fptEmail->SetText(modTavrin::LookupFieldValue(QStringLiteral("cf"), QStringLiteral("cf_id"),
+                                                          QStringLiteral("tvn_pager"), dlg.sReturn, QString()));
+        };
+        cf.onLeave = [this]() { fptCF_LostFocus(); };
+        cf.leaveDuringLookup = true;
+        (new CodeFieldEditors(this))->Add(cf);
         auto* p = new QVBoxLayout(panel[10]);
         p->addWidget(r);
         p->addWidget(o);
@@ -683,23 +694,6 @@ void frmOptions::cmdRouter_Click()
     // The rule list reads and writes the rule files itself; nothing passes.
     frmRouterConfig dlg(this);
     dlg.exec();
-}
-
-void frmOptions::fptCF_LookupClick()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select CraftsPerson"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("CF");
-    dlg.sKey = QStringLiteral("cf_id");
-    dlg.sDesc = QStringLiteral("cf_id;CraftsPerson Code");
-    dlg.sDesc2 = QStringLiteral("name;CraftsPerson Name");
-    dlg.exec();
-    if (dlg.bCancel)
-        return;
-    fptCF->SetText(dlg.sReturn);
-    fptEmail->SetText(modTavrin::LookupFieldValue(QStringLiteral("cf"), QStringLiteral("cf_id"),
-                                                  QStringLiteral("tvn_pager"), dlg.sReturn, QString()));
 }
 
 void frmOptions::fptCF_LostFocus()

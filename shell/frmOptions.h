@@ -135,7 +135,6 @@ public:
     void cmdRouter_Click();
     void cmdBrowseSelect_Click();
     void cmdPopulate_Click();
-    void fptCF_LookupClick();
     void fptCF_LostFocus();
     void fptLoc_LostFocus();
     void EnableMultPartControls();

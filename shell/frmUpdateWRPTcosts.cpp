@@ -3,7 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 
@@ -63,8 +63,16 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     layout->addLayout(buttons);
     setFixedWidth(420);
     connect(chkAll, &QCheckBox::clicked, this, [this]() { chkAll_Click(); });
-    connect(fptWR, &fpField::LookupClick, this, [this]() { fptWR_ButtonHit(); });
-    connect(fptWR, &fpField::LostFocus, this, [this]() { fptWR_LostFocus(); });
+    CodeFieldDef wr;
+    wr.field = fptWR;
+    wr.marksDirty = false;
+    wr.lookup = [](CodeLookup& l) {
+        l = CodeLookup::TwoColumns("Select Request", "WR", "wr_id", "wr_id;Work Request Code",
+                                   "description;Work Request Description");
+    };
+    wr.onLeave = [this]() { fptWR_LostFocus(); };
+    wr.leaveDuringLookup = true;
+    (new CodeFieldEditors(this))->Add(wr);
     connect(cmdOK, &QPushButton::clicked, this, [this]() { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this]() { cmdCancel_Click(); });
     Form_Load();
@@ -81,20 +89,6 @@ void frmUpdateWRPTcosts::chkAll_Click()
     const bool single = !chkAll->isChecked();
     lblWR->setEnabled(single);
     fptWR->setEnabled(single);
-}
-
-void frmUpdateWRPTcosts::fptWR_ButtonHit()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select Request"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("WR");
-    dlg.sKey = QStringLiteral("wr_id");
-    dlg.sDesc = QStringLiteral("wr_id;Work Request Code");
-    dlg.sDesc2 = QStringLiteral("description;Work Request Description");
-    dlg.exec();
-    if (!dlg.bCancel)
-        fptWR->SetText(dlg.sReturn);
 }
 
 void frmUpdateWRPTcosts::fptWR_LostFocus()

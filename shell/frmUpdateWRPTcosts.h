@@ -30,7 +30,6 @@ public:
     // --- events ----------------------------------------------------------------
     void Form_Load();
     void chkAll_Click();
-    void fptWR_ButtonHit();
     // Leaving the field: an id above 2147483647 or of no request is emptied.
     void fptWR_LostFocus();
     void cmdOK_Click();

@@ -11,7 +11,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
@@ -99,17 +99,29 @@ frmAssignResources::frmAssignResources(QWidget* parent)
 
     connect(cmdProcess, &QPushButton::clicked, this, [this]() { cmdProcess_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this]() { cmdClose_Click(); });
-    connect(fptCF, &fpField::LookupClick, this, [this]() { fptCF_ButtonHit(); });
-    connect(fptCF, &fpField::KeyPress, this, [this](int& key) {
-        if (key == 13) {
-            key = 0;
-            fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
+    CodeFieldDef cf;
+    cf.field = fptCF;
+    cf.marksDirty = false;
+    cf.lookup = [](CodeLookup& l) { l = CodeLookup::Craftspersons(); };
+    // Chosen or not, Assign goes with a craftsperson in the field.
+    cf.always = [this]() {
+        if (!fptCF->Text().isEmpty()) {
+            lblStatus->setText(QStringLiteral("Click 'Assign' to assign this craftsperson to these work request(s)."));
+            cmdProcess->setEnabled(!m_running && m_refusal.isEmpty());
+        } else {
+            cmdProcess->setEnabled(false);
         }
-    });
-    connect(fptCF, &fpField::LostFocus, this, [this]() {
+        platform::yield();
+    };
+    cf.onEnter = [this]() {
+        fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
+    };
+    cf.onLeave = [this]() {
         if (!m_running)
             fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
-    });
+    };
+    cf.leaveDuringLookup = true;
+    (new CodeFieldEditors(this))->Add(cf);
 }
 
 frmAssignResources::~frmAssignResources()
@@ -247,27 +259,6 @@ bool frmAssignResources::AnyListedRequestOpen() const
         if (requestOpen(qint32(modZTQ::Val(spdWR->Text(1, i).mid(3)))))
             return true;
     return false;
-}
-
-void frmAssignResources::fptCF_ButtonHit()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select CraftsPerson"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("CF");
-    dlg.sKey = QStringLiteral("cf_id");
-    dlg.sDesc = QStringLiteral("cf_id;CraftsPerson Code");
-    dlg.sDesc2 = QStringLiteral("name;CraftsPerson Name");
-    dlg.exec();
-    if (!dlg.bCancel)
-        fptCF->SetText(dlg.sReturn);
-    if (!fptCF->Text().isEmpty()) {
-        lblStatus->setText(QStringLiteral("Click 'Assign' to assign this craftsperson to these work request(s)."));
-        cmdProcess->setEnabled(!m_running && m_refusal.isEmpty());
-    } else {
-        cmdProcess->setEnabled(false);
-    }
-    platform::yield();
 }
 
 void frmAssignResources::fptCF_Confirm(const QString& sReadyText)

@@ -63,7 +63,6 @@ public:
     void Form_Unload();
     void cmdProcess_Click();
     void cmdClose_Click();
-    void fptCF_ButtonHit();
     // Enter in the field and leaving it: an unknown code is emptied.
     void fptCF_Confirm(const QString& sReadyText);
 

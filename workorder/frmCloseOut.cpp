@@ -8,7 +8,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "search/SearchResults.h"
@@ -475,7 +475,11 @@ frmCloseOut::frmCloseOut(QWidget* parent)
     connect(cmdCloseOut, &QPushButton::clicked, this, [this]() { cmdCloseOut_Click(); });
     connect(cmdCompleteAll, &QPushButton::clicked, this, [this]() { cmdCompleteAll_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this]() { cmdClose_Click(); });
-    connect(fptCompletedBy, &fpField::LookupClick, this, [this]() { fptCompletedBy_ButtonHit(); });
+    CodeFieldDef completedBy;
+    completedBy.field = fptCompletedBy;
+    completedBy.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
+    completedBy.marksDirty = false;
+    (new CodeFieldEditors(this))->Add(completedBy);
     connect(spdWR, &SpreadGrid::Click, this, [this](int col, int row) { spdWR_Click(col, row); });
     connect(spdWR, &SpreadGrid::ColWidthChange, this, [this](int) {
         if (!m_loading)
@@ -754,23 +758,6 @@ void frmCloseOut::cmdClose_Click()
 {
     if (!m_running)
         Unload();
-}
-
-void frmCloseOut::fptCompletedBy_ButtonHit()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select Employee"));
-    dlg.bEnabledNew = true;
-    dlg.bEnable2nd = false;
-    dlg.bFMContactsFirst = true;
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("EM");
-    dlg.sKey = QStringLiteral("em_id");
-    dlg.sDesc = QStringLiteral("em_id;Employee Name");
-    dlg.sDesc2 = QStringLiteral("em_std;Employee Standard");
-    dlg.exec();
-    if (!dlg.bCancel)
-        fptCompletedBy->SetText(dlg.sReturn);
 }
 
 void frmCloseOut::spdWR_Click(int col, int row)

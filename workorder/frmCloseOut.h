@@ -162,7 +162,6 @@ public:
     void cmdCloseOut_Click();
     void cmdCompleteAll_Click();
     void cmdClose_Click();
-    void fptCompletedBy_ButtonHit();
     void spdWR_Click(int col, int row);
 
 protected:

@@ -9,7 +9,7 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "platform/mapisession.h"
 #include "platform/regional.h"
 #include "platform/ui.h"
@@ -319,18 +319,7 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
             txtDesc->moveCursor(QTextCursor::End);
         }
     });
-    for (fpText* f : {fptContact, fptAuthorized, fptPlanned, fptAccount, fptTrade, fptBldg, fptCompletedBy, fptProject}) {
-        connect(f, &fpField::Change, this, [this]() { bFormDirty = true; });
-        connect(f, &fpField::LookupClick, this, [this, f]() { RunLookup(f); });
-    }
-    for (fpText* f : {fptContact, fptAuthorized, fptPlanned, fptAccount, fptTrade, fptBldg})
-        connect(f, &fpField::LostFocus, this, [this, f]() { validateOnLeave(f); });
-    connect(fptBldg, &fpField::KeyPress, this, [this](int& ch) {
-        if (ch == 13) {
-            validateOnLeave(fptBldg);
-            ch = 0;
-        }
-    });
+    ConnectCodeFields();
     for (fpDateTime* f : {fpdRequested, fpdAssigned, fpdIssued, fpdCompleted})
         connect(f, &fpField::Change, this, [this]() { bFormDirty = true; });
     connect(fptPri, &fpField::Change, this, [this]() {
@@ -506,81 +495,60 @@ bool frmDocumentWO::ValidatePriority()
     return true;
 }
 
-void frmDocumentWO::validateOnLeave(fpText* f)
+void frmDocumentWO::ConnectCodeFields()
 {
-    if (m_inLookup)
-        return;
-    struct Check {
-        fpText* field;
-        const char* table;
-        const char* key;
+    m_fields = new CodeFieldEditors(m_inLookup, bFormDirty, this);
+    using Lookup = std::function<void(CodeLookup&)>;
+    const Lookup employees = [](CodeLookup& l) { l = CodeLookup::Employees(); };
+    auto list = [](const char* title, const char* table, const char* key, const char* desc,
+                   const char* desc2) -> Lookup {
+        return [=](CodeLookup& l) { l = CodeLookup::TwoColumns(title, table, key, desc, desc2); };
     };
-    const Check checks[] = {{fptContact, "em", "em_id"}, {fptAuthorized, "em", "em_id"}, {fptPlanned, "em", "em_id"},
-                            {fptAccount, "ac", "ac_id"}, {fptTrade, "tr", "tr_id"},      {fptBldg, "bl", "bl_id"}};
-    for (const Check& c : checks) {
-        if (c.field != f)
-            continue;
-        QString code = f->Text();
-        modTavrin::ValidateCodeField(code, QLatin1String(c.table), QLatin1String(c.key), QString());
-        if (code != f->Text())
-            f->SetText(code);
-        return;
-    }
+    // A field with its list and, when given, the table its typed code must be in.
+    auto field = [this](fpText* f, Lookup lookup, const char* table = nullptr, const char* key = nullptr) {
+        CodeFieldDef d;
+        d.field = f;
+        d.lookup = std::move(lookup);
+        if (table)
+            d.onLeave = CodeFieldEditors::Validator(f, table, key);
+        return d;
+    };
+    CodeFieldDef contact = field(fptContact, employees, "em", "em_id");
+    // Chosen or not, the contact stands in for empty people fields.
+    contact.afterDialog = [this]() {
+        if (fptAuthorized->Text().isEmpty())
+            fptAuthorized->SetText(fptContact->Text());
+        if (fptPlanned->Text().isEmpty())
+            fptPlanned->SetText(fptContact->Text());
+    };
+    CodeFieldDef building =
+        field(fptBldg, list("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name"), "bl", "bl_id");
+    building.onEnter = building.onLeave;
+    for (const CodeFieldDef& d : {
+             contact,
+             field(fptAuthorized, employees, "em", "em_id"),
+             field(fptPlanned, employees, "em", "em_id"),
+             field(fptAccount, list("Select Account", "AC", "ac_id", "ac_id;Account Code", "description;Description"),
+                   "ac", "ac_id"),
+             field(fptTrade, list("Select Trade Values", "TR", "tr_id", "tr_id;Trade Code", "description;Description"),
+                   "tr", "tr_id"),
+             building,
+             field(fptCompletedBy, employees),
+             field(fptProject, list("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
+                                    "description;Project Description")),
+         })
+        m_fields->Add(d);
 }
 
 void frmDocumentWO::RunLookup(fpText* f)
 {
-    struct Lookup {
-        fpText* field;
-        const char* caption;
-        const char* table;
-        const char* key;
-        const char* desc;
-        const char* desc2;
-        bool employees;
-    };
-    const Lookup lookups[] = {
-        {fptContact, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard", true},
-        {fptAuthorized, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard", true},
-        {fptPlanned, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard", true},
-        {fptCompletedBy, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard", true},
-        {fptAccount, "Select Account", "AC", "ac_id", "ac_id;Account Code", "description;Description", false},
-        {fptTrade, "Select Trade Values", "TR", "tr_id", "tr_id;Trade Code", "description;Description", false},
-        {fptBldg, "Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name", false},
-        {fptProject, "Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
-         "description;Project Description", false},
-        {fptPri, "Select Priority Code", "TVN_PRIORITY", "priority_id", "priority_id;Priority Code",
-         "description;Description", false},
-    };
-    for (const Lookup& l : lookups) {
-        if (l.field != f)
-            continue;
-        m_inLookup = true;
-        {
-            frmLookup dlg(this);
-            dlg.setWindowTitle(QLatin1String(l.caption));
-            dlg.sMode = QStringLiteral("2");
-            dlg.sTable = QLatin1String(l.table);
-            dlg.sKey = QLatin1String(l.key);
-            dlg.sDesc = QLatin1String(l.desc);
-            dlg.sDesc2 = QLatin1String(l.desc2);
-            dlg.bEnabledNew = l.employees;
-            dlg.bEnable2nd = false;
-            dlg.bFMContactsFirst = l.employees;
-            dlg.exec();
-            if (!dlg.bCancel)
-                f->SetText(dlg.sReturn);
-        }
-        m_inLookup = false;
-        if (f == fptContact) {
-            // Chosen or not, the contact stands in for empty people fields.
-            if (fptAuthorized->Text().isEmpty())
-                fptAuthorized->SetText(fptContact->Text());
-            if (fptPlanned->Text().isEmpty())
-                fptPlanned->SetText(fptContact->Text());
-        }
+    if (m_fields->RunLookup(f) || f != fptPri)
         return;
-    }
+    // The priority's list comes from the button beside its spin field.
+    CodeFieldDef pri;
+    pri.field = fptPri;
+    pri.lookup = [](CodeLookup& l) { l = CodeLookup::Priorities(); };
+    m_fields->RunLookup(pri);
 }
 
 frmDocumentWO::Record frmDocumentWO::shownRecord() const

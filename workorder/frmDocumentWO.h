@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class CodeFieldEditors;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -161,7 +162,8 @@ protected:
 private:
     Record shownRecord() const;
     void refreshPriorityLabel();
-    void validateOnLeave(fpText* field);
+    // The code fields' lookups, checks and dirty marks.
+    void ConnectCodeFields();
     void takeHandedValues();
     void writeIssueToEntry();
     void fillList(const QList<RequestRow>& rows);
@@ -173,6 +175,7 @@ private:
     QString m_statusText;
     QString m_highestPriority;
     bool m_inLookup = false;
+    CodeFieldEditors* m_fields = nullptr;
     bool m_holdingSize = false;
 };
 

@@ -6,7 +6,7 @@
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
-#include "dialogs/frmLookup.h"
+#include "dialogs/CodeFields.h"
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
 #include "core/clsLookup.h"
@@ -108,7 +108,13 @@ frmNewWR::frmNewWR(QWidget* parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(cmdCancel, row, 2, Qt::AlignRight);
     connect(cmdCancel, &QPushButton::clicked, this, [this]() { cmdCancel_Click(); });
-    connect(fptWO, &fpField::LookupClick, this, [this]() { fptWO_ButtonHit(); });
+    CodeFieldDef order;
+    order.field = fptWO;
+    order.lookup = [](CodeLookup& l) {
+        l = CodeLookup::TwoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order ID", "description;Description");
+    };
+    order.marksDirty = false;
+    (new CodeFieldEditors(this))->Add(order);
     setFixedWidth(modZTQ::TwipsToPixels(7200));
     Form_Load();
 }
@@ -151,20 +157,6 @@ void frmNewWR::Form_Activate()
     chkIssue->hide();
     chkCompleted->hide();
     frameSelectMode->show();
-}
-
-void frmNewWR::fptWO_ButtonHit()
-{
-    frmLookup dlg(this);
-    dlg.setWindowTitle(QStringLiteral("Select Work Order"));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QStringLiteral("WO");
-    dlg.sKey = QStringLiteral("wo_id");
-    dlg.sDesc = QStringLiteral("wo_id;Work Order ID");
-    dlg.sDesc2 = QStringLiteral("description;Description");
-    dlg.exec();
-    if (!dlg.bCancel)
-        fptWO->SetText(dlg.sReturn);
 }
 
 QString frmNewWR::CheckedOrder()

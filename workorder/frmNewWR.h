@@ -71,7 +71,6 @@ public:
     void Form_Activate();
     void cmdNew_Click(int index);
     void cmdCancel_Click();
-    void fptWO_ButtonHit();
 
 protected:
     void showEvent(QShowEvent* event) override;

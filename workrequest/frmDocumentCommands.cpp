@@ -11,6 +11,7 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "platform/ui.h"
 #include "shell/modMenusPrint.h"
@@ -179,15 +180,7 @@ void frmDocument::cmdBrowsePri_Click()
     bInLookup = true;
     {
         frmLookup dlg(this);
-        dlg.setWindowTitle(QStringLiteral("Select Priority Code"));
-        dlg.bEnabledNew = false;
-        dlg.bEnable2nd = false;
-        dlg.bFMContactsFirst = false;
-        dlg.sMode = QStringLiteral("2");
-        dlg.sTable = QStringLiteral("TVN_PRIORITY");
-        dlg.sKey = QStringLiteral("priority_id");
-        dlg.sDesc = QStringLiteral("priority_id;Priority Code");
-        dlg.sDesc2 = QStringLiteral("description;Description");
+        CodeLookup::Priorities().ApplyTo(dlg);
         dlg.exec();
         modTavrin::BringForward(this);
         platform::yield();

@@ -43,29 +43,9 @@ qint32 workOrderNumber(const QString& text)
     return qint32(qRound64(v));
 }
 
-CodeLookup twoColumns(const char* title, const char* table, const char* key, const char* desc,
-                        const char* desc2)
-{
-    CodeLookup l;
-    l.title = QString::fromUtf8(title);
-    l.table = QString::fromUtf8(table);
-    l.key = QString::fromUtf8(key);
-    l.desc = QString::fromUtf8(desc);
-    l.desc2 = QString::fromUtf8(desc2);
-    return l;
-}
-
 std::function<bool()> always(bool on)
 {
     return [on]() { return on; };
-}
-
-// The employee list of the requestor, alternate requestor and completed-by fields.
-void employeeList(CodeLookup& l)
-{
-    l = twoColumns("Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard");
-    l.allowNew = always(true);
-    l.contactsFirst = true;
 }
 
 } // namespace
@@ -74,10 +54,7 @@ void frmDocument::ConnectFieldEditors()
 {
     auto* ed = new CodeFieldEditors(bInLookup, bFormDirty, this);
     auto validate = [](fpText* f, const char* table, const char* key, const char* type = "") {
-        return [f, table, key, type]() {
-            CodeFieldEditors::ValidateField(f, QString::fromUtf8(table), QString::fromUtf8(key),
-                                              QString::fromUtf8(type));
-        };
+        return CodeFieldEditors::Validator(f, table, key, type);
     };
     auto then = [](std::function<void()> a, std::function<void()> b) {
         return [a, b]() {
@@ -119,12 +96,12 @@ void frmDocument::ConnectFieldEditors()
 
     // Who asked.
     add(fptReq, [&](CodeFieldDef& d) {
-        d.lookup = employeeList;
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onEnter = d.onLeave = then(validate(fptReq, "EM", "em_id"), contactFill);
         d.always = contactFill;
     });
     add(fptReqAlt, [&](CodeFieldDef& d) {
-        d.lookup = employeeList;
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onEnter = d.onLeave = altContactFill;  // any name stands; only the contact is looked up
         d.always = altContactFill;
     });
@@ -132,7 +109,7 @@ void frmDocument::ConnectFieldEditors()
     // What.
     add(fptEq, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
+            l = CodeLookup::TwoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
             l.allowNew = always(true);
             l.whereExt = []() { return gsEqDeptFilter; };
         };
@@ -142,7 +119,7 @@ void frmDocument::ConnectFieldEditors()
     });
     add(fptProbType, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
+            l = CodeLookup::TwoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
                            "description;Description");
         };
         d.onEnter = d.onLeave = then(validate(fptProbType, "PROBTYPE", "prob_type"), problemDescription);
@@ -152,14 +129,14 @@ void frmDocument::ConnectFieldEditors()
     // Where.
     add(fptSite, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
+            l = CodeLookup::TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
         };
         d.onEnter = validate(fptSite, "SITE", "site_id");
         d.onLeave = then(validate(fptSite, "SITE", "site_id"), siteFromBuilding);
     });
     add(fptBldg, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
-            l = twoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
+            l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
             l.allowNew = always(true);
             l.second = true;
             l.whereExt = [this]() {
@@ -210,7 +187,7 @@ void frmDocument::ConnectFieldEditors()
     // The request's state.
     add(fptStatus, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Status", "TVN_STATUS", "status_id", "status_id;Status Code", "description;Description");
+            l = CodeLookup::TwoColumns("Status", "TVN_STATUS", "status_id", "status_id;Status Code", "description;Description");
         };
         d.writeBack = [this](const frmLookup& dlg) { sStatus = dlg.sReturn; };
         d.always = [this]() {
@@ -220,7 +197,7 @@ void frmDocument::ConnectFieldEditors()
     });
     add(fptMaintDept, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
+            l = CodeLookup::TwoColumns("Select Maintenance Department", "TVN_MAINTDEPT", "tvn_eq_maintdept",
                            "tvn_eq_maintdept;Maintenance Department", "Description;Description");
             l.allowNew = always(true);
             l.second = true;
@@ -228,13 +205,13 @@ void frmDocument::ConnectFieldEditors()
         d.onEnter = d.onLeave = validate(fptMaintDept, "TVN_MAINTDEPT", "tvn_eq_maintdept");
     });
     add(fptCompletedBy, [&](CodeFieldDef& d) {
-        d.lookup = employeeList;
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Employees(); };
         d.onLeave = validate(fptCompletedBy, "EM", "em_id");
         d.leaveDuringLookup = true;
     });
     add(fptCause, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Cause Types", "CAUSETYP", "cause_type", "cause_type;Cause Type ID",
+            l = CodeLookup::TwoColumns("Select Cause Types", "CAUSETYP", "cause_type", "cause_type;Cause Type ID",
                            "Description;Description");
             l.allowNew = always(true);
             l.second = true;
@@ -243,7 +220,7 @@ void frmDocument::ConnectFieldEditors()
     });
     add(fptRepair, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Repair Types", "REPAIRTY", "repair_type", "repair_type;Repair Type ID",
+            l = CodeLookup::TwoColumns("Select Repair Types", "REPAIRTY", "repair_type", "repair_type;Repair Type ID",
                            "Description;Description");
             l.allowNew = always(true);
             l.second = true;
@@ -254,20 +231,20 @@ void frmDocument::ConnectFieldEditors()
     // Costing.
     add(fptTrade, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Primary Trade", "TR", "tr_id", "tr_id;Trade", "description;Description");
+            l = CodeLookup::TwoColumns("Primary Trade", "TR", "tr_id", "tr_id;Trade", "description;Description");
         };
         d.onLeave = validate(fptTrade, "TR", "tr_id");
     });
     add(fptDivision, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Division", "DV", "dv_id", "dv_id;Division Code", "name;Division Name");
+            l = CodeLookup::TwoColumns("Select Division", "DV", "dv_id", "dv_id;Division Code", "name;Division Name");
         };
         d.onLeave = validate(fptDivision, "DV", "dv_id");
         d.always = [this]() { fptDepartment->SetText(QString()); };
     });
     add(fptDepartment, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
-            l = twoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
+            l = CodeLookup::TwoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
             l.whereExt = [this]() {
                 return QStringLiteral("dv_id = '") + modZTQ::SqlEscape(fptDivision->Text()) + QStringLiteral("'");
             };
@@ -276,13 +253,13 @@ void frmDocument::ConnectFieldEditors()
     });
     add(fptAccountCode, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Account Code", "AC", "ac_id", "ac_id;Account Code", "description;Description");
+            l = CodeLookup::TwoColumns("Select Account Code", "AC", "ac_id", "ac_id;Account Code", "description;Description");
         };
         d.onLeave = validate(fptAccountCode, "AC", "ac_id");
     });
     add(fptVendor, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Vendor", "VN", "vn_id", "vn_id;Vendor", "company;Company");
+            l = CodeLookup::TwoColumns("Vendor", "VN", "vn_id", "vn_id;Vendor", "company;Company");
             l.allowNew = always(true);
             l.second = true;
         };
@@ -293,7 +270,7 @@ void frmDocument::ConnectFieldEditors()
     // Linkages.
     add(fptWO, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
+            l = CodeLookup::TwoColumns("Select Work Order", "WO", "wo_id", "wo_id;Work Order Code",
                            "description;Work Order Description");
         };
         // A number beyond the 32-bit range is emptied before anything converts it.
@@ -310,7 +287,7 @@ void frmDocument::ConnectFieldEditors()
     });
     add(fptProject, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = twoColumns("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
+            l = CodeLookup::TwoColumns("Select Project Code", "PROJECT", "project_id", "project_id;Project Code",
                            "description;Project Description");
         };
         d.onLeave = validate(fptProject, "PROJECT", "project_id");

@@ -8,6 +8,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "parts/frmPartLocLookup.h"
 #include "widgets/InputFields.h"
@@ -268,13 +269,7 @@ void frmDocument::GetResourceLookup(QString& sType, QString& sLookupKey, QString
     if (!s)
         return;
     frmLookup dlg(this);
-    dlg.setWindowTitle(QString::fromLatin1(s->caption));
-    dlg.sMode = QStringLiteral("2");
-    dlg.sTable = QString::fromLatin1(s->table);
-    dlg.sKey = QString::fromLatin1(s->key);
-    dlg.sDesc = QString::fromLatin1(s->desc);
-    dlg.sDesc2 = QString::fromLatin1(s->desc2);
-    dlg.bEnabledNew = false;
+    CodeLookup::TwoColumns(s->caption, s->table, s->key, s->desc, s->desc2).ApplyTo(dlg);
     if (RunLookup)
         RunLookup(dlg);
     else
