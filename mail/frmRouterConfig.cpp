@@ -91,7 +91,7 @@ frmRouterConfig::frmRouterConfig(QWidget* parent, const QString& folder) : QDial
     spdEmail->SetColHidden(0, true);
     spdEmail->SetColWidth(ColRuleNo, 7);
     spdEmail->SetColWidth(ColEnable, 7);
-    spdEmail->SetColWidth(ColDescription, 48);
+    spdEmail->SetColWidth(ColDescription, 58);
     spdEmail->setMinimumSize(500, 220);
     outer->addWidget(spdEmail, 1);
 

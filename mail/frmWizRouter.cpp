@@ -17,14 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,20 +71,6 @@ QPixmap wizardPicture(const QSize& size)
     p.drawLine(env.topLeft(), QPointF(env.center().x(), env.center().y() + 2));
     p.drawLine(env.topRight(), QPointF(env.center().x(), env.center().y() + 2));
     return pix;
-}
-
-// A stored time of day as the time fields read it: "9:30 AM" (also with
-// seconds, or on a 24-hour clock); invalid when it is none of these.
-QTime readTime(const QString& text)
-{
-    const QString t = text.trimmed().toUpper();
-    const QLocale c = QLocale::c();
-    for (const char* format : {"h:mm AP", "h:mm:ss AP", "H:mm", "H:mm:ss"}) {
-        const QTime time = c.toTime(t, QString::fromLatin1(format));
-        if (time.isValid())
-            return time;
-    }
-    return QTime();
 }
 
 void setChecked(QAbstractButton* b, bool checked)
@@ -154,8 +138,8 @@ frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
         times->addSpacing(20);
         lblBetween = new QLabel(QStringLiteral("Between:"), page);
         lblAnd = new QLabel(QStringLiteral("and"), page);
-        fpdtRequested1 = new QTimeEdit(page);
-        fpdtRequested2 = new QTimeEdit(page);
+        fpdtRequested1 = new fpDateTime(page);
+        fpdtRequested2 = new fpDateTime(page);
         times->addWidget(lblBetween);
         times->addWidget(fpdtRequested1);
         times->addWidget(lblAnd);
@@ -163,13 +147,13 @@ frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
         times->addStretch();
         v->addLayout(times);
         int i = 1;
-        for (QTimeEdit* t : {fpdtRequested1, fpdtRequested2}) {
+        for (fpDateTime* t : {fpdtRequested1, fpdtRequested2}) {
             t->setObjectName(QStringLiteral("fpdtRequested%1").arg(i));
-            t->setLocale(QLocale::c());   // AM and PM in English whatever the user's locale
-            t->setDisplayFormat(kTimeFormat);
-            t->setTime(QTime(0, 0));      // "12:00 AM"
+            t->SetMode(fpDateTime::Mode::Time);
+            t->SetValue(QDateTime(fpDateTime::kTimeDate, QTime(0, 0)));   // "12:00 AM"
+            t->setMinimumWidth(100);
             const int index = i++;
-            connect(t, &QTimeEdit::editingFinished, this, [this, index]() { fpdtRequested_LostFocus(index); });
+            connect(t, &fpField::LostFocus, this, [this, index]() { fpdtRequested_LostFocus(index); });
         }
         lblOn = new QLabel(QStringLiteral("On..."), page);
         lblOn->setEnabled(false);
@@ -407,6 +391,7 @@ void frmWizRouter::Form_Activate()
     for (const QString& n : sRuleNos.split(QLatin1Char('|')))
         if (!n.isEmpty())
             cboLaunchRule->addItem(n);
+    cboLaunchRule->setCurrentIndex(-1);   // no rule to launch until one is chosen
     LoadControls();
     if (!m_firstActivation)
         return;
@@ -467,13 +452,12 @@ void frmWizRouter::LoadControls()
             if (entries.contains(b->text()))
                 b->setChecked(true);
     }
-    int i = 0;
-    for (const QString* value : {&sRequested1, &sRequested2}) {
-        QTimeEdit* field = i++ == 0 ? fpdtRequested1 : fpdtRequested2;
-        const QTime time = readTime(*value);
-        if (time.isValid())
-            field->setTime(time);
-    }
+    // An empty value leaves the field's time ("12:00 AM" at first); one that
+    // is no time is refused by the field, which keeps its time.
+    if (!sRequested1.isEmpty())
+        fpdtRequested1->SetText(sRequested1);
+    if (!sRequested2.isEmpty())
+        fpdtRequested2->SetText(sRequested2);
     if (sWhen == QLatin1String("Anytime"))
         optWhen[0]->setChecked(true);
     else if (sWhen == QLatin1String("Specific"))
@@ -526,8 +510,8 @@ void frmWizRouter::StoreControls()
         sRequested2.clear();
     } else {
         sWhen = QStringLiteral("Specific");
-        sRequested1 = QLocale::c().toString(fpdtRequested1->time(), kTimeFormat);
-        sRequested2 = QLocale::c().toString(fpdtRequested2->time(), kTimeFormat);
+        sRequested1 = fpdtRequested1->Text();
+        sRequested2 = fpdtRequested2->Text();
     }
     QStringList days;
     for (int d = 0; d < 7; ++d)
@@ -593,8 +577,7 @@ void frmWizRouter::optWhen_Click(int)
 
 void frmWizRouter::fpdtRequested_LostFocus(int index)
 {
-    QTimeEdit* field = index == 1 ? fpdtRequested1 : fpdtRequested2;
-    (index == 1 ? sRequested1 : sRequested2) = QLocale::c().toString(field->time(), kTimeFormat);
+    (index == 1 ? sRequested1 : sRequested2) = (index == 1 ? fpdtRequested1 : fpdtRequested2)->Text();
 }
 
 void frmWizRouter::weekendRule()

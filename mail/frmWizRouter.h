@@ -25,10 +25,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
-class QTimeEdit;
 class QWidget;
 class SSWizardNavBar;
 class CodeFieldEditors;
+class fpDateTime;
 class fpText;
 
 class frmWizRouter : public QDialog {
@@ -47,8 +47,6 @@ public:
 
     static constexpr int kPages = 7;
     static constexpr int kHelpContext = 99;
-    // The form of the time fields' text, AM and PM in English whatever the locale.
-    static inline const QString kTimeFormat = QStringLiteral("h:mm AP");
 
     // --- controls ---------------------------------------------------------------------
     QTabWidget* SSActiveTabs1 = nullptr;
@@ -62,8 +60,8 @@ public:
     std::array<QRadioButton*, 2> optWhen{};
     QLabel* lblBetween = nullptr;
     QLabel* lblAnd = nullptr;
-    QTimeEdit* fpdtRequested1 = nullptr;
-    QTimeEdit* fpdtRequested2 = nullptr;
+    fpDateTime* fpdtRequested1 = nullptr;   // times of day, "h:mm AM"
+    fpDateTime* fpdtRequested2 = nullptr;
     QLabel* lblOn = nullptr;
     std::array<QCheckBox*, 7> chkDOW{};
     QCheckBox* chkWeekendAnytime = nullptr;

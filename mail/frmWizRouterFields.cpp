@@ -70,11 +70,10 @@ void frmWizRouter::buildCodeFields()
         CodeFieldDef def;
         def.field = loc.field;
         def.marksDirty = false;
-        const QString table = s(loc.table), key = s(loc.key);
         fpText* field = loc.field;
         QString* value = loc.value;
-        auto check = [field, value, table, key]() {
-            CodeFieldEditors::ValidateField(field, table, key);
+        auto check = [field, value, validate = CodeFieldEditors::Validator(field, loc.table, loc.key)]() {
+            validate();
             *value = field->Text();
         };
         def.onEnter = check;
@@ -82,21 +81,14 @@ void frmWizRouter::buildCodeFields()
         def.afterDialog = [this]() { Form_Activate(); };
         if (field == fptSite) {
             def.lookup = [](CodeLookup& l) {
-                l.title = QStringLiteral("Select Site");
-                l.table = QStringLiteral("SITE");
-                l.key = QStringLiteral("site_id");
-                l.desc = QStringLiteral("site_id;Site Code");
-                l.desc2 = QStringLiteral("name;Site Name");
+                l = CodeLookup::TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
             };
             def.writeBack = [this](const frmLookup& d) { sSiteCode = d.sReturn; };
             def.always = [this]() { fptSite->SetText(sSiteCode); };
         } else if (field == fptBldg) {
             def.lookup = [this](CodeLookup& l) {
-                l.title = QStringLiteral("Select Building");
-                l.table = QStringLiteral("BL");
-                l.key = QStringLiteral("bl_id");
-                l.desc = QStringLiteral("bl_id;Building Code");
-                l.desc2 = QStringLiteral("name;Building Name");
+                l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code",
+                                           "name;Building Name");
                 const QString site = fptSite->Text();
                 if (!site.isEmpty())
                     l.whereExt = [site]() {
@@ -176,18 +168,12 @@ void frmWizRouter::fptReq_LookupClick()
     def.field = fptReq;
     def.marksDirty = false;
     def.lookup = [t](CodeLookup& l) {
-        l.title = s(t->title);
-        l.table = s(t->table);
-        l.key = s(t->key);
-        l.desc = s(t->desc);
-        l.desc2 = s(t->desc2);
-        if (QLatin1String(t->table) == QLatin1String("EQ")) {
-            if (!gsEqDeptFilter.isEmpty())
-                l.whereExt = []() { return gsEqDeptFilter; };
-        } else if (QLatin1String(t->table) == QLatin1String("EM")) {
-            l.allowNew = []() { return true; };
-            l.contactsFirst = true;
-        }
+        // The employees' list is the shared one: New on, without the second
+        // column, ARCHIBUS contacts first.
+        const bool employees = QLatin1String(t->table) == QLatin1String("EM");
+        l = employees ? CodeLookup::Employees() : CodeLookup::TwoColumns(t->title, t->table, t->key, t->desc, t->desc2);
+        if (QLatin1String(t->table) == QLatin1String("EQ") && !gsEqDeptFilter.isEmpty())
+            l.whereExt = []() { return gsEqDeptFilter; };
     };
     def.writeBack = [this, value](const frmLookup& d) {
         fptReq->SetText(d.sReturn);

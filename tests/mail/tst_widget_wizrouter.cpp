@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QtTest>
 
 #include <functional>
@@ -159,7 +158,7 @@ private slots:
                               QVERIFY(!w.fptReq->isEnabled());
                               QVERIFY(!w.cboLaunchRule->isEnabled());
                               QCOMPARE(w.lblReq->text(), QString("Any Condition"));
-                              QCOMPARE(w.fpdtRequested1->text(), QString("12:00 AM"));
+                              QCOMPARE(w.fpdtRequested1->Text(), QString("12:00 AM"));
                           },
                           {}, kFirstPass};
         QTest::newRow("Orlith origin, weekdays")
@@ -191,7 +190,7 @@ private slots:
         QTest::newRow("Anytime empties the times")
             << WizardCase{with(kPassed, {{"requested1", "9:00 AM"}, {"requested2", "5:00 PM"}}), start,
                           [](frmWizRouter& w) {
-                              QCOMPARE(w.fpdtRequested1->text(), QString("9:00 AM"));
+                              QCOMPARE(w.fpdtRequested1->Text(), QString("9:00 AM"));
                               QVERIFY(!w.fpdtRequested2->isEnabled());
                           },
                           {}, {{"requested1", ""}, {"requested2", ""}}};
@@ -200,11 +199,11 @@ private slots:
                           {"optType0", "optWhen1", "optCondition0", "optComplete0"},
                           [](frmWizRouter& w) {
                               QVERIFY(w.fpdtRequested2->isEnabled());
-                              QCOMPARE(w.fpdtRequested2->text(), QString("5:15 PM"));
+                              QCOMPARE(w.fpdtRequested2->Text(), QString("5:15 PM"));
                           },
                           [](frmWizRouter& w) {
-                              w.fpdtRequested2->setTime(QTime(18, 45));
-                              emit w.fpdtRequested2->editingFinished();
+                              w.fpdtRequested2->SetText("18:45");
+                              emit w.fpdtRequested2->LostFocus();
                               QCOMPARE(w.sRequested2, QString("6:45 PM"));
                           },
                           {{"requested2", "6:45 PM"}}};
