@@ -3,6 +3,7 @@
 #include "core/clsDB.h"
 #include "core/modTavrinMail.h"
 #include "core/modZTQSql.h"
+#include "widgets/DialogButtonRow.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,15 +32,12 @@ frmAddEmailDialog::frmAddEmailDialog(QWidget* parent) : QDialog(parent)
     chkShowAddDiag->setObjectName(QStringLiteral("chkShowAddDiag"));
     layout->addWidget(chkShowAddDiag);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -5,6 +5,7 @@
 #include "mail/MessageCodes.h"
 #include "mail/modEmail.h"
 #include "platform/ui.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
 
 #include <QGroupBox>
@@ -70,16 +71,9 @@ frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
     MessageCodes::AddLegend(v, frame);
     outer->addWidget(frame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Close"));
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,6 +1,7 @@
 #include "mail/frmEmailFull.h"
 
 #include "mail/MessageCodes.h"
+#include "widgets/DialogButtonRow.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -34,16 +35,9 @@ frmEmailFull::frmEmailFull(QWidget* parent) : QDialog(parent)
     MessageCodes::AddLegend(v, frame);
     outer->addWidget(frame, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Close"));
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
     outer->addLayout(buttons);
 
     m_messageLimit = new MessageLengthLimit(txtDefMess, kMaxMessage);

@@ -4,7 +4,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "platform/printers.h"
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,7 +147,7 @@ void frmPrintDialog::chkAttach_Click()
 
 void frmPrintDialog::cmdSetup_Click()
 {
-    modMenus::ShowPrinterSetup();
+    modMenusPrint::ShowPrinterSetup();
     ShowSettings();
 }
 

@@ -8,7 +8,7 @@
 // large type and as Code 39 bar codes, the request's fields, notes, resource
 // table and signature lines; then one page per linked file marked for
 // attachment. The print command makes a fresh window for every print or
-// preview (modMenus::mpPrint).
+// preview (modMenusPrint::mpPrint).
 
 #include <QDialog>
 #include <QImage>

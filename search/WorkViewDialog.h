@@ -1,10 +1,8 @@
 #pragma once
-// The set-up the work view dialogs share: a fixed-size dialog with a title
-// and a close box only, and push buttons that leave the Enter key to the
-// dialog's default button.
+// The frame the work view dialogs share: a fixed-size dialog with a title
+// and a close box only. Their buttons are DialogButtonRow's.
 
 #include <QDialog>
-#include <QPushButton>
 #include <QString>
 
 namespace WorkViewDialog {
@@ -15,14 +13,6 @@ inline void SetFrame(QDialog* dialog, const QString& name, const QString& title)
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint);
-}
-
-inline QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace WorkViewDialog

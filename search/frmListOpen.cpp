@@ -11,7 +11,8 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -66,9 +67,7 @@ frmListOpen::frmListOpen(QWidget* parent) : QDialog(parent ? parent : MainLink::
     spdResults->SetMaxCols(ColPriority);
     spdResults->SetMaxRows(0);
     spdResults->SetOperationMode(SpreadGrid::OperationMode::ReadOnly);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Close"));
 
     atbWR = new ToolBarHost(this);
     atbWR->AddTool(QStringLiteral("rtcWR"), ToolBarHost::ToolType::Menu, QStringLiteral("Work Requests"));
@@ -78,9 +77,7 @@ frmListOpen::frmListOpen(QWidget* parent) : QDialog(parent ? parent : MainLink::
     atbWR->MenuAppend(QStringLiteral("rtcWR"), QStringLiteral("mnuPrintPreview"));
     connect(atbWR, &ToolBarHost::ToolClick, this, &frmListOpen::atbWR_ToolClick);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdCancel);
+    auto* bottom = new DialogButtonRow({cmdCancel});
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(lblTitle);
     outer->addWidget(criteria);
@@ -248,5 +245,5 @@ void frmListOpen::atbWR_ToolClick(const QString& sToolId)
         return;
     gsPrintType = QStringLiteral("WR");
     gsPrintKey = cell.mid(3);
-    modMenus::mpPrint(print, false, QString());
+    modMenusPrint::mpPrint(print, false, QString());
 }

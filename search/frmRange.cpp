@@ -7,6 +7,7 @@
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
 #include "search/frmSearch.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 
 #include <QButtonGroup>
@@ -117,11 +118,7 @@ frmRange::frmRange(QWidget* parent)
     connect(cmdOpen, &QPushButton::clicked, this, [this]() { cmdOpen_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this]() { cmdCancel_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this]() { cmdClear_Click(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOpen);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdClear);
+    auto* buttons = new DialogButtonRow({cmdOpen, cmdCancel, cmdClear});
     grid->addWidget(fraDate, 0, 0);
     grid->addWidget(fraNum, 1, 0);
     grid->addLayout(buttons, 2, 0);

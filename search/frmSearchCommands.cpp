@@ -9,8 +9,8 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "reports/modMenusPrint.h"
 #include "search/SearchResults.h"
-#include "shell/modMenusPrint.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmAssignResources.h"
@@ -77,7 +77,7 @@ void frmSearch::atbWR_ToolClick(const QString& sToolId)
     } else if (sToolId == QLatin1String("mnuPrint") || sToolId == QLatin1String("mnuPrintPreview")) {
         gsPrintType = sType == QLatin1String("WR") ? QStringLiteral("WR") : QStringLiteral("WO");
         gsPrintKey = sID;
-        modMenus::mpPrint(sToolId == QLatin1String("mnuPrint"), false, GetSelectedKeys(QStringLiteral("WR")));
+        modMenusPrint::mpPrint(sToolId == QLatin1String("mnuPrint"), false, GetSelectedKeys(QStringLiteral("WR")));
     } else if (sToolId == QLatin1String("mnuCloseOut")) {
         if (sWOID.isEmpty() || sWOID == QLatin1String("0")) {
             modZTQ::ShowMessage(QStringLiteral("The Work Request must have a Work Order assigned to it to be closed-out."),

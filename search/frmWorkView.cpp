@@ -4,6 +4,7 @@
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "search/WorkViewDialog.h"
+#include "widgets/DialogButtonRow.h"
 #include "search/WorkViewEdit.h"
 #include "search/frmWorkViewSelect.h"
 #include "widgets/InputFields.h"
@@ -50,7 +51,7 @@ frmWorkView::frmWorkView(QWidget* parent)
 {
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkView"), QStringLiteral("WorkView Manager"));
 
-    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
+    auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     lstAvail = new QListWidget(this);
     lstAvail->setObjectName(QStringLiteral("lstAvail"));
     cmbGroups = new QComboBox(this);
@@ -100,8 +101,8 @@ frmWorkView::frmWorkView(QWidget* parent)
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkWebImport = new QCheckBox(QStringLiteral("Web Import"), frameWorkView);
     chkWebImport->setObjectName(QStringLiteral("chkWebImport"));
-    cmdSet = WorkViewDialog::Button(frameWorkView, "cmdSet", QStringLiteral("&Apply"));
-    cmdSelectFields = WorkViewDialog::Button(frameWorkView, "cmdSelectFields", QStringLiteral("Select &Fields"));
+    cmdSet = DialogButtonRow::Button(frameWorkView, "cmdSet", QStringLiteral("&Apply"));
+    cmdSelectFields = DialogButtonRow::Button(frameWorkView, "cmdSelectFields", QStringLiteral("Select &Fields"));
     cmdOK = button("cmdOK", QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
@@ -149,10 +150,7 @@ frmWorkView::frmWorkView(QWidget* parent)
     lists->addLayout(left, 1);
     lists->addLayout(middle);
     lists->addLayout(right, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdOK);
-    bottom->addWidget(cmdCancel);
+    auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(lists, 1);
     outer->addWidget(frameWorkView);

@@ -4,6 +4,7 @@
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "search/WorkViewDialog.h"
+#include "widgets/DialogButtonRow.h"
 #include "search/WorkViewEdit.h"
 
 #include <QGridLayout>
@@ -23,7 +24,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewGP"), QStringLiteral("WorkView Manager (Groups)"));
-    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
+    auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     lstAvail = new QListWidget(this);
     lstAvail->setObjectName(QStringLiteral("lstAvail"));
     lblName = new QLabel(QStringLiteral("Group Name:"), this);
@@ -45,10 +46,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     grid->addWidget(lblName, 5, 0);
     grid->addWidget(txtName, 5, 1);
     grid->addWidget(cmdSet, 5, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdOK);
-    bottom->addWidget(cmdCancel);
+    auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     grid->addLayout(bottom, 6, 0, 1, 3);
     setFixedSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800));
 

@@ -4,6 +4,7 @@
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "search/WorkViewDialog.h"
+#include "widgets/DialogButtonRow.h"
 #include "search/WorkViewStrings.h"
 #include "search/frmSearch.h"
 
@@ -35,7 +36,7 @@ frmWorkViewSelect::frmWorkViewSelect(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewSelect"), QStringLiteral("Select WorkView Fields"));
-    auto button = [this](const char* name, const QString& caption) { return WorkViewDialog::Button(this, name, caption); };
+    auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     cmbTable = new QComboBox(this);
     cmbTable->setObjectName(QStringLiteral("cmbTable"));
     lstAvail = new QListWidget(this);
@@ -75,10 +76,7 @@ frmWorkViewSelect::frmWorkViewSelect(QWidget* parent)
     auto* frames = new QHBoxLayout;
     frames->addWidget(avail);
     frames->addWidget(assigned);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(cmdOK);
-    bottom->addWidget(cmdCancel);
+    auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(frames, 1);
     outer->addLayout(bottom);

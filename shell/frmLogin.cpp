@@ -5,6 +5,7 @@
 #include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
 #include "platform/folders.h"
+#include "widgets/DialogButtonRow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -39,9 +40,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Cancel"));
 
     lblDemo = new QLabel(this);
     lblDemo->setObjectName(QStringLiteral("lblDemo"));
@@ -56,10 +55,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     grid->addWidget(txtPassword, 1, 1);
     grid->setColumnMinimumWidth(1, 200);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);

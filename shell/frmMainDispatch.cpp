@@ -11,13 +11,13 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "reports/modMenusPrint.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmGenericUpdate.h"
 #include "shell/frmOptions.h"
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
-#include "shell/modMenusPrint.h"
 #include "shell/modMenusViews.h"
 #include "workorder/frmNewWR.h"
 #include "workrequest/modTavrinDocWindows.h"
@@ -61,7 +61,7 @@ void frmMain::BuildCommandTable()
     // The commands that live with their modules.
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
-    modMenus::RegisterPrintCommands(m_commands);
+    modMenusPrint::RegisterPrintCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
     modMenus::RegisterHelpCommands(m_commands);
     modMenus::RegisterViewCommands(m_commands);

@@ -17,6 +17,7 @@
 #include "platform/ui.h"
 #include "shell/frmOptionsSMTP.h"
 #include "shell/modProjectFile.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
 
@@ -113,21 +114,13 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
     cmdApply->setDefault(true);
     cmdApply->setAutoDefault(true);
-    cmdOK = new QPushButton(QStringLiteral("Close"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("Close"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Cancel"));
     connect(cmdApply, &QPushButton::clicked, this, &frmOptions::cmdApply_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = new DialogButtonRow({cmdApply, cmdOK, cmdCancel});
     auto* top = new QVBoxLayout(this);
     top->addWidget(SSActiveTabs1);
     top->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "shell/frmOptionsSMTP.h"
 
+#include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
 
 #include <QGridLayout>
@@ -43,10 +44,7 @@ frmOptionsSMTP::frmOptionsSMTP(QWidget* parent) : QDialog(parent)
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptionsSMTP::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptionsSMTP::cmdCancel_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);

@@ -7,6 +7,7 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
 
@@ -92,16 +93,9 @@ frmStatusColors::frmStatusColors(QWidget* parent) : QDialog(parent)
     v->addWidget(spdColors, 1);
     outer->addWidget(fraEmailMess);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = DialogButtonRow::Button(this, "cmdCancel", QStringLiteral("Close"));
+    auto* buttons = new DialogButtonRow({cmdOK, cmdCancel});
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -7,7 +7,7 @@
 #include "core/modZTQ.h"
 #include "platform/printers.h"
 #include "platform/ui.h"
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
 #include "widgets/ImageView.h"
 #include "widgets/ToolBarHost.h"
 
@@ -215,9 +215,9 @@ void frmDocumentImage::FitWindow()
 
 void frmDocumentImage::PrintAttachedReport()
 {
-    modMenus::SetPrintContextFromCurrent();
+    modMenusPrint::SetPrintContextFromCurrent();
     // Preview, no print dialog, no key list; giPrintWO off for this call only.
-    modMenus::mpPrintAttachments(false, false, QString());
+    modMenusPrint::mpPrintAttachments(false, false, QString());
 }
 
 void frmDocumentImage::showPopup(const QPoint& globalPos)

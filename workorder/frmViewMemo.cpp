@@ -2,6 +2,7 @@
 
 #include "core/MainWindowLink.h"
 #include "core/modZTQ.h"
+#include "widgets/DialogButtonRow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,17 +29,10 @@ frmViewMemo::frmViewMemo(QWidget* parent)
     fpmMain->setObjectName(QStringLiteral("fpmMain"));
     fpmMain->setTabChangesFocus(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdOK->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    cmdOK = DialogButtonRow::Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdClose = DialogButtonRow::Button(this, "cmdClose", QStringLiteral("Close"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
+    auto* buttons = new DialogButtonRow({cmdOK, cmdClose});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fpmMain, 1);
     layout->addLayout(buttons);

@@ -14,7 +14,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "platform/ui.h"
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
 #include "workorder/frmDocumentWO.h"
@@ -75,7 +75,7 @@ void frmDocument::cmdIssuePrint_Click()
     if (PrintRequest)
         PrintRequest(false, false, QString());
     else
-        modMenus::mpPrint(false, false, QString());
+        modMenusPrint::mpPrint(false, false, QString());
     EnforceRules();
 
     const QDateTime now = QDateTime::currentDateTime();

@@ -12,8 +12,8 @@
 #include "reports/PrintControlBar.h"
 #include "reports/frmPrintDialog.h"
 #include "reports/frmPrintWO.h"
+#include "reports/modMenusPrint.h"
 #include "shell/frmMain.h"
-#include "shell/modMenusPrint.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         platform::printers::setCatalogue({});
         platform::printers::setPageSetupHook({});
-        modMenus::SetCustomReportPrinter({});
+        modMenusPrint::SetCustomReportPrinter({});
         boxes.reset();
         env.reset();
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
             stillOpen = f->isVisible();
             QTest::keyClick(f, Qt::Key_Escape);
         });
-        modMenus::mpPrint(false, false, QString());
+        modMenusPrint::mpPrint(false, false, QString());
         QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
         QCOMPARE(zoom, 80);
         QCOMPARE(page, 1);
@@ -321,13 +321,13 @@ private Q_SLOTS:
         // The attachment prints give giPrintWO back also when the print fails.
         gsOptCustomWO = "C";
         qint16 during = -1;
-        modMenus::SetCustomReportPrinter([&](bool, const QString&) {
+        modMenusPrint::SetCustomReportPrinter([&](bool, const QString&) {
             during = giPrintWO;
             throw std::runtime_error("report failed");
         });
         boxes->answer(7);
         try {
-            modMenus::mpPrintCurrent(true, true);
+            modMenusPrint::mpPrintCurrent(true, true);
             QFAIL("the report's failure was lost");
         } catch (const std::runtime_error&) {
         }

@@ -7,9 +7,9 @@
 #include "core/modRegfunctions.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
+#include "reports/modMenusPrint.h"
 #include "search/frmListOpen.h"
 #include "shell/frmMain.h"
-#include "shell/modMenusPrint.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -254,7 +254,7 @@ private Q_SLOTS:
         frmListOpen d;
         QStringList printed;
         gsOptCustomWO = QStringLiteral("C");
-        modMenus::SetCustomReportPrinter([&](bool print, const QString& keys) {
+        modMenusPrint::SetCustomReportPrinter([&](bool print, const QString& keys) {
             printed << QString("%1 %2 %3 %4").arg(print ? "print" : "preview", gsPrintType, gsPrintKey, keys);
         });
         const QPoint far(-1000, -1000);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         d.spdResults_RightClick(frmListOpen::ColStatus, 1, far);
         d.atbWR->Menu("rtcWR")->close();
         QVERIFY(!d.atbWR->IsEnabled("mnuPrint") && !d.atbWR->IsEnabled("mnuPrintPreview"));
-        modMenus::SetCustomReportPrinter({});
+        modMenusPrint::SetCustomReportPrinter({});
         gsOptCustomWO.clear();
         QCOMPARE(printed, (QStringList{"preview WR 8002 ", "print WR 8002 "}));
     }

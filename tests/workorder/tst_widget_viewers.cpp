@@ -7,8 +7,8 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "platform/printers.h"
+#include "reports/modMenusPrint.h"
 #include "shell/frmMain.h"
-#include "shell/modMenusPrint.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -325,9 +325,9 @@ private Q_SLOTS:
         // The custom report hook stands in for the printout and sees its settings.
         gsOptCustomWO = QStringLiteral("C");
         QList<std::tuple<bool, QString, qint16>> calls;
-        modMenus::SetCustomReportPrinter([&](bool print, const QString& keys) { calls.append({print, keys, giPrintWO}); });
+        modMenusPrint::SetCustomReportPrinter([&](bool print, const QString& keys) { calls.append({print, keys, giPrintWO}); });
         QVERIFY(f->atbImage->Click(QStringLiteral("mnuPrintPreviewAttach")));
-        modMenus::SetCustomReportPrinter({});
+        modMenusPrint::SetCustomReportPrinter({});
         QCOMPARE(calls.size(), 1);
         QCOMPARE(std::get<0>(calls[0]), false);              // preview
         QCOMPARE(std::get<1>(calls[0]), QString());          // no key list

@@ -1,6 +1,6 @@
-// The print commands of modMenus.
+// The print commands of the menus.
 
-#include "shell/modMenusPrint.h"
+#include "reports/modMenusPrint.h"
 
 #include "core/ChildForm.h"
 #include "core/CommandTable.h"
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace modMenus {
+namespace modMenusPrint {
 
 namespace {
 
@@ -139,4 +139,4 @@ void RegisterPrintCommands(CommandTable& table)
     table.Set(QStringLiteral("mnuPrintSetup"), [] { mpPrintSetup(); });
 }
 
-} // namespace modMenus
+} // namespace modMenusPrint

@@ -1,15 +1,16 @@
 #pragma once
-// The menu commands that several windows share. This file holds the print
-// commands: printing and previewing work requests and work orders, the
-// attachment-only prints, the print dialog in set-up mode and the printer
-// set-up dialog.
+// The print commands that the menus and several windows share: printing and
+// previewing work requests and work orders, the attachment-only prints, the
+// print dialog in set-up mode and the printer set-up dialog, and the route
+// of the custom work order report. The reports module registers the main
+// window's print commands itself (RegisterPrintCommands).
 
 #include <QString>
 #include <functional>
 
 class CommandTable;
 
-namespace modMenus {
+namespace modMenusPrint {
 
 // Prints (bPrint true) or previews work requests and work orders. With
 // RPTS_CUSTW "C" the custom report prints them instead. With bShowDialog the
@@ -43,4 +44,4 @@ void RegisterPrintCommands(CommandTable& table);
 using CustomReportPrinter = std::function<void(bool, const QString&)>;
 void SetCustomReportPrinter(CustomReportPrinter printer);
 
-} // namespace modMenus
+} // namespace modMenusPrint
