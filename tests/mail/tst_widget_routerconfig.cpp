@@ -79,6 +79,10 @@ RouterRule fileRule(const QString& folder, const QString& no)
 // A click on a cell as a user makes it.
 void clickCell(SpreadGrid* grid, int col, int row)
 {
+    if (!grid->window()->isVisible()) {
+        grid->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid->window()));
+    }
     const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
