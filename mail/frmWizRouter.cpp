@@ -229,7 +229,6 @@ frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
             l->addWidget(lblLocation[i], 1 + i, 0);
             l->addWidget(fields[i], 1 + i, 1);
         }
-        fptRoom->SetUpperCase(true);
         v->addWidget(second);
         v->addStretch();
         for (int i = 0; i < 7; ++i) {
