@@ -21,6 +21,7 @@
 #include "shell/modProjectFile.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
@@ -309,7 +310,7 @@ void frmOptions::buildTabs()
         txtBCC = new QLineEdit(f);
         txtBCC->setObjectName(QStringLiteral("txtBCC"));
         for (QLineEdit* e : {txtCC, txtBCC}) {
-            e->setMaxLength(255);
+            SetLineLimit(e, 255);
             connect(e, &QLineEdit::textChanged, this, flag);
         }
         addr->addWidget(new QLabel(QStringLiteral("CC:"), f), 0, 0);
