@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SSWizardNavBar.h"
+#include "widgets/TextLimits.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,7 +277,7 @@ frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
         copies->addWidget(txtBCC, 1, 1);
         v->addLayout(copies);
         for (QLineEdit* e : {txtOther, txtCC, txtBCC})
-            e->setMaxLength(kMaxNotifyText);
+            SetLineLimit(e, kMaxNotifyText);
         v->addStretch();
     }
     // Page 6

@@ -434,6 +434,19 @@ private slots:
         QCOMPARE(e.sBody, ok ? QString(1000, 'x') : QString(1200, 'b'));
     }
 
+    void messageLimitKeepsWholeCharacters()
+    {
+        // A cut between the two halves of a character left half of it in the rule file.
+        frmEmailFull e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QTest::keyClicks(e.txtDefMess, QString(999, 'x'));
+        e.txtDefMess->insertPlainText("🚒🚒");
+        QCOMPARE(e.txtDefMess->toPlainText(), QString(999, 'x'));
+        e.cmdOK->click();
+        QVERIFY(e.sBody.isValidUtf16());
+    }
+
     void bothEditorsShowOneLegend()
     {
         frmEmailFull full;

@@ -232,6 +232,9 @@ private slots:
         QTest::newRow("addresses beyond 255 characters are cut")
             << WizardCase{with(kPassed, {{"notifyCC", QString(300, 'c')}}), start, {}, {},
                           {{"notifyCC", QString(255, 'c')}}};
+        QTest::newRow("the cut leaves no half character")
+            << WizardCase{with(kPassed, {{"notifyBCC", QString(254, 'b') + "🚒"}}), start, {}, {},
+                          {{"notifyBCC", QString(254, 'b')}}};
         QTest::newRow("problem type before urgency")
             << WizardCase{with(kPassed, {{"anyCondition", "False"}, {"problemType", "LEAK"}, {"urgency", "2"}}),
                           {"optType0", "optWhen0", "optCondition2", "optComplete0"},
