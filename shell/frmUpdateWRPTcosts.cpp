@@ -4,6 +4,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
+#include "dialogs/WidgetProgress.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 
@@ -118,7 +119,8 @@ void frmUpdateWRPTcosts::cmdOK_Click()
     cmdCancel->setEnabled(false);
     {
         platform::WaitCursor wait;
-        modTavrin::DebitParts(key, true, pbUpdate);
+        WidgetProgress progress(pbUpdate);
+        modTavrin::DebitParts(key, true, &progress);
     }
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
