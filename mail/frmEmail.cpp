@@ -5,6 +5,7 @@
 #include "core/modZTQSql.h"
 #include "mail/MessageCodes.h"
 #include "mail/modEmail.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
@@ -113,7 +114,7 @@ void frmEmail::LoadEmailSpread()
         spdEmail->SetText(ColSwitch, n, QString::number(e.enableEmail == 1 ? 1 : 0));
         spdEmail->SetText(ColCode, n, e.status_id);
         spdEmail->SetText(ColDesc, n, e.description);
-        spdEmail->SetText(ColMessage, n, e.default_message.left(kGridText));
+        spdEmail->SetText(ColMessage, n, platform::leftCharacters(e.default_message, kGridText));
     }
     m_messageLimit->SetText(gaStatusEmail.isEmpty() ? QString() : gaStatusEmail.first().default_message);
     if (!gaStatusEmail.isEmpty())
@@ -169,7 +170,7 @@ void frmEmail::spdEmail_LeaveCell(int row, int newRow)
     const int r = entryOf(row);
     if (r >= 0 && newRow != -1) {
         const QString text = txtDefMess->toPlainText();
-        spdEmail->SetText(ColMessage, row, text.left(kGridText));
+        spdEmail->SetText(ColMessage, row, platform::leftCharacters(text, kGridText));
         gaStatusEmail[r].default_message = text;
     }
     const int s = entryOf(newRow);

@@ -20,6 +20,7 @@
 #include "shell/modProjectFile.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
@@ -308,7 +309,7 @@ void frmOptions::buildTabs()
         txtBCC = new QLineEdit(f);
         txtBCC->setObjectName(QStringLiteral("txtBCC"));
         for (QLineEdit* e : {txtCC, txtBCC}) {
-            e->setMaxLength(255);
+            SetLineLimit(e, 255);
             connect(e, &QLineEdit::textChanged, this, flag);
         }
         addr->addWidget(new QLabel(QStringLiteral("CC:"), f), 0, 0);
@@ -685,8 +686,7 @@ void frmOptions::cmdEmailAdvanced_Click()
 
 void frmOptions::cmdRouter_Click()
 {
-    // The router rule list is not part of this program yet; its rules are
-    // kept by the outside work server meanwhile.
+    // Opens nothing: the router's rule list has no window in this program.
 }
 
 void frmOptions::fptCF_LostFocus()

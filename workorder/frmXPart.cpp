@@ -162,19 +162,27 @@ void frmXPart::cmdReserve_Click()
     }
     platform::WaitCursor wait;
     // Taken only while that much is still on hand, and counted only when
-    // exactly one stock row changed.
+    // exactly one stock row changed and the server kept the change.
     bool taken = false;
+    bool refused = false;
+    QString reason;
     {
         clsDBTransaction t;
         goDB().sSqlDirect(Stock::Reserve(stockRow(), qty));
         if (!goDB().bLastDirectOK) {
-            const QString error = goDB().sLastDirectError;
-            t.rollback();
-            platform::setWaitCursor(false);
-            modZTQ::ShowMessage(QStringLiteral("The stock could not be reserved."), error, 0);
-            return;
+            refused = true;
+            reason = goDB().sLastDirectError;
+        } else if (goDB().lLastDirectRows == 1) {
+            taken = t.commit();
+            // A refused commit is the server's no, not a lack of stock.
+            refused = !taken;
+            reason = t.error();
         }
-        taken = goDB().lLastDirectRows == 1 && t.commit();
+    }
+    if (refused) {
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(QStringLiteral("The stock could not be reserved."), reason, 0);
+        return;
     }
     if (!taken) {
         notInStock();

@@ -62,6 +62,20 @@ class TestSpreadGrid : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
+    void aColumnIsNeverNarrowerThanItsHeading()
+    {
+        // Without it, "Time Assigned" read "ne Assign" in the resource grid.
+        SpreadGrid g;
+        g.SetMaxCols(2);
+        g.SetColWidth(1, 4);
+        g.SetColWidth(2, 4);
+        g.SetText(1, 0, "Time Assigned");
+        const int need = g.horizontalHeader()->fontMetrics().horizontalAdvance("Time Assigned");
+        QVERIFY(g.columnWidth(0) > need);
+        QCOMPARE(g.columnWidth(1), SpreadGrid::WidthUnitsToPixels(4));  // "B" fits its width
+        QCOMPARE(g.ColWidth(1), 4.0);  // the stored width stays the program's
+    }
+
     void typedCells_data()
     {
         QTest::addColumn<TypeCase>("c");
@@ -207,6 +221,16 @@ private slots:
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g.Text(2, 1), QString("xonetwo"));
+        // A paste that ends inside a pair at the limit keeps no half character.
+        g.SetCellType(1, 2, CellType::Edit(5));
+        g.SetActiveCell(1, 2);
+        typeKeys(g, "a");
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QApplication::clipboard()->setText("bcd" + QString::fromUcs4(U"\U0001F600"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g.Text(1, 2), QString("abcd"));
     }
 
     void leaveCellCanBeCancelled()
