@@ -2,6 +2,7 @@
 
 #include "core/CommandTable.h"
 #include "core/HelpPages.h"
+#include "core/HelpLink.h"
 #include "core/MainWindowLink.h"
 #include "dialogs/frmHelp.h"
 #include "platform/shellopen.h"
@@ -127,6 +128,7 @@ void RegisterHelpCommands(CommandTable& table)
 
 void InstallF1Help()
 {
+    HelpLink::SetContextOpener(&mpHelpContext);
     static F1Filter* filter = nullptr;
     if (filter || !qApp)
         return;

@@ -34,7 +34,8 @@ void mpHelpContext(QWidget* caller, int context);
 // mnuHelpContents and mnuHelpSearch.
 void RegisterHelpCommands(CommandTable& table);
 // F1 anywhere in the program opens the page of the window that has the focus
-// (PageOfWindow), or the contents. Installed once on the application.
+// (PageOfWindow), or the contents. Installed once on the application, with the
+// help context opener of the windows that cannot call this module (HelpLink).
 void InstallF1Help();
 
 } // namespace modHelp

@@ -16,7 +16,7 @@
 
 frmEmailFull::frmEmailFull(QWidget* parent) : QDialog(parent)
 {
-    HelpPages::SetPage(this, QStringLiteral("email-messages.html"));
+    HelpPages::SetPage(this, QStringLiteral("routing-rules.html"));
     setObjectName(QStringLiteral("frmEmailFull"));
     setWindowTitle(QStringLiteral("Setup Email Messages"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
