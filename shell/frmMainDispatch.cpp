@@ -14,6 +14,7 @@
 #include "dialogs/modHelp.h"
 #include "parts/frmStelmar.h"
 #include "platform/ui.h"
+#include "pm/frmCorvik.h"
 #include "reports/modMenusPrint.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
@@ -73,6 +74,7 @@ void frmMain::BuildCommandTable()
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);
+    frmCorvik::RegisterCommands(m_commands);
     frmStelmar::RegisterCommands(m_commands);
     frmConflictRes::RegisterCommands(m_commands);
 
