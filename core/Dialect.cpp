@@ -1,6 +1,5 @@
 #include "core/Dialect.h"
 
-#include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
 
@@ -254,8 +253,14 @@ protected:
 
 class SQLiteDialect : public Dialect {
 public:
+    // Its date and time columns are texts: they read back as written.
+    SQLiteDialect() : Dialect(false, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
+    QString insertUnlessPresent(const QString& insert) const override
+    {
+        return insert + QStringLiteral(" on conflict do nothing");
+    }
 
     QString connectString(const QString& dsn, const QString&, const QString& user,
                           const QString& password) const override
@@ -291,8 +296,15 @@ public:
 
 class PostgreSQLDialect : public Dialect {
 public:
+    // A server: its driver sends a batch in one round trip and reports each
+    // statement's row count.
+    PostgreSQLDialect() : Dialect(true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
+    QString insertUnlessPresent(const QString& insert) const override
+    {
+        return insert + QStringLiteral(" on conflict do nothing");
+    }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override
@@ -363,6 +375,23 @@ std::unique_ptr<Dialect> Dialect::create(const QString& engineCode)
     case Family::Sybase: break;
     }
     return std::make_unique<SybaseDialect>();
+}
+
+const Dialect& Dialect::of(Family family)
+{
+    static const SybaseDialect sybase;
+    static const OracleDialect oracle;
+    static const SqlServerDialect sqlServer;
+    static const SQLiteDialect sqlite;
+    static const PostgreSQLDialect postgres;
+    switch (family) {
+    case Family::Oracle: return oracle;
+    case Family::SqlServer: return sqlServer;
+    case Family::SQLite: return sqlite;
+    case Family::PostgreSQL: return postgres;
+    case Family::Sybase: break;
+    }
+    return sybase;
 }
 
 QString Dialect::sqlDelim(const QString& typeCode) const
@@ -523,7 +552,7 @@ namespace {
 
 struct Current {
     QString code;
-    std::unique_ptr<Dialect> dialect;
+    const Dialect* dialect = nullptr;
 };
 
 Current& current()
@@ -539,7 +568,7 @@ const Dialect& CurrentDialect()
     Current& c = current();
     if (!c.dialect || c.code != gsDbEngine) {
         c.code = gsDbEngine;
-        c.dialect = Dialect::create(gsDbEngine);
+        c.dialect = &Dialect::of(gsDbEngine);
     }
     return *c.dialect;
 }

@@ -12,10 +12,15 @@
 //   SQLite       SQLITE                                      SQLiteDialect
 //   PostgreSQL   PGSQL                                       PostgreSQLDialect
 //
-// The program's dialect is CurrentDialect(): chosen when the engine is set
-// (SetDbEngine), and made afresh should gsDbEngine be changed directly. The
-// modZTQ and modTavrin helpers (SqlDate, SqlDelim, TranslateSql, ...) keep
-// their names and ask it; a test asks Dialect::create(code) instead.
+// The dialect of the database a program works on is CurrentDialect(): it
+// follows gsDbEngine, chosen when the engine is set (SetDbEngine) and made
+// afresh should gsDbEngine be changed directly. The modZTQ and modTavrin
+// helpers (SqlDate, SqlDelim, TranslateSql, ...) keep their names and ask
+// it; a test asks Dialect::create(code) instead, and code that holds an
+// engine code of its own (the schema tool's targets) asks Dialect::of.
+//
+// Both programs link this class: the main program and the schema tool write
+// their SQL through the same forms.
 //
 // What a dialect answers:
 //   literals      sqlDelim, quoteIdList, sqlDate, sqlTime, sqlTimeValue
@@ -23,10 +28,14 @@
 //                 time), likeContains (a contains search on a typed text with
 //                 its wildcards escaped), textOf (a column as text)
 //   statements    translateSql (Oracle's comma joins), secureTableName,
-//                 numberText, timePart (reading a time back)
+//                 numberText, timePart (reading a time back),
+//                 insertUnlessPresent (an insert that keeps another's row)
 //   connection    connectString, isBlocked (the failures that mean "blocked
 //                 by someone else": a query is tried again, a statement shows
 //                 the update box), updateErrorIsAppError
+//   capabilities  sendsManyStatements (several statements in one round
+//                 trip), readsKeysAsStored (date and time keys read back
+//                 exactly as written); plain members, cheap on hot paths
 //   DDL           columnType, generatedKeyColumn, generatedKeyStatements,
 //                 keyResyncStatement, keyInCreateTable, primaryKeyClause,
 //                 addPrimaryKey, grantAll
@@ -40,6 +49,11 @@
 
 #include <memory>
 
+// The engine code of the database the program works on: SYB_RT, SYB_A,
+// SYB_MU, ASA_RT, ASA_A, ASA_MU, ORACLE, MSSQL, SQLITE, PGSQL (the schema
+// tool also SYBASE, a data source it classed as Sybase).
+inline QString gsDbEngine;
+
 class Dialect {
 public:
     enum class Family { Sybase, Oracle, SqlServer, SQLite, PostgreSQL };
@@ -50,6 +64,9 @@ public:
     // The dialect of an engine code (exact, upper case as stored in project files).
     static std::unique_ptr<Dialect> create(const QString& engineCode);
     static Family familyOf(const QString& engineCode);
+    // The one dialect object of a family, or of an engine code; never freed.
+    static const Dialect& of(Family family);
+    static const Dialect& of(const QString& engineCode) { return of(familyOf(engineCode)); }
 
     virtual Family family() const = 0;
     // "Sybase", "Oracle", "SQL Server", "SQLite", "PostgreSQL".
@@ -94,6 +111,10 @@ public:
     virtual QString numberText(const QString& text) const { return text; }
     // The time of day of a time column as read back (see modZTQ::TimePart).
     QString timePart(const QString& text, bool whole = false) const;
+    // The INSERT made to leave in place, without failing, a row with the same
+    // key that another session made meanwhile ("on conflict do nothing");
+    // unchanged where the engine has no such form.
+    virtual QString insertUnlessPresent(const QString& insert) const { return insert; }
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding
@@ -106,6 +127,16 @@ public:
     // True when a failed update shows the application-error box with the
     // driver's text; false for the plain "use the Commit command" box.
     virtual bool updateErrorIsAppError() const { return false; }
+
+    // --- Capabilities -----------------------------------------------------------
+    // True when the engine takes many statements in one round trip (a batch
+    // sent at once inside a transaction, each statement's row count
+    // reported): worth it on a server, where each round trip costs.
+    bool sendsManyStatements() const { return m_sendsManyStatements; }
+    // True when date and time columns read back exactly as they were
+    // written, so that a row is found again by its stored key values,
+    // whatever fractions of a second or missing seconds they hold.
+    bool readsKeysAsStored() const { return m_readsKeysAsStored; }
 
     // --- DDL ------------------------------------------------------------------
     // The column's type: "VARCHAR(10)", "NUMERIC(10, 2)", "INTEGER", ...
@@ -131,10 +162,19 @@ public:
     virtual QString grantAll(const QString& owner, const QString& table, const QString& grantee) const;
 
 protected:
+    Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false)
+        : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored)
+    {
+    }
+
     // The forms of the plain dialect, which the families override in part.
     virtual QString dateLiteral(const QString& isoDate, bool open) const;
     virtual QString timeLiteral(const QString& time, bool open) const;
     virtual bool timeReadWithDate() const { return false; }
+
+private:
+    const bool m_sendsManyStatements;
+    const bool m_readsKeysAsStored;
 };
 
 // The dialect of gsDbEngine.

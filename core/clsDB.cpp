@@ -451,7 +451,7 @@ void clsDB::sSqlDirect(const QString& sSqlIn)
 bool clsDB::sSqlDirectMany(const QStringList& statements, std::vector<qint64>& rows)
 {
     rows.clear();
-    if (!d->conn || !d->conn->inTransaction() || gsDbEngine != QLatin1String("PGSQL"))
+    if (!d->conn || !d->conn->inTransaction() || !CurrentDialect().sendsManyStatements())
         return false;
     Error e;
     if (!d->conn->executeMany(statements, rows, e))

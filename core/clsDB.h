@@ -92,8 +92,8 @@ public:
     qint16 GetNextInstance();
     void Execute(const QString& sSql, qint32 Options);
     void sSqlDirect(const QString& sSql);  // the write-only property
-    // Several statements of an open transaction in one round trip (a
-    // PostgreSQL connection only; elsewhere false at once). On success each
+    // Several statements of an open transaction in one round trip (where
+    // the dialect sends many statements at once; elsewhere false at once). On success each
     // is logged as sSqlDirect logs it and `rows` holds their row counts. On
     // failure nothing is logged or shown and the transaction is spoilt: the
     // caller rolls it back and runs the statements through sSqlDirect again.

@@ -10,6 +10,7 @@
 
 class QWidget;
 
+#include "core/Dialect.h"        // gsDbEngine
 #include "core/modAppIdentity.h" // gsAppTitle, gsRegKey
 
 // Environment of the run (set at start-up, fixed afterwards).
@@ -29,7 +30,6 @@ inline QString gsCmdLineProject;
 // Connection and project (set by opening a project).
 inline QString gsDSN;
 inline QString gsConnect;
-inline QString gsDbEngine;       // SYB_RT, SYB_A, SYB_MU, ASA_RT, ASA_A, ASA_MU, ORACLE, MSSQL, SQLITE, PGSQL
 inline QString gsDbServer;
 inline QString gsDbName;
 inline bool gbConnected = false;

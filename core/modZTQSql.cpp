@@ -2,7 +2,6 @@
 
 #include "core/Dialect.h"
 
-#include "core/modTavrin.h"
 #include "platform/odbc.h"
 #include "platform/regional.h"
 

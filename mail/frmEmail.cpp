@@ -1,6 +1,7 @@
 #include "mail/frmEmail.h"
 
 #include "core/clsDB.h"
+#include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "mail/MessageCodes.h"
 #include "mail/modEmail.h"
@@ -122,7 +123,7 @@ void frmEmail::LoadEmailSpread()
     m_loading = false;
 }
 
-void frmEmail::SaveEmailSpread()
+bool frmEmail::SaveEmailSpread()
 {
     // Every entry is written, changed or not, and the rows stand or fall
     // together: a failing statement (reported by the statement path) leaves
@@ -134,9 +135,13 @@ void frmEmail::SaveEmailSpread()
                           + QStringLiteral("' WHERE status_id = '") + modZTQ::SqlEscape(e.status_id)
                           + QStringLiteral("'"));
         if (!goDB().bLastDirectOK)
-            return;   // reported once; the scope rolls the others back
+            return false;   // reported once; the scope rolls the others back
     }
-    t.commit();
+    if (t.commit())
+        return true;
+    // The server refused the whole: nothing was saved, and the user is told so.
+    modZTQ::ShowMessage(QStringLiteral("The e-mail status codes and messages could not be saved."), t.error(), 0);
+    return false;
 }
 
 void frmEmail::showEvent(QShowEvent* event)

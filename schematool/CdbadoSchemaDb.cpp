@@ -24,7 +24,7 @@ QString RawText(const QVariant& v)
 } // namespace
 
 CdbadoSchemaDb::CdbadoSchemaDb(cDBado& db, const QString& engineCode)
-    : m_db(db), m_engine(engineCode.trimmed().toUpper())
+    : m_db(db), m_family(Dialect::familyOf(engineCode.trimmed().toUpper()))
 {
 }
 
@@ -89,10 +89,10 @@ QStringList RowsetColumn(RecordsetPtr rs, const QString& column)
 
 QStringList CdbadoSchemaDb::tableNames()
 {
-    if (m_engine == QLatin1String("PGSQL"))
+    if (m_family == Dialect::Family::PostgreSQL)
         return firstColumn(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
                                           "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
-    if (m_engine == QLatin1String("SQLITE"))
+    if (m_family == Dialect::Family::SQLite)
         return firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                           "'sqlite_%' ORDER BY name"));
     RecordsetPtr rs = m_db.openSchemaTables(QString());
@@ -103,11 +103,11 @@ QStringList CdbadoSchemaDb::tableNames()
 
 QStringList CdbadoSchemaDb::columnNames(const QString& table)
 {
-    if (m_engine == QLatin1String("PGSQL"))
+    if (m_family == Dialect::Family::PostgreSQL)
         return firstColumn(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
                                           "current_schema() AND table_name = ")
                            + Literal(table.toLower()) + QStringLiteral(" ORDER BY ordinal_position"));
-    if (m_engine == QLatin1String("SQLITE"))
+    if (m_family == Dialect::Family::SQLite)
         return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table) + QStringLiteral(") ORDER BY cid"));
     RecordsetPtr rs = m_db.openSchemaFields(table, QString());
     const QStringList out = RowsetColumn(rs, QStringLiteral("COLUMN_NAME"));
@@ -117,14 +117,14 @@ QStringList CdbadoSchemaDb::columnNames(const QString& table)
 
 QStringList CdbadoSchemaDb::primaryKey(const QString& table)
 {
-    if (m_engine == QLatin1String("PGSQL"))
+    if (m_family == Dialect::Family::PostgreSQL)
         return firstColumn(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c JOIN "
                                           "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
                                           "AND k.table_schema = c.table_schema AND k.table_name = c.table_name WHERE "
                                           "c.constraint_type = 'PRIMARY KEY' AND c.table_schema = current_schema() AND "
                                           "c.table_name = ")
                            + Literal(table.toLower()) + QStringLiteral(" ORDER BY k.ordinal_position"));
-    if (m_engine == QLatin1String("SQLITE"))
+    if (m_family == Dialect::Family::SQLite)
         return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table)
                            + QStringLiteral(") WHERE pk > 0 ORDER BY pk"));
     RecordsetPtr rs = m_db.openSchemaPrimaryKeys(table);

@@ -5,6 +5,7 @@
 // PostgreSQL from their system tables and of the other engines from the
 // connection's catalogue rowsets.
 
+#include "core/Dialect.h"
 #include "schematool/SchemaModel.h"
 
 namespace rst {
@@ -26,7 +27,7 @@ public:
 private:
     QStringList firstColumn(const QString& sql);
     cDBado& m_db;
-    QString m_engine;
+    Dialect::Family m_family;
 };
 
 } // namespace rst

@@ -1,5 +1,6 @@
 #include "schematool/OdbcSchemaDb.h"
 
+#include "core/Dialect.h"
 #include "schematool/modSchemaSteps.h"
 
 using platform::odbc::Error;
@@ -19,7 +20,7 @@ QString Literal(const QString& text)
 
 OdbcSchemaDb::OdbcSchemaDb(std::shared_ptr<platform::odbc::Connection> conn, const QString& engineCode,
                            std::function<void(const QString&)> log)
-    : m_conn(std::move(conn)), m_postgres(engineCode.trimmed().toUpper() == QLatin1String("PGSQL")), m_log(std::move(log))
+    : m_conn(std::move(conn)), m_postgres(Dialect::familyOf(engineCode.trimmed().toUpper()) == Dialect::Family::PostgreSQL), m_log(std::move(log))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "schematool/cDBado.h"
 
+#include "core/Dialect.h"
 #include "core/modDbLogin.h"
 #include "platform/odbcdsn.h"
 #include "platform/odbcsession.h"
@@ -73,6 +74,7 @@ QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker
     const QString dsn = odbc ? path.mid(5) : QString();
     const QString user = s.orlith ? s.orlithUser : s.archibusUser;
     const QString password = s.orlith ? s.orlithPassword : s.archibusPassword;
+    const Dialect::Family family = Dialect::familyOf(s.engine);
     if (path.toUpper().contains(QLatin1String(".MDB")))
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
     if (!odbc && path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
@@ -81,17 +83,17 @@ QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker
     if (path.contains(QLatin1String("schema"), Qt::CaseInsensitive))
         return QStringLiteral("PROVIDER=MSDASQL.1;DATABASE=schema.db;UID=") + s.builtInUser + QStringLiteral(";PWD=")
             + s.builtInPassword + QStringLiteral(";DSN=") + dsn;
-    if (s.engine == QLatin1String("ORACLE")) {
+    if (family == Dialect::Family::Oracle) {
         if (engineMarker)
             *engineMarker = QStringLiteral("ORACLE");
         return QStringLiteral("Provider=MSDAORA.1;Data Source=") + s.server + QStringLiteral(";User Id=") + user
             + QStringLiteral(";Password=") + password + QLatin1Char(';');
     }
-    if (s.engine == QLatin1String("MSSQL"))
+    if (family == Dialect::Family::SqlServer)
         return QStringLiteral("Provider=sqloledb.1;Data Source=") + s.server + QStringLiteral(";Initial Catalog=")
             + s.file + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password
             + QLatin1Char(';');
-    if (s.engine == QLatin1String("SQLITE") || s.engine == QLatin1String("PGSQL")) {
+    if (family == Dialect::Family::SQLite || family == Dialect::Family::PostgreSQL) {
         // The data source names the database; the login of the target kind.
         QString cs = QStringLiteral("DSN=") + platform::odbc::connectValue(dsn) + QLatin1Char(';');
         if (!user.isEmpty())
@@ -212,6 +214,11 @@ void cDBado::DBDisconnect()
     if (m_inTransaction)
         rollbackTrans();
     m_conn.reset();
+}
+
+bool cDBado::OracleCatalogue() const
+{
+    return Dialect::familyOf(m_engineMarker) == Dialect::Family::Oracle;
 }
 
 bool cDBado::getDBConnectedStatus() const
@@ -427,7 +434,7 @@ RecordsetPtr cDBado::schemaRowset(const std::function<bool(platform::odbc::Recor
 
 RecordsetPtr cDBado::openSchemaFields(const QString& sTableName, const QString& sOracleUserName)
 {
-    if (m_engineMarker == QLatin1String("ORACLE")) {
+    if (OracleCatalogue()) {
         const QString owner = sOracleUserName.isEmpty() ? platform::odbc::connectionUserName(m_conn) : sOracleUserName;
         auto rs = schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
             return platform::odbc::readColumns(m_conn, QString(), owner, r, e);
@@ -449,7 +456,7 @@ RecordsetPtr cDBado::openSchemaFields(const QString& sTableName, const QString& 
 
 RecordsetPtr cDBado::openSchemaTables(const QString& sOracleUserName)
 {
-    if (m_engineMarker == QLatin1String("ORACLE")) {
+    if (OracleCatalogue()) {
         const QString owner = sOracleUserName.isEmpty() ? platform::odbc::connectionUserName(m_conn) : sOracleUserName;
         return schemaRowset([&](platform::odbc::Records& r, platform::odbc::Error& e) {
             return platform::odbc::readColumns(m_conn, QString(), owner, r, e);

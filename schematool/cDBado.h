@@ -87,6 +87,9 @@ public:
     QString LogText() const { return m_log; }
     // The engine marker: "ORACLE" for an Oracle connection, else "".
     QString EngineMarker() const { return m_engineMarker; }
+    // True when the catalogue rowsets take their Oracle forms (the marker
+    // names Oracle).
+    bool OracleCatalogue() const;
     // The open connection (nullptr when closed), for the layer's own helpers.
     std::shared_ptr<platform::odbc::Connection> Connection() const { return m_conn; }
     // The number of statements that failed on this connection.

@@ -27,7 +27,7 @@ void cDataCol::PopCurSchemaCol()
         modSchemaUpdate::SetStatus(QStringLiteral("Gathering Schema Data"));
     curSchemaCol->clear();
     curSchemaTablesCol->clear();
-    if (m_target.EngineMarker() == QLatin1String("ORACLE")) {
+    if (m_target.OracleCatalogue()) {
         RecordsetPtr tables = m_target.openSchemaTables(QString());
         QString previous;
         while (!tables->IsEOF()) {

@@ -70,11 +70,12 @@ void frmSchemaUpdate::SetValuesIfDSN()
     platform::setWaitCursor(true);
     const QString d = txtProjectTitle->text();
     gsDbEngine = gsDSNEngine;
-    if (gsDbEngine == QLatin1String("ORACLE")) {
+    const Dialect::Family family = Dialect::familyOf(gsDbEngine);
+    if (family == Dialect::Family::Oracle) {
         gsDbServer = getDSNProperty(d, QStringLiteral("ServerName"));
         if (gsDbServer.isEmpty())
             gsDbServer = getDSNProperty(d, QStringLiteral("SERVER"));
-    } else if (gsDbEngine == QLatin1String("MSSQL")) {
+    } else if (family == Dialect::Family::SqlServer) {
         gsDbServer = getDSNProperty(d, QStringLiteral("Server"));
         gsDbName = getDSNProperty(d, QStringLiteral("Database"));
     } else {

@@ -196,7 +196,9 @@ ReadStatus ReadProjectFile(const QString& path)
     QString code, title;
     bool titleChanged = false;
     if (EngineCodeFor(gsDbEngineType, gsDbEngineMode, dbName, gsDbServer, code, title, titleChanged)) {
-        if ((code == QLatin1String("SYB_A") || code == QLatin1String("ASA_A")) && !dbName.contains(QLatin1Char('.'))) {
+        // An authoring database of the Sybase family names its window after
+        // the database file, so the name must hold its extension.
+        if (titleChanged && gsDbEngineMode == QLatin1String("Single-User/Authoring") && !dbName.contains(QLatin1Char('.'))) {
             emptyTargetText();
             return ReadStatus::BadName;
         }

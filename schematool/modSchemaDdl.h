@@ -5,9 +5,13 @@
 // return "|"-separated statement lists that the table step runs, so that every
 // dialect can be checked as text.
 //
-// Dialects follow the target's engine code: "ORACLE", "MSSQL", "SQLITE",
-// "PGSQL", and every other code (the Sybase SQL Anywhere and Adaptive Server
-// Anywhere codes) the Sybase dialect.
+// The forms follow the dialect family of the target's engine code
+// (core/Dialect): Oracle, SQL Server, SQLite, PostgreSQL, and the Sybase
+// family for every other code (the Sybase SQL Anywhere and Adaptive Server
+// Anywhere codes). Grants, primary keys and generated keys are written by the
+// dialect itself, as the main program writes them.
+
+#include "core/Dialect.h"
 
 #include <QList>
 #include <QMap>
@@ -18,10 +22,6 @@
 
 namespace modSchemaDdl {
 
-enum class Engine { Sybase, Oracle, MSSQL, SQLite, PostgreSQL };
-
-Engine DialectOf(const QString& engineCode);
-
 // One row of the data-type table (DATA_TYPE_LUT): the type name per dialect.
 struct TypeNames {
     QString sybase;     // DATA_TYPE_NAME
@@ -29,7 +29,7 @@ struct TypeNames {
     QString mssql;      // SQL_TYPES
     QString sqlite;     // SQLITE_TYPES
     QString postgres;   // PGSQL_TYPES
-    QString of(Engine d) const;
+    QString of(Dialect::Family d) const;
 };
 using TypeTable = QMap<int, TypeNames>;
 
@@ -50,7 +50,7 @@ struct Field {
 
 // What a builder needs of the run and of the target.
 struct Context {
-    Engine dialect = Engine::Sybase;
+    Dialect::Family dialect = Dialect::Family::Sybase;
     bool orlith = false;
     QString archibusUser;   // gsArchibusDBUserID
     QString orlithUser;     // gsOrlithDBUserID
@@ -96,6 +96,6 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
 // The statement that moves a generated key past the ids already in the
 // table, or empty when the dialect needs none (PostgreSQL only: identity
 // columns do not follow explicit ids).
-QString ResyncGeneratedKeySql(const QString& table, const QString& field, Engine dialect);
+QString ResyncGeneratedKeySql(const QString& table, const QString& field, Dialect::Family dialect);
 
 } // namespace modSchemaDdl

@@ -9,14 +9,14 @@ namespace modSchemaSteps {
 
 namespace {
 
-using modSchemaDdl::Engine;
+using Family = Dialect::Family;
 using rst::modZTQ::CompareText;
 
 const QString kCrlf = QStringLiteral("\r\n");
 
-Engine DialectOf(const Steps& s)
+Family DialectOf(const Steps& s)
 {
-    return modSchemaDdl::DialectOf(s.run.engine);
+    return Dialect::familyOf(s.run.engine.trimmed().toUpper());
 }
 
 void Status(Steps& s, const QString& text)
@@ -270,7 +270,7 @@ void ClearTables(Steps& s)
             || clearable == QLatin1String("-1");
         if (!yes || !s.model.curSchemaCol.contains(key))
             continue;
-        const QString name = DialectOf(s) == Engine::Oracle
+        const QString name = DialectOf(s) == Family::Oracle
             ? QLatin1Char('"') + s.model.curSchemaTablesCol.value(key) + QLatin1Char('"')
             : key;
         script += QStringLiteral("|delete from ") + name;
@@ -452,7 +452,7 @@ void UpdateTables(Steps& s)
     for (const QString& k : keys)
         RunList(s, k, true);
     // Recompiling invalid objects: Oracle only.
-    if (DialectOf(s) == Engine::Oracle) {
+    if (DialectOf(s) == Family::Oracle) {
         SchemaDb::Result r;
         if (s.target.query(QStringLiteral("select 'alter ' || object_type || ' ' || object_name || ' compile'")
                                + QStringLiteral(" alterstrings from user_objects where status = 'INVALID'"),
@@ -572,7 +572,7 @@ void PopulateTable(Steps& s, const QString& target, const QString& sourceTable)
                      + QStringLiteral("data already exists in it.") + kCrlf + kCrlf);
         return;
     }
-    const bool mssql = DialectOf(s) == Engine::MSSQL;
+    const bool mssql = DialectOf(s) == Family::SqlServer;
     if (mssql)
         s.target.execute(QStringLiteral("SET IDENTITY_INSERT ") + t + QStringLiteral(" ON"));
     const KeyedList<Row>* rows = s.model.otherTablesCol.find(src.toUpper());

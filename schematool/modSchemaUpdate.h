@@ -15,6 +15,7 @@
 // SetStatus; a statement that fails makes the run report errors through
 // NoteRunError().
 
+#include "core/Dialect.h"          // gsDbEngine, the target's engine code
 #include "core/modAppIdentity.h"
 #include "schematool/rstVariant.h"
 
@@ -54,9 +55,9 @@ inline QString gsAfmVersionKey;
 inline QString gsAfmPath;
 inline qint16 giAfmDbEngineType = 0;
 
-// Target settings (from a project file or a data source, set by modGetSetProjects).
+// Target settings (from a project file or a data source, set by modGetSetProjects);
+// the engine code is gsDbEngine, which the dialect follows (core/Dialect.h).
 inline QString gsConnect;
-inline QString gsDbEngine;
 inline QString gsDbServer;
 inline QString gsDbName;
 inline QString gsDbEngineType;

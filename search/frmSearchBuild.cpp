@@ -1,6 +1,7 @@
 #include "search/frmSearchBuild.h"
 
 #include "core/clsDB.h"
+#include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
@@ -208,7 +209,7 @@ bool frmSearchBuild::SaveBuild()
     platform::WaitCursor wait;
     // On a server the inserts travel in batches; should that fail, the save
     // runs again statement by statement, which names the failing one.
-    const bool server = gsDbEngine == QLatin1String("PGSQL");
+    const bool server = CurrentDialect().sendsManyStatements();
     bool ok = (server && writeIndex(true)) || writeIndex(false);
     if (ok) {
         pbSave->setValue(100);

@@ -393,6 +393,16 @@ private slots:
             {"grant oracle", "ORACLE", "grant", "GRANT ALL ON tvn_x to AFM"},
             {"grant pgsql", "PGSQL", "grant", "GRANT ALL ON tvn_x TO afm"},
             {"grant sqlite: none", "SQLITE", "grant", ""},
+            // Only the server engine here takes a batch in one round trip;
+            // SQLite runs each statement in the process.
+            {"many statements pgsql", "PGSQL", "many statements", "yes"},
+            {"many statements sqlite", "SQLITE", "many statements", "no"},
+            {"many statements oracle", "ORACLE", "many statements", "no"},
+            {"many statements sybase", "ASA_MU", "many statements", "no"},
+            {"keys as stored sqlite", "SQLITE", "keys as stored", "yes"},
+            {"keys as stored pgsql", "PGSQL", "keys as stored", "yes"},
+            {"keys as stored sql server: times read back rounded", "MSSQL", "keys as stored", "no"},
+            {"keys as stored oracle", "ORACLE", "keys as stored", "no"},
         };
         for (const Row& r : rows)
             QTest::newRow(r.name) << QString(r.engine) << QString(r.question) << QString(r.expected);
@@ -437,6 +447,10 @@ private slots:
             got = d->keyInCreateTable() ? "yes" : "no";
         else if (question == "grant")
             got = d->grantAll("afm", "tvn_x", "afm");
+        else if (question == "many statements")
+            got = d->sendsManyStatements() ? "yes" : "no";
+        else if (question == "keys as stored")
+            got = d->readsKeysAsStored() ? "yes" : "no";
         else
             QFAIL("unknown question");
         QCOMPARE(got, expected);
@@ -451,6 +465,9 @@ private slots:
         QCOMPARE(CurrentDialect().family(), Dialect::Family::PostgreSQL);
         QCOMPARE(Dialect::familyOf("oracle"), Dialect::Family::Sybase);  // codes are exact
         QCOMPARE(Dialect::familyOf(""), Dialect::Family::Sybase);
+        // The one object of a family is what the engine's code gives.
+        QCOMPARE(&Dialect::of("PGSQL"), &CurrentDialect());
+        QCOMPARE(Dialect::of(Dialect::Family::SqlServer).name(), QString("SQL Server"));
     }
 
     void nullValues()
