@@ -205,6 +205,9 @@ void frmDocument::Form_Load()
     platform::yield();
     DocumentForm::Form_Load();   // DocumentLoading, then LoadData
     if (!IsUnloading()) {
+        // What the loaded window would write: a save writes what differs from it.
+        CalcTotals();
+        LoadedRequest.SetBaseline(RequestColumns());
         bFormDirty = false;
         bColWidthChanged = false;
         spdResources->SetUserChangedWidths(false);
@@ -300,6 +303,7 @@ bool frmDocument::ReadRequestRow()
     q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
     if (!goDB().SnapshotOK(q.inst))
         return false;
+    LoadedRequest.Take(q.inst);
     auto f = [&q](const QString& column) { return goDB().GetField(column, q.inst); };
     auto em = [](const QString& column, const QString& emID) {
         return modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), column, emID, QString());
