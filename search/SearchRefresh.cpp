@@ -17,19 +17,25 @@ bool isRequestRow(const SearchResultRow& row, const QString& sKey)
     return row.sID == sKey && row.sType == QLatin1String("WR");
 }
 
-// The date of a field's text as "MM/DD/YYYY"; a text that holds no date
-// passes unchanged, an empty one stays empty.
+// The date of a field's text as the search shows it; a text that holds no
+// date passes unchanged, an empty one stays empty.
 QString dateText(const QString& value)
 {
     if (value.trimmed().isEmpty())
         return QString();
     if (const auto dt = widgets::formats::parseDateTime(value.trimmed()))
-        return widgets::formats::formatDate4(dt->date());
+        return SearchDateText(dt->date());
     const QDate d = platform::parseShortDate(value.trimmed().section(QLatin1Char(' '), 0, 0));
-    return d.isValid() ? widgets::formats::formatDate4(d) : value;
+    return d.isValid() ? SearchDateText(d) : value;
 }
 
 } // namespace
+
+QString SearchDateText(const QDate& date)
+{
+    // The fetch reads dates in the program's short date format.
+    return date.isValid() ? platform::formatShortDate(date) : QString();
+}
 
 void UpdateSearchCell(const QString& sKey, qint16 n, const QString& value, const QString& format)
 {

@@ -57,6 +57,10 @@ void frmSearch::ClearSearchResults()
     modSearchResults::ResetResultGlobals();
     spdResults->SetItemCount(0);
     txtProgressResults->clear();
+    // No row is selected now: the main window's print tools, which follow the
+    // selected row while this window is the active one, go off with it.
+    if (ChildForm* active = MainLink::ActiveChild(); !active || active == this)
+        spdResults_SelectionChange();
     platform::yield();
 }
 

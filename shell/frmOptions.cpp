@@ -686,8 +686,7 @@ void frmOptions::cmdEmailAdvanced_Click()
 
 void frmOptions::cmdRouter_Click()
 {
-    // The router rule list is not part of this program yet; its rules are
-    // kept by the outside work server meanwhile.
+    // Opens nothing: the router's rule list has no window in this program.
 }
 
 void frmOptions::fptCF_LostFocus()

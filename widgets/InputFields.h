@@ -23,8 +23,7 @@
 //     disabled ones (default: the window colour and grey text) while it is not;
 //   - a pasted text loses its line breaks; a text longer than MaxLength is cut
 //     at the maximum as it is typed or set.
-// Where the old control's behaviour was unclear the fields do what a Qt user
-// expects: the text is selected when the field takes the focus by Tab, the
+// Beyond that the fields do what a Qt user expects: the text is selected when the field takes the focus by Tab, the
 // lookup button takes no focus, a read-only field still lets its text be
 // selected and copied.
 
@@ -164,9 +163,11 @@ public:
 
 protected:
     void commitTyped() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void show(const QDateTime& value);
+    void fitToValues();
     Mode m_mode = Mode::DateTime;
     QDateTime m_value;
     bool m_typed = false;

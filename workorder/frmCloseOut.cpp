@@ -749,6 +749,7 @@ void frmCloseOut::CloseOutSelected()
         id.clear();
     }
     lstWO->addItem(QStringLiteral("Completed."));
+    lblStatus->setText(QStringLiteral("Completed."));
     SetRunning(false);
     cmdCloseOut->setEnabled(false);
     cmdCompleteAll->setEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "workorder/frmDocumentWO.h"
 
+#include "search/SearchRefresh.h"
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "widgets/InputFields.h"
@@ -15,7 +16,7 @@
 void frmDocumentWO::UpdateSearchSpread()
 {
     auto dateText = [](const fpDateTime* f) {
-        return f->IsEmpty() ? QString() : f->Value().date().toString(QStringLiteral("MM/dd/yyyy"));
+        return f->IsEmpty() ? QString() : modSearchRefresh::SearchDateText(f->Value().date());
     };
     QString description = txtDesc->toPlainText();
     description.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

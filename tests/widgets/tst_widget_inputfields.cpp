@@ -47,6 +47,23 @@ class TestInputFields : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
+    void aDateTimeFieldHoldsItsWidestValueAtAnyFont()
+    {
+        // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
+        for (int points : {9, 14}) {
+            QWidget window;
+            QFont f = window.font();
+            f.setPointSize(points);
+            window.setFont(f);
+            auto* field = new fpDateTime(&window);
+            field->SetMode(fpDateTime::Mode::DateTime);
+            auto* edit = field->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            const QString widest = field->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(widest), qPrintable(widest));
+        }
+    }
+
     void textChangeFiresForTypingAndSetting()
     {
         fpText f;
