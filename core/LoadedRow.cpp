@@ -31,11 +31,12 @@ void LoadedRow::Take(qint16 inst)
     m_loaded = true;
 }
 
-void LoadedRow::SetBaseline(const Columns& columns)
+void LoadedRow::SetBaseline(const Columns& columns, const QStringList& unsaved)
 {
     m_baseline.clear();
     for (const auto& [column, literal] : columns)
-        m_baseline.insert(column.toLower(), literal);
+        if (!unsaved.contains(column, Qt::CaseInsensitive))
+            m_baseline.insert(column.toLower(), literal);
 }
 
 QStringList LoadedRow::Changed(const Columns& current) const
@@ -59,6 +60,10 @@ QString LoadedRow::select(const QString& key, const QStringList& columns) const
 LoadedRow::Check LoadedRow::Lock(const QString& key, const QStringList& columns) const
 {
     Check c;
+    if (key.isEmpty()) {
+        c.state = State::Gone;
+        return c;
+    }
     clsDBINST q;
     q.sSql(CurrentDialect().lockRows(select(key, columns)));
     clsDB& db = goDB();
@@ -88,6 +93,8 @@ void LoadedRow::Adopt(const Check& check)
 bool LoadedRow::Written(const QString& key, const QStringList& columns)
 {
     Drop();
+    if (key.isEmpty())
+        return false;
     clsDBINST q;
     q.sSql(select(key, columns));
     clsDB& db = goDB();
@@ -100,9 +107,23 @@ bool LoadedRow::Written(const QString& key, const QStringList& columns)
 
 void LoadedRow::Accept(const Columns& current)
 {
+    Keep();
+    SetBaseline(current);
+}
+
+void LoadedRow::Keep()
+{
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         m_values.insert(it.key(), it.value());
-    SetBaseline(current);
+    Drop();
+}
+
+void LoadedRow::Refresh(const QString& key, const QStringList& columns)
+{
+    if (!m_loaded)
+        return;
+    if (Written(key, columns))
+        Keep();
     Drop();
 }
 
@@ -111,7 +132,7 @@ void LoadedRow::Drop()
     m_pending.clear();
 }
 
-QString LoadedRow::FieldNames(const QString& table, const QStringList& columns)
+QString LoadedRow::ChangedFields(const QString& table, const QStringList& columns)
 {
     QStringList names;
     for (const QString& column : columns) {
@@ -125,5 +146,5 @@ QString LoadedRow::FieldNames(const QString& table, const QStringList& columns)
         names << (heading.isEmpty() ? column : heading);
     }
     names.removeDuplicates();
-    return names.join(QLatin1Char('\r'));
+    return QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
 }

@@ -44,8 +44,10 @@ public:
     // A column as loaded (as the query layer reads it).
     QString Value(const QString& column) const { return m_values.value(column.toLower()); }
 
-    // The literals of the window's values right after loading.
-    void SetBaseline(const Columns& columns);
+    // The literals of the window's values right after loading; the columns
+    // in `unsaved` (filled by the loading itself, with a default the row
+    // does not hold yet) get none, so that the first save writes them.
+    void SetBaseline(const Columns& columns, const QStringList& unsaved = {});
     // The columns whose literal differs from the baseline, in their order
     // (every column when there is no baseline).
     QStringList Changed(const Columns& current) const;
@@ -74,13 +76,20 @@ public:
     // After the commit: the values Written read are what the window loaded,
     // and `current` (every column the save describes) its new baseline.
     void Accept(const Columns& current);
+    // After the commit of the window's own write of some columns outside its
+    // save (Complete Order): the values Written read are what the window
+    // loaded; the baseline stays, so the user's edits still count as changed.
+    void Keep();
+    // Another window of this program wrote `columns` and handed the values
+    // over: what they hold now is what this window counts as loaded.
+    void Refresh(const QString& key, const QStringList& columns);
     // After a save that did not go through: what Written read is dropped.
     void Drop();
 
     // The fields of `columns` as a user reads them: the dictionary's heading
-    // of each column of `table` (the column's name where it has none), one a
-    // line.
-    static QString FieldNames(const QString& table, const QStringList& columns);
+    // of each column of `table` (the column's name where it has none), as
+    // "Changed: Phone, Location" for the conflict's message.
+    static QString ChangedFields(const QString& table, const QStringList& columns);
 
 private:
     QString select(const QString& key, const QStringList& columns) const;

@@ -11,6 +11,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "core/modZTQSql.h"
 #include "platform/ui.h"
 #include "search/SearchResults.h"
 #include "widgets/InputFields.h"
@@ -163,7 +164,7 @@ void frmDocument::Form_Load()
     if (!IsUnloading()) {
         // What the loaded window would write: a save writes what differs from it.
         CalcTotals();
-        LoadedRequest.SetBaseline(RequestColumns());
+        LoadedRequest.SetBaseline(RequestColumns(), sLoadDefaults);
         bFormDirty = false;
         bColWidthChanged = false;
         spdResources->SetUserChangedWidths(false);
@@ -204,6 +205,7 @@ bool frmDocument::LoadData()
     sLinkTypeList = QStringList{"JPEG", "Bitmap"}.join(QLatin1Char('\t'));
     sPictureFilter = QStringLiteral("Pictures (*.jpg;*.bmp)|*.jpg;*.bmp");
     sZoomMethodList = QStringList{"Actual", "Factor", "Full Page"}.join(QLatin1Char('\t'));
+    sLoadDefaults.clear();
     if (!LoadDataWR())
         return false;
     EnforceRules();
@@ -363,6 +365,12 @@ void frmDocument::PullHandedOverValues()
         const OpenDocEntry* e = modTavrin::OpenDoc(slot);
         if (!e || e->lWRID != wr || !e->bRefresh)
             continue;
+        // The order's window wrote these into the row: they are no other
+        // user's change that a save of this window must refuse.
+        LoadedRequest.Refresh(modZTQ::SqlKeyFromText(sKey),
+                              {QStringLiteral("status"), QStringLiteral("date_completed"),
+                               QStringLiteral("time_completed"), QStringLiteral("completed_by"),
+                               QStringLiteral("date_stat_chg"), QStringLiteral("time_stat_chg")});
         const QString completed = fpdCompleted->Text();
         const QString completedBy = fptCompletedBy->Text();
         const QString status = sStatus;

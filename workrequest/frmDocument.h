@@ -237,6 +237,10 @@ public:
     QString RequestUpdateStatement(const QStringList& columns) const;
     // The request row as this window loaded it (and last saved it).
     LoadedRow LoadedRequest{QStringLiteral("WR"), QStringLiteral("wr_id")};
+    // The columns that the loading filled with a default the row does not
+    // hold (the completion stamp, the login's maintenance department): the
+    // first save writes them although the user did not touch them.
+    QStringList sLoadDefaults;
     // After the parts debit: the part rows' debited, status and running
     // reservation (columns 21, 26, 24) as stored.
     void ReReadPartRows();

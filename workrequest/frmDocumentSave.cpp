@@ -86,8 +86,7 @@ void refuseConflict(SaveRun& run, const LoadedRow::Check& check)
 {
     run.failed = true;
     run.refusal = QStringLiteral("This request was changed by another user after you opened it.");
-    run.refusalDetail = QStringLiteral("Changed: ") + LoadedRow::FieldNames(QStringLiteral("wr"), check.columns)
-                                                          .replace(QLatin1Char('\r'), QStringLiteral(", "));
+    run.refusalDetail = LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
 }
 
 QString textOrNull(const QString& text)
