@@ -19,7 +19,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// E_FAIL: what the old provider for ODBC reported for any failure of the driver.
+// The general failure number (E_FAIL) that stands for any failure the driver
+// reports.
 constexpr qint32 kProviderFailure = -2147467259;
 
 bool startsWithOdbc(const QString& s)
@@ -168,9 +169,9 @@ cDBado::cDBado(const ConnectSettings& settings, bool connect)
     if (!connect)
         return;
     const qint32 err = DBConnect();
-    // The 16-bit code keeps small numbers; the old component's numbers, which
-    // are all negative and wider, become -1, so that a failed open never
-    // counts as connected.
+    // The 16-bit code keeps small numbers; the failure numbers, which are
+    // negative and wider, become -1, so that a failed open never counts as
+    // connected.
     iError = err == 0 ? 0 : (err >= -32768 && err <= 32767 ? qint16(err) : qint16(-1));
     if (iError > 0)
         modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),

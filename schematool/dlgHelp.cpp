@@ -16,7 +16,8 @@ dlgHelp::dlgHelp(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("dlgHelp"));
     setWindowTitle(QStringLiteral("Schema Update Help"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // The design's size is small for this platform's fonts; the box scrolls.
+    // Twice the window's twips size, so that this platform's fonts fit; the
+    // box scrolls.
     setFixedSize(::modZTQ::TwipsToPixels(6045) * 3 / 2, ::modZTQ::TwipsToPixels(3270) * 2);
     auto* v = new QVBoxLayout(this);
     rtbHelp = new RichTextBox(this);
