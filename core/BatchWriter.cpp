@@ -27,6 +27,11 @@ void BatchWriter::beginUnit()
     m_inUnit = true;
 }
 
+void BatchWriter::guard(const QString& sql)
+{
+    m_unit.guard = sql;
+}
+
 void BatchWriter::statement(const QString& sql, bool needsRow)
 {
     m_unit.sql << sql;
@@ -110,11 +115,42 @@ bool BatchWriter::sendPending()
         needsRow.clear();
         return ok;
     };
-    for (const Unit& unit : m_pending) {
-        trip << unit.sql;
-        needsRow.insert(needsRow.end(), unit.needsRow.begin(), unit.needsRow.end());
-        if (trip.size() >= kStatementsPerTrip && !send())
-            return false;  // rolled back by t
+    // The units go in runs of up to one trip of guards: the guards first, in
+    // one round trip, then the statements of the units whose guard changed
+    // its one row. A part line's mark and its stock statement so still
+    // travel two to a trip, as they would one after the other.
+    const size_t count = m_pending.size();
+    std::vector<bool> left(count, false);
+    size_t from = 0;
+    while (from < count) {
+        QStringList guards;
+        std::vector<size_t> guarded;
+        size_t to = from;
+        for (; to < count && guards.size() < kStatementsPerTrip; ++to)
+            if (!m_pending[to].guard.isEmpty()) {
+                guards << m_pending[to].guard;
+                guarded.push_back(to);
+            }
+        if (!guards.isEmpty()) {
+            if (!db.sSqlDirectMany(guards, rows) || rows.size() != guarded.size())
+                return false;  // rolled back by t
+            for (size_t i = 0; i < guarded.size(); ++i) {
+                if (rows[i] == 0)
+                    left[guarded[i]] = true;
+                else if (rows[i] != 1)
+                    return false;
+            }
+        }
+        for (size_t u = from; u < to; ++u) {
+            if (left[u])
+                continue;
+            const Unit& unit = m_pending[u];
+            trip << unit.sql;
+            needsRow.insert(needsRow.end(), unit.needsRow.begin(), unit.needsRow.end());
+            if (trip.size() >= kStatementsPerTrip && !send())
+                return false;
+        }
+        from = to;
     }
     return send() && t.commit();
 }
@@ -128,6 +164,14 @@ void BatchWriter::runUnit(const Unit& unit)
     clsDB& db = goDB();
     bool whole = true;
     int done = 0;
+    if (!unit.guard.isEmpty()) {
+        db.sSqlDirect(unit.guard);
+        if (db.bLastDirectOK && db.lLastDirectRows == 0)
+            return;  // done by another run: nothing of the unit runs
+        whole = db.bLastDirectOK && db.lLastDirectRows == 1;
+        if (db.bLastDirectOK)
+            ++done;
+    }
     for (qsizetype i = 0; whole && i < unit.sql.size(); ++i) {
         db.sSqlDirect(unit.sql[i]);
         whole = db.bLastDirectOK && (!unit.needsRow[size_t(i)] || db.lLastDirectRows != 0);

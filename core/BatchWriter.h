@@ -7,9 +7,13 @@
 // bar moves only when its value changes; the loop yields to the message loop
 // once per time slice instead of after every row.
 //
-// A unit is what must stay whole (one order's update; a part line's stock
-// movement and its mark). A unit that fails rolls back the batch it is in;
+// A unit is what must stay whole (one order's update; a part line's mark and
+// its stock movement). A unit that fails rolls back the batch it is in;
 // the batches before it stay written and the loop goes on with a new batch.
+// A unit may have a guard, the statement that decides whether the rest runs
+// at all (a mark set only where it is not yet set): when the guard changes
+// no row, another run has done the unit's work, and the unit is left out
+// without a failure; the rest runs only when it changed exactly one row.
 // Every statement still goes through the statement path of clsDB, is logged
 // as it runs and reported once when it fails. Each batch is committed
 // before the loop yields, so that nothing the user does meanwhile runs
@@ -18,8 +22,8 @@
 //     BatchWriter batch(pbUpdate, count);
 //     while (rows) {
 //         batch.beginUnit();
+//         batch.guard(mark);             // "... where debited <> 1"
 //         batch.statement(stockUpdate);
-//         batch.statement(mark, true);   // must change a row
 //         batch.endUnit();
 //         batch.rowDone(row);
 //     }
@@ -50,12 +54,17 @@ public:
     BatchWriter& operator=(const BatchWriter&) = delete;
 
     void beginUnit();
+    // The unit's guard, before its statements: it fails the unit when it
+    // fails or changes more than one row, and leaves the unit out (its
+    // statements never run) when it changes none.
+    void guard(const QString& sql);
     // A statement of the unit. It fails the unit when it fails, or when it
     // changes no row and `needsRow` is set; the unit's later statements are
     // then skipped.
     void statement(const QString& sql, bool needsRow = false);
     // Where no transaction can be opened: the statement that undoes the
-    // unit's first one when a later one fails.
+    // unit's guard (or, without one, its first statement) when a later one
+    // fails.
     void undoWith(const QString& sql);
     void endUnit();
     // After row `row` (counting from 1): the bar shows row / rows x 100; at
@@ -66,6 +75,7 @@ public:
 
 private:
     struct Unit {
+        QString guard;
         QStringList sql;
         std::vector<bool> needsRow;
         QString undo;

@@ -261,6 +261,10 @@ public:
     SQLiteDialect() : Dialect(false, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
+    QString insertUnlessPresent(const QString& insert) const override
+    {
+        return insert + QStringLiteral(" on conflict do nothing");
+    }
 
     QString connectString(const QString& dsn, const QString&, const QString& user,
                           const QString& password) const override
@@ -301,6 +305,10 @@ public:
     PostgreSQLDialect() : Dialect(true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
+    QString insertUnlessPresent(const QString& insert) const override
+    {
+        return insert + QStringLiteral(" on conflict do nothing");
+    }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override

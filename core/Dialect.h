@@ -28,7 +28,8 @@
 //                 time), likeContains (a contains search on a typed text with
 //                 its wildcards escaped), textOf (a column as text)
 //   statements    translateSql (Oracle's comma joins), secureTableName,
-//                 numberText, timePart (reading a time back)
+//                 numberText, timePart (reading a time back),
+//                 insertUnlessPresent (an insert that keeps another's row)
 //   connection    connectString, isBlocked (the failures that mean "blocked
 //                 by someone else": a query is tried again, a statement shows
 //                 the update box), updateErrorIsAppError, lockTimeoutStatement
@@ -110,6 +111,10 @@ public:
     virtual QString numberText(const QString& text) const { return text; }
     // The time of day of a time column as read back (see modZTQ::TimePart).
     QString timePart(const QString& text, bool whole = false) const;
+    // The INSERT made to leave in place, without failing, a row with the same
+    // key that another session made meanwhile ("on conflict do nothing");
+    // unchanged where the engine has no such form.
+    virtual QString insertUnlessPresent(const QString& insert) const { return insert; }
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding

@@ -12,6 +12,7 @@
 #include "platform/regional.h"
 #include "platform/registry.h"
 #include "platform/singleinstance.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
@@ -566,7 +567,7 @@ QString ShortCaption(const QString& text)
     const qsizetype blank = s.indexOf(QLatin1Char(' '), 29);
     if (blank >= 0)
         return s.left(blank) + QStringLiteral("...");
-    return s.left(28) + QStringLiteral("...");
+    return platform::leftCharacters(s, 28) + QStringLiteral("...");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <QProgressBar>
@@ -47,7 +48,7 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     // Cuts the list and writes it into its request; gives the list as cut.
     const qint16 len = iLen;
     auto write = [len, &writer](const QString& wr, const QString& list) {
-        QString cut = list.left(len);
+        QString cut = platform::leftCharacters(list, len);
         if (cut.endsWith(QLatin1String(", ")))
             cut.chop(2);
         const QString key = modZTQ::SqlKeyFromText(wr);

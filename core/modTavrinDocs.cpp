@@ -7,6 +7,7 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ QString NewInstanceTag()
                         QString::number(++tagSequence()) + QLatin1Char('.') +
                         QStringLiteral("%1").arg(random, 16, 16, QLatin1Char('0')) + QLatin1Char('@') +
                         QSysInfo::machineHostName();
-    return tag.left(kInstanceTagWidth);
+    return platform::leftCharacters(tag, kInstanceTagWidth);
 }
 
 QString GetNewWOID()

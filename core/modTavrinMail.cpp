@@ -163,19 +163,6 @@ MailOutcome SendMapiMail(platform::mail::MapiMessages& messages, const QString& 
         return MailOutcome::NotSent;
 
     messages.Compose();
-    if (sTo.trimmed().isEmpty()) {
-        const QString answer = modTavrin::PromptForEmail(sRequestor);
-        if (answer.trimmed().isEmpty())
-            return MailOutcome::NotSent;
-        const QString problem = modTavrin::CheckPromptedAddress(answer);
-        if (!problem.isEmpty()) {
-            modZTQ::ShowMessage(problem, QStringLiteral("The address was not stored and no e-mail was sent."), 0);
-            return MailOutcome::NotSent;
-        }
-        modTavrin::StoreEmployeeEmail(sRequestor, answer);
-        return SendMapiMail(messages, sOldStatus, sNewStatus, sSubject, sBody, sRequestor, answer, sCC, sBCC);
-    }
-
     const QStringList to = listItems(sTo, false);
     for (qsizetype i = 0; i < to.size(); ++i) {
         messages.AddRecipient(RecipType::To, to[i]);

@@ -1,7 +1,7 @@
 #pragma once
 // The mail log-on of the project opening, the mail-session sender of status
 // notices (e-mail type "M"), and the prompt for a missing employee address
-// shared by both senders.
+// that the status-mail sender (mail/StatusMail) shows.
 
 #include "platform/mapisession.h"
 
@@ -68,8 +68,8 @@ namespace modTavrinCommon {
 
 // Mails the requestor about a change from sOldStatus to sNewStatus through the
 // mail session (e-mail type "M"); shows the message first with EMAIL_EDIT "1".
-// Asks for a missing To address and stores it. A delivery failure is shown
-// with the transport's answer.
+// A delivery failure is shown with the transport's answer. The program's mail
+// goes through mail/StatusMail, which asks for a missing To address first.
 MailOutcome SendMapiMail(platform::mail::MapiMessages& messages, const QString& sOldStatus,
                          const QString& sNewStatus, const QString& sSubject, const QString& sBody,
                          const QString& sRequestor, const QString& sTo, const QString& sCC, const QString& sBCC);

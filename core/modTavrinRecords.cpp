@@ -1,12 +1,12 @@
 #include "core/modTavrinRecords.h"
 
 #include "core/BatchWriter.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQSql.h"
-#include "platform/odbc.h"
 #include "platform/ui.h"
 
 #include <QLineEdit>
@@ -34,14 +34,6 @@ double number(QStringView text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok ? v : 0.0;
-}
-
-// A quantity inside an arithmetic expression: plain decimal text, a negative
-// value in parentheses so that "x - -2" or "(3--2)" never reads as a comment.
-QString qty(double value)
-{
-    const QString text = platform::odbc::formatDouble(value);
-    return value < 0 ? QStringLiteral("(") + text + QStringLiteral(")") : text;
 }
 
 QString upper(const QString& s)
@@ -145,9 +137,9 @@ bool keyAsStored()
 void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
 {
     platform::WaitCursor wait;
-    const bool single = gsOptPartsMode == QLatin1String("S");
+    const Stock::Mode mode = Stock::CurrentMode();
+    const bool single = mode == Stock::Mode::SingleLocation;
     const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    const QString stock = single ? QStringLiteral("PT") : QStringLiteral("TVN_PT");
     QProgressBar* bar = bProgress ? pbUpdate : nullptr;
 
     QString where;
@@ -169,7 +161,7 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     if (single) {
         select = QStringLiteral("SELECT WRPT.part_id, WRPT.qty_estimated, WRPT.qty_actual, "
                                 "WRPT.date_Assigned, WRPT.time_assigned, WRPT.status, WRPT.qty_running_reserved, "
-                                "WRPT.tvn_method, WRPT.wr_id");
+                                "WRPT.tvn_method, WRPT.wr_id, WRPT.debited");
         if (byStoredKey)
             select += QStringLiteral(", CAST(WRPT.date_assigned AS VARCHAR(40)) AS tvn_date_key, "
                                      "CAST(WRPT.time_assigned AS VARCHAR(40)) AS tvn_time_key");
@@ -177,7 +169,7 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     } else {
         select = QStringLiteral("SELECT TVN_WRPT.wrpt_id, TVN_WRPT.wr_id, TVN_WRPT.part_id, TVN_WRPT.loc_id, "
                                 "TVN_WRPT.qty_estimated, TVN_WRPT.qty_actual, TVN_WRPT.qty_running_reserved, "
-                                "TVN_WRPT.status, TVN_WRPT.tvn_method FROM TVN_WRPT, WR ");
+                                "TVN_WRPT.status, TVN_WRPT.tvn_method, TVN_WRPT.debited FROM TVN_WRPT, WR ");
     }
     const QString sql = select + where + QStringLiteral(" AND ") + lines + QStringLiteral(".debited <> ")
         + modZTQ::SqlLong(1) + QStringLiteral(" AND WR.wr_id = ") + lines + QStringLiteral(".wr_id");
@@ -198,62 +190,55 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
         const double running = number(field("qty_running_reserved"));
         const QString status = field("status");
         const QString method = field("tvn_method");
-        QString stockWhere = QStringLiteral(" WHERE part_id = ") + modZTQ::SqlText(part);
-        if (!single)
-            stockWhere += QStringLiteral(" and loc_id = ") + modZTQ::SqlText(field("loc_id"));
+        const Stock::Place at{part, single ? QString() : field("loc_id")};
 
-        // The stock movement, and (where no transaction can hold the line
-        // together) the one that undoes it.
         QString debit;
-        QString undo;
         if (status == QLatin1String("R")) {
             const double reserved = method == QLatin1String("F") ? running : estimated;
-            debit = QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET ")
-                + QStringLiteral("qty_on_reserve = qty_on_reserve - ") + qty(reserved) + QStringLiteral(",")
-                + QStringLiteral("qty_on_hand = qty_on_hand - (") + qty(actual) + QStringLiteral("-")
-                + qty(reserved) + QStringLiteral(")") + stockWhere;
-            undo = QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET ")
-                + QStringLiteral("qty_on_reserve = qty_on_reserve + ") + qty(reserved) + QStringLiteral(",")
-                + QStringLiteral("qty_on_hand = qty_on_hand + (") + qty(actual) + QStringLiteral("-")
-                + qty(reserved) + QStringLiteral(")") + stockWhere;
+            debit = Stock::UseReserved(at, actual, reserved, mode);
         } else {
-            debit = QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET qty_on_hand = qty_on_hand - ")
-                + qty(actual) + stockWhere;
-            undo = QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET qty_on_hand = qty_on_hand + ")
-                + qty(actual) + stockWhere;
+            debit = Stock::TakeOnHand(at, actual, mode);
         }
 
-        QString mark;
+        // The line by its key, and only while it is not debited yet: the
+        // mark decides which run takes the stock, so two runs at once (two
+        // users closing out, a save beside a batch debit) take it once.
+        QString key;
         if (single) {
-            // The line by its key columns. Rebuilt from the values as read, a
-            // time with fractions of a second or without seconds never
-            // matched, so the line stayed undebited and every run took its
-            // stock again; the stored text of the date and time matches.
+            // Rebuilt from the values as read, a time with fractions of a
+            // second or without seconds never matched, so the line stayed
+            // undebited and every run took its stock again; the stored text
+            // of the date and time matches.
             const QString date = field("date_Assigned");
             const QString time = modZTQ::TimePart(field("time_Assigned"), false);
             const QString dateLiteral = byStoredKey ? modZTQ::SqlText(field("tvn_date_key")) : modZTQ::SqlDate(date, false);
             const QString timeLiteral = byStoredKey ? modZTQ::SqlText(field("tvn_time_key")) : modZTQ::SqlTime(time, false);
-            mark = QStringLiteral("UPDATE WRPT SET status = 'C', debited = 1, qty_running_reserved = 0 ")
-                + QStringLiteral(" where (") + QStringLiteral(" wr_id = ") + modZTQ::SqlKeyFromText(wr)
+            key = QStringLiteral(" where (") + QStringLiteral(" wr_id = ") + modZTQ::SqlKeyFromText(wr)
                 + QStringLiteral(" and ") + QStringLiteral(" part_id = ") + modZTQ::SqlText(part)
                 + QStringLiteral(" and ") + QStringLiteral(" date_assigned = ") + dateLiteral
                 + QStringLiteral(" and") + QStringLiteral(" time_assigned = ") + timeLiteral
                 + QStringLiteral(")");
-            mark = modZTQ::OracleDateWhere(QStringLiteral("date_assigned"), mark, date);
-            mark = modZTQ::OracleTimeWhere(QStringLiteral("time_assigned"), mark, time);
+            key = modZTQ::OracleDateWhere(QStringLiteral("date_assigned"), key, date);
+            key = modZTQ::OracleTimeWhere(QStringLiteral("time_assigned"), key, time);
         } else {
-            mark = QStringLiteral("UPDATE TVN_WRPT SET status = 'C', debited = 1, qty_running_reserved = 0 Where wrpt_id = ")
-                + modZTQ::SqlKeyFromText(field("wrpt_id"));
+            key = QStringLiteral(" Where wrpt_id = ") + modZTQ::SqlKeyFromText(field("wrpt_id"));
         }
+        const QString mark = QStringLiteral("UPDATE ") + lines
+            + QStringLiteral(" SET status = 'C', debited = 1, qty_running_reserved = 0 ") + key
+            + QStringLiteral(" and debited <> ") + modZTQ::SqlLong(1);
+        // Where no transaction holds the unit together: the line as it was.
+        const QString debited = modZTQ::SqlKeyFromText(field("debited"));
+        const QString unmark = QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET status = ") + modZTQ::SqlText(status)
+            + QStringLiteral(", debited = ") + (debited.isEmpty() ? modZTQ::SqlLong(0) : debited)
+            + QStringLiteral(", qty_running_reserved = ") + modZTQ::SqlNumber(running) + key;
 
-        // Stock and mark stand or fall together, in one unit of the batch: a
-        // line whose stock did not move stays unmarked for a later run, and a
-        // line that was not marked (the statement failed or found no row)
-        // keeps its stock, or the next run would take it out a second time.
+        // Mark and stock stand or fall together, in one unit of the batch:
+        // the stock moves only when the mark changed exactly this line; a
+        // line whose stock did not move is unmarked again for a later run.
         batch.beginUnit();
+        batch.guard(mark);
         batch.statement(debit);
-        batch.statement(mark, true);
-        batch.undoWith(undo);
+        batch.undoWith(unmark);
         batch.endUnit();
         batch.rowDone(row);
         db.MoveNext(q.inst);

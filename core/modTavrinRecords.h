@@ -49,9 +49,12 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // debited (status "C", debited 1, qty_running_reserved 0). sWhich: "All" (the
 // lines of requests in status S, Can or Com), "WO" followed by a work order id,
 // or a work request id. Tables by gsOptPartsMode: "S" WRPT/PT, else
-// TVN_WRPT/TVN_PT. A line whose stock update fails is not marked (a later run
-// debits it); when the marking fails the stock update is undone, so a later run
-// never debits a line twice. Progress on pbUpdate when bProgress is true.
+// TVN_WRPT/TVN_PT (core/Stock). The mark decides: a line is marked only while
+// it is not debited, and its stock moves only when that mark changed exactly
+// the line, in the same transaction, so two runs at once debit a line once. A
+// line whose stock update fails stays unmarked (a later run debits it); a line
+// that cannot be marked keeps its stock. Progress on pbUpdate when bProgress
+// is true.
 void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate = nullptr);
 
 // --- Requests, sync decisions, web requests --------------------------------------

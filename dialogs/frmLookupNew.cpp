@@ -2,6 +2,7 @@
 
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
+#include "widgets/TextLimits.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -67,9 +68,9 @@ void frmLookupNew::Form_Activate()
     // no other code has a length limit.
     if (lblTop->text().toUpper() == QLatin1String("EQUIPMENT ID")) {
         const int len = modTavrin::GetFieldInfo(QStringLiteral("len"), QStringLiteral("eq"), QStringLiteral("eq_id"), 12).toInt();
-        txtTop->setMaxLength(len > 0 ? len : 12);
+        SetLineLimit(txtTop, len > 0 ? len : 12);
     } else {
-        txtTop->setMaxLength(32767);
+        SetLineLimit(txtTop, 0);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "mail/frmEmail.h"
 
 #include "core/clsDB.h"
+#include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "mail/MessageCodes.h"
 #include "mail/modEmail.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
@@ -112,7 +114,7 @@ void frmEmail::LoadEmailSpread()
         spdEmail->SetText(ColSwitch, n, QString::number(e.enableEmail == 1 ? 1 : 0));
         spdEmail->SetText(ColCode, n, e.status_id);
         spdEmail->SetText(ColDesc, n, e.description);
-        spdEmail->SetText(ColMessage, n, e.default_message.left(kGridText));
+        spdEmail->SetText(ColMessage, n, platform::leftCharacters(e.default_message, kGridText));
     }
     m_messageLimit->SetText(gaStatusEmail.isEmpty() ? QString() : gaStatusEmail.first().default_message);
     if (!gaStatusEmail.isEmpty())
@@ -121,7 +123,7 @@ void frmEmail::LoadEmailSpread()
     m_loading = false;
 }
 
-void frmEmail::SaveEmailSpread()
+bool frmEmail::SaveEmailSpread()
 {
     // Every entry is written, changed or not, and the rows stand or fall
     // together: a failing statement (reported by the statement path) leaves
@@ -133,9 +135,13 @@ void frmEmail::SaveEmailSpread()
                           + QStringLiteral("' WHERE status_id = '") + modZTQ::SqlEscape(e.status_id)
                           + QStringLiteral("'"));
         if (!goDB().bLastDirectOK)
-            return;   // reported once; the scope rolls the others back
+            return false;   // reported once; the scope rolls the others back
     }
-    t.commit();
+    if (t.commit())
+        return true;
+    // The server refused the whole: nothing was saved, and the user is told so.
+    modZTQ::ShowMessage(QStringLiteral("The e-mail status codes and messages could not be saved."), t.error(), 0);
+    return false;
 }
 
 void frmEmail::showEvent(QShowEvent* event)
@@ -164,7 +170,7 @@ void frmEmail::spdEmail_LeaveCell(int row, int newRow)
     const int r = entryOf(row);
     if (r >= 0 && newRow != -1) {
         const QString text = txtDefMess->toPlainText();
-        spdEmail->SetText(ColMessage, row, text.left(kGridText));
+        spdEmail->SetText(ColMessage, row, platform::leftCharacters(text, kGridText));
         gaStatusEmail[r].default_message = text;
     }
     const int s = entryOf(newRow);

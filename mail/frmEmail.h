@@ -23,7 +23,9 @@ public:
     QPointer<QWidget> OptionsDialog;
 
     void LoadEmailSpread();
-    void SaveEmailSpread();
+    // Writes every entry back to TVN_STATUS in one transaction; false (said
+    // so, nothing saved) when a statement failed or the commit was refused.
+    bool SaveEmailSpread();
 
     SpreadGrid* spdEmail = nullptr;   // columns 1..4, row n = entry n (1-based)
     QPlainTextEdit* txtDefMess = nullptr;

@@ -3,6 +3,7 @@
 #include "core/modZTQ.h"
 #include "platform/mailtransport.h"
 #include "platform/ui.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,7 @@ namespace {
 // and is kept whole (a long address list must not lose recipients).
 void setLimited(QLineEdit* edit, int limit, const QString& text)
 {
-    edit->setMaxLength(qMax(limit, int(text.size())));
+    SetLineLimit(edit, qMax(limit, int(text.size())));
     edit->setText(text);
 }
 
@@ -81,7 +82,7 @@ frmEmailSMTP::frmEmailSMTP(QWidget* parent) : QDialog(parent)
         auto* e = new QLineEdit(central);
         e->setObjectName(QString::fromLatin1(name));
         if (limit > 0)
-            e->setMaxLength(limit);
+            SetLineLimit(e, limit);
         return e;
     };
     txtTo = field("txtTo", 255);

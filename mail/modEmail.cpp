@@ -183,20 +183,8 @@ MailOutcome sendSmtp(frmEmailSMTP& window, const QString& sOldStatus, const QStr
     if (sOldStatus == sNewStatus)
         return MailOutcome::NotSent;
 
-    if (!sTo.trimmed().isEmpty()) {
+    if (!sTo.trimmed().isEmpty())
         window.Add_To(sTo);
-    } else if (iMode != 1) {
-        const QString answer = modTavrin::PromptForEmail(sRequestor);
-        if (answer.trimmed().isEmpty())
-            return MailOutcome::NotSent;
-        const QString problem = modTavrin::CheckPromptedAddress(answer);
-        if (!problem.isEmpty()) {
-            modZTQ::ShowMessage(problem, QStringLiteral("The address was not stored and no e-mail was sent."), 0);
-            return MailOutcome::NotSent;
-        }
-        modTavrin::StoreEmployeeEmail(sRequestor, answer);
-        return sendSmtp(window, sOldStatus, sNewStatus, sSubject, sBody, sRequestor, answer, sCC, sBCC, 0);
-    }
     if (!sCC.isEmpty() && !sCC.contains(QLatin1String("Disabled")))
         window.Add_Cc(sCC);
     if (!sBCC.isEmpty() && !sBCC.contains(QLatin1String("Disabled")))
@@ -230,9 +218,13 @@ MailOutcome ComposeBlankMessage()
         modZTQ::ShowInfo(kDemoRefusal, QString());
         return MailOutcome::Refused;
     }
+    // An empty e-mail type is the mail session's; any other type has no window.
+    const QString type = gsOptEmailType.isEmpty() ? QStringLiteral("M") : gsOptEmailType;
+    if (type != QLatin1String("S") && type != QLatin1String("M"))
+        return MailOutcome::NotSent;
     if (gbMailUnavailable)
         return MailOutcome::Refused;
-    if (gsOptEmailType == QLatin1String("S"))
+    if (type == QLatin1String("S"))
         return SendSmtpMail(QStringLiteral("Old"), QStringLiteral("New"), QString(), QString(), QString(), QString(),
                             QString(), QString(), 1);
     // The mail session: an empty message shown in the compose window.

@@ -47,16 +47,18 @@ QString GetEmployeeEmail(const QString& sEmID);
 
 // Sends a message through the compose window and the SMTP component (e-mail
 // type "S"): sent at once, or shown first with EMAIL_EDIT "1" or mode 1 (the
-// blank window of the Send E-mail command). A missing To address is asked for
-// and stored in EM.email. The outcome tells the caller what happened; every
-// failure has been shown to the user already.
+// blank window of the Send E-mail command). The program's mail goes through
+// mail/StatusMail, which asks for a missing To address first. The outcome
+// tells the caller what happened; every failure has been shown to the user
+// already.
 MailOutcome SendSmtpMail(const QString& sOldStatus, const QString& sNewStatus, const QString& sSubject,
                          const QString& sBody, const QString& sRequestor, const QString& sTo,
                          const QString& sCC, const QString& sBCC, qint16 iMode);
 
 // The blank compose window of the main window's Send E-mail command: the
 // demo-mode refusal, then e-mail type "S" through SendSmtpMail (mode 1), "M"
-// through the mail session, both showing the compose window.
+// (or none) through the mail session, both showing the compose window; any
+// other type does nothing.
 MailOutcome ComposeBlankMessage();
 
 // Makes the compose window the one the mail session shows a message in before

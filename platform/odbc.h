@@ -199,6 +199,8 @@ public:
     bool begin(Error& error);
     bool finish(bool commit, Error& error);
     bool inTransaction() const { return m_depth > 0; }
+    // The connections of this process with a transaction open.
+    static int openTransactions();
     // A failed statement or query, or an inner level left without commit:
     // the open transaction can only roll back.
     void doom() { if (m_depth > 0) m_doomed = true; }

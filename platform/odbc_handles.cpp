@@ -3,6 +3,7 @@
 #include "platform/odbc_params.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace platform::odbc {
@@ -47,6 +48,17 @@ private:
     SQLHENV m_env = SQL_NULL_HANDLE;
 };
 
+namespace {
+
+std::atomic<int> g_openTransactions{0};
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 std::shared_ptr<Connection> Connection::open(const QString& connectString, Error& error)
 {
     error.clear();
@@ -62,11 +74,26 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
         return nullptr;
     }
     c->m_dbc = dbc;
-    const QString cs = connectString;
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLen = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, wide(cs), SQLSMALLINT(cs.size()), out,
-                                           SQLSMALLINT(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+    const DriverText cs(connectString);
+    SQLRETURN rc;
+    if (isAscii(connectString)) {
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLen = 0;
+        rc = SQLDriverConnectW(dbc, nullptr, cs.data(), SQLSMALLINT(cs.size()), out, SQLSMALLINT(std::size(out)),
+                               &outLen, SQL_DRIVER_NOPROMPT);
+    } else {
+        // The driver manager finds a data source by the narrow form of its
+        // name; from the wide call it makes that by keeping the low byte of
+        // each unit, so that "Zürich" is not the name written (in UTF-8) in
+        // odbc.ini. The narrow call in UTF-8 names it as written, and both
+        // drivers take it as UTF-8; the connection works in wide calls after.
+        const QByteArray narrow = wellFormed(connectString).toUtf8();
+        SQLCHAR out[1024];
+        SQLSMALLINT outLen = 0;
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(narrow.constData())),
+                               SQLSMALLINT(narrow.size()), out, SQLSMALLINT(std::size(out)), &outLen,
+                               SQL_DRIVER_NOPROMPT);
+    }
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -96,6 +123,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
 
 Connection::~Connection()
 {
+    if (m_depth > 0)
+        --g_openTransactions;  // the driver rolls it back as the connection closes
     while (!m_prepared.empty())
         dropPrepared(m_prepared.size() - 1);
     for (void* st : m_spareStatements)
@@ -167,7 +196,8 @@ bool Connection::execute(const QString& sql, Error& error)
         }
         m_direct = st;
     }
-    const SQLRETURN rc = SQLExecDirectW(m_direct, wide(sql), SQLINTEGER(sql.size()));
+    const DriverText text(sql);
+    const SQLRETURN rc = SQLExecDirectW(m_direct, text.data(), SQLINTEGER(text.size()));
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_STMT, m_direct);
         SQLFreeStmt(m_direct, SQL_CLOSE);
@@ -195,7 +225,8 @@ bool Connection::executePrepared(const StatementShape& shape, Error& error)
             doom();
             return false;
         }
-        if (failed(SQLPrepareW(st, wide(shape.text), SQLINTEGER(shape.text.size())))) {
+        const DriverText text(shape.text);
+        if (failed(SQLPrepareW(st, text.data(), SQLINTEGER(text.size())))) {
             error = diagnostics(SQL_HANDLE_STMT, st);
             SQLFreeHandle(SQL_HANDLE_STMT, st);
             doom();
@@ -211,13 +242,16 @@ bool Connection::executePrepared(const StatementShape& shape, Error& error)
     // Every value goes as text of no particular type: a string is typed by
     // the server from its context as the quoted literal was, and a number's
     // type is written in the shape.
+    // The values' buffers live until the statement has run.
+    std::vector<DriverText> values;
+    values.reserve(size_t(shape.values.size()));
     std::vector<SQLLEN> lengths(size_t(shape.values.size()));
     SQLRETURN rc = SQL_SUCCESS;
     for (qsizetype i = 0; i < shape.values.size() && !failed(rc); ++i) {
-        const QString& v = shape.values[i];
-        lengths[size_t(i)] = SQLLEN(v.size()) * SQLLEN(sizeof(char16_t));
+        const DriverText& v = values.emplace_back(shape.values[i]);
+        lengths[size_t(i)] = v.bytes();
         rc = SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
-                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, wide(v), lengths[size_t(i)],
+                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, v.data(), lengths[size_t(i)],
                               &lengths[size_t(i)]);
     }
     if (!failed(rc))
@@ -260,8 +294,8 @@ bool Connection::executeMany(const QStringList& statements, std::vector<qint64>&
         doom();
         return false;
     }
-    const QString text = statements.join(QStringLiteral(";\n"));
-    SQLRETURN rc = SQLExecDirectW(st, wide(text), SQLINTEGER(text.size()));
+    const DriverText text(statements.join(QStringLiteral(";\n")));
+    SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
     bool ok = !failed(rc);
     // One result per statement, each with its row count.
     while (ok) {
@@ -306,9 +340,15 @@ bool Connection::begin(Error& error)
             return false;
         }
         m_doomed = false;
+        ++g_openTransactions;
     }
     ++m_depth;
     return true;
+}
+
+int Connection::openTransactions()
+{
+    return g_openTransactions;
 }
 
 bool Connection::finish(bool commit, Error& error)
@@ -321,6 +361,7 @@ bool Connection::finish(bool commit, Error& error)
             m_doomed = true;
         return !m_doomed;
     }
+    --g_openTransactions;
     const bool committing = commit && !m_doomed;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQLSMALLINT(committing ? SQL_COMMIT : SQL_ROLLBACK));
     bool ok = !failed(rc);

@@ -2,18 +2,38 @@
 // Helpers of unixODBC's C API shared by the files of the ODBC layer.
 
 #include "platform/odbc.h"
+#include "platform/text.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 namespace platform::odbc::detail {
 
-inline SQLWCHAR* wide(const QString& s)
-{
+// A text as the driver is given it: UTF-16 units, with every lone
+// surrogate (half of a character, from a cut or a broken paste) made U+FFFD
+// first. Every statement, bound value, connection string and catalogue name
+// reaches the driver through this, so that no such half can change what a
+// statement says: the PostgreSQL driver joins a lone high surrogate with the
+// unit after it, which swallowed the apostrophe that closed a literal, and
+// SQLite's driver refused the whole statement.
+class DriverText {
+public:
+    explicit DriverText(const QString& text) : m_text(wellFormed(text)) {}
     // unixODBC's SQLWCHAR is a 16-bit unit, as QChar is.
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
-    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16())));
-}
+    SQLWCHAR* data() const
+    {
+        static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
+        return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(m_text.utf16())));
+    }
+    // The length in units; a null pointer for the empty text where a
+    // catalogue call takes that for "any".
+    qsizetype size() const { return m_text.size(); }
+    SQLWCHAR* patternData() const { return m_text.isEmpty() ? nullptr : data(); }
+    SQLLEN bytes() const { return SQLLEN(m_text.size()) * SQLLEN(sizeof(SQLWCHAR)); }
+
+private:
+    QString m_text;
+};
 
 inline QString fromWide(const SQLWCHAR* s, qsizetype chars)
 {

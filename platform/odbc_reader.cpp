@@ -74,7 +74,8 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
         return false;
     }
     m_stmt = st;
-    const SQLRETURN rc = SQLExecDirectW(st, wide(sql), SQLINTEGER(sql.size()));
+    const DriverText text(sql);
+    const SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
     if (failed(rc) || rc == SQL_NO_DATA) {
         error = rc == SQL_NO_DATA
             ? Error::local(QStringLiteral("24000"), QStringLiteral("The statement returned no rows."))

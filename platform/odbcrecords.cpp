@@ -1,4 +1,5 @@
 #include "platform/odbcrecords.h"
+#include "platform/odbc_internal.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -9,42 +10,9 @@
 
 namespace platform::odbc {
 
+using namespace detail;
+
 namespace {
-
-SQLWCHAR* wideText(const QString& s)
-{
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
-    return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(reinterpret_cast<const char16_t*>(s.utf16())));
-}
-
-QString fromWideText(const SQLWCHAR* s, qsizetype chars)
-{
-    return QString(reinterpret_cast<const QChar*>(s), chars);
-}
-
-bool callFailed(SQLRETURN rc)
-{
-    return rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA;
-}
-
-Error diagnosticsOf(SQLSMALLINT type, SQLHANDLE handle)
-{
-    Error e;
-    for (SQLSMALLINT i = 1; i <= 10; ++i) {
-        SQLWCHAR state[6] = {};
-        SQLINTEGER native = 0;
-        SQLWCHAR msg[2048];
-        SQLSMALLINT len = 0;
-        const SQLRETURN rc = SQLGetDiagRecW(type, handle, i, state, &native, msg, SQLSMALLINT(std::size(msg)), &len);
-        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-            break;
-        len = std::clamp<SQLSMALLINT>(len, 0, SQLSMALLINT(std::size(msg) - 1));
-        e.records << Diagnostic{fromWideText(state, 5), native, scrubSecrets(fromWideText(msg, len).trimmed())};
-    }
-    if (e.records.isEmpty())
-        e.records << Diagnostic{QStringLiteral("HY000"), 0, QStringLiteral("The database call failed.")};
-    return e;
-}
 
 // A statement handle that is freed when it goes out of scope.
 class Statement {
@@ -72,7 +40,7 @@ QString attributeText(SQLHSTMT st, SQLUSMALLINT col, SQLUSMALLINT field)
     SQLWCHAR text[256];
     SQLSMALLINT len = 0;
     if (SQL_SUCCEEDED(SQLColAttributeW(st, col, field, text, sizeof(text), &len, nullptr)) && len > 0)
-        return fromWideText(text, std::clamp<SQLSMALLINT>(len / 2, 0, 255));
+        return fromWide(text, std::clamp<SQLSMALLINT>(len / 2, 0, 255));
     return QString();
 }
 
@@ -100,8 +68,8 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT col, const FieldInfo& f, QVariant& out,
             const SQLRETURN rc = SQLGetData(st, col, SQL_C_BINARY, buf, sizeof(buf), &ind);
             if (rc == SQL_NO_DATA)
                 break;
-            if (callFailed(rc)) {
-                error = diagnosticsOf(SQL_HANDLE_STMT, st);
+            if (failed(rc)) {
+                error = diagnostics(SQL_HANDLE_STMT, st);
                 return false;
             }
             if (ind == SQL_NULL_DATA) {
@@ -123,8 +91,8 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT col, const FieldInfo& f, QVariant& out,
         const SQLRETURN rc = SQLGetData(st, col, SQL_C_WCHAR, buf, sizeof(buf), &ind);
         if (rc == SQL_NO_DATA)
             break;
-        if (callFailed(rc)) {
-            error = diagnosticsOf(SQL_HANDLE_STMT, st);
+        if (failed(rc)) {
+            error = diagnostics(SQL_HANDLE_STMT, st);
             return false;
         }
         if (ind == SQL_NULL_DATA) {
@@ -134,7 +102,7 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT col, const FieldInfo& f, QVariant& out,
         const qsizetype capacity = qsizetype(std::size(buf)) - 1;
         const qsizetype got = (ind == SQL_NO_TOTAL || ind / qsizetype(sizeof(SQLWCHAR)) > capacity)
             ? capacity : qsizetype(ind / qsizetype(sizeof(SQLWCHAR)));
-        text += fromWideText(buf, got);
+        text += fromWide(buf, got);
         if (rc == SQL_SUCCESS)
             break;
     }
@@ -172,7 +140,7 @@ bool readResult(SQLHSTMT st, Records& out, Error& error)
         SQLDescribeColW(st, SQLUSMALLINT(i), name, SQLSMALLINT(std::size(name)), &nameLen, &type, &size, &decimals,
                         &nullable);
         FieldInfo f;
-        f.name = fromWideText(name, std::clamp<SQLSMALLINT>(nameLen, 0, 255));
+        f.name = fromWide(name, std::clamp<SQLSMALLINT>(nameLen, 0, 255));
         f.sqlType = type;
         f.size = qint64(size);
         f.decimals = decimals;
@@ -190,8 +158,8 @@ bool readResult(SQLHSTMT st, Records& out, Error& error)
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA)
             break;
-        if (callFailed(rc)) {
-            error = diagnosticsOf(SQL_HANDLE_STMT, st);
+        if (failed(rc)) {
+            error = diagnostics(SQL_HANDLE_STMT, st);
             return false;
         }
         QVector<QVariant> row(count);
@@ -213,21 +181,11 @@ bool catalogue(const std::shared_ptr<Connection>& conn, Records& out, Error& err
         error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
         return false;
     }
-    if (callFailed(call(st.handle()))) {
-        error = diagnosticsOf(SQL_HANDLE_STMT, st.handle());
+    if (failed(call(st.handle()))) {
+        error = diagnostics(SQL_HANDLE_STMT, st.handle());
         return false;
     }
     return readResult(st.handle(), out, error);
-}
-
-// A catalogue argument: a null pointer for "any", else the text.
-SQLWCHAR* pattern(const QString& s)
-{
-    return s.isEmpty() ? nullptr : wideText(s);
-}
-SQLSMALLINT patternLength(const QString& s)
-{
-    return s.isEmpty() ? 0 : SQLSMALLINT(s.size());
 }
 
 bool endTransaction(const std::shared_ptr<Connection>& conn, SQLSMALLINT how, Error& error)
@@ -239,10 +197,10 @@ bool endTransaction(const std::shared_ptr<Connection>& conn, SQLSMALLINT how, Er
     }
     auto dbc = static_cast<SQLHDBC>(conn->handle());
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
-    if (callFailed(rc))
-        error = diagnosticsOf(SQL_HANDLE_DBC, dbc);
+    if (failed(rc))
+        error = diagnostics(SQL_HANDLE_DBC, dbc);
     SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    return !callFailed(rc);
+    return !failed(rc);
 }
 
 } // namespace
@@ -269,31 +227,35 @@ bool isNullValue(const QVariant& v)
 bool readRecords(const std::shared_ptr<Connection>& conn, const QString& sql, Records& out, Error& error)
 {
     return catalogue(conn, out, error, [&](SQLHSTMT st) {
-        return SQLExecDirectW(st, wideText(sql), SQLINTEGER(sql.size()));
+        const DriverText text(sql);
+        return SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
     });
 }
 
 bool readTables(const std::shared_ptr<Connection>& conn, Records& out, Error& error)
 {
-    const QString type = QStringLiteral("TABLE");
+    const DriverText type(QStringLiteral("TABLE"));
     return catalogue(conn, out, error, [&](SQLHSTMT st) {
-        return SQLTablesW(st, nullptr, 0, nullptr, 0, nullptr, 0, wideText(type), SQLSMALLINT(type.size()));
+        return SQLTablesW(st, nullptr, 0, nullptr, 0, nullptr, 0, type.data(), SQLSMALLINT(type.size()));
     });
 }
 
 bool readColumns(const std::shared_ptr<Connection>& conn, const QString& table, const QString& schema,
                  Records& out, Error& error)
 {
+    // An empty name is a null pointer: any.
+    const DriverText owner(schema), name(table);
     return catalogue(conn, out, error, [&](SQLHSTMT st) {
-        return SQLColumnsW(st, nullptr, 0, pattern(schema), patternLength(schema), pattern(table),
-                           patternLength(table), nullptr, 0);
+        return SQLColumnsW(st, nullptr, 0, owner.patternData(), SQLSMALLINT(owner.size()), name.patternData(),
+                           SQLSMALLINT(name.size()), nullptr, 0);
     });
 }
 
 bool readPrimaryKeys(const std::shared_ptr<Connection>& conn, const QString& table, Records& out, Error& error)
 {
+    const DriverText name(table);
     return catalogue(conn, out, error, [&](SQLHSTMT st) {
-        return SQLPrimaryKeysW(st, nullptr, 0, nullptr, 0, wideText(table), SQLSMALLINT(table.size()));
+        return SQLPrimaryKeysW(st, nullptr, 0, nullptr, 0, name.data(), SQLSMALLINT(name.size()));
     });
 }
 
@@ -307,7 +269,8 @@ bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& s
         return false;
     }
     // The buffers must live until the statement has run.
-    std::vector<QString> texts(size_t(values.size()));
+    std::vector<DriverText> texts;
+    texts.reserve(size_t(values.size()));
     std::vector<QByteArray> blobs(size_t(values.size()));
     std::vector<SQLLEN> lengths(size_t(values.size()), 0);
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -326,30 +289,32 @@ bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& s
                                   SQLULEN(std::max<qsizetype>(1, blobs[size_t(i)].size())), 0,
                                   blobs[size_t(i)].data(), lengths[size_t(i)], &lengths[size_t(i)]);
         } else {
-            QString& t = texts[size_t(i)];
+            QString text;
             if (v.metaType().id() == QMetaType::Bool)
-                t = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+                text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
             else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-                t = formatDouble(v.toDouble());
+                text = formatDouble(v.toDouble());
             else
-                t = v.toString();
-            lengths[size_t(i)] = SQLLEN(t.size()) * SQLLEN(sizeof(SQLWCHAR));
+                text = v.toString();
+            const DriverText& t = texts.emplace_back(text);
+            lengths[size_t(i)] = t.bytes();
             if (type == 0)
                 type = SQL_WVARCHAR;
             else if (type == SQL_DECIMAL || type == SQL_NUMERIC)
                 type = SQL_DOUBLE;
             rc = SQLBindParameter(st.handle(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQLSMALLINT(type),
                                   SQLULEN(std::max<qsizetype>(1, t.size())), 0,
-                                  wideText(t), lengths[size_t(i)], &lengths[size_t(i)]);
+                                  t.data(), lengths[size_t(i)], &lengths[size_t(i)]);
         }
-        if (callFailed(rc)) {
-            error = diagnosticsOf(SQL_HANDLE_STMT, st.handle());
+        if (failed(rc)) {
+            error = diagnostics(SQL_HANDLE_STMT, st.handle());
             return false;
         }
     }
-    const SQLRETURN rc = SQLExecDirectW(st.handle(), wideText(sql), SQLINTEGER(sql.size()));
-    if (callFailed(rc)) {
-        error = diagnosticsOf(SQL_HANDLE_STMT, st.handle());
+    const DriverText text(sql);
+    const SQLRETURN rc = SQLExecDirectW(st.handle(), text.data(), SQLINTEGER(text.size()));
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_STMT, st.handle());
         return false;
     }
     return true;
@@ -364,8 +329,8 @@ bool beginTransaction(const std::shared_ptr<Connection>& conn, Error& error)
     }
     auto dbc = static_cast<SQLHDBC>(conn->handle());
     const SQLRETURN rc = SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (callFailed(rc)) {
-        error = diagnosticsOf(SQL_HANDLE_DBC, dbc);
+    if (failed(rc)) {
+        error = diagnostics(SQL_HANDLE_DBC, dbc);
         return false;
     }
     return true;
@@ -389,7 +354,7 @@ QString connectionUserName(const std::shared_ptr<Connection>& conn)
     SQLSMALLINT len = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(static_cast<SQLHDBC>(conn->handle()), SQL_USER_NAME, name, sizeof(name), &len)))
         return QString();
-    return fromWideText(name, std::clamp<SQLSMALLINT>(len / 2, 0, 255));
+    return fromWide(name, std::clamp<SQLSMALLINT>(len / 2, 0, 255));
 }
 
 } // namespace platform::odbc

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -27,9 +30,45 @@ PageSetupHook& pageSetupHook()
     return hook;
 }
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
+
+PrintDialogHook& printDialogHook()
+{
+    static PrintDialogHook hook;
+    return hook;
+}
+
 QString& lastPdf()
 {
     static QString path;
+    return path;
+}
+
+// The first free name of "<name> yyyy-MM-dd hhmmss.pdf", "... (2).pdf", ...
+// in the PDF folder, with only the name's plain characters; with `create`
+// the file is made there at once, owner-only, so that no other print takes it.
+QString freePdfFile(const QString& documentName, bool create)
+{
+    QString name;
+    for (const QChar c : documentName)
+        name += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')) ? c : QLatin1Char('_');
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Document");
+    const QString stem = QDir(pdfFolder()).filePath(
+        name + QLatin1Char(' ') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss")));
+    QString path = stem + QStringLiteral(".pdf");
+    for (int n = 2; n < 10000; ++n) {
+        if (create) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) || !f.exists())
+                break;
+        } else if (!QFileInfo::exists(path)) {
+            break;
+        }
+        path = stem + QStringLiteral(" (%1).pdf").arg(n);
+    }
     return path;
 }
 
@@ -81,25 +120,25 @@ QString pdfFolder()
         dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty())
         dir = QDir::homePath();
-    QDir().mkpath(dir);
+    // A folder made here holds prints only: the user's alone. One that was
+    // there (the documents folder) keeps what its owner gave it.
+    if (!QFileInfo::exists(dir) && QDir().mkpath(dir))
+        QFile::setPermissions(dir, kOwnerOnlyFolder);
     return dir;
+}
+
+bool makeOwnerOnlyFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists() && !f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+        return false;
+    f.close();
+    return f.setPermissions(kOwnerOnly);
 }
 
 QString newPdfFile(const QString& documentName)
 {
-    // Only the name's plain characters go into the file name.
-    QString name;
-    for (const QChar c : documentName)
-        name += (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')) ? c : QLatin1Char('_');
-    name = name.trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("Document");
-    const QString stem = QDir(pdfFolder()).filePath(
-        name + QLatin1Char(' ') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss")));
-    QString path = stem + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = stem + QStringLiteral(" (%1).pdf").arg(n);
-    return path;
+    return freePdfFile(documentName, true);
 }
 
 QString lastPdfFile()
@@ -110,6 +149,34 @@ QString lastPdfFile()
 void setLastPdfFile(const QString& path)
 {
     lastPdf() = path;
+}
+
+bool printDialog(QPrinter& printer, QWidget* owner, const QString& documentName, QString* error)
+{
+    if (error)
+        error->clear();
+    // Proposed only: the file is made when the user prints to it.
+    if (installed().isEmpty())
+        printer.setOutputFileName(freePdfFile(documentName, false));
+    bool ok;
+    if (printDialogHook()) {
+        ok = printDialogHook()(printer, owner);
+    } else {
+        QPrintDialog dlg(&printer, owner);
+        ok = dlg.exec() == QDialog::Accepted;
+    }
+    if (!ok || printer.outputFileName().isEmpty())
+        return ok;
+    if (makeOwnerOnlyFile(printer.outputFileName()))
+        return true;
+    if (error)
+        *error = QStringLiteral("The file %1 cannot be written.").arg(printer.outputFileName());
+    return false;
+}
+
+void setPrintDialogHook(PrintDialogHook hook)
+{
+    printDialogHook() = std::move(hook);
 }
 
 bool pageSetup(QWidget* owner, const QString& title, int& orientation)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace platform::printers {
@@ -32,14 +33,30 @@ struct Catalogue {
 void setCatalogue(std::function<Catalogue()> catalogue);
 
 // The folder the PDF printer writes into: $TAVRIN_PDF_DIR, else the user's
-// documents folder. Created when missing.
+// documents folder. Created when missing, then readable by the user alone.
 QString pdfFolder();
-// A new file name in pdfFolder() for one print of `documentName`
-// ("<name> yyyy-MM-dd hhmmss.pdf", numbered when that exists already).
+// A new file in pdfFolder() for one print of `documentName` ("<name>
+// yyyy-MM-dd hhmmss.pdf", numbered when that exists already), created empty
+// and readable by the user alone (0600): a print names people, rooms and
+// costs. The printer writes into it and keeps its permissions.
 QString newPdfFile(const QString& documentName);
+// Makes the file at `path` owner-only before a printer writes into it:
+// created empty when missing, its permissions narrowed when it exists.
+// False when it cannot be made so.
+bool makeOwnerOnlyFile(const QString& path);
 // The file the last print to PDF wrote ("" before the first).
 QString lastPdfFile();
 void setLastPdfFile(const QString& path);
+
+// The print dialog over `printer`. With no printer installed its one
+// choice is a file, proposed as a new file of `documentName` in pdfFolder()
+// (the dialog's own proposal is the home folder). A file chosen in it is made
+// owner-only before anything is written. True when the user chose Print;
+// false on Cancel, or with `error` saying why when the file cannot be made so.
+bool printDialog(QPrinter& printer, QWidget* owner, const QString& documentName, QString* error = nullptr);
+// Replaces the dialog (tests play the user's choice on the printer); empty restores it.
+using PrintDialogHook = std::function<bool(QPrinter&, QWidget*)>;
+void setPrintDialogHook(PrintDialogHook hook);
 
 // The printer set-up dialog for the page orientation (1 portrait,
 // 2 landscape) with the given title. True on OK with `orientation` changed to

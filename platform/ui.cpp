@@ -1,5 +1,7 @@
 #include "platform/ui.h"
 
+#include "platform/odbc.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -115,6 +117,11 @@ void setEndProgramHook(EndProgramHook hook) { g_endHook = std::move(hook); }
 
 void yield()
 {
+    // Inside a write transaction no event may run: a command started from
+    // it (a click, a timer) would join the transaction and share its fate,
+    // reported done and then rolled back with it.
+    if (odbc::Connection::openTransactions() > 0)
+        return;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }

@@ -82,7 +82,8 @@ inline constexpr int kExitOnError = 1;
 using EndProgramHook = std::function<void(int)>;
 void setEndProgramHook(EndProgramHook hook); // empty restores the default
 
-// Lets the message loop run once (DoEvents).
+// Lets the message loop run once (DoEvents); nothing while a transaction
+// is open on a database connection.
 void yield();
 
 // The hourglass pointer while it lives.

@@ -1,6 +1,7 @@
 #include "search/WordIndex.h"
 
 #include "core/modZTQ.h"
+#include "platform/text.h"
 
 namespace WordIndex {
 
@@ -108,7 +109,7 @@ QString InsertStatement(const WordIndexEntry& e)
 {
     const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
     return QStringLiteral("insert into TVN_SEARCH (word_id, links, word_count) values ('")
-           + modZTQ::SqlEscape(e.word.left(kWordLength)) + QStringLiteral("', '") + modZTQ::SqlEscape(e.links)
+           + modZTQ::SqlEscape(platform::leftCharacters(e.word, kWordLength)) + QStringLiteral("', '") + modZTQ::SqlEscape(e.links)
            + QStringLiteral("', ") + d + QLatin1Char('0') + d + QLatin1Char(')');
 }
 

@@ -1,11 +1,12 @@
 #include "search/frmPrintSearch.h"
 
+#include "core/modZTQ.h"
+#include "platform/printers.h"
 #include "widgets/ResultGrid.h"
 
 #include <QHBoxLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -48,9 +49,11 @@ frmPrintSearch::frmPrintSearch(QWidget* parent)
             preview->updatePreview();
     });
     connect(cmdPrint, &QPushButton::clicked, this, [this]() {
-        QPrintDialog dlg(m_printer, this);
-        if (dlg.exec() == QDialog::Accepted)
+        QString error;
+        if (platform::printers::printDialog(*m_printer, this, m_job.title, &error))
             PaintJob(*m_printer, m_job);
+        else if (!error.isEmpty())
+            modZTQ::ShowMessage(error, QString(), 0);
     });
     connect(cmdClose, &QPushButton::clicked, this, [this]() { accept(); });
 }

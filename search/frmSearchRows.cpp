@@ -7,6 +7,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
+#include "mail/StatusMail.h"
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
 #include "platform/ui.h"
@@ -81,17 +82,10 @@ void frmSearch::SendEmail()
     const SearchResultRow& r = rowAt(glClickedRow);
     if (gsOptEmailMgr != QLatin1String("1"))
         return;
-    const QString address = modEmail::GetEmployeeEmail(r.sRequestor);
-    const QString tag = QStringLiteral("SendGenericEmail");
-    const QString subject = QStringLiteral("Work Request: ") + r.sID;
-    if (gsOptEmailType == QLatin1String("M")) {
-        platform::mail::MapiMessages messages;
-        modTavrinCommon::SendMapiMail(messages, tag, r.sStatusDesc, subject, QString(), r.sRequestor, address,
-                                      gsOptEmailCC, gsOptEmailBCC);
-    } else if (gsOptEmailType == QLatin1String("S")) {
-        modEmail::SendSmtpMail(tag, r.sStatusDesc, subject, QString(), r.sRequestor, address, gsOptEmailCC,
-                               gsOptEmailBCC, 0);
-    }
+    // "SendGenericEmail" is never a status: a message without a status change.
+    StatusMail::Send({QStringLiteral("SendGenericEmail"), r.sStatusDesc, QStringLiteral("Work Request: ") + r.sID,
+                      QString(), r.sRequestor, modEmail::GetEmployeeEmail(r.sRequestor), gsOptEmailCC,
+                      gsOptEmailBCC});
 }
 
 void frmSearch::OpenSelectedWorkOrders()

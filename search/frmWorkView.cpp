@@ -8,6 +8,7 @@
 #include "search/WorkViewEdit.h"
 #include "search/frmWorkViewSelect.h"
 #include "widgets/InputFields.h"
+#include "widgets/TextLimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,10 +74,10 @@ frmWorkView::frmWorkView(QWidget* parent)
     lblIconWeb = new QLabel(QStringLiteral("New Web Requests Icon:"), frameWorkView);
     txtName = new QLineEdit(frameWorkView);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(25);
+    SetLineLimit(txtName, 25);
     txtDescription = new QLineEdit(frameWorkView);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    txtDescription->setMaxLength(100);
+    SetLineLimit(txtDescription, 100);
     auto iconField = [this](const char* name) {
         auto* f = new fpText(frameWorkView);
         f->setObjectName(QString::fromLatin1(name));

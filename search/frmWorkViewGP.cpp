@@ -6,6 +6,7 @@
 #include "search/WorkViewDialog.h"
 #include "widgets/DialogButtonRow.h"
 #include "search/WorkViewEdit.h"
+#include "widgets/TextLimits.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     lblName = new QLabel(QStringLiteral("Group Name:"), this);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setMaxLength(25);
+    SetLineLimit(txtName, 25);
     cmdSet = button("cmdSet", QStringLiteral("&Set"));
     cmdNew = button("cmdNew", QStringLiteral("New"));
     cmdDelete = button("cmdDelete", QStringLiteral("Delete"));

@@ -37,11 +37,7 @@ void frmMain::mpProblemType()
 
 void frmMain::SendEmail()
 {
-    // The demo refusal and the compose window of the e-mail type ("M" when
-    // the option is empty); any other type does nothing.
-    const QString type = gsOptEmailType.isEmpty() ? QStringLiteral("M") : gsOptEmailType;
-    if (!gbDemoMode && type != QLatin1String("S") && type != QLatin1String("M"))
-        return;
+    // The demo refusal and the compose window of the e-mail type.
     modEmail::ComposeBlankMessage();
 }
 

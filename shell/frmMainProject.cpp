@@ -16,6 +16,7 @@
 #include "core/modTavrinSql.h"
 #include "core/modZTQ.h"
 #include "craft/frmFenrow.h"
+#include "mail/StatusMail.h"
 #include "mail/modEmail.h"
 #include "platform/ui.h"
 #include "search/frmSearch.h"
@@ -41,14 +42,6 @@ frmSearch* openSearch()
 {
     frmSearch* s = frmSearch::Instance();
     return (s && !s->IsUnloading()) ? s : nullptr;
-}
-
-// The e-mail address of an employee (EM.email); empty without a query for an
-// empty id, empty when there is no such employee.
-QString employeeEmail(const QString& emId)
-{
-    return modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), QStringLiteral("email"), emId,
-                                       QString());
 }
 
 void closeSearch()
@@ -137,11 +130,9 @@ void frmMain::mpProjectOpen()
 
     platform::setWaitCursor(false);
 
-    // MapiLogon: e-mail type "M" with e-mail on signs on to the mail session
-    // (once per run); a log-on cancelled at an earlier project open is tried again.
-    modTavrin::ResetMailState();
-    if (gsOptEmailType == QLatin1String("M") && gsOptEmailMgr == QLatin1String("1"))
-        modTavrin::MapiLogon(modTavrin::MainMapiSession());
+    // E-mail type "M" with e-mail on signs on to the mail session (once per
+    // run); a log-on cancelled at an earlier project open is tried again.
+    StatusMail::ProjectOpened();
 
     SetPanelText(kStatus, QStringLiteral("Ready."));
     LoginLoop();
@@ -239,8 +230,7 @@ void frmMain::LoginLoop()
                 CloseAll();
                 platform::endProgram(0);
             }
-            if (gsOptEmailType == QLatin1String("S"))
-                gsUserEmail = employeeEmail(login.sEM_ID);
+            StatusMail::LoggedIn(login.sEM_ID);
 
             SetLoginFilter(login);
             if (login.sUser.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/CommandTable.h"
 #include "core/Dialect.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
@@ -19,6 +20,7 @@
 #include "shell/modProjectFile.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
@@ -307,7 +309,7 @@ void frmOptions::buildTabs()
         txtBCC = new QLineEdit(f);
         txtBCC->setObjectName(QStringLiteral("txtBCC"));
         for (QLineEdit* e : {txtCC, txtBCC}) {
-            e->setMaxLength(255);
+            SetLineLimit(e, 255);
             connect(e, &QLineEdit::textChanged, this, flag);
         }
         addr->addWidget(new QLabel(QStringLiteral("CC:"), f), 0, 0);
@@ -897,118 +899,7 @@ void frmOptions::cmdPopulate_Click()
                      QString());
 }
 
-namespace {
-
-// A number column of PT as a literal: the number in the C locale; an empty
-// value as NULL, or 0 where the column takes no NULL.
-QString numberLiteral(const QString& text, bool notNull)
-{
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    if (!ok)
-        return notNull ? QStringLiteral("0") : QStringLiteral("NULL");
-    return modZTQ::SqlNumber(n);
-}
-
-} // namespace
-
 qint32 frmOptions::PopulateStock(const QString& location, QString& error)
 {
-    error.clear();
-    if (modTavrin::LookupFieldValue(QStringLiteral("tvn_locations"), QStringLiteral("loc_id"),
-                                    QStringLiteral("loc_id"), location, QString())
-            .isEmpty()) {
-        error = QStringLiteral("The location '") + location + QStringLiteral("' is not a stock location.");
-        return -1;
-    }
-
-    // Every row is read before the table is touched, in the order read.
-    QStringList inserts;
-    {
-        clsDBINST q;
-        q.sSql(QStringLiteral("select part_id, cost_unit_avg, cost_unit_last, date_of_last_cnt, option1, option2, "
-                              "qty_min_hand, qty_on_hand, qty_physical_count, stock_no, storage, com_id from pt"));
-        auto field = [&q](const char* name) { return modZTQ::RTrimNull(goDB().GetField(QString::fromLatin1(name), q.inst)); };
-        const QString loc = modZTQ::SqlText(location);
-        while (goDB().SnapshotOK(q.inst)) {
-            const QString comId = field("com_id");
-            inserts << QStringLiteral("insert into TVN_PT (part_id,loc_id,cost_unit_avg,cost_unit_last,date_of_last_cnt,"
-                                      "option1,option2,qty_min_hand,qty_on_hand,qty_physical_count,stock_no,storage,"
-                                      "com_id) values (")
-                           + QStringList{modZTQ::SqlText(field("part_id")),
-                                         loc,
-                                         numberLiteral(field("cost_unit_avg"), false),
-                                         numberLiteral(field("cost_unit_last"), false),
-                                         modZTQ::SqlDate(field("date_of_last_cnt")),
-                                         modZTQ::SqlText(field("option1")),
-                                         modZTQ::SqlText(field("option2")),
-                                         numberLiteral(field("qty_min_hand"), false),
-                                         numberLiteral(field("qty_on_hand"), true),
-                                         numberLiteral(field("qty_physical_count"), false),
-                                         modZTQ::SqlText(field("stock_no")),
-                                         modZTQ::SqlText(field("storage")),
-                                         comId.isEmpty() ? QStringLiteral("NULL") : modZTQ::SqlText(comId)}
-                                 .join(QLatin1Char(','))
-                           + QStringLiteral(")");
-            goDB().MoveNext(q.inst);
-        }
-    }
-
-    // All or nothing, in one transaction, without a turn of the message loop
-    // inside it (nothing the user does may run there). On a server the
-    // inserts travel 100 to a round trip; should that fail, the whole run
-    // goes again statement by statement, which names the failing one.
-    // 1 written, 0 a round trip failed (nothing shown yet), -1 failed.
-    qint32 count = 0;
-    const auto write = [&](bool batched) -> int {
-        clsDBTransaction t;
-        clsDB& db = goDB();
-        count = 0;
-        db.sSqlDirect(QStringLiteral("delete from TVN_PT"));
-        QStringList pending;
-        std::vector<qint64> rows;
-        const auto flush = [&] {
-            if (pending.isEmpty())
-                return true;
-            if (!db.sSqlDirectMany(pending, rows))
-                return false;
-            for (const qint64 n : rows)
-                if (n != 0)
-                    ++count;
-            pending.clear();
-            return true;
-        };
-        for (const QString& sql : std::as_const(inserts)) {
-            if (!db.bLastDirectOK)
-                break;
-            if (batched) {
-                pending << sql;
-                if (pending.size() >= 100 && !flush())
-                    return 0;
-                continue;
-            }
-            db.sSqlDirect(sql);
-            if (db.bLastDirectOK && db.lLastDirectRows != 0)
-                ++count;
-        }
-        if (db.bLastDirectOK && batched && !flush())
-            return 0;
-        if (!db.bLastDirectOK) {
-            error = db.sLastDirectError;
-            t.rollback();
-            return -1;
-        }
-        if (!t.commit()) {
-            error = t.error();
-            return -1;
-        }
-        return 1;
-    };
-    const bool server = CurrentDialect().sendsManyStatements();
-    int outcome = server ? write(true) : 0;
-    if (outcome == 0)
-        outcome = write(false);
-    if (outcome < 0)
-        return -1;
-    return count;
+    return Stock::Refill(location, error);
 }

@@ -66,10 +66,10 @@ public:
     void BuildExistString();
     const QStringList& ExistingIds() const { return m_existing; }
 
-    // Empties TVN_PT and copies every PT row into it at `location`, in one
-    // transaction. The number of rows copied, or -1 with `error` set (and
-    // TVN_PT as it was) when the location is not in TVN_LOCATIONS or a
-    // statement failed.
+    // The Populate button's refill (Stock::Refill): empties TVN_PT and copies
+    // every PT row into it at `location`, in one transaction. The number of
+    // rows copied, or -1 with `error` set (and TVN_PT as it was) when the
+    // location is not in TVN_LOCATIONS or a statement failed.
     static qint32 PopulateStock(const QString& location, QString& error);
 
     bool ChangeFlag() const { return m_changed; }

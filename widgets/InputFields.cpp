@@ -2,6 +2,7 @@
 
 #include "platform/regional.h"
 #include "widgets/FieldFormats.h"
+#include "widgets/TextLimits.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -182,7 +183,7 @@ void fpText::SetText(const QString& text)
     m_edit->setText(s);
 }
 
-void fpText::SetMaxLength(int length) { m_edit->setMaxLength(length > 0 ? length : 32767); }
+void fpText::SetMaxLength(int length) { SetLineLimit(m_edit, length); }
 int fpText::MaxLength() const { return m_edit->maxLength() == 32767 ? 0 : m_edit->maxLength(); }
 
 void fpText::SetUpperCase(bool upper)

@@ -3,6 +3,7 @@
 #include "platform/printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -635,8 +636,10 @@ bool PrintSurface::PrintDoc(QString* file)
         return renderAll(*this, printer);
     }
     const QString path = platform::printers::newPdfFile(DocName);
-    if (!PrintToPdf(path))
+    if (!PrintToPdf(path)) {
+        QFile::remove(path);  // made empty for this print
         return false;
+    }
     platform::printers::setLastPdfFile(path);
     if (file)
         *file = path;

@@ -1,8 +1,10 @@
 #include "widgets/SpreadGrid.h"
 
 #include "platform/registry.h"
+#include "platform/text.h"
 #include "widgets/FieldFormats.h"
 #include "widgets/SpreadModel.h"
+#include "widgets/TextLimits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,7 +170,7 @@ public:
         auto* le = new QLineEdit(parent);
         le->setFrame(false);
         if (t.kind == CellKind::Edit && t.maxLength > 0)
-            le->setMaxLength(t.maxLength);
+            SetLineLimit(le, t.maxLength);
         if (t.kind == CellKind::Number)
             le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const bool upper = t.kind == CellKind::Edit && t.upperCase;
@@ -623,8 +625,8 @@ void SpreadGrid::commitUserText(const QModelIndex& index, const QString& text)
     if (t.kind == CellKind::Edit) {
         if (t.upperCase)
             s = s.toUpper();
-        if (t.maxLength > 0 && s.size() > t.maxLength)
-            s.truncate(t.maxLength);
+        if (t.maxLength > 0)
+            s = platform::leftCharacters(s, t.maxLength);
     }
     bool changed = false;
     if (!m_model->write(col, row, s, &changed)) {

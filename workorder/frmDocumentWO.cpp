@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "widgets/TextLimits.h"
 #include "workrequest/frmDocument.h"
 
 #include <QGridLayout>
@@ -311,14 +312,7 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, cmdClose, &QPushButton::click);
-    connect(txtDesc, &QPlainTextEdit::textChanged, this, [this]() {
-        if (txtDesc->toPlainText().size() > kDescMax) {
-            QString text = txtDesc->toPlainText();
-            text.truncate(kDescMax);
-            txtDesc->setPlainText(text);
-            txtDesc->moveCursor(QTextCursor::End);
-        }
-    });
+    SetMemoLimit(txtDesc, kDescMax);
     ConnectCodeFields();
     for (fpDateTime* f : {fpdRequested, fpdAssigned, fpdIssued, fpdCompleted})
         connect(f, &fpField::Change, this, [this]() { bFormDirty = true; });

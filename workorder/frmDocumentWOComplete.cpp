@@ -16,6 +16,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "mail/StatusMail.h"
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
 #include "platform/ui.h"
@@ -162,16 +163,8 @@ void frmDocumentWO::SendNotices(const QList<CompletionNotice>& notices)
         return;
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     for (const CompletionNotice& n : notices) {
-        const QString address = modEmail::GetEmployeeEmail(n.requestor);
         const QString message = modEmail::GetStatusMessage(n.status, kCom, n.wr_id, sKey, n.requestor, today);
-        if (message.isEmpty())
-            continue;
-        const QString subject = QStringLiteral("Status of work request#: ") + n.wr_id;
-        if (gsOptEmailType == QLatin1String("M"))
-            modTavrinCommon::SendMapiMail(*MAPIM, n.status, kCom, subject, message, n.requestor, address,
-                                          gsOptEmailCC, gsOptEmailBCC);
-        else if (gsOptEmailType == QLatin1String("S"))
-            modEmail::SendSmtpMail(n.status, kCom, subject, message, n.requestor, address, gsOptEmailCC,
-                                   gsOptEmailBCC, 0);
+        if (!message.isEmpty())
+            StatusMail::Send(StatusMail::Notice(n.status, kCom, n.wr_id, message, n.requestor), *MAPIM);
     }
 }

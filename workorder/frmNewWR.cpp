@@ -7,6 +7,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
+#include "mail/StatusMail.h"
 #include "mail/modEmail.h"
 #include "platform/mapisession.h"
 #include "core/clsLookup.h"
@@ -326,18 +327,11 @@ void frmNewWR::NotifyRequestors(const QString& sStatus, const QString& sWO, cons
     }
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     for (const Notice& n : notices) {
-        const QString address = modEmail::GetEmployeeEmail(n.requestor);
+        // "XXX" is never a status: the message of the change into sStatus.
         const QString body =
             modEmail::GetStatusMessage(QStringLiteral("XXX"), sStatus, n.wr, sWO, n.requestor, today);
-        if (body.isEmpty())
-            continue;
-        const QString subject = QStringLiteral("Status of work request#: ") + n.wr;
-        if (gsOptEmailType == QLatin1String("M"))
-            modTavrinCommon::SendMapiMail(*MAPIM, QStringLiteral("XXX"), sStatus, subject, body, n.requestor, address,
-                                          gsOptEmailCC, gsOptEmailBCC);
-        else if (gsOptEmailType == QLatin1String("S"))
-            modEmail::SendSmtpMail(QStringLiteral("XXX"), sStatus, subject, body, n.requestor, address, gsOptEmailCC,
-                                   gsOptEmailBCC, 0);
+        if (!body.isEmpty())
+            StatusMail::Send(StatusMail::Notice(QStringLiteral("XXX"), sStatus, n.wr, body, n.requestor), *MAPIM);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "workorder/frmXDetail.h"
 
 #include "core/modTavrin.h"
+#include "platform/text.h"
 #include "widgets/InputFields.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ frmXDetail::frmXDetail(const QString& sCaption, QWidget* parent) : QDialog(paren
             return;
         QString typed = fpmNotes->toPlainText();
         if (typed.size() > kNotesMax) {
-            typed.truncate(kNotesMax);
+            typed = platform::leftCharacters(typed, kNotesMax);
             SetNotesText(typed);
         }
         m_notes = typed;
@@ -52,7 +53,7 @@ frmXDetail::~frmXDetail() = default;
 
 void frmXDetail::SetNotesText(const QString& text)
 {
-    m_notes = text.left(kNotesMax);
+    m_notes = platform::leftCharacters(text, kNotesMax);
     m_settingNotes = true;
     // The box shows a lone carriage return as a line break; the exact text stays in m_notes.
     QString shown = m_notes;

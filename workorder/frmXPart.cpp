@@ -1,5 +1,6 @@
 #include "workorder/frmXPart.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
@@ -103,7 +104,7 @@ frmXPart::~frmXPart() = default;
 
 bool frmXPart::multiLocation() const
 {
-    return !gsOptPartsMode.isEmpty() && gsOptPartsMode != QLatin1String("S");
+    return Stock::CurrentMode() == Stock::Mode::ByLocation;
 }
 
 void frmXPart::Form_Activate()
@@ -131,30 +132,13 @@ void frmXPart::Form_Activate()
 void frmXPart::RefreshOnHand()
 {
     platform::WaitCursor wait;
-    QString sql;
-    if (multiLocation())
-        sql = QStringLiteral("SELECT * FROM TVN_PT where part_id = ") + modZTQ::SqlText(sCode) +
-              QStringLiteral(" and loc_id = ") + modZTQ::SqlText(fptLoc->Text());
-    else
-        sql = QStringLiteral("SELECT * FROM PT where part_id = ") + modZTQ::SqlText(sCode);
-    clsDBINST q;
-    q.sSql(sql);
     // No stock row: nothing is on hand (a value read elsewhere must not stand in).
-    m_onHand = 0;
-    if (goDB().SnapshotOK(q.inst) && goDB().GetField(QStringLiteral("part_id"), q.inst) == sCode)
-        m_onHand = float(modZTQ::Val(goDB().GetField(QStringLiteral("qty_on_hand"), q.inst)));
+    m_onHand = float(Stock::OnHand(stockRow()));
 }
 
-QString frmXPart::stockUpdate(const QString& onHandOp, const QString& reserveOp, float qty) const
+Stock::Place frmXPart::stockRow() const
 {
-    const QString q = modZTQ::SqlNumber(double(qty));
-    QString sql = (multiLocation() ? QStringLiteral("update TVN_PT set ") : QStringLiteral("update PT set ")) +
-                  QStringLiteral(" qty_on_hand = qty_on_hand ") + onHandOp + QLatin1Char(' ') + q +
-                  QStringLiteral(",  qty_on_reserve = qty_on_reserve ") + reserveOp + QLatin1Char(' ') + q +
-                  QStringLiteral(" where part_id = ") + modZTQ::SqlText(sCode);
-    if (multiLocation())
-        sql += QStringLiteral(" and loc_id = ") + modZTQ::SqlText(fptLoc->Text());
-    return sql;
+    return {sCode, fptLoc->Text()};
 }
 
 void frmXPart::cmdReserve_Click()
@@ -178,20 +162,27 @@ void frmXPart::cmdReserve_Click()
     }
     platform::WaitCursor wait;
     // Taken only while that much is still on hand, and counted only when
-    // exactly one stock row changed.
+    // exactly one stock row changed and the server kept the change.
     bool taken = false;
+    bool refused = false;
+    QString reason;
     {
         clsDBTransaction t;
-        goDB().sSqlDirect(stockUpdate(QStringLiteral("-"), QStringLiteral("+"), qty) +
-                          QStringLiteral(" and qty_on_hand >= ") + modZTQ::SqlNumber(double(qty)));
+        goDB().sSqlDirect(Stock::Reserve(stockRow(), qty));
         if (!goDB().bLastDirectOK) {
-            const QString error = goDB().sLastDirectError;
-            t.rollback();
-            platform::setWaitCursor(false);
-            modZTQ::ShowMessage(QStringLiteral("The stock could not be reserved."), error, 0);
-            return;
+            refused = true;
+            reason = goDB().sLastDirectError;
+        } else if (goDB().lLastDirectRows == 1) {
+            taken = t.commit();
+            // A refused commit is the server's no, not a lack of stock.
+            refused = !taken;
+            reason = t.error();
         }
-        taken = goDB().lLastDirectRows == 1 && t.commit();
+    }
+    if (refused) {
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(QStringLiteral("The stock could not be reserved."), reason, 0);
+        return;
     }
     if (!taken) {
         notInStock();
@@ -232,7 +223,7 @@ void frmXPart::cmdCancel_Click()
 {
     if (rReservedThisSession > 0) {
         platform::WaitCursor wait;
-        goDB().sSqlDirect(stockUpdate(QStringLiteral("+"), QStringLiteral("-"), rReservedThisSession));
+        goDB().sSqlDirect(Stock::Release(stockRow(), rReservedThisSession));
         if (!goDB().bLastDirectOK || goDB().lLastDirectRows != 1) {
             // The stock stays taken: say so and keep the dialog, so that OK can
             // still hand the reservation to the request.

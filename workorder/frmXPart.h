@@ -1,7 +1,7 @@
 #pragma once
 // The detail dialog of a work request's part row, which also reserves stock
 // for it. Stock is held in PT (storage mode "S", one location) or in TVN_PT
-// per part and location (any other mode).
+// per part and location (any other mode); the rows and statements are core/Stock's.
 //
 // The opener fills, besides what every detail dialog takes (frmXDetail.h):
 // sDebited, sCompat, the quantities, costs and fpdsTotalReserved, the status
@@ -20,6 +20,7 @@
 // location is locked, so that Cancel (and the close box) give back exactly
 // what was taken, where it was taken.
 
+#include "core/Stock.h"
 #include "workorder/frmXDetail.h"
 
 class QGroupBox;
@@ -72,6 +73,7 @@ public:
 
 private:
     bool multiLocation() const;
-    QString stockUpdate(const QString& onHandOp, const QString& reserveOp, float qty) const;
+    // The part's stock row (at the location in fptLoc when stock is held by location).
+    Stock::Place stockRow() const;
     float m_onHand = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/modZTQSql.h"
 #include "platform/folders.h"
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "widgets/FieldFormats.h"
 
@@ -156,9 +157,9 @@ LinkTable::SaveOutcome LinkTable::SaveRow(const QString& sKey, const LinkGridRow
 
     const QString sql =
         QStringLiteral("update ") + kTable + QStringLiteral(" set link_code = ") +
-        modZTQ::SqlText(row.sCode.left(kCodeLimit)) + QStringLiteral(", link_type = ") + modZTQ::SqlText(row.sType) +
-        QStringLiteral(", description = ") + modZTQ::SqlText(row.sDescription.left(kDescriptionLimit)) +
-        QStringLiteral(", filename = ") + modZTQ::SqlText(row.sFileName.left(kFileNameLimit)) +
+        modZTQ::SqlText(platform::leftCharacters(row.sCode, kCodeLimit)) + QStringLiteral(", link_type = ") + modZTQ::SqlText(row.sType) +
+        QStringLiteral(", description = ") + modZTQ::SqlText(platform::leftCharacters(row.sDescription, kDescriptionLimit)) +
+        QStringLiteral(", filename = ") + modZTQ::SqlText(platform::leftCharacters(row.sFileName, kFileNameLimit)) +
         QStringLiteral(", zoom_method = ") + modZTQ::SqlText(modLinks::PutZoomMethod(row.sZoom)) +
         QStringLiteral(", zoom_factor = ") + modZTQ::SqlNumber(modZTQ::Val(row.sFactor)) +
         QStringLiteral(", to_attach = ") + modZTQ::SqlLong(row.sAttach == QLatin1String("1") ? 1 : 0) +

@@ -6,9 +6,8 @@
 // rows themselves wait for the save, so closing the window without saving
 // replays the opposite movements (Undo). Loading and saving empty it.
 //
-// The stock tables: PT (one row per part) in parts mode "S", TVN_PT (one row
-// per part and location) in every other mode; the mode is read when a
-// statement is built.
+// The stock rows and their statements are core/Stock's; the parts mode is
+// read when a statement is built, not kept in an entry.
 
 #include <QList>
 #include <QString>
@@ -36,12 +35,6 @@ public:
     bool Release(const QString& partCode, const QString& codeNow, float qty, const QString& location, bool forced);
     // Replays the entries in order (those with rQty 0 skipped); the journal stays.
     void Undo() const;
-
-    // The stock statement: adds q to qty_on_hand and takes it from
-    // qty_on_reserve of the part's stock row (TVN_PT at the location unless
-    // `partsMode` is "S", else PT); q in the C locale.
-    static QString StockUpdateStatement(const QString& partsMode, const QString& partID, const QString& locID,
-                                        float q);
 
 private:
     QList<Entry> m_entries;

@@ -25,7 +25,6 @@
 #include "workrequest/ReservationJournal.h"
 #include "workrequest/LinkTable.h"
 #include "workrequest/ResourceTable.h"
-#include "workrequest/StatusNotice.h"
 
 #include <QHash>
 #include <QPair>
@@ -234,8 +233,6 @@ public:
     // After the parts debit: the part rows' debited, status and running
     // reservation (columns 21, 26, 24) as stored.
     void ReReadPartRows();
-    // Tests: the notice's senders (default: the program's).
-    static inline std::function<StatusNotice::Services(platform::mail::MapiMessages&)> NoticeServices;
 
     // --- commands (frmDocumentCommands.cpp) --------------------------------------------
     // Saves the request and closes the window, ready for the next new one.

@@ -105,20 +105,40 @@ void frmDocument::cmdWONew_Click()
     fptWO->SetText(id);
     bFormDirty = true;
     const QString wo = woKey(fptWO);
+    QStringList fill;
     if (!fptReq->Text().isEmpty())
-        goDB().sSqlDirect(QStringLiteral("update WO set name_of_contact = ") + modZTQ::SqlText(fptReq->Text()) +
-                          QStringLiteral(" where wo_id = ") + wo);
+        fill << QStringLiteral("update WO set name_of_contact = ") + modZTQ::SqlText(fptReq->Text()) +
+                    QStringLiteral(" where wo_id = ") + wo;
     if (!fptDivision->Text().isEmpty())
-        goDB().sSqlDirect(QStringLiteral("update WO set dv_id = ") + modZTQ::SqlText(fptDivision->Text()) +
-                          QStringLiteral(" where wo_id = ") + wo);
+        fill << QStringLiteral("update WO set dv_id = ") + modZTQ::SqlText(fptDivision->Text()) +
+                    QStringLiteral(" where wo_id = ") + wo;
     if (!fptDepartment->Text().isEmpty())
-        goDB().sSqlDirect(QStringLiteral("update WO set dp_id = ") + modZTQ::SqlText(fptDepartment->Text()) +
-                          QStringLiteral(" where wo_id = ") + wo);
+        fill << QStringLiteral("update WO set dp_id = ") + modZTQ::SqlText(fptDepartment->Text()) +
+                    QStringLiteral(" where wo_id = ") + wo;
     const QDateTime now = QDateTime::currentDateTime();
-    goDB().sSqlDirect(QStringLiteral("update WO set  date_assigned = ") + modZTQ::SqlDate(now.date()) +
-                      QStringLiteral(",  time_assigned = ") +
-                      modZTQ::SqlTime(now.time().toString(QStringLiteral("HH:mm:ss"))) +
-                      QStringLiteral(" where wo_id = ") + wo);
+    fill << QStringLiteral("update WO set  date_assigned = ") + modZTQ::SqlDate(now.date()) +
+                QStringLiteral(",  time_assigned = ") +
+                modZTQ::SqlTime(now.time().toString(QStringLiteral("HH:mm:ss"))) +
+                QStringLiteral(" where wo_id = ") + wo;
+    // The new order takes the request's contact, division, department and
+    // the time assigned all together or not at all. A failing statement is
+    // reported by the statement path; a refused commit is reported here.
+    {
+        clsDBTransaction t;
+        bool written = true;
+        for (const QString& sql : std::as_const(fill)) {
+            goDB().sSqlDirect(sql);
+            written = goDB().bLastDirectOK;
+            if (!written)
+                break;
+        }
+        if (written && !t.commit()) {
+            platform::setWaitCursor(false);
+            modZTQ::ShowMessage(QStringLiteral("The new work order ") + id
+                                    + QStringLiteral(" could not take the request's contact, division and department."),
+                                t.error(), 0);
+        }
+    }
 
     glCurWOID = qint32(modZTQ::Val(fptWO->Text()));
     SetTools({QStringLiteral("mnuPrint"), QStringLiteral("mnuPrintPreview"), QStringLiteral("mnuPrintAttach"),

@@ -5,6 +5,7 @@
 
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QGridLayout>
@@ -29,18 +30,7 @@ W* named(W* w, const char* name)
 QPlainTextEdit* memoBox(QWidget* parent, const char* name, int maxLength)
 {
     auto* box = named(new QPlainTextEdit(parent), name);
-    box->setProperty("maxLength", maxLength);
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, maxLength]() {
-        const QString text = box->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        QTextCursor c = box->textCursor();
-        const int pos = qMin(c.position(), maxLength);
-        box->setPlainText(text.left(maxLength));
-        c = box->textCursor();
-        c.setPosition(pos);
-        box->setTextCursor(c);
-    });
+    SetMemoLimit(box, maxLength);
     return box;
 }
 

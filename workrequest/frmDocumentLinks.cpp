@@ -6,6 +6,7 @@
 
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "widgets/FieldFormats.h"
 #include "widgets/SpreadGrid.h"
@@ -224,7 +225,7 @@ void frmDocument::EditLinkDescription(qint32 lRow)
     memo.fpmMain->setPlainText(spdLinks->Text(lcDesc, lRow));
     memo.exec();
     if (!memo.bCancel) {
-        spdLinks->SetText(lcDesc, lRow, memo.fpmMain->toPlainText().left(LinkTable::kDescriptionLimit));
+        spdLinks->SetText(lcDesc, lRow, platform::leftCharacters(memo.fpmMain->toPlainText(), LinkTable::kDescriptionLimit));
         SetDirtyLink(lRow);
     }
 }
@@ -252,12 +253,12 @@ void frmDocument::BrowseLinkFile(qint32 lRow)
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
     }
-    const QString stored = modLinks::StoredPath(chosen).left(LinkTable::kFileNameLimit);
+    const QString stored = platform::leftCharacters(modLinks::StoredPath(chosen), LinkTable::kFileNameLimit);
     spdLinks->SetCellType(lcFile, lRow, textCell(LinkTable::kFileNameLimit));
     spdLinks->SetText(lcFile, lRow, stored);
     if (spdLinks->Text(lcCode, lRow).isEmpty()) {
         QString name = stored;
-        spdLinks->SetText(lcCode, lRow, modTavrin::NumberInFileName(name).left(LinkTable::kCodeLimit));
+        spdLinks->SetText(lcCode, lRow, platform::leftCharacters(modTavrin::NumberInFileName(name), LinkTable::kCodeLimit));
     }
     if (spdLinks->Text(lcType, lRow).isEmpty())
         spdLinks->SetText(lcType, lRow, LinkTypeOfFile(stored));

@@ -28,7 +28,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "workrequest/ResourceSaver.h"
-#include "workrequest/StatusNotice.h"
+#include "mail/StatusNotice.h"
 
 #include <QDateTime>
 #include <QPlainTextEdit>
@@ -540,8 +540,7 @@ void frmDocument::SendEmail()
     r.alreadySent = bEmailSent;
     StatusNotice::TakeOptions(r);
     platform::mail::MapiMessages mapim;
-    const StatusNotice::Outcome out = StatusNotice::Send(r, NoticeServices ? NoticeServices(mapim)
-                                                                           : StatusNotice::ProgramServices(mapim));
+    const StatusNotice::Outcome out = StatusNotice::Send(r, StatusNotice::ProgramServices(mapim));
     if (out.oldStatusBlanked)
         sOldStatus.clear();
     if (out.sent)

@@ -24,6 +24,10 @@ namespace {
 
 using dbsupport::exec;
 
+// Texts that end in the first half of a surrogate pair, and in a second half alone.
+const QString kHalf = QStringLiteral("X") + QChar(0xDBFF);
+const QString kLowHalf = QStringLiteral("X") + QChar(0xDC00);
+
 QString value(const QString& sql)
 {
     return dbsupport::current()->value(sql);
@@ -535,6 +539,12 @@ private slots:
             // A name that could carry SQL is no query at all: the text stays.
             row("table name with SQL") << "pt; delete from pt" << "part_id" << "" << "P9" << "P9";
             row("failing query keeps the text") << "no_such_table" << "part_id" << "" << "P9" << "P9";
+            // Half a character before the apostrophe: the PostgreSQL driver joined the two,
+            // the literal ended there and the rest ran as SQL; SQLite's driver refused the read
+            // and the program ended.
+            row("half a character, then or 1=1") << "pt" << "part_id" << "" << kHalf + "' or 1=1 --" << "";
+            row("half a character, then delete") << "pt" << "part_id" << "" << kHalf + "'; delete from pt; --" << "";
+            row("second half alone") << "pt" << "part_id" << "" << kLowHalf + "'" << "";
         }
     }
     void validateCodeField()
@@ -583,6 +593,11 @@ private slots:
         QCOMPARE(modTavrin::LookupFieldValue("em", "em_id", "email", "NOBODY", ""), QString());
         QCOMPARE(modTavrin::LookupFieldValue("wr", "wr_id", "description", "301", "L"), QString("Leak"));
         QCOMPARE(modTavrin::LookupFieldValue("wr", "wr_id", "description", "301 or 1=1", "L"), QString());
+        // Half a character cannot end the literal (the first row's value came back, or EM was emptied).
+        TRY_LOAD(QCOMPARE(modTavrin::LookupFieldValue("em", "em_id", "email", kHalf + "' or 1=1 --", ""), QString()));
+        TRY_LOAD(modTavrin::LookupFieldValue("em", "em_id", "email", kHalf + "'; delete from em; --", ""));
+        TRY_LOAD(QCOMPARE(modTavrin::LookupFieldValue("em", "em_id", "email", kLowHalf, ""), QString()));
+        QCOMPARE(value("select count(*) from EM"), QString("1"));
 
         QString bl = "x", fl = "x";
         modTavrin::GetRoomLocation("R1", bl, fl);

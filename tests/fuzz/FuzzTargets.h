@@ -1,6 +1,8 @@
 #pragma once
 // The file readers as fuzz targets: the registry hive, the ARCHIBUS ini and
-// licence files, the project file and the command line. Each target takes one
+// licence files, the project file and the command line; and the stored texts
+// the program reads back: a work view's criteria, column and group strings
+// and the icon list, and the codes of a status-mail template. Each target takes one
 // input and returns false when a property that must hold for every input was
 // broken (the fuzzers then abort, the replay test fails); crashes and
 // undefined behaviour are found by the sanitizers of the fuzz build.
@@ -9,6 +11,8 @@
 // sandbox): the registry folder, the Windows folder and drive C: are there.
 
 #include "core/modTavrin.h"
+#include "mail/modEmail.h"
+#include "search/WorkViewStrings.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 #include "shell/modProjectFile.h"
@@ -179,6 +183,93 @@ inline bool commandLine(const uint8_t* data, size_t size)
     const bool ok = gsCmdLineProject == value && !gbDemoMode && gsAfmPath.isEmpty() && gsAfmVersion.isEmpty();
     modTavrin::ResetGlobals();
     return ok;
+}
+
+// A work view's stored strings, as another user's program may have written
+// them: each reader takes any text, and what it read is written again and
+// read back the same. The criteria string always has its 36 fields; the
+// column and group strings keep every entry; the icon list has no empty
+// entry.
+inline bool workViewStrings(const uint8_t* data, size_t size)
+{
+    sandbox();
+    const QString text = QString::fromUtf8(bytesOf(data, size));
+    namespace wv = WorkViewStrings;
+
+    wv::SearchCriteria read;
+    const int fields = wv::ReadCriteria(text, read);
+    if (fields < 0 || fields > wv::kCriteriaFieldCount)
+        return false;
+    const QString written = wv::WriteCriteria(read);
+    wv::SearchCriteria again;
+    if (wv::ReadCriteria(written, again) != wv::kCriteriaFieldCount || !(again == read)
+        || wv::WriteCriteria(again) != written)
+        return false;
+
+    const QList<FieldDef> columns = wv::ReadColumnEntries(text);
+    QString rebuilt;
+    for (const FieldDef& c : columns) {
+        if (c.sort < -1 || c.sort > 1 || c.width < 0)
+            return false;
+        rebuilt += wv::ColumnEntry(c.table, c.field, c.sort, c.width);
+    }
+    const QList<FieldDef> reread = wv::ReadColumnEntries(rebuilt);
+    if (reread.size() != columns.size())
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const FieldDef& a = columns.at(i);
+        const FieldDef& b = reread.at(i);
+        if (a.table != b.table || a.field != b.field || a.sort != b.sort || a.width != b.width)
+            return false;
+    }
+    if (wv::ColumnsFromString(text, columns).size() != columns.size())
+        return false;
+
+    const auto groups = wv::ReadGroupString(text);
+    if (wv::ReadGroupString(wv::GroupString(groups)) != groups)
+        return false;
+
+    const QStringList icons = wv::ReadIconListEntries(text);
+    for (const QString& entry : icons) {
+        if (entry.isEmpty())
+            return false;
+        (void)wv::IconFileName(entry);
+    }
+    return icons.size() <= text.size();
+}
+
+// A status-mail template and the values put into it (template, request id,
+// order id, requestor and date, separated by U+001F), expanded without a
+// request row: every field code "(~...)" is gone from the result (none can
+// stay where a ")" follows it) and the result grows at most by the values put
+// in for each code.
+inline bool mailCodes(const uint8_t* data, size_t size)
+{
+    Sandbox& s = sandbox();
+    QStringList parts = QString::fromUtf8(bytesOf(data, size)).split(QChar(0x1F));
+    while (parts.size() < 5)
+        parts << QString();
+    const QString& message = parts.at(0);
+    QString wr = parts.at(1);
+    bool number = false;
+    wr.trimmed().toLongLong(&number);
+    if (number)
+        wr.prepend(QLatin1Char('x'));  // a request id would read its row from a database
+    QStringList values = {wr, parts.at(2), parts.at(3), parts.at(4)};
+    // A value that holds "(~" or ")" can make a field code of its own.
+    for (QString& v : values)
+        v.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    const QString date = values.at(3).isEmpty() ? QStringLiteral("01/02/2003") : values.at(3);
+    const QString out = modEmail::ExpandMessageCodes(message, values.at(0), values.at(1), values.at(2), date);
+    if (!s.boxes().shown.isEmpty())
+        return false;
+    const qsizetype open = out.indexOf(QStringLiteral("(~"));
+    if (open >= 0 && out.indexOf(QLatin1Char(')'), open) >= 0)
+        return false;
+    qsizetype longest = date.size();
+    for (const QString& v : values)
+        longest = qMax(longest, v.size());
+    return out.size() <= message.size() * qMax<qsizetype>(1, longest);
 }
 
 } // namespace fuzz

@@ -18,7 +18,9 @@ struct Named {
 const Named kTargets[] = {{"hive", fuzz::hive},
                           {"ini", fuzz::iniAndLicence},
                           {"projectfile", fuzz::projectFile},
-                          {"commandline", fuzz::commandLine}};
+                          {"commandline", fuzz::commandLine},
+                          {"workviewstrings", fuzz::workViewStrings},
+                          {"mailcodes", fuzz::mailCodes}};
 
 } // namespace
 

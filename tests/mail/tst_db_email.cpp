@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
+#include "mail/StatusMail.h"
 #include "mail/frmEmail.h"
 #include "mail/frmEmailSMTP.h"
 #include "mail/modEmail.h"
@@ -124,12 +125,12 @@ class TestDbEmail : public QObject {
     }
 
     // A status notice as a caller sends it: the message of the change, the
-    // requestor's address, the Cc and Bcc options.
+    // requestor's address, the Cc and Bcc options, through the sender of the
+    // e-mail type.
     MailOutcome notice(const QString& wr, const QString& requestor)
     {
         const QString body = modEmail::GetStatusMessage("I", "Com", wr, "77", requestor, "");
-        return modEmail::SendSmtpMail("I", "Com", "Status of work request#: " + wr, body, requestor,
-                                      modEmail::GetEmployeeEmail(requestor), gsOptEmailCC, gsOptEmailBCC, 0);
+        return StatusMail::Send(StatusMail::Notice("I", "Com", wr, body, requestor));
     }
 
 private slots:
@@ -188,6 +189,29 @@ private slots:
         QCOMPARE(gaStatusEmail[1].enableEmail, qint16(1));
         QCOMPARE(gaStatusEmail[1].default_message, message.left(frmEmail::kMaxMessage));
         QCOMPARE(countBoxes(boxes, ""), 0);
+    }
+
+    // The server refuses the commit of the editor's rows: without a look at
+    // the commit's result OK closed the editor as if saved and nobody knew.
+    void statusTableRefusedCommit()
+    {
+        if (!dbsupport::useEngine("PGSQL"))
+            return;
+        dbsupport::exec("delete from TVN_STATUS");
+        dbsupport::exec("insert into TVN_STATUS (status_id, description, enable_email) values ('I', 'Issued', 0)");
+        dbsupport::exec("create or replace function tst_refuse() returns trigger as $$ begin raise exception "
+                        "'refused at commit'; end $$ language plpgsql");
+        dbsupport::exec("create constraint trigger tst_refuse_status after update on TVN_STATUS deferrable initially "
+                        "deferred for each row execute function tst_refuse()");
+        TRY_LOAD(modEmail::LoadEmailOptions());
+        auto* editor = new frmEmail;
+        editor->show();
+        QTest::keyClick(editor->spdEmail, Qt::Key_Space);
+        editor->cmdOK->click();
+        dbsupport::exec("drop trigger tst_refuse_status on TVN_STATUS");
+        QCOMPARE(countBoxes(boxes, "The e-mail status codes and messages could not be saved."), 1);
+        QVERIFY2(boxes.last().text.contains("refused at commit"), qPrintable(boxes.last().text));
+        QCOMPARE(dbsupport::current()->value("select enable_email from TVN_STATUS where status_id = 'I'"), QString("0"));
     }
 
     void expansions_data()

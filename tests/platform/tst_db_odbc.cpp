@@ -420,8 +420,8 @@ private slots:
                 QCOMPARE(layer->finish(s == "commit", e), plain->finish(s == "commit", te));
                 continue;
             }
-            const QString text = s.arg("tvn_plain");
-            const SQLRETURN rc = SQLExecDirectW(st, detail::wide(text), SQLINTEGER(text.size()));
+            const detail::DriverText text(s.arg("tvn_plain"));
+            const SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
             const bool textOk = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
             SQLLEN textRows = 0;
             if (textOk && rc != SQL_NO_DATA)
@@ -495,10 +495,20 @@ private slots:
     }
 
     // --- User data sources --------------------------------------------------
-    void userDataSources_data() { odbctest::engineRows(); }
+    void userDataSources_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("name");
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": plain name")) << e << "Tst_" + e;
+            // Written, and found by isql, but the wide connect gave "Data source name not found".
+            QTest::newRow(qPrintable(e + ": name with non-ASCII letters")) << e << QString::fromUtf8("Zürich ") + e;
+        }
+    }
     void userDataSources()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, name);
         SKIP_UNLESS_ENGINE(engine);
         auto& d = db(engine);
         QVERIFY(d.ok());
@@ -511,7 +521,7 @@ private slots:
             driver = QStringLiteral("PostgreSQL Unicode");
             attrs = {{"Servername", odbctest::pgHost()}, {"Port", odbctest::pgPort()}, {"Database", "elsewhere"}};
         }
-        const QString dsn = QStringLiteral("Tst_") + engine;
+        const QString dsn = name;
         QString err;
         QVERIFY2(writeUserDataSource(dsn, driver, attrs, &err), qPrintable(err));
         // Written again with the right database: the new value is the one in force.

@@ -208,6 +208,49 @@ private Q_SLOTS:
         QCOMPARE(dbsupport::current()->value("select count(*) from WR"), QString("4"));
     }
 
+    void halfCharacterCannotEndTheLiteral_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        const QString high = QStringLiteral("X") + QChar(0xDBFF);
+        const QString low = QStringLiteral("X") + QChar(0xDC00);
+        const char* fields[] = {"fptReq", "fptSite", "fptPhone"};
+        for (const QString& e : dbsupport::engines()) {
+            for (const char* f : fields) {
+                QTest::newRow(qPrintable(e + ": " + f + ", or 1=1")) << e << f << high + "' or 1=1)) --";
+                QTest::newRow(qPrintable(e + ": " + f + ", delete")) << e << f << high + "'; delete from wr; --";
+                QTest::newRow(qPrintable(e + ": " + f + ", second half alone")) << e << f << low + "'";
+            }
+        }
+    }
+    // A criterion ending in the first half of a surrogate pair: the PostgreSQL
+    // driver joined it with the apostrophe after it, so that the literal ended
+    // early and the rest ran as SQL (every row listed, WR emptied); SQLite's
+    // driver refused a second half alone and the search failed.
+    void halfCharacterCannotEndTheLiteral()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        if (!open(engine))
+            return;
+        frmSearch s;
+        s.iWRTypeMode = 2;
+        auto* f = s.findChild<fpText*>(field);
+        QVERIFY(f);
+        f->SetText(text);
+        try {
+            s.cmdSearch_Click();
+        } catch (const platform::ProgramEnded&) {
+            QFAIL("the search ended the program");
+        }
+        QCOMPARE(glResultCount, 0);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.texts().value(0).section('\r', 0, 0), QString("No Work Requests/Orders matched the Search Criteria"));
+        QCOMPARE(dbsupport::current()->value("select count(*) from WR"), QString("4"));
+    }
+
     void failingStatementEndsOnlyTheSearch_data() { dbsupport::engineColumn(); }
     void failingStatementEndsOnlyTheSearch()
     {

@@ -6,6 +6,7 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "platform/printers.h"
 #include "search/SearchResults.h"
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
@@ -20,7 +21,9 @@
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -189,6 +192,8 @@ private Q_SLOTS:
         // A title: the preview shows the rows under it.
         frmPrintSearch::Job job;
         QString caption;
+        QString printed;
+        platform::printers::setCatalogue([] { return platform::printers::Catalogue{}; });
         ModalAnswers answers;
         answers.on<QInputDialog>([](QInputDialog* d) {
             d->setTextValue("Roof work");
@@ -199,6 +204,13 @@ private Q_SLOTS:
             caption = d->windowTitle();
             QCOMPARE(d->cmdSetup->text(), QString("Page Set&up..."));
             QCOMPARE(d->cmdPrint->text(), QString("&Print..."));
+            // With no printer the dialog's file output is a new file in the PDF folder, owner-only.
+            platform::printers::setPrintDialogHook([&](QPrinter& printer, QWidget*) {
+                printed = printer.outputFileName();
+                return true;
+            });
+            d->cmdPrint->click();
+            platform::printers::setPrintDialogHook({});
             d->cmdClose->click();
         });
         s->cmdPrintResults->click();
@@ -209,6 +221,12 @@ private Q_SLOTS:
         QVERIFY(!job.date.isEmpty());
         QCOMPARE(job.rows.size(), 2);
         QCOMPARE(job.rows.at(1).values.value(0), QString("WR"));
+        platform::printers::setCatalogue({});
+        QCOMPARE(QFileInfo(printed).absolutePath(), QFileInfo(platform::printers::pdfFolder()).absoluteFilePath());
+        QVERIFY(QFileInfo(printed).size() > 0);
+        QCOMPARE(QFileInfo(printed).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                      | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
     }
 
     void rangeCaptionsAndLabel()

@@ -81,6 +81,20 @@ private Q_SLOTS:
         gsDbEngine = "ORACLE";
         QVERIFY(WordIndex::InsertStatement(e).endsWith("', '0')"));
     }
+
+    // A word whose 25th unit is the first half of a pair lost the second half:
+    // the stored word ended in half a character.
+    void insertCutsBetweenCharacters()
+    {
+        gsDbEngine = "SQLITE";
+        const QString emoji = QString::fromUcs4(U"\U0001F527");
+        const WordIndex::WordIndexEntry e{QString(24, QLatin1Char('w')) + emoji + "x", "7"};
+        QCOMPARE(WordIndex::InsertStatement(e),
+                 "insert into TVN_SEARCH (word_id, links, word_count) values ('" + QString(24, QLatin1Char('w'))
+                     + "', '7', 0)");
+        const WordIndex::WordIndexEntry fits{QString(23, QLatin1Char('w')) + emoji + "x", "7"};
+        QVERIFY(WordIndex::InsertStatement(fits).contains("'" + QString(23, QLatin1Char('w')) + emoji + "'"));
+    }
 };
 
 QTEST_MAIN(TestWordIndex)

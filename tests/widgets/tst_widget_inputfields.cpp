@@ -1,15 +1,17 @@
 // The input fields: change reports for typed and set texts, key filtering
-// and consuming, cutting and single-line pasting, the date field's two-digit
+// and consuming, cutting (never inside a character) and single-line pasting, the date field's two-digit
 // years and empty state, refused dates and numbers, and the spin buttons.
 #include "widgets/InputFields.h"
 
 #include "platform/regional.h"
+#include "widgets/TextLimits.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -65,6 +67,52 @@ private slots:
         QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Text(), QString("ABC"));
         QVERIFY(change.count() > 5);
+    }
+
+    void limitKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("how");      // "set", "paste" or "paste at 1"
+        QTest::addColumn<QString>("before");   // the field's text first
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        const QString e = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("set, emoji across the limit") << "set" << "" << "abcd" + e + "x" << "abcd";
+        QTest::newRow("set, emoji just fits") << "set" << "" << "abc" + e + "x" << "abc" + e;
+        QTest::newRow("pasted, emoji across the limit") << "paste" << "ab" << "cd" + e << "abcd";
+        QTest::newRow("pasted inside, emoji across the limit") << "paste at 1" << "ab" << "c" + e + e << "ac" + e + "b";
+    }
+    // A field of five units cut an emoji in half, which later ended an SQL literal on PostgreSQL.
+    void limitKeepsWholeCharacters()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        fpText f;
+        Host host(f);
+        f.SetMaxLength(5);
+        f.SetText(before);
+        if (how == "set") {
+            f.SetText(input);
+        } else {
+            f.edit()->setCursorPosition(how == "paste" ? int(before.size()) : 1);
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.Text(), expected);
+        QVERIFY(f.Text().isValidUtf16());
+    }
+
+    // A memo box cut a pasted text at its limit inside a pair.
+    void memoLimitKeepsWholeCharacters()
+    {
+        QPlainTextEdit box;
+        SetMemoLimit(&box, 5);
+        const QString e = QString::fromUcs4(U"\U0001F600");
+        box.setPlainText("abcd" + e);
+        QCOMPARE(box.toPlainText(), QString("abcd"));
+        box.setPlainText("abc" + e + "x");
+        QCOMPARE(box.toPlainText(), "abc" + e);
     }
 
     void keysFilteredAndConsumed()

@@ -207,6 +207,16 @@ private slots:
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g.Text(2, 1), QString("xonetwo"));
+        // A paste that ends inside a pair at the limit keeps no half character.
+        g.SetCellType(1, 2, CellType::Edit(5));
+        g.SetActiveCell(1, 2);
+        typeKeys(g, "a");
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QApplication::clipboard()->setText("bcd" + QString::fromUcs4(U"\U0001F600"));
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g.Text(1, 2), QString("abcd"));
     }
 
     void leaveCellCanBeCancelled()

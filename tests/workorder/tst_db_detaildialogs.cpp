@@ -298,21 +298,52 @@ private Q_SLOTS:
         }
     }
 
-    void failedReservationCountsNothing_data() { testsupport::addEngineColumn(); }
+    void failedReservationCountsNothing_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("refused");  // "statement" or "commit"
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": statement refused")) << e << "statement";
+            // The line showed "Not In Stock" and no message: the refusal was taken for a lack of stock.
+            QTest::newRow(qPrintable(e + ": commit refused")) << e << "commit";
+        }
+    }
     void failedReservationCountsNothing()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, refused);
         TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
         gsOptPartsMode = "S";
         QVERIFY(db->exec("update pt set qty_on_hand = 8, qty_on_reserve = 0 where part_id = 'BELT-B55'"));
         const bool pg = db->engine() == DbEngine::PostgreSQL;
-        QVERIFY(db->exec(pg ? "create function refuse_pt() returns trigger as $$ begin "
-                              "if old.part_id = 'BELT-B55' then raise exception 'refused'; end if; "
-                              "return new; end $$ language plpgsql; "
-                              "create trigger refuse_pt before update on pt for each row execute function refuse_pt()"
-                            : "create trigger refuse_pt before update on pt when old.part_id = 'BELT-B55' "
-                              "begin select raise(abort, 'refused'); end"));
+        QString refusal;
+        if (refused == "statement") {
+            QVERIFY(db->exec(pg ? "create function refuse_pt() returns trigger as $$ begin "
+                                  "if old.part_id = 'BELT-B55' then raise exception 'refused'; end if; "
+                                  "return new; end $$ language plpgsql; "
+                                  "create trigger refuse_pt before update on pt for each row execute function refuse_pt()"
+                                : "create trigger refuse_pt before update on pt when old.part_id = 'BELT-B55' "
+                                  "begin select raise(abort, 'refused'); end"));
+            refusal = "refused";
+        } else if (pg) {
+            // Checked only when the transaction commits.
+            QVERIFY(db->exec("create function refuse_pt() returns trigger as $$ begin "
+                             "raise exception 'refused at commit'; end $$ language plpgsql; "
+                             "create constraint trigger refuse_pt after update on pt deferrable initially deferred "
+                             "for each row when (old.part_id = 'BELT-B55') execute function refuse_pt()"));
+            refusal = "refused at commit";
+        } else {
+            // A deferred foreign key that the update breaks: SQLite checks it at the commit.
+            QVERIFY(db->exec("create table tst_parent (id integer primary key); "
+                             "create table tst_child (parent integer references tst_parent (id) "
+                             "deferrable initially deferred); "
+                             "create trigger refuse_pt after update on pt when old.part_id = 'BELT-B55' "
+                             "begin insert into tst_child values (1); end"));
+            goDB().sSqlDirect("PRAGMA foreign_keys = ON");
+            QVERIFY(goDB().bLastDirectOK);
+            refusal = "FOREIGN KEY constraint failed";
+        }
         frmXPart d;
         d.sCode = "BELT-B55";
         d.sCompat = "A";
@@ -322,13 +353,16 @@ private Q_SLOTS:
         d.cmdReserve->click();
         // Without the check the total, the session quantity and the status
         // would count stock never taken, and Cancel would give it "back".
-        QVERIFY(presenter->texts().value(presenter->shown.size() - 1).startsWith("The stock could not be reserved."));
+        const QString box = presenter->texts().value(presenter->shown.size() - 1);
+        QVERIFY2(box.startsWith("The stock could not be reserved."), qPrintable(box));
+        QVERIFY2(box.contains(refusal), qPrintable(box));
         QCOMPARE(d.rReservedThisSession, 0.0f);
         QCOMPARE(d.fpdsTotalReserved->Value(), 0.0);
         QCOMPARE(d.sStatus, QString("I"));
         QVERIFY(d.NotesText().isEmpty());
         d.cmdCancel->click();
-        QVERIFY(db->exec(pg ? "drop trigger refuse_pt on pt; drop function refuse_pt()" : "drop trigger refuse_pt"));
+        QVERIFY(db->exec(!pg && refused == "commit" ? "drop trigger refuse_pt; drop table tst_child; drop table tst_parent"
+                         : pg ? "drop trigger refuse_pt on pt; drop function refuse_pt()" : "drop trigger refuse_pt"));
         QCOMPARE(num(stock("pt", "BELT-B55")), QString("8/0"));
     }
 

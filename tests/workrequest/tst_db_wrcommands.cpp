@@ -1,6 +1,6 @@
 // The work request window's commands and grid editing on the demo database
-// (SQLite and PostgreSQL), with a recording preview, a capturing notice
-// sender, a scripted code lookup and location picker: Issue and Print with
+// (SQLite and PostgreSQL), with a recording preview, the mail caught at
+// its sender, a scripted code lookup and location picker: Issue and Print with
 // and without a work order and after a refused save, Save's one notice,
 // Next New's arguments, and the grid's type rule, stock give-backs and
 // popup enabling.
@@ -11,11 +11,13 @@
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
 #include "dialogs/frmLookup.h"
+#include "mail/modEmail.h"
 #include "parts/frmPartLocLookup.h"
 #include "shell/frmMain.h"
 #include "workorder/frmDocumentWO.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/MailCapture.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,7 +42,8 @@ class tst_db_wrcommands : public QObject {
     requestdb::DemoDbs demo;
     FixtureDb*& db = demo.db;
     QStringList printed;
-    QList<StatusNotice::Mail> notices;
+    testsupport::MailCapture mail;
+    QList<testsupport::MailCapture::Sent>& notices = mail.sent;
 
     bool use(const QString& engine)
     {
@@ -92,19 +95,12 @@ private Q_SLOTS:
         frmDocument::PrintRequest = [this](bool p, bool d, const QString& keys) {
             printed << QString("%1 %2 [%3] %4 %5").arg(p).arg(d).arg(keys, gsPrintType, gsPrintKey);
         };
-        frmDocument::NoticeServices = [this](platform::mail::MapiMessages&) {
-            StatusNotice::Services s;
-            s.message = [](const QString& o, const QString& n, const QString&, const QString&, const QString&,
-                           const QString&) { return o == n ? QString() : o + ">" + n; };
-            s.address = [](const QString&) { return QString("a@example.org"); };
-            s.send = [this](const StatusNotice::Mail& m) { notices << m; };
-            return s;
-        };
+        // A message for the change into "I" (Issued).
+        gaStatusEmail = {{1, "I", "Issued", "Request (WR#) is issued."}};
     }
     void cleanup()
     {
         frmDocument::PrintRequest = nullptr;
-        frmDocument::NoticeServices = nullptr;
         frmDocument::NextNewRequest = nullptr;
         frmDocument::RunLookup = nullptr;
         frmDocument::RunLocationPicker = nullptr;
@@ -162,6 +158,34 @@ private Q_SLOTS:
         QCOMPARE(db->value("select status from WR where wr_id = 9002"), QString("A"));
         QCOMPARE(w->sStatus, QString("AA"));
         QVERIFY(w->bFormDirty);
+    }
+
+    // The new order takes the request's contact, division, department and
+    // time assigned together: when the last of the four updates failed, the
+    // first three stayed written, half a copy of the request.
+    void newOrderFieldsAllOrNone_data() { testsupport::addEngineColumn(); }
+    void newOrderFieldsAllOrNone()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        if (engine == "PGSQL") {
+            db->exec("create or replace function tst_refuse() returns trigger as $$ begin raise exception 'refused'; "
+                     "end $$ language plpgsql");
+            db->exec("create trigger tst_refuse_wo before update on WO for each row when (new.date_assigned is not "
+                     "null) execute function tst_refuse()");
+        } else {
+            db->exec("create trigger tst_refuse_wo before update on WO when new.date_assigned is not null begin "
+                     "select raise(abort, 'refused'); end");
+        }
+        auto w = window();
+        w->cmdWONew_Click();
+        db->exec(engine == "PGSQL" ? "drop trigger tst_refuse_wo on WO" : "drop trigger tst_refuse_wo");
+        const QString wo = w->fptWO->Text();
+        QVERIFY(!wo.isEmpty());
+        QCOMPARE(db->query("select name_of_contact, dv_id, dp_id from WO where wo_id = " + wo), QStringList{"||"});
+        QCOMPARE(boxes.texts().size(), 1);   // the refused statement, reported once
     }
 
     // A status change and Save send one notice; the window sends no second one.

@@ -10,6 +10,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
+#include "platform/odbc.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -21,6 +22,7 @@
 #include "workrequest/frmDocument.h"
 
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -173,6 +175,36 @@ private Q_SLOTS:
         QCOMPARE(w->spdResources->Text(11, 1), QString("X"));
     }
 
+    // Texts ending in half of a surrogate pair: on PostgreSQL the half swallowed
+    // the apostrophe after it and the rest of the text ran as SQL (AFM_USERS
+    // emptied); SQLite's driver refused a second half alone. A half is saved as U+FFFD.
+    void halfCharacterIsSavedAsReplacement_data() { testsupport::addEngineColumn(); }
+    void halfCharacterIsSavedAsReplacement()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        testsupport::EndProgramTrap trap;
+        const QString users = db->value("select count(*) from afm_users");
+        QVERIFY(users.toInt() > 0);
+        const QString half = QStringLiteral("X") + QChar(0xDBFF);
+        auto w = window();
+        w->fptLocation->SetText(half + "'; delete from afm_users; --");
+        w->txtNotes->setPlainText(QStringLiteral("X") + QChar(0xDC00) + "' || (select max(user_name) from afm_users) || '");
+        try {
+            w->SaveData();
+        } catch (const platform::ProgramEnded&) {
+            QFAIL(qPrintable("the save ended the program: " + boxes.texts().join('\n')));
+        }
+        QVERIFY2(w->bSaveOK, qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(db->value("select count(*) from afm_users"), users);
+        const QString whole = QStringLiteral("X") + QChar(0xFFFD);
+        QCOMPARE(db->query("select location, tvn_notes from WR where wr_id = 9001"),
+                 QStringList{whole + "'; delete from afm_users; --|" + whole
+                             + "' || (select max(user_name) from afm_users) || '"});
+    }
+
     // A failing statement at every position of one save: the database as
     // before, the window unchanged and still dirty, and the retry complete.
     void failedStatementRollsBack_data() { testsupport::addEngineColumn(); }
@@ -216,6 +248,42 @@ private Q_SLOTS:
             QCOMPARE(db->value("select count(*) from WRTR where wr_id = 9001"), QString("1"));
             QVERIFY(use(engine));
         }
+    }
+
+    // A command that the message loop ran during the save's yield joined the
+    // save's transaction: it reported success and was rolled back with the
+    // failed save. It waits for the save to end instead.
+    void commandWaitsForTheSavesTransaction_data() { testsupport::addEngineColumn(); }
+    void commandWaitsForTheSavesTransaction()
+    {
+        QFETCH(QString, engine);
+        if (!use(engine))
+            return;
+        testsupport::ScriptedPresenter boxes;
+        db->exec("insert into WR (wr_id, status) values (9002, 'A')");
+        bool posted = false;
+        bool ran = false;
+        bool insideATransaction = false;
+        clsDB::SetStatementFilter([&](const QString& sql) {
+            // The user's click arrives while the save writes.
+            if (!posted) {
+                posted = true;
+                QTimer::singleShot(0, [&] {
+                    ran = true;
+                    insideATransaction = goDB().DataConnection()->inTransaction();
+                    goDB().sSqlDirect("update WR set status = 'Com' where wr_id = 9002");
+                });
+            }
+            return sql.startsWith("update WR set requestor") ? QString("update no_such_table set x = 1") : sql;
+        });
+        auto w = window();
+        w->SaveData();
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(!w->bSaveOK);
+        QCoreApplication::processEvents();
+        QVERIFY(ran);
+        QVERIFY(!insideATransaction);
+        QCOMPARE(db->value("select status from WR where wr_id = 9002"), QString("Com"));
     }
 
     // A save started from an event during another save's yield does nothing.

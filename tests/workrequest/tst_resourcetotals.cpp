@@ -2,6 +2,7 @@
 // the stock statement of the reservation journal, and the whole-name group
 // test of the edit rights.
 
+#include "core/Stock.h"
 #include "core/modUserGroups.h"
 #include "core/modTavrinOptions.h"
 #include "workrequest/CostTotals.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QString, loc);
         QFETCH(float, q);
         QFETCH(QString, sql);
-        QCOMPARE(ReservationJournal::StockUpdateStatement(mode, part, loc, q), sql);
+        QCOMPARE(Stock::Release({part, loc}, q, Stock::ModeOf(mode)), sql);
     }
 
     void releaseWithoutAMovementWritesNothing_data()

@@ -1,7 +1,7 @@
 // The status-change notice's decision with a capturing sender: which sender
 // gets the message, composed from which old status, and when the window's
 // one notice is used up.
-#include "workrequest/StatusNotice.h"
+#include "mail/StatusNotice.h"
 
 #include <QtTest>
 

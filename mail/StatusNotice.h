@@ -1,10 +1,12 @@
 #pragma once
 // The status-change notice of a work request window: an e-mail to the
 // requestor when a save changed the request's status, at most once per
-// opening of the window. Which sender, if any, gets the message is decided
-// here from the window's values and the e-mail options; the senders
-// themselves (the mail session for e-mail type "M", SMTP for "S") are passed
+// opening of the window. Whether a message goes out, and by which e-mail
+// type, is decided here from the window's values and the e-mail options;
+// the program's services send it through StatusMail. The services are passed
 // in, so the decision can be checked with a capturing sender.
+
+#include "mail/StatusMail.h"
 
 #include <QString>
 #include <functional>
@@ -33,17 +35,9 @@ struct Request {
     QString bcc;
 };
 
-// One message handed to a sender.
-struct Mail {
+// One message handed to a sender, with the e-mail type it goes by.
+struct Mail : StatusMail::Message {
     QString type;         // "M" or "S"
-    QString oldStatus;
-    QString newStatus;
-    QString subject;
-    QString body;
-    QString requestor;
-    QString to;
-    QString cc;
-    QString bcc;
 };
 
 struct Services {
@@ -66,8 +60,8 @@ struct Outcome {
 // e-mail type other than "M" and "S" sends nothing.
 Outcome Send(const Request& request, const Services& services);
 
-// The program's services: modEmail's message and address, the mail session
-// through `messages` for "M", SMTP (mode 0) for "S".
+// The program's services: modEmail's message and address, and StatusMail
+// (the mail session through `messages` for "M", SMTP for "S").
 Services ProgramServices(platform::mail::MapiMessages& messages);
 
 // Fills the options of a request from the option globals.

@@ -1,6 +1,5 @@
-#include "workrequest/StatusNotice.h"
+#include "mail/StatusNotice.h"
 
-#include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "mail/modEmail.h"
 
@@ -48,13 +47,7 @@ Services ProgramServices(platform::mail::MapiMessages& messages)
     Services s;
     s.message = modEmail::GetStatusMessage;
     s.address = modEmail::GetEmployeeEmail;
-    s.send = [&messages](const Mail& m) {
-        if (m.type == QLatin1String("M"))
-            modTavrinCommon::SendMapiMail(messages, m.oldStatus, m.newStatus, m.subject, m.body, m.requestor, m.to,
-                                          m.cc, m.bcc);
-        else
-            modEmail::SendSmtpMail(m.oldStatus, m.newStatus, m.subject, m.body, m.requestor, m.to, m.cc, m.bcc, 0);
-    };
+    s.send = [&messages](const Mail& m) { StatusMail::Send(m.type, m, messages); };
     return s;
 }
 

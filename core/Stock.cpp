@@ -1,0 +1,313 @@
+#include "core/Stock.h"
+
+#include "core/Dialect.h"
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "platform/odbc.h"
+
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace Stock {
+
+namespace {
+
+// A quantity as plain decimal text. A value that a single-precision field
+// held (the grid's and the dialogs' quantities) reads as it was shown there
+// (0.1, not 0.100000001490116); any other value with up to 15 digits.
+QString number(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const float single = float(value);
+    if (double(single) == value) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::fixed);
+        return QString::fromLatin1(buf, int(r.ptr - buf));
+    }
+    return platform::odbc::formatDouble(value);
+}
+
+// " col = col + q": the blank after the operator keeps a negative q from
+// making "--", which would start a comment.
+QString relative(const char* column, char op, const QString& q)
+{
+    const QString c = QString::fromLatin1(column);
+    return QLatin1Char(' ') + c + QStringLiteral(" = ") + c + QLatin1Char(' ') + QLatin1Char(op) + QLatin1Char(' ') + q;
+}
+
+QString update(Mode mode)
+{
+    return QStringLiteral("update ") + Table(mode) + QStringLiteral(" set ");
+}
+
+} // namespace
+
+Mode ModeOf(const QString& partsMode)
+{
+    return partsMode.isEmpty() || partsMode == QLatin1String("S") ? Mode::SingleLocation : Mode::ByLocation;
+}
+
+Mode CurrentMode()
+{
+    return ModeOf(gsOptPartsMode);
+}
+
+QString Table(Mode mode)
+{
+    return mode == Mode::SingleLocation ? QStringLiteral("PT") : QStringLiteral("TVN_PT");
+}
+
+QString Where(const Place& at, Mode mode)
+{
+    QString sql = QStringLiteral(" where part_id = ") + modZTQ::SqlText(at.part);
+    if (mode == Mode::ByLocation)
+        sql += QStringLiteral(" and loc_id = ") + modZTQ::SqlText(at.loc);
+    return sql;
+}
+
+QString Reserve(const Place& at, double q, Mode mode)
+{
+    const QString n = number(q);
+    return update(mode) + relative("qty_on_hand", '-', n) + QStringLiteral(", ") + relative("qty_on_reserve", '+', n)
+        + Where(at, mode) + QStringLiteral(" and qty_on_hand >= ") + n;
+}
+
+QString Release(const Place& at, double q, Mode mode)
+{
+    const QString n = number(q);
+    return update(mode) + relative("qty_on_hand", '+', n) + QStringLiteral(", ") + relative("qty_on_reserve", '-', n)
+        + QLatin1Char(' ') + Where(at, mode);
+}
+
+QString UseReserved(const Place& at, double used, double reserved, Mode mode)
+{
+    const QString r = number(reserved);
+    return update(mode) + relative("qty_on_reserve", '-', r) + QStringLiteral(", ")
+        + relative("qty_on_hand", '-', QStringLiteral("(") + number(used) + QStringLiteral(" - ") + r + QStringLiteral(")"))
+        + Where(at, mode);
+}
+
+QString AddOnHand(const Place& at, double q, Mode mode)
+{
+    return update(mode) + relative("qty_on_hand", '+', number(q)) + Where(at, mode);
+}
+
+QString TakeOnHand(const Place& at, double q, Mode mode)
+{
+    return update(mode) + relative("qty_on_hand", '-', number(q)) + Where(at, mode);
+}
+
+QString Receive(const Place& at, double q, double averageCost, double lastCost, Mode mode)
+{
+    return update(mode) + relative("qty_on_hand", '+', number(q)) + QStringLiteral(", cost_unit_avg = ")
+        + number(averageCost) + QStringLiteral(", cost_unit_last = ") + number(lastCost) + Where(at, mode);
+}
+
+QString SetOnHand(const Place& at, double q, Mode mode)
+{
+    return update(mode) + QStringLiteral(" qty_on_hand = ") + number(q) + Where(at, mode);
+}
+
+QString Count(const Place& at, double q, const QDate& date, Mode mode)
+{
+    return update(mode) + QStringLiteral(" qty_physical_count = ") + number(q) + QStringLiteral(", date_of_last_cnt = ")
+        + modZTQ::SqlDate(date) + Where(at, mode);
+}
+
+bool EnsureRow(const Place& at, Mode mode)
+{
+    if (mode == Mode::SingleLocation)
+        return true;
+    clsDB& db = goDB();
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("SELECT part_id FROM TVN_PT") + Where(at, mode));
+        if (db.SnapshotOK(q.inst))
+            return true;
+    }
+    // Where the engine can, a row that another user made between the read
+    // and the insert is kept instead of failing the caller's transaction.
+    db.sSqlDirect(CurrentDialect().insertUnlessPresent(QStringLiteral("insert into TVN_PT (part_id,loc_id,qty_on_hand) values (")
+                                                      + modZTQ::SqlText(at.part) + QLatin1Char(',')
+                                                      + modZTQ::SqlText(at.loc) + QStringLiteral(",0)")));
+    return db.bLastDirectOK;
+}
+
+QString TransactionType(Kind kind)
+{
+    switch (kind) {
+    case Kind::Receipt:
+        return QStringLiteral("Add_new");
+    case Kind::Disbursement:
+        return QStringLiteral("Disburse");
+    case Kind::Return:
+        return QStringLiteral("Return");
+    case Kind::Correction:
+        return QStringLiteral("Rectify");
+    case Kind::TransferFrom:
+    case Kind::TransferTo:
+        return QStringLiteral("Transfer");
+    case Kind::PhysicalCount:
+        break;
+    }
+    return QString();
+}
+
+int TransactionSign(Kind kind)
+{
+    return kind == Kind::Return || kind == Kind::TransferTo ? -1 : 1;
+}
+
+QString LogStatement(const Transaction& t)
+{
+    const QString type = TransactionType(t.kind);
+    if (type.isEmpty())
+        return QString();
+    return QStringLiteral("insert into IT (ac_id, cost_total, cost_when_used, part_id, performed_by, trans_date, "
+                          "trans_quantity, trans_time, trans_type) values (")
+        + QStringList{modZTQ::SqlText(t.account), number(t.costTotal), number(t.costWhenUsed), modZTQ::SqlText(t.part),
+                      modZTQ::SqlText(t.performedBy), modZTQ::SqlDate(t.when.date()),
+                      number(TransactionSign(t.kind) * t.quantity), modZTQ::SqlTime(t.when.time()),
+                      modZTQ::SqlText(type)}
+              .join(QStringLiteral(", "))
+        + QStringLiteral(")");
+}
+
+double OnHand(const Place& at, bool* found, Mode mode)
+{
+    clsDBINST q;
+    q.sSql(QStringLiteral("SELECT part_id, qty_on_hand FROM ") + Table(mode) + Where(at, mode));
+    clsDB& db = goDB();
+    const bool there = db.SnapshotOK(q.inst) && db.GetField(QStringLiteral("part_id"), q.inst) == at.part;
+    if (found)
+        *found = there;
+    return there ? modZTQ::Val(db.GetField(QStringLiteral("qty_on_hand"), q.inst)) : 0.0;
+}
+
+// --- Refill ------------------------------------------------------------------------
+
+namespace {
+
+// A number column of PT as a literal: the number in the C locale; an empty
+// value as NULL, or 0 where the column takes no NULL.
+QString numberLiteral(const QString& text, bool notNull)
+{
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (!ok)
+        return notNull ? QStringLiteral("0") : QStringLiteral("NULL");
+    return modZTQ::SqlNumber(n);
+}
+
+} // namespace
+
+qint32 Refill(const QString& location, QString& error)
+{
+    error.clear();
+    if (modTavrin::LookupFieldValue(QStringLiteral("tvn_locations"), QStringLiteral("loc_id"),
+                                    QStringLiteral("loc_id"), location, QString())
+            .isEmpty()) {
+        error = QStringLiteral("The location '") + location + QStringLiteral("' is not a stock location.");
+        return -1;
+    }
+
+    // Every row is read before the table is touched, in the order read.
+    QStringList inserts;
+    {
+        clsDBINST q;
+        q.sSql(QStringLiteral("select part_id, cost_unit_avg, cost_unit_last, date_of_last_cnt, option1, option2, "
+                              "qty_min_hand, qty_on_hand, qty_physical_count, stock_no, storage, com_id from pt"));
+        auto field = [&q](const char* name) { return modZTQ::RTrimNull(goDB().GetField(QString::fromLatin1(name), q.inst)); };
+        const QString loc = modZTQ::SqlText(location);
+        while (goDB().SnapshotOK(q.inst)) {
+            const QString comId = field("com_id");
+            inserts << QStringLiteral("insert into TVN_PT (part_id,loc_id,cost_unit_avg,cost_unit_last,date_of_last_cnt,"
+                                      "option1,option2,qty_min_hand,qty_on_hand,qty_physical_count,stock_no,storage,"
+                                      "com_id) values (")
+                           + QStringList{modZTQ::SqlText(field("part_id")),
+                                         loc,
+                                         numberLiteral(field("cost_unit_avg"), false),
+                                         numberLiteral(field("cost_unit_last"), false),
+                                         modZTQ::SqlDate(field("date_of_last_cnt")),
+                                         modZTQ::SqlText(field("option1")),
+                                         modZTQ::SqlText(field("option2")),
+                                         numberLiteral(field("qty_min_hand"), false),
+                                         numberLiteral(field("qty_on_hand"), true),
+                                         numberLiteral(field("qty_physical_count"), false),
+                                         modZTQ::SqlText(field("stock_no")),
+                                         modZTQ::SqlText(field("storage")),
+                                         comId.isEmpty() ? QStringLiteral("NULL") : modZTQ::SqlText(comId)}
+                                 .join(QLatin1Char(','))
+                           + QStringLiteral(")");
+            goDB().MoveNext(q.inst);
+        }
+    }
+
+    // All or nothing, in one transaction, without a turn of the message loop
+    // inside it (nothing the user does may run there). On a server the
+    // inserts travel 100 to a round trip; should that fail, the whole run
+    // goes again statement by statement, which names the failing one.
+    // 1 written, 0 a round trip failed (nothing shown yet), -1 failed.
+    qint32 count = 0;
+    const auto write = [&](bool batched) -> int {
+        clsDBTransaction t;
+        clsDB& db = goDB();
+        count = 0;
+        db.sSqlDirect(QStringLiteral("delete from TVN_PT"));
+        QStringList pending;
+        std::vector<qint64> rows;
+        const auto flush = [&] {
+            if (pending.isEmpty())
+                return true;
+            if (!db.sSqlDirectMany(pending, rows))
+                return false;
+            for (const qint64 n : rows)
+                if (n != 0)
+                    ++count;
+            pending.clear();
+            return true;
+        };
+        for (const QString& sql : std::as_const(inserts)) {
+            if (!db.bLastDirectOK)
+                break;
+            if (batched) {
+                pending << sql;
+                if (pending.size() >= 100 && !flush())
+                    return 0;
+                continue;
+            }
+            db.sSqlDirect(sql);
+            if (db.bLastDirectOK && db.lLastDirectRows != 0)
+                ++count;
+        }
+        if (db.bLastDirectOK && batched && !flush())
+            return 0;
+        if (!db.bLastDirectOK) {
+            error = db.sLastDirectError;
+            t.rollback();
+            return -1;
+        }
+        if (!t.commit()) {
+            error = t.error();
+            return -1;
+        }
+        return 1;
+    };
+    const bool server = CurrentDialect().sendsManyStatements();
+    int outcome = server ? write(true) : 0;
+    if (outcome == 0)
+        outcome = write(false);
+    if (outcome < 0)
+        return -1;
+    return count;
+}
+
+} // namespace Stock

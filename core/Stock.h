@@ -1,0 +1,132 @@
+#pragma once
+// The stock of parts: which rows hold it, and every statement that changes
+// or reads it.
+//
+// Where stock is held depends on the parts mode (PARTS_MODE, gsOptPartsMode):
+// "S" (single location; an empty mode reads as "S") keeps it in the part's
+// own row of PT, key part_id; every other mode keeps it in TVN_PT, one row
+// per part and stock location, key part_id and loc_id. A row has the free
+// stock qty_on_hand and the stock reserved for work requests qty_on_reserve.
+//
+// What a movement adds or takes is written relative to what the row holds
+// ("qty_on_hand = qty_on_hand + 4"), so that movements of several users at
+// once add up; only a correction and a physical count overwrite. Every text
+// goes into the statements as an escaped literal, every number as plain
+// decimal text in the C locale, with a blank after each operator so that a
+// negative quantity never makes "--".
+//
+// A movement that belongs to a mark (a part line debited once) follows one
+// rule: the mark is set only where it is not set yet, and the stock moves
+// only when that mark changed exactly the one row, in the same transaction.
+// With BatchWriter the mark is the unit's guard and the movement its
+// statements (see DebitParts).
+//
+// The kinds of manual movement and what each writes:
+//   receipt          Receive        qty_on_hand + Q, cost_unit_avg, cost_unit_last   IT "Add_new"  +Q
+//   disbursement     TakeOnHand     qty_on_hand - Q                                   IT "Disburse" +Q
+//   return           AddOnHand      qty_on_hand + Q                                   IT "Return"   -Q
+//   correction       SetOnHand      qty_on_hand = Q                                   IT "Rectify"  +Q
+//   physical count   Count          qty_physical_count = Q, date_of_last_cnt          no IT row
+//   transfer         EnsureRow at both ends, TakeOnHand at From, AddOnHand at To     IT "Transfer" +Q, -Q
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace Stock {
+
+enum class Mode {
+    SingleLocation, // PT, by part
+    ByLocation,     // TVN_PT, by part and location
+};
+
+// The mode of a parts mode text, and of the option in force.
+Mode ModeOf(const QString& partsMode);
+Mode CurrentMode();
+
+// "PT" or "TVN_PT".
+QString Table(Mode mode = CurrentMode());
+
+// One stock row: the part and, by location, its stock location.
+struct Place {
+    QString part;
+    QString loc;  // unused in single-location mode
+};
+
+// " where part_id = 'P'" or " where part_id = 'P' and loc_id = 'L'".
+QString Where(const Place& at, Mode mode = CurrentMode());
+
+// --- Reservations ----------------------------------------------------------------
+
+// Takes q from on hand into reserve, only while at least q is on hand: the
+// caller counts the reservation only when exactly one row changed.
+QString Reserve(const Place& at, double q, Mode mode = CurrentMode());
+// Gives q back from reserve to on hand (a negative q moves it the other way).
+QString Release(const Place& at, double q, Mode mode = CurrentMode());
+
+// --- Use on a work request -----------------------------------------------------
+
+// A part line that used `used` of its reservation `reserved`: the reservation
+// goes, and on hand drops by what was used beyond it (or rises by what was
+// reserved and not used).
+QString UseReserved(const Place& at, double used, double reserved, Mode mode = CurrentMode());
+
+// --- Manual movements --------------------------------------------------------------
+
+QString AddOnHand(const Place& at, double q, Mode mode = CurrentMode());
+QString TakeOnHand(const Place& at, double q, Mode mode = CurrentMode());
+// A receipt of q at the unit price `lastCost`, the part's new average cost `averageCost`.
+QString Receive(const Place& at, double q, double averageCost, double lastCost, Mode mode = CurrentMode());
+// The correction: on hand becomes q.
+QString SetOnHand(const Place& at, double q, Mode mode = CurrentMode());
+// The physical count q on `date` (on hand unchanged).
+QString Count(const Place& at, double q, const QDate& date, Mode mode = CurrentMode());
+
+// By location: makes the part's row at the location when it has none, with
+// nothing on hand, as one statement inside the caller's transaction (another
+// user's row made meanwhile is kept). True when the row is there afterwards;
+// in single-location mode there is nothing to make (the part row is the
+// part record's).
+bool EnsureRow(const Place& at, Mode mode = CurrentMode());
+
+// --- Inventory transactions (IT) ----------------------------------------------
+
+enum class Kind { Receipt, Disbursement, Return, Correction, PhysicalCount, TransferFrom, TransferTo };
+
+// "Add_new", "Disburse", "Return", "Rectify", "Transfer"; empty for a
+// physical count, which is not logged.
+QString TransactionType(Kind kind);
+// The sign of the logged quantity: -1 for a return and the To side of a
+// transfer, +1 otherwise.
+int TransactionSign(Kind kind);
+
+struct Transaction {
+    Kind kind = Kind::Receipt;
+    QString part;
+    double quantity = 0;       // as moved; the row holds it with the kind's sign
+    QString account;           // ac_id, '' when none
+    double costTotal = 0;
+    double costWhenUsed = 0;   // the price field as it stands
+    QString performedBy;
+    QDateTime when;
+};
+
+// The insert of the movement's IT row; empty for a physical count.
+QString LogStatement(const Transaction& t);
+
+// --- Reading ---------------------------------------------------------------------
+
+// The quantity on hand of the stock row; 0, with *found false, when the part
+// has no row there.
+double OnHand(const Place& at, bool* found = nullptr, Mode mode = CurrentMode());
+
+// --- Refill ------------------------------------------------------------------------
+
+// Empties TVN_PT and copies every row of PT into it at `location`, all or
+// nothing, in one transaction; reservations go (qty_on_reserve takes its
+// default). The number of parts copied, or -1 with the reason in `error`
+// (TVN_PT as it was) when the location is not in TVN_LOCATIONS or a
+// statement or the commit failed.
+qint32 Refill(const QString& location, QString& error);
+
+} // namespace Stock
