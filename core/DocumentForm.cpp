@@ -34,7 +34,7 @@ void DocumentForm::AddDescriptionAndButtons(QBoxLayout* layout)
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
     connect(cmdClose, &QPushButton::clicked, this, [this]() { Unload(); });
-    connect(txtDesc, &QPlainTextEdit::textChanged, this, [this]() { bFormDirty = true; });
+    connect(txtDesc, &QPlainTextEdit::textChanged, this, [this]() { m_record.MarkDirty(); });
 }
 
 void DocumentForm::Form_Load()
@@ -49,7 +49,7 @@ void DocumentForm::Form_Load()
         e->sDocKey = DocKey();
         FillOpenDocEntry(*e);
     }
-    bFormDirty = false;
+    m_record.MarkClean();
 }
 
 void DocumentForm::Form_Activate()
@@ -77,17 +77,17 @@ void DocumentForm::Form_Unload()
 
 bool DocumentForm::Form_QueryUnload()
 {
-    if (bFormDirty) {
-        qint32 buttons = platform::MB_YESNOCANCEL;
-        const int answer = modZTQ::AskUser(
-            QStringLiteral("Do you want to save the changes you made to ") + sKey + QStringLiteral("?"), buttons);
-        if (answer == platform::IDCANCEL)
-            return false;
+    switch (m_record.AskToSave(sKey, [this]() { return SaveForClose(); })) {
+    case RecordState::Answer::Cancelled:
+    case RecordState::Answer::NotSaved:
         // A save that did not go through keeps the window, and its changes, open.
-        if (answer == platform::IDYES && !SaveForClose())
-            return false;
-        if (answer == platform::IDNO)
-            DiscardForClose();
+        return false;
+    case RecordState::Answer::Discarded:
+        DiscardForClose();
+        break;
+    case RecordState::Answer::Saved:
+    case RecordState::Answer::Unchanged:
+        break;
     }
     platform::yield();
     DocumentClosing();
@@ -98,7 +98,7 @@ bool DocumentForm::SaveDocument()
 {
     if (!WriteDocument())
         return false;
-    bFormDirty = false;
+    m_record.MarkSaved();
     return true;
 }
 

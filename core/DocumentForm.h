@@ -2,8 +2,8 @@
 // The base of the document windows (work request, work order): a window on
 // one record, named by its key, that the user edits and saves. It owns what
 // every document window shares:
-// - the key, the dirty flag and the description box with the Save and Close
-//   buttons under it;
+// - the key, the record state (dirty flag and save question, RecordState)
+//   and the description box with the Save and Close buttons under it;
 // - the close that asks "Do you want to save the changes...?" when there are
 //   changes, and stays open when the user cancels or the save does not go
 //   through;
@@ -16,6 +16,7 @@
 // writing (WriteDocument) and what it does at activation and closing.
 
 #include "core/ChildForm.h"
+#include "core/RecordState.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ struct OpenDocEntry;
 
 class DocumentForm : public ChildForm {
     Q_OBJECT
+    RecordState m_record;   // before bFormDirty, which names its flag
+
 public:
     // `sDocType` is "WR" or "WO": the open-documents key prefix and gsCurDocType;
     // `sCaptionPrefix` comes before the key in the caption.
@@ -38,7 +41,8 @@ public:
 
     QString sKey;              // the id to show; set by the opener
     qint16 lComPtr = 0;        // this window's slot in the open-documents table
-    bool bFormDirty = false;   // changes not yet saved
+    bool& bFormDirty = m_record.bDirty;   // changes not yet saved
+    RecordState& Record() { return m_record; }
     QPlainTextEdit* txtDesc = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -646,25 +646,28 @@ QString LoginFilterNote()
 
 float NonZero(float first, float second) { return first != 0 ? first : second; }
 
+void EditUndo()
+{
+    platform::runEditCommand(platform::focusedWidget(), platform::EditCommand::Undo);
+}
+
 void EditCopy()
 {
     const std::optional<QString> sel = platform::selectedText(platform::focusedWidget());
     if (sel && !sel->isEmpty())
-        platform::setClipboardText(*sel);
+        platform::runEditCommand(platform::focusedWidget(), platform::EditCommand::Copy);
 }
 
 void EditCut()
 {
-    QWidget* w = platform::focusedWidget();
-    const std::optional<QString> sel = platform::selectedText(w);
-    if (!sel || sel->isEmpty())
-        return;
-    platform::setClipboardText(*sel);
-    platform::replaceSelectedText(w, QString());
+    const std::optional<QString> sel = platform::selectedText(platform::focusedWidget());
+    if (sel && !sel->isEmpty())
+        platform::runEditCommand(platform::focusedWidget(), platform::EditCommand::Cut);
 }
 
 void RegisterEditCommands(CommandTable& table)
 {
+    table.Set(QStringLiteral("mnuEditUndo"), EditUndo);
     table.Set(QStringLiteral("mnuEditCopy"), EditCopy);
     table.Set(QStringLiteral("mnuEditCut"), EditCut);
     table.Set(QStringLiteral("mnuEditPaste"), EditPaste);
@@ -672,9 +675,8 @@ void RegisterEditCommands(CommandTable& table)
 
 void EditPaste()
 {
-    const QString text = platform::clipboardText();
-    if (!text.isEmpty())
-        platform::replaceSelectedText(platform::focusedWidget(), text);
+    if (!platform::clipboardText().isEmpty())
+        platform::runEditCommand(platform::focusedWidget(), platform::EditCommand::Paste);
 }
 
 } // namespace modTavrin

@@ -172,11 +172,13 @@ QString LoginFilterNote();
 float NonZero(float first, float second);
 
 // The Edit menu on the focused control of the active window. A control
-// without selected text does nothing.
+// without selected text does nothing; Undo takes back the control's last
+// edit (typed, pasted or cut), as its own Ctrl+Z would.
+void EditUndo();
 void EditCopy();
 void EditCut();
 void EditPaste();
-// Registers the Edit menu's Copy, Cut and Paste with the main window's commands.
+// Registers the Edit menu's Undo, Copy, Cut and Paste with the main window's commands.
 void RegisterEditCommands(CommandTable& table);
 
 } // namespace modTavrin

@@ -2,6 +2,8 @@
 // Shared helpers: the four message boxes, window placement, files, folders and
 // texts. The SQL helpers of the module are declared in modZTQSql.h.
 
+#include "widgets/Twips.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,11 +38,10 @@ int AskUser(const QString& prompt, qint32& buttons);
 // MainLeft, MainTop, MainWidth, MainHeight (twips) and WindowState
 // (0 normal, 2 maximized).
 
-// The one conversion between screen units and twips: 15 twips per pixel
-// (1440 twips per inch at 96 dots per inch), on Qt's device-independent pixels.
-inline constexpr int TwipsPerPixel = 15;
-inline double PixelsToTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
-inline int TwipsToPixels(double twips) { return qRound(twips / TwipsPerPixel); }
+// Screen units and twips: the one conversion of widgets/Twips.h.
+using widgets::PixelsToTwips;
+using widgets::TwipsPerPixel;
+using widgets::TwipsToPixels;
 
 // Places the window from its stored values; `defaultState` (0 normal,
 // 2 maximized) and the four default texts (twips; empty keeps the window's

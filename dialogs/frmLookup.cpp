@@ -1,15 +1,19 @@
 #include "dialogs/frmLookup.h"
 
+#include "core/ChildForm.h"
 #include "core/Dialect.h"
+#include "core/MainWindowLink.h"
 
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "dialogs/frmLookupNew.h"
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -85,9 +90,23 @@ public:
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (!parent.isValid())
-            m_source->fetchMore(QModelIndex());
+        if (parent.isValid())
+            return;
+        m_source->fetchMore(QModelIndex());
+        // A block that could not be read ends the list where it is; the user
+        // learns why once the view is done with its own work.
+        const platform::odbc::Error& e = m_source->lastError();
+        if (!e.isEmpty() && !m_reported) {
+            m_reported = true;
+            const QString text = e.text();
+            const QString number = QString::number(DbErrorNumber(platform::odbc::Operation::Query, e));
+            QTimer::singleShot(0, this, [text, number] {
+                modZTQ::ShowAppError(QStringLiteral("Cannot read the list."), QStringLiteral("frmLookup.LoadData"), text,
+                                     number, 0);
+            });
+        }
     }
+    void resetReported() { m_reported = false; }
 
     QString text(int row, int col) const
     {
@@ -98,6 +117,7 @@ public:
 
 private:
     platform::odbc::DataSourceModel* m_source;
+    bool m_reported = false;
 };
 
 frmLookup::frmLookup(QWidget* parent) : QDialog(parent)
@@ -167,6 +187,8 @@ frmLookup::frmLookup(QWidget* parent) : QDialog(parent)
             [this](const QModelIndex&, int first, int last) { WidenForRows(first, last); });
     txtPrefix->installEventFilter(this);
 
+    m_callerWindow = MainLink::ActiveChild();
+    m_callerFocus = QApplication::focusWidget();
     Form_Load();
 }
 
@@ -317,6 +339,7 @@ void frmLookup::loadRows(const QString& mode)
     }
 
     spdLookup->setVisible(true);
+    m_grid->resetReported();
     if (!datLookup->refresh()) {
         // The list stays empty; the user learns why and can still cancel.
         const auto& e = datLookup->lastError();
@@ -378,6 +401,47 @@ QString frmLookup::RecordSource() const
     return sql;
 }
 
+void frmLookup::done(int result)
+{
+    // The caller goes back in front before the dialog goes, so that nothing
+    // of another window shows (or takes the mouse) where the dialog was, and
+    // once more after any activation that the closing itself brings.
+    const QPointer<ChildForm> window = m_callerWindow;
+    const QPointer<QWidget> focus = m_callerFocus;
+    const auto restore = [window, focus] {
+        if (window)
+            modTavrin::BringForward(window);
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
+    };
+    restore();
+    QDialog::done(result);
+    restore();
+    if (window)
+        QTimer::singleShot(0, window, restore);
+}
+
+void frmLookup::fitToColumns()
+{
+    const QHeaderView* header = spdLookup->horizontalHeader();
+    int columns = 0;
+    for (int c = 0; c < kColumns; ++c)
+        if (!spdLookup->isColumnHidden(c))
+            columns += header->sectionSize(c);
+    const int need = columns + spdLookup->verticalHeader()->width() + 2 * spdLookup->frameWidth()
+                     + spdLookup->verticalScrollBar()->sizeHint().width();
+    int extra = need - spdLookup->width();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        extra = qMin(extra, s->availableGeometry().width() - width());
+    if (extra <= 0)
+        return;
+    spdLookup->resize(spdLookup->width() + extra, spdLookup->height());
+    for (QPushButton* b : {cmdOK, cmdCancel, cmdHelp, cmdNew})
+        b->move(b->x() + extra, b->y());
+    setFixedSize(width() + extra, height());
+    move(x() - extra / 2, y());
+}
+
 void frmLookup::SetColumnWidth()
 {
     QHeaderView* header = spdLookup->horizontalHeader();
@@ -389,6 +453,7 @@ void frmLookup::SetColumnWidth()
             m_widths[size_t(c)] = need;
         spdLookup->setColumnWidth(c, m_widths[size_t(c)]);
     }
+    fitToColumns();
 }
 
 void frmLookup::WidenForRows(int first, int last)

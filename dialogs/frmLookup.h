@@ -25,9 +25,11 @@
 // it shows why and the dialog stays open.
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <array>
 
+class ChildForm;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -107,6 +109,10 @@ public:
 
     static constexpr int kColumns = 8;
 
+    // Closing, however it closes, gives the window that opened the dialog
+    // back its place in front and its field back the focus.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -115,6 +121,12 @@ protected:
 private:
     void loadRows(const QString& mode);
     QString heading(int col) const;
+    // Widens the dialog (up to the screen's width) so that the list shows its
+    // columns whole.
+    void fitToColumns();
+
+    QPointer<ChildForm> m_callerWindow;  // the document window active when the dialog was made
+    QPointer<QWidget> m_callerFocus;     // the control that had the focus then
 
     frmLookupGridModel* m_grid = nullptr;
     bool m_bFirstLoad = true;

@@ -79,6 +79,37 @@ bool replaceSelectedText(QWidget* widget, const QString& text)
     return false;
 }
 
+namespace {
+
+template <class Control>
+bool run(Control* c, EditCommand command, bool readOnly)
+{
+    if (readOnly && command != EditCommand::Copy)
+        return false;
+    switch (command) {
+    case EditCommand::Undo: c->undo(); break;
+    case EditCommand::Cut: c->cut(); break;
+    case EditCommand::Copy: c->copy(); break;
+    case EditCommand::Paste: c->paste(); break;
+    }
+    return true;
+}
+
+} // namespace
+
+bool runEditCommand(QWidget* widget, EditCommand command)
+{
+    if (!widget)
+        return false;
+    if (QLineEdit* le = lineEditOf(widget))
+        return run(le, command, le->isReadOnly());
+    if (auto* te = qobject_cast<QTextEdit*>(widget))
+        return run(te, command, te->isReadOnly());
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(widget))
+        return run(pe, command, pe->isReadOnly());
+    return false;
+}
+
 QWidget* focusedWidget()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

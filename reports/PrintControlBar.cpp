@@ -1,16 +1,18 @@
 #include "reports/PrintControlBar.h"
 
 #include "widgets/PrintSurface.h"
+#include "widgets/Twips.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
 namespace {
 
-// Twips to pixels at the screen's 15 twips per pixel.
-int px(int twips) { return qRound(twips / 15.0); }
+// Twips of the designed layout to pixels.
+int px(int twips) { return widgets::TwipsToPixels(twips); }
 
 QFont smallFont(double size)
 {
@@ -79,10 +81,39 @@ PrintControlBar::PrintControlBar(QWidget* parent, bool withSetup) : QWidget(pare
         cmdSetup->setFont(labelFont);
         connect(cmdSetup, &QPushButton::clicked, this, &PrintControlBar::SetupClicked);
     }
+    placeCommandButtons();
     // Escape closes the window the bar sits on.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), parent ? parent : this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, this, &PrintControlBar::CloseClicked);
+}
+
+void PrintControlBar::SetCaptions(const QString& print, const QString& close, const QString& setup)
+{
+    if (!print.isEmpty())
+        cmdPrint->setText(print);
+    if (!close.isEmpty())
+        cmdClose->setText(close);
+    if (cmdSetup && !setup.isEmpty())
+        cmdSetup->setText(setup);
+    placeCommandButtons();
+}
+
+void PrintControlBar::placeCommandButtons()
+{
+    // From the designed place of Print on: the designed width, or the
+    // caption's when it needs more, and the designed gap between them.
+    int left = px(4620);
+    for (QPushButton* b : {cmdPrint, cmdClose, cmdSetup}) {
+        if (!b)
+            continue;
+        QString caption = b->text();
+        caption.remove(QLatin1Char('&'));
+        const QFontMetrics fm(b->font());
+        const int width = qMax(px(555), fm.horizontalAdvance(caption) + 2 * fm.averageCharWidth());
+        b->setGeometry(left, 0, width, px(250));
+        left += width + px(105);
+    }
 }
 
 void PrintControlBar::UpdateControlBar()

@@ -32,6 +32,10 @@ public:
     // The labels and the buttons' states from the surface; the zoom step is
     // 10 from zoom 50 up, else 5.
     void UpdateControlBar();
+    // Other captions for Print, Close and Setup (an empty one keeps its
+    // caption). Each of the three buttons is as wide as its caption needs,
+    // at least its designed width, one after the other.
+    void SetCaptions(const QString& print, const QString& close, const QString& setup = QString());
     // Index 0 first page, 1 previous, 2 next, 3 last.
     void cmdPage_Click(int index);
     // Index 0 smallest zoom, 1 one step down, 2 one step up, 3 largest.
@@ -43,5 +47,6 @@ Q_SIGNALS:
     void SetupClicked();
 
 private:
+    void placeCommandButtons();
     PrintSurface* m_surface = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/modTavrinOptions.h"
 #include "platform/printers.h"
 #include "reports/modMenusPrint.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +14,8 @@
 #include <QPushButton>
 
 namespace {
-// Twips to pixels at the screen's 15 twips per pixel.
-int px(int twips) { return qRound(twips / 15.0); }
+// Twips of the designed layout to pixels.
+int px(int twips) { return widgets::TwipsToPixels(twips); }
 } // namespace
 
 frmPrintDialog::frmPrintDialog(QWidget* parent) : QDialog(parent)

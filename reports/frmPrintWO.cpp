@@ -8,19 +8,16 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
-#include "platform/folders.h"
 #include "platform/ui.h"
 #include "reports/PrintControlBar.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
+#include "workrequest/LinkTable.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QImageReader>
 #include <QLocale>
 #include <QTime>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -113,33 +110,15 @@ bool barcodesOn()
 
 } // namespace
 
-frmPrintWO::frmPrintWO(QWidget* parent) : QDialog(parent)
+frmPrintWO::frmPrintWO(QWidget* parent) : PrintPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintWO"));
     setWindowTitle(QStringLiteral("Print Work Order"));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    vsP = new PrintSurface(this);
     vsP->DocName = QStringLiteral("Work Order");
-    preview = new PrintPreview(this);
-    preview->setObjectName(QStringLiteral("vsP"));
-    preview->setSurface(vsP);
-    picPrinterControlBar = new PrintControlBar(this);
-    picPrinterControlBar->setSurface(vsP);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(preview, 1);
-    layout->addWidget(picPrinterControlBar);
-
     connect(vsP, &PrintSurface::NewPageEvent, this, [this] { vsP_NewPage(); });
-    connect(vsP, &PrintSurface::PreviewChange, this, [this] { UpdateControlBar(); });
     connect(picPrinterControlBar, &PrintControlBar::PrintClicked, this, [this] { cmdPrint_Click(); });
     connect(picPrinterControlBar, &PrintControlBar::CloseClicked, this, [this] { cmdClose_Click(); });
-    // Opens maximised; the screen's size also where no window manager maximises.
-    setMinimumSize(640, 480);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    OpenMaximised();
 }
 
 frmPrintWO::~frmPrintWO() = default;
@@ -148,7 +127,7 @@ frmPrintWO::~frmPrintWO() = default;
 
 void frmPrintWO::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    PrintPreviewDialog::showEvent(event);
     if (m_firstActivation) {
         m_firstActivation = false;
         Form_Activate();
@@ -168,21 +147,10 @@ void frmPrintWO::Form_Activate()
     bBuilt = true;
 }
 
-void frmPrintWO::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    UpdateControlBar();
-}
-
-void frmPrintWO::UpdateControlBar()
-{
-    picPrinterControlBar->UpdateControlBar();
-}
-
 void frmPrintWO::cmdPrint_Click()
 {
-    // The whole document goes to gsPrinterDevice; the preview stays open.
-    vsP->Action(11);
+    // The whole document goes to gsPrinterDevice (else a PDF file); the preview stays open.
+    PrintDocument(*vsP);
 }
 
 void frmPrintWO::cmdClose_Click()
@@ -558,12 +526,11 @@ void frmPrintWO::PrintImages(frmPrintWO& frm)
     q.sSql(QStringLiteral("select * FROM TVN_LINKS where wr_id in ( ") + modZTQ::SqlLongList(ids) +
            QStringLiteral(") and to_attach = 1"));
     while (goDB().SnapshotOK(q.inst)) {
-        // 1: the stored path, with <HOME> as the program folder.
-        QString path = field("filename", q.inst);
-        if (path.contains(QLatin1String("<HOME>")))
-            path = modTavrin::HomePathMacro(QStringLiteral("L"), path);
+        // 1: the stored path as this machine names the file: <HOME> as the
+        // program folder, "/" between the folders, the names in their own case.
+        const QString path = modLinks::OpenPath(field("filename", q.inst));
         // 2: the picture; a file Qt cannot read (missing, damaged, WMF/EMF) is reported.
-        QImageReader reader(platform::localPath(path));
+        QImageReader reader(path);
         reader.setAutoTransform(true);
         QImage image = reader.read();
         if (image.isNull()) {

@@ -10,15 +10,12 @@
 // attachment. The print command makes a fresh window for every print or
 // preview (modMenusPrint::mpPrint).
 
-#include <QDialog>
+#include "reports/PrintPreviewDialog.h"
+
 #include <QImage>
 #include <QString>
 
-class PrintControlBar;
-class PrintPreview;
-class PrintSurface;
-
-class frmPrintWO : public QDialog {
+class frmPrintWO : public PrintPreviewDialog {
     Q_OBJECT
 public:
     explicit frmPrintWO(QWidget* parent = nullptr);
@@ -30,10 +27,7 @@ public:
     // one separator and the comma-separated ids ("WR;12,15").
     QString sKeyListSelected;
 
-    // --- controls ------------------------------------------------------------
-    PrintSurface* vsP = nullptr;
-    PrintPreview* preview = nullptr;          // shows vsP
-    PrintControlBar* picPrinterControlBar = nullptr;
+    // --- controls (vsP, preview and the control bar are the preview window's) --
     QImage Picture1;                          // the last picture loaded
 
     // --- building the document ---------------------------------------------------
@@ -51,8 +45,6 @@ public:
     // bottom margins; 0 when it does not fit at 1. Leaves the surface's
     // picture rectangle set to the first scale that failed (or to 1000).
     static int FitPictureZoom(PrintSurface& surface, const QSize& picture);
-
-    void UpdateControlBar();
 
     // The footer text for a moment: "Generated: " + "mmmm d, yyyy  hh:mm:ss"
     // (English month names) + "||%d".
@@ -72,7 +64,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void writeRequestPage(qint16 inst);

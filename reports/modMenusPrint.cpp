@@ -59,7 +59,7 @@ void mpPrint(bool bPrint, bool bShowDialog, const QString& sKeyList)
     frm->sKeyListSelected = sKeyList;
     if (bPrint) {
         frm->ProcessReport();
-        frm->vsP->Action(11);
+        PrintPreviewDialog::PrintDocument(*frm->vsP);
     } else {
         frm->exec();
     }

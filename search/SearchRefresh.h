@@ -3,6 +3,7 @@
 // work request window has just saved, without a new search: the request's
 // columns of the search grid, and the row's status and work order.
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -10,7 +11,8 @@
 namespace modSearchRefresh {
 
 // The request columns ("wr" table) that a save refreshes, with the date
-// columns shown as "MM/DD/YYYY". Any other column keeps its value.
+// columns shown as the search shows them (the program's short date format).
+// Any other column keeps its value.
 struct RefreshedField {
     const char* field;
     bool date;
@@ -41,8 +43,12 @@ struct SavedRequest {
 };
 
 // Value n of every result row of this request ("WR" rows only) becomes the
-// value; format "d" makes it a date text "MM/DD/YYYY" (empty stays empty).
+// value; format "d" makes it a date text as the search shows dates (empty
+// stays empty).
 void UpdateSearchCell(const QString& sKey, qint16 n, const QString& value, const QString& format);
+
+// A date as the search shows it in its rows; empty for no date.
+QString SearchDateText(const QDate& date);
 
 // Refreshes every request column of the search grid from the saved values,
 // then the request rows' status code (normalised), status description and

@@ -113,4 +113,28 @@ QString RequestorCaption(int ioptSelect)
     return ioptSelect == 0 ? QStringLiteral("Requestor:") : QStringLiteral("Contact:");
 }
 
+ColumnKind ColumnKindOfDataType(int dataType)
+{
+    // The dictionary's codes are the ODBC SQL type numbers.
+    switch (dataType) {
+    case 2:   // numeric
+    case 3:   // decimal, floating point
+    case 4:   // integer
+    case 5:   // small integer
+    case 6:   // float
+    case 7:   // real
+    case 8:   // double
+    case -5:  // big integer
+    case -6:  // tiny integer
+        return {ResultGrid::SortKind::Number, true};
+    case 9:   // date
+    case 11:  // date and time
+        return {ResultGrid::SortKind::Date, false};
+    case 10:  // time
+        return {ResultGrid::SortKind::Time, false};
+    default:
+        return {};
+    }
+}
+
 } // namespace SearchRules

@@ -1,7 +1,9 @@
 #pragma once
 // Rules of the search window that depend on values alone: the SQL of the
-// search range, the tools of the result rows' popup menu, and which criteria
-// fields each search mode offers.
+// search range, the tools of the result rows' popup menu, which criteria
+// fields each search mode offers, and how a result column sorts.
+
+#include "widgets/ResultGrid.h"
 
 #include <QDate>
 #include <QList>
@@ -60,5 +62,16 @@ std::optional<bool> CriteriaFieldEnabled(const QString& name, int ioptSelect, co
 
 // The caption of the requestor field's label in a mode.
 QString RequestorCaption(int ioptSelect);
+
+// How a result column of a dictionary data type compares and aligns: every
+// numeric type (numeric, floating point, integer, small integer and the
+// other whole and real types) as numbers, right-aligned; dates (and date
+// with time) as dates; times as times; anything else as text.
+struct ColumnKind {
+    ResultGrid::SortKind sort = ResultGrid::SortKind::Text;
+    bool rightAligned = false;
+    bool operator==(const ColumnKind&) const = default;
+};
+ColumnKind ColumnKindOfDataType(int dataType);
 
 } // namespace SearchRules

@@ -1,74 +1,82 @@
 #include "search/frmPrintSearch.h"
 
-#include "core/modZTQ.h"
+#include "core/modTavrinOptions.h"
 #include "platform/printers.h"
+#include "reports/PrintControlBar.h"
+#include "widgets/PrintSurface.h"
 #include "widgets/ResultGrid.h"
 
-#include <QHBoxLayout>
-#include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-frmPrintSearch::frmPrintSearch(QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+constexpr int kMargin = 720;  // half an inch on every side
+constexpr double kSize = 9;   // the rows' type, in points, when the columns fit the page
+constexpr double kSmallestSize = 6;
+const QString kFont = QStringLiteral("Arial");
+
+// The table format of the columns: each column's alignment and width.
+QString tableFormat(const QList<Qt::Alignment>& alignments, const QList<int>& widths)
+{
+    QStringList cols;
+    for (int c = 0; c < widths.size(); ++c) {
+        const Qt::Alignment a = c < alignments.size() ? alignments.at(c) & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+        const QChar mark = a & Qt::AlignRight ? QLatin1Char('>') : a & Qt::AlignHCenter ? QLatin1Char('^')
+                                                                                        : QLatin1Char('<');
+        cols << mark + QString::number(widths.at(c));
+    }
+    return cols.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+frmPrintSearch::frmPrintSearch(QWidget* parent) : PrintPreviewDialog(parent, true)
 {
     setObjectName(QStringLiteral("frmPrintSearch"));
     setWindowTitle(QStringLiteral("Ludrane Search Results"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_printer = new QPrinter(QPrinter::HighResolution);
-    m_printer->setPageOrientation(QPageLayout::Landscape);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    grPrev = new QWidget(this);
-    grPrev->setObjectName(QStringLiteral("grPrev"));
-    layout->addWidget(grPrev);
-    auto* inner = new QVBoxLayout(grPrev);
-    auto* bar = new QHBoxLayout;
-    cmdSetup = new QPushButton(QStringLiteral("Page Set&up..."), grPrev);
+    vsP->DocName = QStringLiteral("Search Results");
+    picPrinterControlBar->SetCaptions(QStringLiteral("&Print..."), QStringLiteral("&Close"),
+                                      QStringLiteral("Page Set&up..."));
+    cmdSetup = picPrinterControlBar->cmdSetup;
+    cmdPrint = picPrinterControlBar->cmdPrint;
+    cmdClose = picPrinterControlBar->cmdClose;
     cmdSetup->setObjectName(QStringLiteral("cmdSetup"));
-    cmdPrint = new QPushButton(QStringLiteral("&Print..."), grPrev);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), grPrev);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdSetup, cmdPrint, cmdClose}) {
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-    }
-    bar->addStretch();
-    inner->addLayout(bar);
-    preview = new QPrintPreviewWidget(m_printer, grPrev);
-    preview->setObjectName(QStringLiteral("preview"));
-    inner->addWidget(preview, 1);
-    connect(preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { PaintJob(*p, m_job); });
-    connect(cmdSetup, &QPushButton::clicked, this, [this]() {
-        QPageSetupDialog dlg(m_printer, this);
-        if (dlg.exec() == QDialog::Accepted)
-            preview->updatePreview();
-    });
-    connect(cmdPrint, &QPushButton::clicked, this, [this]() {
-        QString error;
-        if (platform::printers::printDialog(*m_printer, this, m_job.title, &error))
-            PaintJob(*m_printer, m_job);
-        else if (!error.isEmpty())
-            modZTQ::ShowMessage(error, QString(), 0);
-    });
-    connect(cmdClose, &QPushButton::clicked, this, [this]() { accept(); });
+    connect(picPrinterControlBar, &PrintControlBar::SetupClicked, this, [this] { cmdSetup_Click(); });
+    connect(picPrinterControlBar, &PrintControlBar::PrintClicked, this, [this] { cmdPrint_Click(); });
+    connect(picPrinterControlBar, &PrintControlBar::CloseClicked, this, [this] { accept(); });
 }
 
-frmPrintSearch::~frmPrintSearch()
-{
-    delete preview;
-    preview = nullptr;
-    delete m_printer;
-}
+frmPrintSearch::~frmPrintSearch() = default;
 
 void frmPrintSearch::SetJob(const Job& job)
 {
     m_job = job;
-    preview->updatePreview();
+    if (!job.title.isEmpty())
+        vsP->DocName = job.title;
+    rebuild();
+}
+
+void frmPrintSearch::rebuild()
+{
+    BuildDocument(*vsP, m_job, iOrientation);
+    UpdateControlBar();
+}
+
+void frmPrintSearch::cmdSetup_Click()
+{
+    int orientation = iOrientation == 1 ? 2 : 1;
+    if (!platform::printers::pageSetup(this, QStringLiteral("Page Setup"), orientation))
+        return;
+    iOrientation = orientation == 2 ? 1 : 0;
+    rebuild();
+}
+
+void frmPrintSearch::cmdPrint_Click()
+{
+    vsP->Device = gsPrinterDevice;
+    PrintDocument(*vsP);
 }
 
 frmPrintSearch::Job frmPrintSearch::JobFromGrid(const ResultGrid& grid, const QString& title, bool colors)
@@ -98,73 +106,70 @@ frmPrintSearch::Job frmPrintSearch::JobFromGrid(const ResultGrid& grid, const QS
     return job;
 }
 
-int frmPrintSearch::PaintJob(QPrinter& printer, const Job& job)
+void frmPrintSearch::BuildDocument(PrintSurface& s, const Job& job, int orientation)
 {
-    QPainter p;
-    if (!p.begin(&printer))
-        return 0;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRectF area(0, 0, page.width(), page.height());
-    QFont font(QStringLiteral("Liberation Sans"), 9);
-    p.setFont(font);
-    const QFontMetricsF fm(p.fontMetrics());
-    const double line = fm.height() * 1.3;
-    const double dpi = printer.resolution();
-    // Column widths from the grid (twips), scaled down when wider than the page.
-    QList<double> widths;
+    s.Device = gsPrinterDevice;
+    s.setOrientation(orientation);
+    s.MarginLeft = s.MarginRight = s.MarginTop = s.MarginBottom = kMargin;
+    s.HdrFont = kFont;
+    s.HdrFontSize = 8;
+    s.Footer = QStringLiteral("Page %d|") + job.product + QLatin1Char('|') + job.date;
+
+    // The grid's widths, narrowed alike to the page's width, and the type
+    // with them down to its smallest size, so that the columns keep the
+    // proportions of the grid.
+    const int area = s.PageWidth() - s.MarginLeft - s.MarginRight;
+    QList<int> widths;
     double total = 0;
     for (int w : job.widths) {
-        widths << (w > 0 ? w : 1500) / 1440.0 * dpi;
+        widths << (w > 0 ? w : ResultGrid::kDefaultWidthTwips);
         total += widths.last();
     }
-    if (total > area.width() && total > 0)
-        for (double& w : widths)
-            w *= area.width() / total;
-    const double headTop = area.top();
-    const double bodyTop = headTop + line * 2.5;
-    const double footTop = area.bottom() - line;
-    const int perPage = qMax(1, int((footTop - bodyTop - line) / line));
-    const int pages = qMax(1, int((job.rows.size() + perPage - 1) / perPage));
-    const auto drawRow = [&](double y, const QStringList& values, const QColor& back, const QColor& fore, bool bold) {
-        double x = area.left();
-        QFont f = font;
-        f.setBold(bold);
-        p.setFont(f);
-        if (back.isValid())
-            p.fillRect(QRectF(x, y, qMin(total, area.width()), line), back);
-        p.setPen(fore.isValid() ? fore : QColor(Qt::black));
-        for (int c = 0; c < widths.size(); ++c) {
-            const QRectF cell(x + 2, y, widths.at(c) - 4, line);
-            const Qt::Alignment a = c < job.alignments.size() ? job.alignments.at(c) : Qt::AlignLeft;
-            p.drawText(cell, int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                       fm.elidedText(values.value(c), Qt::ElideRight, cell.width()));
-            x += widths.at(c);
-        }
+    const double narrow = total > area ? area / total : 1.0;
+    for (int& w : widths)
+        w = int(w * narrow);
+    const double size = qMax(kSmallestSize, kSize * narrow);
+    const QString format = tableFormat(job.alignments, widths);
+    int tableWidth = 0;
+    for (int w : widths)
+        tableWidth += w;
+
+    // Every page begins with the title and the column headings.
+    const auto heading = [&s, &job, &format, tableWidth, size](int) {
+        const QColor color = s.TextColor;
+        const QColor back = s.TableBackColor;
+        s.TextColor = Qt::black;
+        s.TableBackColor = QColor();
+        s.FontName = kFont;
+        s.FontSize = 12;
+        s.FontBold = true;
+        s.Paragraph(job.title);
+        s.CurrentY += 120;
+        s.FontSize = size;
+        s.TableElide = false;
+        s.TableRow(format, job.captions);
+        s.DrawLine(s.MarginLeft, s.CurrentY, s.MarginLeft + tableWidth, s.CurrentY);
+        s.CurrentY += 40;
+        s.FontBold = false;
+        s.TableElide = true;
+        s.TextColor = color;
+        s.TableBackColor = back;
     };
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            printer.newPage();
-        QFont tf = font;
-        tf.setPointSize(12);
-        tf.setBold(true);
-        p.setFont(tf);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), headTop, area.width(), line * 1.5), Qt::AlignLeft | Qt::AlignVCenter, job.title);
-        drawRow(bodyTop - line, job.captions, QColor(), QColor(), true);
-        p.drawLine(QPointF(area.left(), bodyTop), QPointF(area.left() + qMin(total, area.width()), bodyTop));
-        const int first = page * perPage;
-        for (int i = first; i < qMin<int>(first + perPage, job.rows.size()); ++i) {
-            const Job::Row& r = job.rows.at(i);
-            drawRow(bodyTop + (i - first) * line, r.values, r.back, r.fore, false);
-        }
-        p.setFont(font);
-        p.setPen(Qt::black);
-        const QRectF foot(area.left(), footTop, area.width(), line);
-        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-        p.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter, job.product);
-        p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, job.date);
+    const QMetaObject::Connection onNewPage = QObject::connect(&s, &PrintSurface::NewPageEvent, heading);
+    s.StartDoc();
+    s.FontName = kFont;
+    s.FontSize = size;
+    s.FontBold = false;
+    s.EnsurePage();
+    for (const Job::Row& row : job.rows) {
+        s.TextColor = row.fore.isValid() ? row.fore : QColor(Qt::black);
+        s.TableBackColor = row.back;
+        s.TableRow(format, row.values);
     }
-    p.end();
-    return pages;
+    s.TextColor = Qt::black;
+    s.TableBackColor = QColor();
+    s.TableElide = false;
+    s.EndDoc();
+    QObject::disconnect(onNewPage);
+    s.setZoom(80);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/regional.h"
 #include "search/SearchResults.h"
+#include "search/SearchRules.h"
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
 #include "search/frmSearchBuild.h"
@@ -598,20 +599,10 @@ void frmSearch::BuildGridColumns()
         c.key = QString::number(i);
         c.width = d.width > 0 ? d.width : 0;
         c.sortOrder = d.sort;
-        switch (d.dataType) {
-        case 2:
-            c.sortKind = ResultGrid::SortKind::Number;
+        const SearchRules::ColumnKind kind = SearchRules::ColumnKindOfDataType(d.dataType);
+        c.sortKind = kind.sort;
+        if (kind.rightAligned)
             c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            break;
-        case 9:
-            c.sortKind = ResultGrid::SortKind::Date;
-            break;
-        case 10:
-            c.sortKind = ResultGrid::SortKind::Time;
-            break;
-        default:
-            break;
-        }
         spdResults->AddColumn(c);
     }
 }

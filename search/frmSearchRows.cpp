@@ -27,10 +27,9 @@ namespace {
 const QStringList kPrintTools = {QStringLiteral("mnuPrint"), QStringLiteral("mnuPrintPreview"),
                                  QStringLiteral("mnuPrintAttach"), QStringLiteral("mnuPrintPreviewAttach")};
 
-const SearchResultRow& rowAt(qint32 lRow)
+SearchResultRow rowAt(qint32 lRow)
 {
-    static const SearchResultRow none;
-    return modSearchResults::IsResultRow(lRow) ? gaResults.at(lRow) : none;
+    return gaResults.at(modSearchResults::IsResultRow(lRow) ? lRow : -1);
 }
 
 // The result rows' popup menu (captions are ours).
@@ -57,6 +56,10 @@ void frmSearch::ClearSearchResults()
     modSearchResults::ResetResultGlobals();
     spdResults->SetItemCount(0);
     txtProgressResults->clear();
+    // No row is selected now: the main window's print tools, which follow the
+    // selected row while this window is the active one, go off with it.
+    if (ChildForm* active = MainLink::ActiveChild(); !active || active == this)
+        spdResults_SelectionChange();
     platform::yield();
 }
 

@@ -49,7 +49,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     grid->addWidget(cmdSet, 5, 2);
     auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     grid->addLayout(bottom, 6, 0, 1, 3);
-    setFixedSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800)).expandedTo(minimumSizeHint()));
 
     connect(lstAvail, &QListWidget::itemClicked, this, &frmWorkViewGP::lstAvail_Click);
     connect(cmdSet, &QPushButton::clicked, this, &frmWorkViewGP::cmdSet_Click);

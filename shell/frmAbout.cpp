@@ -218,19 +218,13 @@ void frmAbout::Form_Load()
     URLLink1->setShowToolTip(true);
     URLLink1->setVisible(!gsSupportWebPage.trimmed().isEmpty());
 
-    cmdSysInfo->setEnabled(SysInfoConfigured());
+    // Always offered: without a system information program it says so.
+    cmdSysInfo->setEnabled(true);
 }
 
 void frmAbout::cmdOK_Click() { accept(); }
 
 void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
-
-bool frmAbout::SysInfoConfigured()
-{
-    QString text;
-    return GetKeyValue(HKEY_LOCAL_MACHINE, kMsInfoKey, QStringLiteral("PATH"), text)
-        || GetKeyValue(HKEY_LOCAL_MACHINE, kToolsLocationKey, QStringLiteral("MSINFO"), text);
-}
 
 void frmAbout::StartSysInfo()
 {

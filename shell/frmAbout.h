@@ -70,6 +70,4 @@ public:
     // ends before its first NUL character.
     static bool GetKeyValue(qint32 root, const QString& keyPath, const QString& valueName,
                             QString& text);
-    // True when a system information program is configured.
-    static bool SysInfoConfigured();
 };

@@ -3,19 +3,16 @@
 // sMode "WO_Calc" rolls the costs of the work requests up into their work
 // orders, "CF_Names" rewrites every request's assigned-craftsperson text from
 // its labour rows. The caller sets sMode, the caption and lblProgress's text.
-// The services yield to the message loop after every row, so while a run is
-// under way Update and Close are disabled and the close box is refused: a
-// second run started meanwhile would do the work twice over.
+// The frame keeps a second run from starting while one is under way.
 
-#include <QDialog>
+#include "dialogs/BatchDialog.h"
+
 #include <QString>
 
 class CommandTable;
 class QLabel;
-class QProgressBar;
-class QPushButton;
 
-class frmGenericUpdate : public QDialog {
+class frmGenericUpdate : public BatchDialog {
     Q_OBJECT
 public:
     explicit frmGenericUpdate(QWidget* parent = nullptr);
@@ -24,25 +21,14 @@ public:
 
     // --- controls ------------------------------------------------------------
     QLabel* lblProgress = nullptr;
-    QProgressBar* pbUpdate = nullptr;  // the services move it, 0 to 100
-    QPushButton* cmdOK = nullptr;      // "&Update"
-    QPushButton* cmdCancel = nullptr;  // "Close" (also Esc)
 
     // --- events ----------------------------------------------------------------
     void Form_Load();
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    bool Running() const { return m_running; }
+    void cmdOK_Click() override;
 
     // The Tools menu's commands: the dialog in each mode, modal.
     static void mpUpdateWOcalc();
     static void mpUpdateAssignedCF();
     // Registers mnuToolsUpdateWOcalc, mnuUpdateAssignedCF and mnuToolsUpdateWRPT.
     static void RegisterCommands(CommandTable& table);
-
-protected:
-    void reject() override;
-
-private:
-    bool m_running = false;
 };

@@ -331,6 +331,7 @@ void frmMain::mpLogout()
     SetPanelText(QStringLiteral("User"), QString());
     CloseAll();
     SetInitValues(false);
+    ReloadDictionaryCaches();
     SetPanelText(QStringLiteral("Status"), QStringLiteral("Logged-out"));
     LoginLoop();
 }

@@ -70,6 +70,10 @@ public:
     // Prompts for logins until a full-mode user is logged in (or none is
     // required), then enables the menus and opens the search window.
     void LoginLoop();
+    // Reads the dictionary caches again (the equipment use column, the field
+    // dictionary and the wr and wo headings), so that a dictionary changed
+    // while the project was open takes effect at the next login.
+    void ReloadDictionaryCaches();
     // The end of a full-mode login: EnableFullModeTools, then the search window.
     void EnterFullMode();
     // The menus and tools of a logged-in user, Logout as the security mode allows.

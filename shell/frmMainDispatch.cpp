@@ -37,8 +37,6 @@ void frmMain::BuildCommandTable()
         mpLogout();
     });
     SetCommand(QStringLiteral("mnuExit"), [this]() { mpExit(); });
-    // Edit: Undo does nothing.
-    SetCommand(QStringLiteral("mnuEditUndo"), []() {});
     SetCommand(QStringLiteral("mnuFileSendEmail"), [this]() { SendEmail(); });
     // View
     SetCommand(QStringLiteral("mnuSearchDialog"), [this]() { mpSearch(); });

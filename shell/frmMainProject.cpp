@@ -206,6 +206,16 @@ void frmMain::SetLoginFilter(const frmLogin::Result& login)
     gbBlockAmounts = gsUserGroups.contains(QStringLiteral("BLOCK_AMT"));
 }
 
+void frmMain::ReloadDictionaryCaches()
+{
+    if (!gbConnected)
+        return;
+    modTavrin::CheckEqUseField();
+    modTavrin::InvestigateCustomizations();
+    modTavrin::ExamineSchema();
+    platform::setWaitCursor(false);
+}
+
 void frmMain::LoginLoop()
 {
     if (g_loginLoopStep) {
@@ -244,6 +254,7 @@ void frmMain::LoginLoop()
             }
             // The craftsperson has left: the next login starts with nobody in.
             SetPanelText(kUser, QString());
+            ReloadDictionaryCaches();
             SetPanelText(kStatus, QStringLiteral("Logged-out"));
         }
     }

@@ -14,6 +14,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "mail/frmEmail.h"
+#include "mail/frmRouterConfig.h"
 #include "parts/frmPartLocLookup.h"
 #include "platform/ui.h"
 #include "shell/frmOptionsSMTP.h"
@@ -686,8 +687,9 @@ void frmOptions::cmdEmailAdvanced_Click()
 
 void frmOptions::cmdRouter_Click()
 {
-    // The router rule list is not part of this program yet; its rules are
-    // kept by the outside work server meanwhile.
+    // The rule list reads and writes the rule files itself; nothing passes.
+    frmRouterConfig dlg(this);
+    dlg.exec();
 }
 
 void frmOptions::fptCF_LostFocus()

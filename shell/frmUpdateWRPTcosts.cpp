@@ -4,7 +4,6 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
-#include "platform/ui.h"
 #include "widgets/InputFields.h"
 
 #include <QCheckBox>
@@ -12,16 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
-    : QDialog(parent)
+    : BatchDialog(QStringLiteral("frmUpdateWRPTcosts"), 420, parent)
 {
-    setObjectName(QStringLiteral("frmUpdateWRPTcosts"));
     setWindowTitle(QStringLiteral("Update Work Request Parts"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = Body();
     chkAll = new QCheckBox(QStringLiteral("All Work Requests"), this);
     chkAll->setObjectName(QStringLiteral("chkAll"));
     chkAll->setChecked(true);
@@ -36,14 +32,7 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     wrLayout->addWidget(lblWR);
     wrLayout->addWidget(fptWR, 1);
     layout->addWidget(fraWR);
-    auto* fraProgress = new QGroupBox(QStringLiteral("Progress"), this);
-    auto* progressLayout = new QHBoxLayout(fraProgress);
-    pbUpdate = new QProgressBar(fraProgress);
-    pbUpdate->setObjectName(QStringLiteral("pbUpdate"));
-    pbUpdate->setRange(0, 100);
-    progressLayout->addWidget(new QLabel(QStringLiteral("Update Parts:"), fraProgress));
-    progressLayout->addWidget(pbUpdate, 1);
-    layout->addWidget(fraProgress);
+    layout->addWidget(MakeProgressFrame(new QLabel(QStringLiteral("Update Parts:")), true));
     lblExplain = new QLabel(
         QStringLiteral("This function closes-out the reserved parts quantity by deducting the actual parts used and "
                        "reducing any reserved quantity.  Once this is completed, you cannot reserve any more parts "
@@ -52,16 +41,6 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
         this);
     lblExplain->setWordWrap(true);
     layout->addWidget(lblExplain);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton(QStringLiteral("&Update"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
-    setFixedWidth(420);
     connect(chkAll, &QCheckBox::clicked, this, [this]() { chkAll_Click(); });
     CodeFieldDef wr;
     wr.field = fptWR;
@@ -73,8 +52,11 @@ frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     wr.onLeave = [this]() { fptWR_LostFocus(); };
     wr.leaveDuringLookup = true;
     (new CodeFieldEditors(this))->Add(wr);
-    connect(cmdOK, &QPushButton::clicked, this, [this]() { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this]() { cmdCancel_Click(); });
+    AddButtonRow();
+    // As wide as some sixty characters of the font in force, and as high as
+    // the wrapped explanation then needs.
+    const int width = qMax(420, fontMetrics().averageCharWidth() * 62);
+    setFixedSize(width, qMax(heightForWidth(width), minimumSizeHint().height()));
     Form_Load();
 }
 
@@ -103,7 +85,7 @@ void frmUpdateWRPTcosts::fptWR_LostFocus()
 
 void frmUpdateWRPTcosts::cmdOK_Click()
 {
-    if (m_running)
+    if (Running())
         return;
     pbUpdate->setValue(0);
     if (!chkAll->isChecked())
@@ -113,27 +95,7 @@ void frmUpdateWRPTcosts::cmdOK_Click()
         modZTQ::ShowMessage(QStringLiteral("You must select a Work Request or select 'All'"), QString(), 0);
         return;
     }
-    m_running = true;
-    cmdOK->setEnabled(false);
-    cmdCancel->setEnabled(false);
-    {
-        platform::WaitCursor wait;
-        modTavrin::DebitParts(key, true, pbUpdate);
-    }
-    cmdOK->setEnabled(true);
-    cmdCancel->setEnabled(true);
-    m_running = false;
-}
-
-void frmUpdateWRPTcosts::cmdCancel_Click()
-{
-    reject();
-}
-
-void frmUpdateWRPTcosts::reject()
-{
-    if (!m_running)
-        QDialog::reject();
+    RunBatch([this, &key]() { modTavrin::DebitParts(key, true, pbUpdate); });
 }
 
 void frmUpdateWRPTcosts::mpUpdateWRPT()

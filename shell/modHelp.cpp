@@ -1,6 +1,9 @@
 #include "shell/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpLink.h"
+#include "core/MainWindowLink.h"
+#include "shell/frmHelp.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -46,19 +49,53 @@ const WindowPage kWindows[] = {
     {"frmEmail", "email-messages.html"},
     {"frmEmailSMTP", "email-compose.html"},
     {"frmAddEmailDialog", "email-compose.html"},
+    {"frmRouterConfig", "routing-rules.html"},
+    {"frmWizRouter", "routing-rules.html"},
+    {"frmEmailFull", "routing-rules.html"},
     {"frmPrintDialog", "printing.html"},
     {"frmPrintWO", "printing.html"},
     {"frmAbout", "about.html"},
     {"frmFenrow", "craftsperson.html"},
+    {"frmOptions", "options.html"},
+    {"frmOptionsSMTP", "options.html"},
+    {"frmWorkView", "work-views.html"},
+    {"frmWorkViewGP", "work-views.html"},
+    {"frmWorkViewSelect", "work-views.html"},
+    {"frmRange", "search-range.html"},
+    {"frmSearchAdv", "advanced-search.html"},
+    {"frmSearchBuild", "advanced-search.html"},
+    {"frmListOpen", "similar-requests.html"},
+    {"frmPrintSearch", "printing.html"},
+    {"frmCloseOut", "close-out.html"},
+    {"frmAssignResources", "assign-craftsperson.html"},
+    {"frmNewWR", "new-request.html"},
+    {"frmConflictRes", "conflicts.html"},
+    {"frmXDetail", "resource-details.html"},
+    {"frmDocumentImage", "linked-files.html"},
+    {"frmViewMemo", "work-request.html"},
+    {"frmGenericUpdate", "batch-updates.html"},
+    {"frmUpdateWRPTcosts", "batch-updates.html"},
+    {"frmNotify", "web-requests.html"},
+    {"frmProgress", "main-window.html"},
 };
 
 const QString kContents = QStringLiteral("index.html");
 const QString kSearch = QStringLiteral("pages.html");
 
-void openPage(const QString& page)
+void openPage(const QString& page, frmHelp::Tab tab = frmHelp::Tab::Contents)
 {
-    platform::WaitCursor wait;
-    platform::shellOpen(modHelp::PagePath(page));
+    const QString path = modHelp::PagePath(page);
+    platform::ShellOpenResult opened;
+    {
+        platform::WaitCursor wait;
+        opened = platform::shellOpen(path);
+    }
+    if (opened.ok)
+        return;
+    // No browser could show it: the program's own help window does.
+    frmHelp::Open(path, tab);
+    MainLink::SetPanel(QStringLiteral("Status"),
+                       QStringLiteral("No web browser could be started; the help is shown in Tavrin's help window."));
 }
 
 class F1Filter : public QObject {
@@ -76,8 +113,13 @@ public:
         if (watched != start)
             return false;
         QString page;
-        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget())
+        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget()) {
             page = modHelp::PageOfWindow(w->objectName());
+            // A window without its name is known by its class or a class it derives from.
+            for (const WindowPage& entry : kWindows)
+                if (page.isEmpty() && w->inherits(entry.objectName))
+                    page = QString::fromLatin1(entry.page);
+        }
         openPage(page);
         return true;
     }
@@ -132,7 +174,7 @@ void mpHelpContents(QWidget*)
 
 void mpHelpSearch(QWidget*)
 {
-    openPage(kSearch);
+    openPage(kSearch, frmHelp::Tab::Search);
 }
 
 void mpHelpContext(QWidget*, int context)
@@ -148,6 +190,7 @@ void RegisterHelpCommands(CommandTable& table)
 
 void InstallF1Help()
 {
+    HelpLink::SetContextOpener(&mpHelpContext);
     static F1Filter* filter = nullptr;
     if (filter || !qApp)
         return;

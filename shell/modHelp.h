@@ -1,9 +1,10 @@
 #pragma once
 // The help book: HTML pages in the "help" folder beside the program, opened in
-// the user's browser through the shell's open hook. Contents is index.html,
-// Search the book's index page; a help context number and the F1 key of a
-// window open the page of that context, and a context without a page opens
-// the contents.
+// the user's browser through the shell's open hook, or in the program's own
+// help window (frmHelp) when no browser can be started, which the status bar
+// then says. Contents is index.html, Search the book's index page (in the help
+// window, its search); a help context number and the F1 key of a window open
+// the page of that context, and a context without a page opens the contents.
 
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace modHelp {
 QString HelpFolder();
 // The page of a context number ("" when the book has none).
 QString PageOfContext(int context);
-// The page of a window's F1 key, by the window's object name ("" when none).
+// The page of a window's F1 key, by the window's object or class name ("" when none).
 QString PageOfWindow(const QString& objectName);
 // The file to open for a page: the page when it is in the book, else the contents.
 QString PagePath(const QString& page);
@@ -34,6 +35,7 @@ void mpHelpContext(QWidget* caller, int context);
 void RegisterHelpCommands(CommandTable& table);
 // F1 anywhere in the program opens the page of the window that has the focus
 // (the nearest window up its parents that the book has a page for), or the
-// contents. Installed once on the application.
+// contents. Installed once on the application, with the help context opener
+// of the windows below the shell (HelpLink).
 void InstallF1Help();
 } // namespace modMenus

@@ -4,6 +4,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
+#include "core/modZTQ.h"
 #include "parts/frmStelmar.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
@@ -36,8 +37,23 @@ void mpStelmar()
 
 void mpGoWeb()
 {
-    platform::WaitCursor wait;
-    platform::shellOpen(gsSupportWebPage);
+    // A command that cannot work here says why rather than doing nothing.
+    if (gsSupportWebPage.trimmed().isEmpty()) {
+        modZTQ::ShowInfo(QStringLiteral("No product web site is set up on this machine."),
+                         QStringLiteral("Its address is the value SupportWebPage under "
+                                        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Halvern\\Tavrin."));
+        return;
+    }
+    platform::ShellOpenResult opened;
+    {
+        platform::WaitCursor wait;
+        opened = platform::shellOpen(gsSupportWebPage);
+    }
+    if (!opened.ok)
+        modZTQ::ShowMessage(QStringLiteral("Unable to open ") + gsSupportWebPage,
+                            opened.description + QStringLiteral(" (Error ") + QString::number(opened.errorNumber)
+                                + QLatin1Char(')'),
+                            0);
 }
 
 void RegisterCommands(CommandTable& table)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -209,6 +210,7 @@ fpLabel::fpLabel(QWidget* parent) : fpText(parent)
 
 fpDateTime::fpDateTime(QWidget* parent) : fpField(parent)
 {
+    fitToValues();
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
         const QString s = fmt::withoutLineBreaks(text);
@@ -220,7 +222,24 @@ fpDateTime::fpDateTime(QWidget* parent) : fpField(parent)
 void fpDateTime::SetMode(Mode mode)
 {
     m_mode = mode;
+    fitToValues();
     show(m_value);
+}
+
+void fpDateTime::fitToValues()
+{
+    // Wide enough for the widest value of its mode in the font in force, so
+    // that no date or time is cut at either end.
+    const QString widest = Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+    const int frame = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
+    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(widest + QLatin1Char(' ')) + 2 * frame + 6);
+}
+
+void fpDateTime::changeEvent(QEvent* event)
+{
+    fpField::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToValues();
 }
 
 QString fpDateTime::Format(const QDateTime& value) const
@@ -229,6 +248,8 @@ QString fpDateTime::Format(const QDateTime& value) const
         return {};
     if (m_mode == Mode::Date)
         return platform::formatShortDate(value.date());
+    if (m_mode == Mode::Time)
+        return QLocale::c().toString(value.time(), QStringLiteral("h:mm AP"));
     return QLocale::c().toString(value, QStringLiteral("MM/dd/yy hh:mm:ss AP"));
 }
 
@@ -242,6 +263,12 @@ std::optional<QDateTime> fpDateTime::Parse(const QString& text) const
         if (!d)
             return std::nullopt;
         return QDateTime(*d, QTime(0, 0));
+    }
+    if (m_mode == Mode::Time) {
+        const auto t = fmt::parseTime(text);
+        if (!t)
+            return std::nullopt;
+        return QDateTime(kTimeDate, *t);
     }
     return fmt::parseDateTime(text);
 }

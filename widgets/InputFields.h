@@ -23,8 +23,7 @@
 //     disabled ones (default: the window colour and grey text) while it is not;
 //   - a pasted text loses its line breaks; a text longer than MaxLength is cut
 //     at the maximum as it is typed or set.
-// Where the old control's behaviour was unclear the fields do what a Qt user
-// expects: the text is selected when the field takes the focus by Tab, the
+// Beyond that the fields do what a Qt user expects: the text is selected when the field takes the focus by Tab, the
 // lookup button takes no focus, a read-only field still lets its text be
 // selected and copied.
 
@@ -133,7 +132,10 @@ public:
 //   Date mode shows the program's short date format; DateTime mode shows
 //   "MM/dd/yy hh:mm:ss AM". Both accept a date in month/day/year order (Date
 //   mode: in the order of the short date format) with a two- or four-digit year
-//   and, in DateTime mode, an optional time on a 12- or 24-hour clock. A
+//   and, in DateTime mode, an optional time on a 12- or 24-hour clock. Time
+//   mode holds a time of day only (on the date kTimeDate): it shows "h:mm AM",
+//   in English whatever the locale, and accepts a time on a 12- or 24-hour
+//   clock with optional seconds ("6:30 pm", "18:30"). A
 //   two-digit year typed or set is taken in the fixed window 00-49 -> 2000-2049,
 //   50-99 -> 1950-1999.
 //   A typed text is taken when the focus leaves or Enter is pressed; one that
@@ -141,7 +143,9 @@ public:
 class fpDateTime : public fpField {
     Q_OBJECT
 public:
-    enum class Mode { Date, DateTime };
+    enum class Mode { Date, DateTime, Time };
+    // The date of a Time mode value.
+    static inline const QDate kTimeDate{1899, 12, 30};
     explicit fpDateTime(QWidget* parent = nullptr);
 
     void SetMode(Mode mode);
@@ -164,9 +168,11 @@ public:
 
 protected:
     void commitTyped() override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void show(const QDateTime& value);
+    void fitToValues();
     Mode m_mode = Mode::DateTime;
     QDateTime m_value;
     bool m_typed = false;

@@ -458,90 +458,125 @@ void PrintSurface::Paragraph(const QString& text)
     CurrentX = MarginLeft;
 }
 
+const QList<PrintTableColumn>& PrintSurface::tableFormat(const QString& format)
+{
+    static QHash<QString, QList<PrintTableColumn>> formats;
+    auto known = formats.constFind(format);
+    if (known == formats.constEnd())
+        known = formats.insert(format, ParseTableFormat(format));
+    return *known;
+}
+
 void PrintSurface::Table(const QString& text)
 {
     if (!m_docOpen)
         return;
     const int sep = text.indexOf(QLatin1Char(';'));
-    static QHash<QString, QList<PrintTableColumn>> formats;
-    const QString format = sep < 0 ? text : text.left(sep);
-    auto known = formats.constFind(format);
-    if (known == formats.constEnd())
-        known = formats.insert(format, ParseTableFormat(format));
-    const QList<PrintTableColumn> cols = *known;
+    const QList<PrintTableColumn> cols = tableFormat(sep < 0 ? text : text.left(sep));
     QList<QStringView> rows = sep < 0 ? QList<QStringView>() : QStringView(text).mid(sep + 1).split(QLatin1Char(';'));
     if (!rows.isEmpty() && rows.last().isEmpty())
         rows.removeLast();
+    beginPageIfPending();
+    const double left = CurrentX;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList cells;
+        for (const QStringView cell : rows[r].split(QLatin1Char('|')))
+            cells << cell.toString();
+        writeTableRow(cols, cells, r, left);
+    }
+    CurrentX = int(left);
+}
+
+void PrintSurface::TableRow(const QString& format, const QStringList& cells)
+{
+    if (!m_docOpen)
+        return;
+    const QList<PrintTableColumn> cols = tableFormat(format);
+    beginPageIfPending();
+    const double left = CurrentX;
+    writeTableRow(cols, cells, 0, left);
+    CurrentX = int(left);
+}
+
+void PrintSurface::writeTableRow(const QList<PrintTableColumn>& cols, const QStringList& given, int r, double left)
+{
     const FontInfo& info = fontInfo(FontName, FontSize, FontBold);
     const bool bars = info.bars;
     const auto advance = [&info](const QString& t) { return info.width(t); };
     const double lineH = bars ? barHeight(FontSize) : info.metrics.lineSpacing();
     const bool framed = TableBorder == 7;
     const double vpad = framed ? kBorderPad : 0;
-    beginPageIfPending();
-    const double left = CurrentX;
 
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells;
-        for (const QStringView cell : rows[r].split(QLatin1Char('|')))
-            cells << cell.toString();
-        while (cells.size() > cols.size())
-            cells.removeLast();
-        QList<QStringList> lines;
-        int most = 1;
-        for (int c = 0; c < cells.size(); ++c) {
-            QStringList l = bars ? QStringList{cells[c]} : wrapText(cells[c], advance, cols[c].width - 2 * kCellPad);
-            most = qMax(most, int(l.size()));
-            lines << std::move(l);
+    QStringList cells = given;
+    while (cells.size() > cols.size())
+        cells.removeLast();
+    QList<QStringList> lines;
+    int most = 1;
+    for (int c = 0; c < cells.size(); ++c) {
+        const double room = cols[c].width - 2 * kCellPad;
+        QStringList l;
+        if (bars)
+            l << cells[c];
+        else if (TableElide)
+            l << info.metrics.elidedText(QString(cells[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, room);
+        else
+            l = wrapText(cells[c], advance, room);
+        most = qMax(most, int(l.size()));
+        lines << std::move(l);
+    }
+    const double rowH = most * lineH + 2 * vpad;
+    ensureRoom(rowH);
+    double x = left;
+    for (int c = 0; c < cols.size(); ++c) {
+        const QRectF cell(x, CurrentY, cols[c].width, rowH);
+        if (TableBackColor.isValid()) {
+            PrintItem ground;
+            ground.kind = PrintItem::Kind::Fill;
+            ground.rect = cell;
+            ground.color = TableBackColor.rgba();
+            addItem(std::move(ground));
         }
-        const double rowH = most * lineH + 2 * vpad;
-        ensureRoom(rowH);
-        double x = left;
-        for (int c = 0; c < cols.size(); ++c) {
-            const QRectF cell(x, CurrentY, cols[c].width, rowH);
-            if (framed) {
-                PrintItem frame;
-                frame.kind = PrintItem::Kind::Box;
-                frame.rect = cell;
-                addItem(std::move(frame));
-            }
-            if (c < cells.size()) {
-                Q_EMIT BeforeTableCell(r, c);
-                const QRectF inner = cell.adjusted(kCellPad, vpad, -kCellPad, -vpad);
-                if (bars) {
-                    const QString data = barData(cells[c]);
-                    double w = 0;
-                    QList<QRectF> b = Code39Bars(data, barModule(FontSize), barHeight(FontSize), &w);
-                    if (!b.isEmpty()) {
-                        PrintItem it;
-                        it.kind = PrintItem::Kind::Bars;
-                        it.text = data;
+        if (framed) {
+            PrintItem frame;
+            frame.kind = PrintItem::Kind::Box;
+            frame.rect = cell;
+            addItem(std::move(frame));
+        }
+        if (c < cells.size()) {
+            Q_EMIT BeforeTableCell(r, c);
+            const QRectF inner = cell.adjusted(kCellPad, vpad, -kCellPad, -vpad);
+            if (bars) {
+                const QString data = barData(cells[c]);
+                double w = 0;
+                QList<QRectF> b = Code39Bars(data, barModule(FontSize), barHeight(FontSize), &w);
+                if (!b.isEmpty()) {
+                    PrintItem it;
+                    it.kind = PrintItem::Kind::Bars;
+                    it.text = data;
+                    it.column = c;
+                    it.fontName = FontName;
+                    it.fontSize = FontSize;
+                    it.rect = QRectF(inner.left(), inner.top(), w, barHeight(FontSize));
+                    for (QRectF& bar : b)
+                        bar.translate(inner.left(), inner.top());
+                    it.bars = std::move(b);
+                    addItem(std::move(it));
+                }
+            } else {
+                double y = inner.top();
+                for (const QString& line : lines[c]) {
+                    if (!line.isEmpty()) {
+                        PrintItem it = textItem(line, QRectF(inner.left(), y, inner.width(), lineH), cols[c].align);
                         it.column = c;
-                        it.fontName = FontName;
-                        it.fontSize = FontSize;
-                        it.rect = QRectF(inner.left(), inner.top(), w, barHeight(FontSize));
-                        for (QRectF& bar : b)
-                            bar.translate(inner.left(), inner.top());
-                        it.bars = std::move(b);
                         addItem(std::move(it));
                     }
-                } else {
-                    double y = inner.top();
-                    for (const QString& line : lines[c]) {
-                        if (!line.isEmpty()) {
-                            PrintItem it = textItem(line, QRectF(inner.left(), y, inner.width(), lineH), cols[c].align);
-                            it.column = c;
-                            addItem(std::move(it));
-                        }
-                        y += lineH;
-                    }
+                    y += lineH;
                 }
             }
-            x += cols[c].width;
         }
-        CurrentY += int(qRound(rowH));
+        x += cols[c].width;
     }
-    CurrentX = int(left);
+    CurrentY += int(qRound(rowH));
 }
 
 void PrintSurface::DrawLine(int ax, int ay, int bx, int by)
@@ -636,13 +671,13 @@ bool PrintSurface::PrintDoc(QString* file)
         return renderAll(*this, printer);
     }
     const QString path = platform::printers::newPdfFile(DocName);
+    if (file)
+        *file = path;
     if (!PrintToPdf(path)) {
         QFile::remove(path);  // made empty for this print
         return false;
     }
     platform::printers::setLastPdfFile(path);
-    if (file)
-        *file = path;
     return true;
 }
 
@@ -666,6 +701,9 @@ void PrintSurface::RenderPage(QPainter& p, int index) const
         case PrintItem::Kind::Line:
             p.setPen(pen);
             p.drawLine(it.line);
+            break;
+        case PrintItem::Kind::Fill:
+            p.fillRect(it.rect, QColor::fromRgba(it.color));
             break;
         case PrintItem::Kind::Box:
             p.setPen(pen);

@@ -32,15 +32,15 @@ class QFont;
 class QPainter;
 
 struct PrintItem {
-    enum class Kind { Text, Line, Box, Picture, Bars };
+    enum class Kind { Text, Line, Box, Picture, Bars, Fill };
     Kind kind = Kind::Text;
-    QRectF rect;          // twips: the text's box, a cell's frame, the picture's rectangle, the bars' extent
+    QRectF rect;          // twips: the text's box, a cell's frame or ground, the picture's rectangle, the bars' extent
     QLineF line;          // Kind::Line
     QString text;         // Kind::Text: the run; Kind::Bars: the encoded data
     QString fontName;     // as asked for ("Arial"), not the substitute
     double fontSize = 0;  // points
     bool fontBold = false;
-    QRgb color = 0xff000000;
+    QRgb color = 0xff000000;  // Kind::Text: the text's colour; Kind::Fill: the ground's
     int align = 0;        // Qt::AlignmentFlag of the run inside rect
     int column = -1;      // table column (from 0) of a cell's text, -1 elsewhere
     QImage picture;       // Kind::Picture
@@ -114,7 +114,12 @@ public:
     void Paragraph(const QString& text);
     // A format, ";", then rows: cells separated by "|", each row ended by ";".
     void Table(const QString& text);
+    // One row of a table in `format` from cells given as they are, so that a
+    // cell may hold "|" and ";".
+    void TableRow(const QString& format, const QStringList& cells);
     int TableBorder = 0;             // 7 every cell line, other values none
+    QColor TableBackColor;           // the ground of the table cells written next; invalid: none
+    bool TableElide = false;         // cells on one line, cut with "..." to their column; else wrapped
     void DrawLine(int x1, int y1, int x2, int y2);
     // The picture rectangle and the picture drawn stretched into it.
     int x1 = 0, Y1 = 0, x2 = 0, Y2 = 0;
@@ -132,8 +137,8 @@ public:
     // The print action: 11 prints the built document on Device. Other codes do nothing.
     void Action(int code);
     // Prints every page on Device, or into a new PDF file when Device names
-    // no installed printer; `file` gets that file. False when the output could
-    // not be opened.
+    // no installed printer; `file` gets that file's name, also when it could
+    // not be written. False when the output could not be opened.
     bool PrintDoc(QString* file = nullptr);
     // Writes every page into the PDF file `path`.
     bool PrintToPdf(const QString& path);
@@ -168,6 +173,8 @@ private:
     void ensureRoom(double height);
     void addItem(PrintItem item);
     void writeFooters();
+    void writeTableRow(const QList<PrintTableColumn>& cols, const QStringList& cells, int row, double left);
+    static const QList<PrintTableColumn>& tableFormat(const QString& format);
     PrintItem textItem(const QString& text, const QRectF& rect, int align) const;
 
     QList<PrintPage> m_pages;

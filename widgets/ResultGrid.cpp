@@ -1,6 +1,7 @@
 #include "widgets/ResultGrid.h"
 
 #include "widgets/ResultGridLayout.h"
+#include "widgets/Twips.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QToolButton>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -455,7 +457,7 @@ int ResultGrid::ColumnWidth(int col) const
 {
     if (col < 1 || col > m_columns.size())
         return 0;
-    return m_view->columnWidth(col - 1) * kTwipsPerPixel;
+    return int(widgets::PixelsToTwips(m_view->columnWidth(col - 1)));
 }
 
 void ResultGrid::SetColumnWidth(int col, int twips)
@@ -463,7 +465,7 @@ void ResultGrid::SetColumnWidth(int col, int twips)
     if (col < 1 || col > m_columns.size())
         return;
     m_columns[col - 1].width = twips;
-    m_view->setColumnWidth(col - 1, (twips > 0 ? twips : kDefaultWidthTwips) / kTwipsPerPixel);
+    m_view->setColumnWidth(col - 1, widthPixels(col - 1));
 }
 
 void ResultGrid::SetColumnSortOrder(int col, int order)
@@ -570,10 +572,22 @@ void ResultGrid::onSelectionChanged()
 
 void ResultGrid::applyColumnWidths()
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        const int twips = m_columns.at(i).width > 0 ? m_columns.at(i).width : kDefaultWidthTwips;
-        m_view->setColumnWidth(i, twips / kTwipsPerPixel);
-    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_view->setColumnWidth(i, widthPixels(i));
+}
+
+int ResultGrid::widthPixels(int index) const
+{
+    // The column's width (or the default), or what its heading needs in the
+    // header's font, with its margins and the sort mark, when that is more:
+    // widths in twips were made for a smaller font than the one in force.
+    const int twips = m_columns.at(index).width > 0 ? m_columns.at(index).width : kDefaultWidthTwips;
+    const QHeaderView* header = m_view->horizontalHeader();
+    const QStyle* style = header->style();
+    const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int heading = header->fontMetrics().horizontalAdvance(m_columns.at(index).caption) + 4 * margin + mark;
+    return qMax(widgets::TwipsToPixels(twips), heading);
 }
 
 bool ResultGrid::eventFilter(QObject* watched, QEvent* event)

@@ -18,8 +18,9 @@
 // times a second, not at every yield. A smaller count drops the highest items.
 //
 // COLUMNS are numbered from 1: a caption, a key, a width in twips (0 = the
-// default), an alignment and a sort kind that says how the column's texts
-// compare (text, number, date, time).
+// default; shown never narrower than the caption needs), an alignment and a
+// sort kind that says how the column's texts compare (text, number, date,
+// time).
 //
 // STYLES are named by text and carry a back and a fore colour; a row takes the
 // style its row source names. A name without a style keeps the grid's colours.
@@ -83,7 +84,6 @@ public:
         QColor fore;
     };
 
-    static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDefaultWidthTwips = 1500;
 
     explicit ResultGrid(QWidget* parent = nullptr);
@@ -194,6 +194,8 @@ private:
     friend class ResultGridModel;
     void onSelectionChanged();
     void applyColumnWidths();
+    // The shown width of a column (index from 0), in pixels.
+    int widthPixels(int index) const;
     // Puts the rows in the order of the groups and sort keys (and back in
     // item order without them), keeping the selection and the current item.
     void arrange();

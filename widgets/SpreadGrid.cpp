@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -253,6 +254,12 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent)
     m_delegate = new SpreadDelegate(this);
     setModel(m_model);
     setItemDelegate(m_delegate);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o != Qt::Horizontal)
+            return;
+        for (int c = first + 1; c <= last + 1 && size_t(c) < m_colUnits.size(); ++c)
+            applyColWidth(c);
+    });
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     // Tab reaches keyPressEvent (through focusNextPrevChild) while ProcessTab is on.
@@ -395,9 +402,24 @@ void SpreadGrid::SetColWidth(int col, double units)
     applyColWidth(col);
 }
 
+int SpreadGrid::headingWidth(int col) const
+{
+    // The widest line of the heading in the header's font, with its margins.
+    const QHeaderView* header = horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int widest = 0;
+    for (const QString& line : m_model->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+        widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+    return widest > 0 ? widest + 4 * margin : 0;
+}
+
 void SpreadGrid::applyColWidth(int col)
 {
-    const int px = WidthUnitsToPixels(m_colUnits[size_t(col)]);
+    int px = WidthUnitsToPixels(m_colUnits[size_t(col)]);
+    // A shown column is never narrower than its heading: the widths in
+    // character units were made for a smaller font than the one in force.
+    if (col > 0 && px > 0)
+        px = qMax(px, headingWidth(col));
     if (col == 0) {
         verticalHeader()->setFixedWidth(px);
         return;

@@ -42,8 +42,7 @@
 // PROGRAMMATIC WRITES RAISE NOTHING. Change, Click etc. report what the user
 // did; SetText and every other call raise no signal (InvalidInput excepted).
 //
-// EDITING (what a user of a spreadsheet expects, where the old control was
-// unclear):
+// EDITING (what a user of a spreadsheet expects):
 //   - typing on a cell opens its editor; with EditModeReplace on (default) the
 //     typed character replaces the text, with it off it is appended;
 //   - F2 and a double click open the editor on the whole text;
@@ -70,12 +69,14 @@
 // while a window fills or clears the grid; SetRedraw(true) repaints once.
 //
 // COLUMN WIDTHS are in the grid's character units: one unit is
-// kPixelsPerWidthUnit pixels (WidthUnitsToPixels). Column 0's width is the
-// width of the row headings. A width set by the program raises nothing; a user
+// kPixelsPerWidthUnit pixels (WidthUnitsToPixels); a shown column is never
+// narrower than its heading needs. Column 0's width is the width of the row
+// headings. A width set by the program raises nothing; a user
 // dragging a column edge raises ColWidthChange and sets UserChangedWidths().
 // ReadColWidths/SaveColWidths keep them per window as the values "C0", "C1",
 // ... (decimal text) of a key under HKEY_CURRENT_USER; a window saves them only
-// after the user changed one, as its Parts say.
+// after the user changed one (UserChangedWidths), so that a grid nobody
+// widened keeps the window's own widths.
 
 #include <QColor>
 #include <QList>
@@ -278,6 +279,7 @@ private:
     QModelIndex cellBelow(const QModelIndex& from) const;
     bool cellEditable(const QModelIndex& index) const;
     void applyColWidth(int col);
+    int headingWidth(int col) const;  // pixels its heading needs; 0 without one
     void applySelectionMode();
     void userToggle(const QModelIndex& index);
     void userButton(const QModelIndex& index);

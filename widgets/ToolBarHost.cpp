@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 const QString kSeparator = QStringLiteral("separator");
@@ -479,22 +480,71 @@ bool ToolBarHost::PopupMenu(const QString& menuId, const QPoint& globalPos)
 
 // --- bars ----------------------------------------------------------------------------
 
+bool ToolBarHost::canAddBar(const QString& name, const QWidget* window)
+{
+    if (!window || name.isEmpty() || findBar(name))
+        return fail(QStringLiteral("The bar '%1' cannot be added.").arg(name));
+    return true;
+}
+
+QWidget* ToolBarHost::barArea(QWidget* window)
+{
+    static const QString kArea = QStringLiteral("toolBarHostBars");
+    if (auto* area = window->findChild<QWidget*>(kArea, Qt::FindDirectChildrenOnly))
+        return area;
+    QLayout* layout = window->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* area = new QWidget(window);
+    area->setObjectName(kArea);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    layout->setMenuBar(area);
+    return area;
+}
+
 bool ToolBarHost::AddMenuBar(const QString& name, QMenuBar* bar)
 {
-    if (!bar || findBar(name))
-        return fail(QStringLiteral("The bar '%1' cannot be added.").arg(name));
+    if (!canAddBar(name, bar))
+        return false;
     m_bars.append(Bar{name, bar, {}});
     ok();
     return true;
 }
 
-QToolBar* ToolBarHost::AddToolBar(const QString& name, QMainWindow* window)
+QMenuBar* ToolBarHost::AddMenuBar(const QString& name, QWidget* window)
 {
-    if (!window || findBar(name)) {
-        fail(QStringLiteral("The bar '%1' cannot be added.").arg(name));
+    if (!canAddBar(name, window))
         return nullptr;
+    QMenuBar* bar = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        bar = main->menuBar();
+    } else {
+        QWidget* area = barArea(window);
+        bar = new QMenuBar(area);
+        static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, bar);
     }
-    QToolBar* tb = window->addToolBar(name);
+    bar->setObjectName(name);
+    m_bars.append(Bar{name, bar, {}});
+    ok();
+    return bar;
+}
+
+QToolBar* ToolBarHost::AddToolBar(const QString& name, QWidget* window)
+{
+    if (!canAddBar(name, window))
+        return nullptr;
+    QToolBar* tb = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        tb = main->addToolBar(name);
+    } else {
+        QWidget* area = barArea(window);
+        tb = new QToolBar(name, area);
+        area->layout()->addWidget(tb);
+    }
     tb->setObjectName(name);
     m_bars.append(Bar{name, tb, {}});
     ok();

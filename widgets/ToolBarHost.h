@@ -94,9 +94,19 @@ public:
 
     // --- bars ------------------------------------------------------------
     // A bar is the window's menu bar or one of its tool bars; bars keep the
-    // order in which they were added.
+    // order in which they were added. The window can be any widget:
+    // - a QMainWindow takes the menu bar as its own and docks the tool bars
+    //   in its tool-bar area;
+    // - any other widget shows its bars above its contents, the menu bar
+    //   first and the tool bars below it in the order added, in the menu-bar
+    //   place of its layout (so they keep out of its margins). Give the
+    //   widget its layout before its first bar; one without a layout gets a
+    //   vertical one without margins.
+    // An empty name, a name in use or no window fails (nullptr).
+    QMenuBar* AddMenuBar(const QString& name, QWidget* window);
+    QToolBar* AddToolBar(const QString& name, QWidget* window);
+    // A menu bar that the caller placed itself.
     bool AddMenuBar(const QString& name, QMenuBar* bar);
-    QToolBar* AddToolBar(const QString& name, QMainWindow* window);
     bool BarAppend(const QString& barName, const QString& toolId);
     bool BarAppendSeparator(const QString& barName);
     QStringList BarNames() const;
@@ -130,6 +140,9 @@ private:
     void onTriggered(Tool* tool);
     void applyGroup(Tool* tool);
     QAction* makeSeparator();
+    bool canAddBar(const QString& name, const QWidget* window);
+    // The strip above a plain widget's contents that holds its bars.
+    static QWidget* barArea(QWidget* window);
 
     QWidget* m_owner;
     std::vector<std::unique_ptr<Tool>> m_tools;   // owned; m_byId and the lambdas observe them

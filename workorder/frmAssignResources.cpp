@@ -113,6 +113,7 @@ frmAssignResources::frmAssignResources(QWidget* parent)
         }
         platform::yield();
     };
+    cf.afterChoice = [this]() { m_chosenCode = fptCF->Text(); };
     cf.onEnter = [this]() {
         fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
     };
@@ -149,7 +150,7 @@ void frmAssignResources::Form_Load()
     move(0, 0);
     spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
     spdWR->SetUserChangedWidths(false);
-    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
 }
 
 bool frmAssignResources::event(QEvent* e)
@@ -162,7 +163,7 @@ bool frmAssignResources::event(QEvent* e)
 
 void frmAssignResources::Form_Activate()
 {
-    setFixedSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715));
+    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
     if (m_firstActivation) {
         m_firstActivation = false;
         modTavrin::AddWindowTool(nullptr, m_caption);
@@ -264,7 +265,11 @@ bool frmAssignResources::AnyListedRequestOpen() const
 void frmAssignResources::fptCF_Confirm(const QString& sReadyText)
 {
     QString text = fptCF->Text();
-    modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
+    // A code chosen in the lookup is one of the table's: it is not looked up
+    // again, so that leaving the field for Assign (which would yield to the
+    // message loop in the middle of the click) lets the click through.
+    if (text.isEmpty() || text != m_chosenCode)
+        modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
     if (text != fptCF->Text())
         fptCF->SetText(text);
     if (!fptCF->Text().isEmpty()) {

@@ -363,7 +363,7 @@ void RemoveFromSearch(const QString& sList)
             break;
         qint32 row = 1;
         while (row <= glResultCount) {
-            if (gaResults.at(row).sWOID != item) {
+            if (gaResults.woId(row) != item) {
                 ++row;
                 continue;
             }
@@ -749,6 +749,7 @@ void frmCloseOut::CloseOutSelected()
         id.clear();
     }
     lstWO->addItem(QStringLiteral("Completed."));
+    lblStatus->setText(QStringLiteral("Completed."));
     SetRunning(false);
     cmdCloseOut->setEnabled(false);
     cmdCompleteAll->setEnabled(false);

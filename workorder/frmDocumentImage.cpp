@@ -11,7 +11,6 @@
 #include "widgets/ImageView.h"
 #include "widgets/ToolBarHost.h"
 
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
@@ -48,13 +47,10 @@ frmDocumentImage::frmDocumentImage(QWidget* parent) : ChildForm(QStringLiteral("
     setObjectName(QStringLiteral("frmDocumentImage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    // A main window only for its tool bar, made a plain child here.
-    m_frame = new QMainWindow(this);
-    m_frame->setWindowFlags(Qt::Widget);
-    outer->addWidget(m_frame);
 
-    atbImage = new ToolBarHost(m_frame);
-    atbImage->AddToolBar(kBand, m_frame);
+    // The tool bar "Image" above the viewer.
+    atbImage = new ToolBarHost(this);
+    atbImage->AddToolBar(kBand, this);
     // The same tools as a popup menu, shown on the right button's release.
     atbImage->AddTool(kBand, ToolBarHost::ToolType::Menu, kBand);
     for (const ImageTool& t : kTools) {
@@ -68,10 +64,10 @@ frmDocumentImage::frmDocumentImage(QWidget* parent) : ChildForm(QStringLiteral("
     }
     connect(atbImage, &ToolBarHost::ToolClick, this, &frmDocumentImage::atbImage_ToolClick);
 
-    leadMain = new ImageView(m_frame);
+    leadMain = new ImageView(this);
     leadMain->setObjectName(QStringLiteral("leadMain"));
     leadMain->setMinimumSize(tw(1500), tw(1000));
-    m_frame->setCentralWidget(leadMain);
+    outer->addWidget(leadMain, 1);
     connect(leadMain, &ImageView::RightButtonReleased, this, &frmDocumentImage::showPopup);
     resize(tw(9600), tw(7200));
 }

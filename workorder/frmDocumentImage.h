@@ -13,7 +13,6 @@
 #include <QString>
 
 class ImageView;
-class QMainWindow;
 class QPrinter;
 class ToolBarHost;
 
@@ -65,7 +64,6 @@ public:
 private:
     void showPopup(const QPoint& globalPos);
 
-    QMainWindow* m_frame = nullptr;   // holds the tool bar "Image" above the viewer
     bool bFirstActivate = true;
     bool bFitting = false;
 };

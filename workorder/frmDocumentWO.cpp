@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr double kWidthTwips = 8100;
@@ -132,14 +134,6 @@ QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : 
 
 } // namespace
 
-frmDocumentWO::Store& frmDocumentWO::DataStore()
-{
-    static Store store{readFromDatabase, writeToDatabase, readRequests};
-    return store;
-}
-
-void frmDocumentWO::ResetDataStore() { DataStore() = Store{readFromDatabase, writeToDatabase, readRequests}; }
-
 QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r)
 {
     const QString key = modZTQ::SqlKeyFromText(sKey);
@@ -215,6 +209,10 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     fptPri->SetDigitsOnly(true);
     lblPriDesc = new QLabel(this);
     lblPriDesc->setObjectName(QStringLiteral("lblPriDesc"));
+    // A long description wraps in the room left to it: the fields on its
+    // left keep their width.
+    lblPriDesc->setWordWrap(true);
+    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     cmdBrowsePri = new QPushButton(QStringLiteral("..."), this);
     cmdBrowsePri->setObjectName(QStringLiteral("cmdBrowsePri"));
     cmdBrowsePri->setAutoDefault(false);
@@ -345,7 +343,7 @@ void frmDocumentWO::DocumentLoading()
 bool frmDocumentWO::LoadData()
 {
     platform::WaitCursor wait;
-    const std::optional<Record> r = DataStore().read ? DataStore().read(sKey) : std::nullopt;
+    const std::optional<Record> r = readFromDatabase(sKey);
     if (!r) {
         ShowNotFound(sKey);
         return false;
@@ -406,7 +404,7 @@ void frmDocumentWO::ClearSpreadWO()
 
 void frmDocumentWO::LoadDataWR()
 {
-    fillList(DataStore().requests ? DataStore().requests(sKey) : QList<RequestRow>());
+    fillList(readRequests(sKey));
 }
 
 void frmDocumentWO::fillList(const QList<RequestRow>& rows)
@@ -572,7 +570,7 @@ bool frmDocumentWO::WriteDocument()
         return false;
     platform::WaitCursor wait;
     UpdateSearchSpread();
-    return DataStore().write && DataStore().write(sKey, shownRecord());
+    return writeToDatabase(sKey, shownRecord());
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }

@@ -20,9 +20,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class CodeFieldEditors;
 class QGroupBox;
@@ -46,8 +44,6 @@ public:
     };
     // --- the order's header as the window shows it -------------------------------------
     struct Record {
-        Record() = default;
-        explicit Record(QString desc) : description(std::move(desc)) {}
         QString description;
         QString name_of_contact;
         QString name_authorized;
@@ -64,18 +60,6 @@ public:
         QDateTime completed;
         QList<RequestRow> requests;   // read with the row: the list at loading
     };
-    // The window's access to the database, replaceable by tests. `read`
-    // gives the row with its requests, `requests` the requests again (the
-    // list refilled after Complete Order); `write` tells whether the row was
-    // updated (it has told the user why not).
-    struct Store {
-        std::function<std::optional<Record>(const QString& sKey)> read;
-        std::function<bool(const QString& sKey, const Record& record)> write;
-        std::function<QList<RequestRow>(const QString& sKey)> requests;
-    };
-    static Store& DataStore();
-    static void ResetDataStore();
-
     // The UPDATE that stores the header: people, account, trade, building and
     // project null when empty; the priority quoted, null when empty; the
     // description and completed_by as texts; each date-time as its date and

@@ -5,6 +5,7 @@
 
 #include "workorder/frmDocumentWO.h"
 
+#include "search/SearchRefresh.h"
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "widgets/InputFields.h"
@@ -15,7 +16,7 @@
 void frmDocumentWO::UpdateSearchSpread()
 {
     auto dateText = [](const fpDateTime* f) {
-        return f->IsEmpty() ? QString() : f->Value().date().toString(QStringLiteral("MM/dd/yyyy"));
+        return f->IsEmpty() ? QString() : modSearchRefresh::SearchDateText(f->Value().date());
     };
     QString description = txtDesc->toPlainText();
     description.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
@@ -46,11 +47,12 @@ void frmDocumentWO::UpdateSearchSpread()
 void frmDocumentWO::updateSearchCell(int column, const QString& value)
 {
     for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
-        SearchResultRow& row = gaResults[r];
-        if (row.sID != sKey || row.sType != QLatin1String("WO"))
+        if (gaResults.id(r) != sKey || gaResults.type(r) != QLatin1String("WO"))
             continue;
-        while (row.vValues.size() <= column)
-            row.vValues.append(QString());
-        row.vValues[column] = value;
+        gaResults.update(r, [&](SearchResultRow& row) {
+            while (row.vValues.size() <= column)
+                row.vValues.append(QString());
+            row.vValues[column] = value;
+        });
     }
 }

@@ -33,32 +33,6 @@ constexpr int kWidthTwips = 9195;
 constexpr int kHeightTwips = 5670;
 constexpr int kInsetTwips = 200;
 
-std::optional<frmDocument::Record> readFromDatabase(const QString& sKey)
-{
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
-        return std::nullopt;
-    clsDBINST q;
-    q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
-    if (!goDB().SnapshotOK(q.inst))
-        return std::nullopt;
-    frmDocument::Record r;
-    r.wo_id = goDB().GetField(QStringLiteral("wo_id"), q.inst);
-    r.status = goDB().GetField(QStringLiteral("status"), q.inst);
-    r.description = goDB().GetField(QStringLiteral("description"), q.inst);
-    return r;
-}
-
-bool writeToDatabase(const QString& sKey, const frmDocument::Record& r)
-{
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
-        return false;
-    goDB().sSqlDirect(QStringLiteral("update WR set description = ") + modZTQ::SqlText(r.description) +
-                      QStringLiteral(" where wr_id = ") + key);
-    return goDB().bLastDirectOK;
-}
-
 // The stored widths of both grids: value read, default, value written.
 struct WidthSetting {
     int col;
@@ -125,24 +99,6 @@ QDateTime dateTimeOf(const QString& date, const QString& time)
 }
 
 } // namespace
-
-frmDocument::Store& frmDocument::DataStore()
-{
-    static Store store{readFromDatabase, writeToDatabase};
-    return store;
-}
-
-void frmDocument::ResetDataStore()
-{
-    DataStore() = Store{readFromDatabase, writeToDatabase};
-}
-
-bool frmDocument::UsesDatabase()
-{
-    const Store& s = DataStore();
-    const auto* r = s.read.target<std::optional<Record> (*)(const QString&)>();
-    return r && *r == &readFromDatabase;
-}
 
 QString frmDocument::Tag(const QWidget* w)
 {
@@ -250,10 +206,8 @@ bool frmDocument::LoadData()
     EnforceRules();
     ShowStatus();
     platform::yield();
-    if (UsesDatabase()) {
-        LoadDataRES();
-        LoadDataLinks();
-    }
+    LoadDataRES();
+    LoadDataLinks();
     ApplyDefaultMaintDept();
     DisplaySpdRES();
     DisplaySpdLINK();
@@ -270,17 +224,7 @@ void frmDocument::ShowStatus()
 bool frmDocument::LoadDataWR()
 {
     platform::WaitCursor wait;
-    if (!UsesDatabase()) {
-        // The main window's tests: the thin record of the test store.
-        const std::optional<Record> r = DataStore().read ? DataStore().read(sKey) : std::nullopt;
-        if (!r) {
-            ShowNotFound(sKey);
-            return false;
-        }
-        sStatus = sOldStatus = r->status;
-        fptWO->SetText(r->wo_id);
-        txtDesc->setPlainText(r->description == QLatin1String(" \n") ? QString() : r->description);
-    } else if (!ReadRequestRow()) {
+    if (!ReadRequestRow()) {
         ShowNotFound(sKey);
         return false;
     }
@@ -564,15 +508,12 @@ void frmDocument::keyPressEvent(QKeyEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-// Saving: until the full save is in, the window saves its description.
+// Saving: the whole save of frmDocumentSave.cpp.
 
 bool frmDocument::WriteDocument()
 {
-    Record r;
-    r.wo_id = fptWO->Text();
-    r.status = sStatus;
-    r.description = txtDesc->toPlainText();
-    return DataStore().write && DataStore().write(sKey, r);
+    SaveData();
+    return bSaveOK && !bFormDirty;
 }
 
 

@@ -4,8 +4,9 @@
 // The opener (OpenWRDocument, below) sets sKey on a new instance and calls Show().
 //
 // The window is one class whose routines live in several files by concern:
-//   frmDocument.cpp           layout, load, LoadData/LoadDataWR, activation,
+//   frmDocument.cpp           load, LoadData/LoadDataWR, activation,
 //                             the close question, unload, column widths
+//   frmDocumentLayout.cpp     the controls and their layout
 //   frmDocumentRules.cpp      status rules and field settings
 //   frmDocumentResources.cpp  resource rows: load, grid, validation, costs,
 //                             stock give-backs
@@ -15,9 +16,7 @@
 //   frmDocumentDetails.cpp    the resource detail dialogs
 //   frmDocumentFields.cpp     the header field editors
 //   frmDocumentLinks.cpp      the linked files and their grid
-// frmDocumentSeams.cpp holds plain stand-ins for the routines of the later
-// files that the window already calls; a file that defines one removes its
-// stand-in there.
+//   frmDocumentSearch.cpp     the saved values into the search results
 
 #include "core/DocumentForm.h"
 #include "platform/ui.h"
@@ -31,7 +30,6 @@
 #include <QString>
 #include <QVector>
 #include <functional>
-#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -313,24 +311,6 @@ public:
     QString LinkTypeOfFile(const QString& sFileName);
     // Connects the link grid's events (called once by the constructor).
     void ConnectLinkGrid();
-
-    // The request's columns that the thin window showed, and its access to
-    // the database, replaceable by tests of the main window that run without
-    // a database. `read` gives nothing for a request that is not there;
-    // `write` stores the shown values and tells whether it was written. With
-    // the default store the window reads and writes the whole request itself.
-    struct Record {
-        QString wo_id;
-        QString status;
-        QString description;
-    };
-    struct Store {
-        std::function<std::optional<Record>(const QString& sKey)> read;
-        std::function<bool(const QString& sKey, const Record& record)> write;
-    };
-    static Store& DataStore();
-    static void ResetDataStore();   // the shared connection again
-    static bool UsesDatabase();     // the default store is in place
 
     // The tools of the main tool bar that the window enables while it is active.
     static const QStringList& DocumentTools();

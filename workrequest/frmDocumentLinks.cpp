@@ -263,6 +263,9 @@ void frmDocument::BrowseLinkFile(qint32 lRow)
     if (spdLinks->Text(lcType, lRow).isEmpty())
         spdLinks->SetText(lcType, lRow, LinkTypeOfFile(stored));
     SetLinkTypeFromFile(lRow, stored);
+    // A link added by browsing gets what a typed one gets: zoom method
+    // Actual and the moment it was added (kept when the row has them).
+    UpdateDefaultsLinks(lRow);
     SetDirtyLink(lRow);
 }
 

@@ -131,11 +131,6 @@ ResourceSaver::RowInput rowInput(const frmDocument& w, qint32 lRow)
 
 void frmDocument::SaveData()
 {
-    // The main window's tests run the window on a store of their own.
-    if (!UsesDatabase()) {
-        bSaveOK = SaveDocument();
-        return;
-    }
     // A save started from an event during another's yield does nothing.
     if (g_run)
         return;

@@ -107,8 +107,6 @@ private Q_SLOTS:
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
         modTavrin::ResetWindowGlobals();
         modTavrin::ResetDocGlobals();
-        frmDocument::ResetDataStore();
-        frmDocumentWO::ResetDataStore();
         gsDeptFilter.clear();
         gsLoginFilter.clear();
         main = std::make_unique<frmMain>();

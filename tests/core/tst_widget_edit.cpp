@@ -1,4 +1,4 @@
-// The Edit menu's Copy, Cut and Paste on the focused control, and closing a
+// The Edit menu's Undo, Copy, Cut and Paste on the focused control, and closing a
 // top-level window of the program by its title.
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -70,6 +71,40 @@ private slots:
         text->setTextCursor(c);
         modTavrin::EditPaste();
         QCOMPARE(text->toPlainText(), QString("clip second"));
+    }
+
+    void undoTakesBackAPasteAndACut()
+    {
+        // Without it, Edit/Undo after a paste did nothing.
+        focus(line);
+        QSignalSpy edited(line, &QLineEdit::textEdited);
+        line->setSelection(0, 5);
+        modTavrin::EditPaste();
+        QCOMPARE(line->text(), QString("clip world"));
+        QCOMPARE(edited.count(), 1);  // a paste is the user's edit: the window marks itself changed
+        modTavrin::EditUndo();
+        QCOMPARE(line->text(), QString("hello world"));
+        line->setSelection(5, 6);
+        modTavrin::EditCut();
+        QCOMPARE(line->text(), QString("hello"));
+        modTavrin::EditUndo();
+        QCOMPARE(line->text(), QString("hello world"));
+
+        focus(text);
+        text->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText("clip");
+        modTavrin::EditPaste();
+        QCOMPARE(text->toPlainText(), QString("first secondclip"));
+        modTavrin::EditUndo();
+        QCOMPARE(text->toPlainText(), QString("first second"));
+
+        // A read-only control and one that is no text control are left alone.
+        focus(label);
+        modTavrin::EditUndo();
+        line->setReadOnly(true);
+        focus(line);
+        modTavrin::EditUndo();
+        QCOMPARE(line->text(), QString("hello world"));
     }
 
     void nothingWithoutSelectedText()

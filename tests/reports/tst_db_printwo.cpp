@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/PrintSurface.h"
+#include "workrequest/LinkTable.h"
 #include "tests/support/ProgramState.h"
 
 #include <QImage>
@@ -385,6 +386,24 @@ private Q_SLOTS:
         // Without request pages no request page at all.
         if (printWO == 0)
             QVERIFY(!allTexts(s).contains("Work Request Code:"));
+    }
+
+    void aMissingPictureIsNamedAsThisMachineNamesIt_data() { dbsupport::engineColumn(); }
+    void aMissingPictureIsNamedAsThisMachineNamesIt()
+    {
+        // Without it, the message read "Cannot find <HOME IN CAPITALS>/MISSING-PHOTO.JPG", "\" and all.
+        QFETCH(QString, engine);
+        if (!prepare(engine))
+            return;
+        dbsupport::current()->exec("delete from tvn_links where link_code = 'GONE'");
+        QVERIFY(dbsupport::current()->exec("insert into tvn_links (wr_id, link_code, link_type, filename, to_attach) "
+                                           "values (7001, 'GONE', 'JPEG', '<HOME>\\Site Photos\\missing-photo.jpg', 1)"));
+        auto f = build("WR;7001");
+        const QString expected = modLinks::HomeFolder() + "/Site Photos/missing-photo.jpg";
+        QCOMPARE(boxes->shown.size(), 1);
+        QVERIFY2(boxes->last().text.contains("Cannot find " + expected + "\r"), qPrintable(boxes->last().text));
+        QVERIFY(f->vsP->Pages().last().texts().contains(expected));
+        dbsupport::current()->exec("delete from tvn_links where link_code = 'GONE'");
     }
 
     void thePdfAsAUserReadsIt_data() { dbsupport::engineColumn(); }

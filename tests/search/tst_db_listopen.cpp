@@ -109,7 +109,6 @@ private Q_SLOTS:
     {
         presenter = std::make_unique<testsupport::ScriptedPresenter>();
         modTavrin::ResetWindowGlobals();
-        frmDocument::ResetDataStore();
         main = std::make_unique<frmMain>();
         main->bFirstActivation = false;
         main->show();

@@ -96,7 +96,7 @@ private Q_SLOTS:
                              kWR + kJoin + " WHERE ((WRCF.cf_id='JONES') and (WR.project_id='P1') and  "
                                            "(WR.wr_id in (12,15)) and  tvn_wr_type IS NULL and (pmp_id is null) and "
                                            "(WR.date_assigned>= '2024-03-01') and (WR.WR_ID<= 500) )" + kWROrder};
-        QTest::newRow("range without the join keeps the Part's columns")
+        QTest::newRow("range without the join leaves its columns unqualified")
             << StatementCase{"SQLITE", "WR", criteria({}, 2), true, assignedFromMarch,
                              kWR + " WHERE ( tvn_wr_type IS NULL and (date_assigned>= '2024-03-01') and "
                                    "(WR_ID<= 500) )" + kWROrder};

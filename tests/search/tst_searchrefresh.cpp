@@ -6,6 +6,8 @@
 #include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
 
+#include "platform/regional.h"
+
 #include <QPlainTextEdit>
 
 #include <QMap>
@@ -84,7 +86,7 @@ private slots:
             QCOMPARE(x.vValues.value(5), QString("old"));           // a work order column
             QCOMPARE(x.vValues.value(6), QString("Completed"));
             QCOMPARE(x.vValues.value(7), QString("BAKER, COLE"));
-            QCOMPARE(x.vValues.value(8), QString("12/01/2003"));
+            QCOMPARE(x.vValues.value(8), platform::formatShortDate(QDate(2003, 12, 1)));
             QCOMPARE(x.vValues.value(9), QString("BROWN"));
             QCOMPARE(x.vValues.value(1), QString("old"));           // the type column has no table
             QCOMPARE(x.sStatusCode, QString("Com"));
@@ -120,7 +122,7 @@ private slots:
         QCOMPARE(x.vValues.value(4), QString(""));
         QCOMPARE(x.vValues.value(6), QString("Rejected"));
         QCOMPARE(x.vValues.value(7), QString("BAKER"));
-        QCOMPARE(x.vValues.value(8), QString("12/01/2003"));
+        QCOMPARE(x.vValues.value(8), platform::formatShortDate(QDate(2003, 12, 1)));
         QCOMPARE(x.vValues.value(9), QString("BROWN"));
         QCOMPARE(x.sStatusCode, QString("Rej"));
         QCOMPARE(x.sWOID, QString("40"));

@@ -8,6 +8,7 @@
 #include "core/modZTQ.h"
 #include "platform/printers.h"
 #include "search/SearchResults.h"
+#include "core/modTavrinSchema.h"
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
 #include "search/frmSearch.h"
@@ -18,6 +19,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
+#include "widgets/PrintSurface.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -48,6 +51,14 @@ SearchResultRow resultRow(const QString& id)
 int twips(int pixels) { return int(modZTQ::PixelsToTwips(pixels)); }
 
 } // namespace
+
+struct SortCase {
+    qint16 dataType;
+    QStringList values;  // in the rows' order
+    QStringList sorted;  // ascending by the column
+    bool rightAligned;
+};
+Q_DECLARE_METATYPE(SortCase)
 
 class TestWidgetSearch : public QObject {
     Q_OBJECT
@@ -167,6 +178,87 @@ private Q_SLOTS:
         QCOMPARE(s->ioptSelect, qint16(0));
     }
 
+    void columnsSortByTheirDataType_data()
+    {
+        // Without it, only one numeric type sorted as numbers: "Work Request
+        // Code" came out 10, 11, ..., 44, 6, 7, 8, 9.
+        QTest::addColumn<SortCase>("c");
+        const QStringList whole = {"10", "9", "44", "6"};
+        const QStringList wholeSorted = {"6", "9", "10", "44"};
+        QTest::newRow("numeric") << SortCase{2, {"10.5", "9", "100", "2.25"}, {"2.25", "9", "10.5", "100"}, true};
+        QTest::newRow("floating point") << SortCase{3, {"1.5", "10.25", "-3"}, {"-3", "1.5", "10.25"}, true};
+        QTest::newRow("integer") << SortCase{4, whole, wholeSorted, true};
+        QTest::newRow("small integer") << SortCase{5, whole, wholeSorted, true};
+        QTest::newRow("double") << SortCase{8, whole, wholeSorted, true};
+        QTest::newRow("date") << SortCase{9, {"1/8/2024", "12/27/2023", "10/2/2024"},
+                                          {"12/27/2023", "1/8/2024", "10/2/2024"}, false};
+        QTest::newRow("time") << SortCase{10, {"13:00:00", "09:05:00", "10:15:00"},
+                                          {"09:05:00", "10:15:00", "13:00:00"}, false};
+        QTest::newRow("character") << SortCase{1, {"b10", "a9", "b2"}, {"a9", "b10", "b2"}, false};
+        QTest::newRow("unknown type as text") << SortCase{0, whole, {"10", "44", "6", "9"}, false};
+    }
+    void columnsSortByTheirDataType()
+    {
+        QFETCH(SortCase, c);
+        frmSearch* s = openSearch();
+        QVERIFY(s);
+        FieldDef col;
+        col.table = "wr";
+        col.field = "some_field";
+        col.heading = "Some Field";
+        col.dataType = c.dataType;
+        gaSearchColumns = {FieldDef{}, FieldDef{}, col};
+        giSearchColumns = 2;
+        s->BuildGridColumns();
+        for (const QString& v : c.values) {
+            SearchResultRow r = resultRow(v);
+            r.vValues = {QString(), QStringLiteral("WR"), v};
+            modSearchResults::AppendResult(r);
+        }
+        s->spdResults->SetItemCount(glResultCount);
+        s->spdResults_ColumnHeaderClick(2);
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (int r = 1; r <= s->spdResults->RowCount(); ++r)
+            shown << s->spdResults->CellText(r, 2);
+        QCOMPARE(shown, c.sorted);
+        QCOMPARE(bool(s->spdResults->ColumnAt(2).alignment & Qt::AlignRight), c.rightAligned);
+    }
+
+    void printToolsFollowTheListAfterAClear()
+    {
+        // Without it, the four print tools stayed on after Clear and Print
+        // Preview printed the request selected before.
+        frmSearch* s = openSearch();
+        QVERIFY(s);
+        const QStringList tools = {"mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach"};
+        const auto toolsOn = [&] {
+            int on = 0;
+            for (const QString& t : tools)
+                on += main->atbMain->IsEnabled(t) ? 1 : 0;
+            return on;
+        };
+        for (int button : {1, 2}) {  // Clear, then Clear All
+            SearchResultRow r = resultRow("12");
+            r.sWOID = "40";
+            modSearchResults::AppendResult(r);
+            s->spdResults->SetItemCount(glResultCount);
+            s->spdResults->FlushInserts();
+            s->spdResults->view()->selectRow(0);
+            QCOMPARE(toolsOn(), 4);
+            QCOMPARE(gsCurDocType, QString("WR"));
+            s->cmdClear[button]->click();
+            QCOMPARE(glResultCount, 0);
+            QCOMPARE(toolsOn(), 0);
+        }
+        // A request without a work order cannot be printed from the list either.
+        modSearchResults::AppendResult(resultRow("13"));
+        s->spdResults->SetItemCount(glResultCount);
+        s->spdResults->FlushInserts();
+        s->spdResults->view()->selectRow(0);
+        QCOMPARE(toolsOn(), 0);
+    }
+
     void printResultsUnderTheChosenTitle()
     {
         frmSearch* s = openSearch();
@@ -199,18 +291,21 @@ private Q_SLOTS:
             d->setTextValue("Roof work");
             d->accept();
         });
+        QTemporaryDir pdfDir;
+        qputenv("TAVRIN_PDF_DIR", pdfDir.path().toLocal8Bit());
+        QStringList pageTexts;
+        int orientation = -1;
         answers.on<frmPrintSearch>([&](frmPrintSearch* d) {
             job = d->job();
             caption = d->windowTitle();
             QCOMPARE(d->cmdSetup->text(), QString("Page Set&up..."));
             QCOMPARE(d->cmdPrint->text(), QString("&Print..."));
-            // With no printer the dialog's file output is a new file in the PDF folder, owner-only.
-            platform::printers::setPrintDialogHook([&](QPrinter& printer, QWidget*) {
-                printed = printer.outputFileName();
-                return true;
-            });
+            // The list is laid out on the print surface of the one preview.
+            QCOMPARE(d->vsP->PageCount(), 1);
+            pageTexts = d->vsP->Pages().first().texts();
+            orientation = d->vsP->Orientation();
+            // Print goes the printed work order's way: no printer, a PDF file.
             d->cmdPrint->click();
-            platform::printers::setPrintDialogHook({});
             d->cmdClose->click();
         });
         s->cmdPrintResults->click();
@@ -221,12 +316,19 @@ private Q_SLOTS:
         QVERIFY(!job.date.isEmpty());
         QCOMPARE(job.rows.size(), 2);
         QCOMPARE(job.rows.at(1).values.value(0), QString("WR"));
-        platform::printers::setCatalogue({});
-        QCOMPARE(QFileInfo(printed).absolutePath(), QFileInfo(platform::printers::pdfFolder()).absoluteFilePath());
+        QCOMPARE(orientation, 1);
+        for (const QString& text : {QString("Roof work"), QString("Page 1"), QString("Tavrin"), job.date})
+            QVERIFY2(pageTexts.contains(text), qPrintable(text));
+        QCOMPARE(QDir(pdfDir.path()).entryList({"*.pdf"}).size(), 1);
+        QVERIFY(main->PanelText("Status").startsWith("Printed to " + pdfDir.path()));
+        // The print is the user's alone.
+        printed = QDir(pdfDir.path()).filePath(QDir(pdfDir.path()).entryList({"*.pdf"}).value(0));
         QVERIFY(QFileInfo(printed).size() > 0);
         QCOMPARE(QFileInfo(printed).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                       | QFileDevice::WriteUser),
                  QFileDevice::Permissions());
+        platform::printers::setCatalogue({});
+        qunsetenv("TAVRIN_PDF_DIR");
     }
 
     void rangeCaptionsAndLabel()

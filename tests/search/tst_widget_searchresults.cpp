@@ -243,7 +243,7 @@ private Q_SLOTS:
             d->cmdCancel->click();
         });
         answers.on<frmWorkViewSelect>([](frmWorkViewSelect* d) {
-            d->sColumns = "wr.status|-1*900*|wr.bl_id| 0*0*|";
+            d->sColumns = "wr.status|-1*2400*|wr.bl_id| 0*0*|";
             d->bCancel = false;
             d->done(QDialog::Accepted);
         });
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(search->spdResults->ColumnCount(), 3);
         QCOMPARE(glResultCount, 0);
         // The chosen widths (the default for 0) and sort orders, as the grid now has them.
-        QCOMPARE(search->SaveSearchColumns(), QString("wr.status|-1*900*|wr.bl_id| 0*1500*|"));
+        QCOMPARE(search->SaveSearchColumns(), QString("wr.status|-1*2400*|wr.bl_id| 0*1500*|"));
     }
 
     void rowsPrintToolsAndKeys()

@@ -5,6 +5,7 @@
 #include "core/modTavrin.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
+#include "shell/modMenus.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/ProgramState.h"
@@ -137,12 +138,13 @@ private slots:
         platform::registry::deleteValue(Root::LocalMachine, kMsInfo, "Number");
     }
 
-    void sysInfoDisabledWhenNoneConfigured()
+    void sysInfoSaysWhyWhenNoneConfigured()
     {
+        // Without it, the button was disabled and the user never learnt why.
         frmAbout f;
-        QVERIFY(!f.cmdSysInfo->isEnabled());
+        QVERIFY(f.cmdSysInfo->isEnabled());
         testsupport::ScriptedPresenter presenter;
-        f.StartSysInfo();
+        QTest::mouseClick(f.cmdSysInfo, Qt::LeftButton);
         QCOMPARE(presenter.texts(), QStringList{"System Information Is Unavailable At This Time\r\r"});
         QCOMPARE(presenter.last().kind, QString("ShowInfo"));
     }
@@ -181,6 +183,35 @@ private slots:
         frmAbout f;
         f.StartSysInfo();
         QVERIFY(presenter.shown.isEmpty());
+    }
+
+    void productWebSiteSaysWhyItCannotOpen_data()
+    {
+        // Without it, Product Web Site... did nothing and said nothing.
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no page set up") << "" << true << "No product web site is set up on this machine.";
+        QTest::newRow("blank page") << "   " << true << "No product web site is set up on this machine.";
+        QTest::newRow("nothing can open it") << "https://support.example.com" << false
+                                             << "Unable to open https://support.example.com";
+        QTest::newRow("opened") << "https://support.example.com" << true << "";
+    }
+    void productWebSiteSaysWhyItCannotOpen()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, opens);
+        QFETCH(QString, said);
+        gsSupportWebPage = page;
+        QStringList opened;
+        platform::setShellOpenHook([&](const QString& a) {
+            opened << a;
+            return opens ? platform::ShellOpenResult{} : platform::ShellOpenResult{false, 31, "No program"};
+        });
+        testsupport::ScriptedPresenter presenter;
+        modMenus::mpGoWeb();
+        QCOMPARE(presenter.texts().value(0).section('\r', 0, 0), said);
+        QCOMPARE(opened.size(), page.trimmed().isEmpty() ? 0 : 1);
     }
 
     void grab()

@@ -10,6 +10,7 @@
 #include "core/modTavrinWindows.h"
 #include "platform/shellopen.h"
 #include "search/frmSearch.h"
+#include "shell/frmHelp.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmProjectOpen.h"
@@ -22,9 +23,14 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -149,7 +155,7 @@ private Q_SLOTS:
         QTest::newRow("11 Corvik, no page yet") << 11 << "index.html";
         QTest::newRow("12 craftsperson") << 12 << "craftsperson.html";
         QTest::newRow("58 e-mail templates") << 58 << "email-messages.html";
-        QTest::newRow("99 routing wizard, no page yet") << 99 << "index.html";
+        QTest::newRow("99 routing wizard") << 99 << "routing-rules.html";
         QTest::newRow("unknown") << 4711 << "index.html";
         QTest::newRow("zero") << 0 << "index.html";
     }
@@ -163,6 +169,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(opened.last()).isFile());
         // A page name never leads out of the help folder.
         QCOMPARE(QFileInfo(modHelp::PagePath("../CMakeLists.txt")).fileName(), QString("index.html"));
+    }
+
+    void everyWindowHasAPageInTheBook()
+    {
+        // Without it, F1 in most windows opened the contents, and Options had no page at all.
+        const QStringList windows = {
+            "frmMain", "frmLogin", "frmProjectOpen", "frmSearch", "frmDocument", "frmDocumentWO", "frmLookup",
+            "frmLookupNew", "frmStelmar", "frmPartLocLookup", "frmStatusColors", "frmEmail", "frmEmailSMTP",
+            "frmAddEmailDialog", "frmPrintDialog", "frmPrintWO", "frmPrintSearch", "frmAbout", "frmFenrow",
+            "frmOptions", "frmOptionsSMTP", "frmWorkView", "frmWorkViewGP", "frmWorkViewSelect", "frmRange",
+            "frmSearchAdv", "frmSearchBuild", "frmListOpen", "frmCloseOut", "frmAssignResources", "frmNewWR",
+            "frmConflictRes", "frmXDetail", "frmDocumentImage", "frmViewMemo", "frmGenericUpdate",
+            "frmUpdateWRPTcosts", "frmNotify", "frmProgress"};
+        QStringList missing;
+        for (const QString& w : windows) {
+            const QString page = modHelp::PageOfWindow(w);
+            if (page.isEmpty() || !QFileInfo(QDir(modHelp::HelpFolder()).filePath(page)).isFile())
+                missing << w;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        // Every page the contents list is in the book.
+        QFile index(QDir(modHelp::HelpFolder()).filePath("index.html"));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(index.readAll());
+        QRegularExpression link("href=\"([^\"]+)\"");
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            QVERIFY2(QFileInfo(QDir(modHelp::HelpFolder()).filePath(target)).isFile(), qPrintable(target));
+        }
     }
 
     void f1OpensTheDialogsPage()
@@ -183,6 +218,51 @@ private Q_SLOTS:
             QCOMPARE(lastPage(), QString("project-open.html"));
         }
         QCOMPARE(opened.size(), 2);   // one page per key press
+    }
+
+    void withoutABrowserTheHelpWindowShowsTheBook()
+    {
+        // Without it, Help/Contents, Help/Search and F1 did nothing and said nothing.
+        auto m = makeMain();
+        platform::setShellOpenHook([this](const QString& a) {
+            opened << a;
+            return platform::ShellOpenResult{false, 31, QStringLiteral("No program is set up to open this address")};
+        });
+        const auto page = [] { return QFileInfo(frmHelp::Instance()->CurrentPage()).fileName(); };
+        m->atbMain_ToolClick("mnuHelpContents");
+        QVERIFY(frmHelp::Instance() && frmHelp::Instance()->isVisible());
+        QCOMPARE(page(), QString("index.html"));
+        QCOMPARE(frmHelp::Instance()->tabNav->currentIndex(), 0);
+        QVERIFY(m->PanelText("Status").startsWith("No web browser could be started"));
+        // The contents list the book's pages; choosing one shows it.
+        QList<QListWidgetItem*> items = frmHelp::Instance()->lstContents->findItems("Work orders", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        emit frmHelp::Instance()->lstContents->itemActivated(items.first());
+        QCOMPARE(page(), QString("work-order.html"));
+        // A context number, and the search over every page's words.
+        modMenus::mpHelpContext(nullptr, 12);
+        QCOMPARE(page(), QString("craftsperson.html"));
+        m->atbMain_ToolClick("mnuHelpSearch");
+        QCOMPARE(frmHelp::Instance()->tabNav->currentIndex(), 1);
+        QStringList found;
+        for (const frmHelp::Hit& h : frmHelp::Instance()->Search("CLEAR   results"))
+            found << QFileInfo(h.path).fileName();
+        QVERIFY2(found.contains("search.html") && !found.contains("login.html"), qPrintable(found.join(",")));
+        QVERIFY(frmHelp::Instance()->Search("nosuchwordanywhere").isEmpty());
+        // F1 in a dialog shows that dialog's page in the same window.
+        modMenus::InstallF1Help();
+        frmHelp* help = frmHelp::Instance();
+        {
+            frmLogin login;
+            login.show();
+            QVERIFY(QTest::qWaitForWindowActive(&login));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &login, Qt::Key_F1);
+            QCOMPARE(frmHelp::Instance(), help);
+            QCOMPARE(page(), QString("login.html"));
+        }
+        help->close();
+        QApplication::processEvents();
+        QVERIFY(!frmHelp::Instance());
     }
 
     void colorsToolAndClearAll()

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void craftspersonBranch();
     void fullModeLogin();
     void cancelEndsProgram();
+    void aChangedDictionaryTakesEffectAtTheNextLogin();
     void loginFilter_data();
     void loginFilter();
     void demoHint_data();
@@ -316,6 +317,31 @@ void tst_widget_login::fullModeLogin()
     QVERIFY(frmSearch::Instance());
     QVERIFY(main.atbMain->IsEnabled("mnuSearchDialog"));   // MenuEnable(true)
     QVERIFY(main.atbMain->IsEnabled("mnuClearAll"));       // SetInitValues(true)
+    main.CloseAll();
+}
+
+void tst_widget_login::aChangedDictionaryTakesEffectAtTheNextLogin()
+{
+    // Without it, a changed edit group or heading took effect only after a restart.
+    frmMain main;
+    modTavrin::InvestigateCustomizations();
+    modTavrin::ExamineSchema();
+    QCOMPARE(modTavrin::GetFieldInfo("EG", "wr", "requestor", QString()).toString(), QString("WR_EDIT"));
+    QVERIFY(db->exec("update afm_flds set edit_group = 'MGR_EDIT', sl_heading = 'Asked By' "
+                     "where table_name = 'wr' and field_name = 'requestor'"));
+    testsupport::EndProgramTrap trap;
+    testsupport::ModalAnswers answers;
+    answerLogin(answers, "PLANNER", "plan123");
+    main.mpLogout();
+    QVERIFY(answers.done());
+    QCOMPARE(modTavrin::GetFieldInfo("EG", "wr", "requestor", QString()).toString(), QString("MGR_EDIT"));
+    QString heading;
+    for (const FieldDef& f : gaSchemaFields)
+        if (f.table == "wr" && f.field == "requestor")
+            heading = f.heading;
+    QCOMPARE(heading, QString("Asked By"));
+    QVERIFY(db->exec("update afm_flds set edit_group = 'WR_EDIT', sl_heading = 'Requested By' "
+                     "where table_name = 'wr' and field_name = 'requestor'"));
     main.CloseAll();
 }
 

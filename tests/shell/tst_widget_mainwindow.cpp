@@ -16,6 +16,7 @@
 #include "shell/MenuTree.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
+#include "tests/support/DocumentRows.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -89,7 +90,6 @@ class TestMainWindow : public QObject {
     int projectOpens = 0;
     int loginLoops = 0;
     std::function<void(frmMain&)> onLoginLoop;
-    QSet<QString> existingWR, existingWO;
 
     // A main window shown and active, its first activation already spent.
     std::unique_ptr<frmMain> makeMain(bool show = true)
@@ -147,20 +147,11 @@ private Q_SLOTS:
                                      if (onLoginLoop)
                                          onLoginLoop(m);
                                  });
-        existingWR = {"101", "102", "103"};
-        existingWO = {"7"};
-        frmDocument::DataStore().read = [this](const QString& key) -> std::optional<frmDocument::Record> {
-            if (!existingWR.contains(key))
-                return std::nullopt;
-            return frmDocument::Record{QStringLiteral("7"), QStringLiteral("AA"), QStringLiteral("Leak")};
-        };
-        frmDocument::DataStore().write = [](const QString&, const frmDocument::Record&) { return true; };
-        frmDocumentWO::DataStore().read = [this](const QString& key) -> std::optional<frmDocumentWO::Record> {
-            if (!existingWO.contains(key))
-                return std::nullopt;
-            return frmDocumentWO::Record{QStringLiteral("Roof")};
-        };
-        frmDocumentWO::DataStore().write = [](const QString&, const frmDocumentWO::Record&) { return true; };
+        // Requests 101, 102 and 103, order 7; and the installation's work-view
+        // icon list, which the search window of a connected program reads.
+        QVERIFY(testsupport::UseDocumentRows());
+        gsAppHome = env->root() + "/install";
+        env->writeFile("install/icons/workviews.txt", QByteArray());
     }
 
     void cleanup()
@@ -168,11 +159,11 @@ private Q_SLOTS:
         // Windows left open by a test go with their main window.
         QApplication::processEvents();
         frmMain::SetProjectSteps({}, {});
-        frmDocument::ResetDataStore();
-        frmDocumentWO::ResetDataStore();
         presenter.reset();
         env.reset();
     }
+
+    void cleanupTestCase() { dbsupport::closeAll(); }
 
     // --- menus and tool bars ---------------------------------------------------
 
@@ -794,13 +785,16 @@ private Q_SLOTS:
         auto m = makeMain();
         fullModeLogin(*m);
         QVERIFY(openWR("101", true));
-        frmDocument::DataStore().write = [](const QString&, const frmDocument::Record&) { return false; };
+        // The database refuses the request's update.
+        dbsupport::exec("create trigger wr_refused before update on wr when old.wr_id = 101 "
+                        "begin select raise(abort, 'refused'); end");
         presenter->answer(platform::IDYES);
         m->CloseAll();
         QApplication::processEvents();
+        dbsupport::exec("drop trigger wr_refused");
         // Without the check the window closed and the unsaved changes were lost.
         QCOMPARE(openCaptions(), QStringList{"Work Request 101"});
-        frmDocument::DataStore().write = [](const QString&, const frmDocument::Record&) { return true; };
+        presenter->clear();
         presenter->answer(platform::IDYES);
         m->CloseAll();
         QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
+#include "tests/support/DocumentRows.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -58,16 +59,7 @@ private Q_SLOTS:
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
         // Requests 101 and 102 in order 7, order 7 itself.
-        frmDocument::DataStore().read = [](const QString& key) -> std::optional<frmDocument::Record> {
-            if (key != "101" && key != "102")
-                return std::nullopt;
-            return frmDocument::Record{QStringLiteral("7"), QStringLiteral("AA"), QStringLiteral("Leak")};
-        };
-        frmDocumentWO::DataStore().read = [](const QString& key) -> std::optional<frmDocumentWO::Record> {
-            if (key != "7")
-                return std::nullopt;
-            return frmDocumentWO::Record{QStringLiteral("Roof")};
-        };
+        QVERIFY(testsupport::UseDocumentRows());
         main = std::make_unique<frmMain>();
         main->bFirstActivation = false;
         main->showNormal();
@@ -80,11 +72,11 @@ private Q_SLOTS:
         main.reset();
         QApplication::processEvents();
         frmMain::SetProjectSteps({}, {});
-        frmDocument::ResetDataStore();
-        frmDocumentWO::ResetDataStore();
         presenter.reset();
         env.reset();
     }
+
+    void cleanupTestCase() { dbsupport::closeAll(); }
 
     void tableAppendsBlanksAndIgnoresBadSlots()
     {

@@ -40,8 +40,6 @@ protected:
     {
         presenter = std::make_unique<ScriptedPresenter>();
         modTavrin::ResetWindowGlobals();
-        frmDocument::ResetDataStore();
-        frmDocumentWO::ResetDataStore();
         main = std::make_unique<frmMain>();
         main->bFirstActivation = false;
         main->show();

@@ -15,8 +15,6 @@
 #include "shell/frmMain.h"
 #include "shell/modMenus.h"
 #include "shell/modProjectFile.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/frmDocument.h"
 
 namespace testsupport {
 
@@ -36,8 +34,6 @@ void ResetProgramState()
     modSearchResults::ResetSearchGlobals();
     modTavrin::ResetStatusColorGlobals();
     modSearchRange::ResetRangeGlobals();
-    frmDocument::ResetDataStore();
-    frmDocumentWO::ResetDataStore();
     frmMain::SetProjectSteps({}, {});
     clsDB::SetStatementFilter(nullptr);
 }

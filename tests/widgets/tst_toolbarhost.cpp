@@ -1,9 +1,11 @@
 // The tool bar host on its own: tools by id, one action wherever a tool
-// stands, states and groups, menus by position, missing ids.
+// stands, states and groups, menus by position, missing ids, bars on a
+// main window and on a plain widget.
 
 #include "widgets/ToolBarHost.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using Type = ToolBarHost::ToolType;
 
@@ -271,6 +274,67 @@ private Q_SLOTS:
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QString("mnuSetDefault"));
         QVERIFY(!host.PopupMenu("mnuOpenProject", QPoint()));   // not a menu
+    }
+
+    // A window that is no QMainWindow: its bars stand above its contents,
+    // menu bar first, across the whole width whatever the layout's margins.
+    void barsOnAPlainWidget_data()
+    {
+        QTest::addColumn<bool>("ownLayout");
+        QTest::newRow("widget with its own layout") << true;
+        QTest::newRow("widget without a layout") << false;
+    }
+    void barsOnAPlainWidget()
+    {
+        QFETCH(bool, ownLayout);
+        QWidget window;
+        window.resize(400, 300);
+        auto* content = new QLabel("content", &window);
+        if (ownLayout) {
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(11, 11, 11, 11);
+            layout->addWidget(content);
+        }
+        ToolBarHost host(&window);
+        host.AddTool("mnuFile", Type::Menu, "&File");
+        host.AddTool("mnuOpen", Type::Button, "&Open...");
+        host.AddTool("mnuZoom", Type::Button, "Zoom");
+        host.MenuAppend("mnuFile", "mnuOpen");
+        QMenuBar* menuBar = host.AddMenuBar("Menu", &window);
+        QToolBar* first = host.AddToolBar("Quick", &window);
+        QToolBar* second = host.AddToolBar("View", &window);
+        QVERIFY(menuBar && first && second);
+        QVERIFY(host.BarAppend("Menu", "mnuFile"));
+        QVERIFY(host.BarAppend("Quick", "mnuOpen"));
+        QVERIFY(host.BarAppend("View", "mnuZoom"));
+        if (!ownLayout)
+            window.layout()->addWidget(content);
+        // Taken names and no window fail and add nothing.
+        QVERIFY(!host.AddToolBar("Quick", &window));
+        QVERIFY(host.LastFailed());
+        QVERIFY(!host.AddMenuBar("Other", static_cast<QWidget*>(nullptr)));
+        QCOMPARE(host.BarNames(), (QStringList{"Menu", "Quick", "View"}));
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto top = [&](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)); };
+        QVERIFY(menuBar->isVisible() && first->isVisible() && second->isVisible());
+        QCOMPARE(top(menuBar).x(), 0);
+        QCOMPARE(top(first).x(), 0);
+        QVERIFY2(first->width() >= window.width() - 1, "a tool bar squeezed inside the layout's margins");
+        QVERIFY(top(menuBar).y() < top(first).y());
+        QVERIFY(top(first).y() + first->height() <= top(second).y());
+        QVERIFY2(top(second).y() + second->height() <= top(content).y(), "the bars cover the window's contents");
+
+        // The same action in the menu and on the bar; a click on the bar's button is the tool's click.
+        QCOMPARE(host.ToolBar("Quick"), first);
+        QVERIFY(host.Menu("mnuFile")->actions().contains(host.Action("mnuOpen")));
+        QSignalSpy spy(&host, &ToolBarHost::ToolClick);
+        QWidget* button = first->widgetForAction(host.Action("mnuOpen"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("mnuOpen"));
     }
 };
 

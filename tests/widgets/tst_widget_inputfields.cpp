@@ -47,6 +47,23 @@ class TestInputFields : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
+    void aDateTimeFieldHoldsItsWidestValueAtAnyFont()
+    {
+        // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
+        for (int points : {9, 14}) {
+            QWidget window;
+            QFont f = window.font();
+            f.setPointSize(points);
+            window.setFont(f);
+            auto* field = new fpDateTime(&window);
+            field->SetMode(fpDateTime::Mode::DateTime);
+            auto* edit = field->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            const QString widest = field->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(widest), qPrintable(widest));
+        }
+    }
+
     void textChangeFiresForTypingAndSetting()
     {
         fpText f;
@@ -213,6 +230,37 @@ private slots:
         QVERIFY(f.SetText("7/4/26"));
         QCOMPARE(f.Text(), platform::formatShortDate(QDate(2026, 7, 4)));
         QCOMPARE(change.count(), 1);
+    }
+
+    void timesOfDay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12-hour, lower case") << "6:30 pm" << "6:30 PM";
+        QTest::newRow("24-hour") << "18:05" << "6:05 PM";
+        QTest::newRow("midnight") << "12:00 AM" << "12:00 AM";
+        QTest::newRow("noon with seconds") << "12:00:59 PM" << "12:00 PM";
+        QTest::newRow("no such hour") << "13:00 PM" << "9:15 AM";
+        QTest::newRow("no time") << "later" << "9:15 AM";
+    }
+    void timesOfDay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        fpDateTime f;
+        Host host(f);
+        f.SetMode(fpDateTime::Mode::Time);
+        // AM and PM stay English in a locale with other words for them.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German));
+        f.SetValue(QDateTime(fpDateTime::kTimeDate, QTime(9, 15)));
+        QCOMPARE(f.Text(), QString("9:15 AM"));
+        f.edit()->selectAll();
+        QTest::keyClicks(f.edit(), typed);
+        host.leave();
+        QLocale::setDefault(before);
+        QCOMPARE(f.Text(), shown);
+        QCOMPARE(f.Value().date(), fpDateTime::kTimeDate);
     }
 
     void numbersRefuseWhatTheyCannotRead()

@@ -2,8 +2,10 @@
 // in batches, keyed row styles, selection kept in the order the user chose,
 // and row deletion that keeps the view rows and items in step.
 #include "widgets/ResultGrid.h"
+#include "widgets/Twips.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -97,6 +99,20 @@ private Q_SLOTS:
         QCOMPARE(g.ColumnWidth(1), 1500);
         QCOMPARE(g.ColumnByKey(QStringLiteral("2")), 2);
         QCOMPARE(g.ColumnAt(2).sortKind, ResultGrid::SortKind::Number);
+    }
+
+    void aColumnIsNeverNarrowerThanItsHeading()
+    {
+        // Without it, headings of the stored work views were cut at the font in force.
+        ResultGrid g;
+        const QString caption = QStringLiteral("Work Request Status");
+        g.AddColumn({caption, QStringLiteral("1"), 300, Qt::AlignRight, ResultGrid::SortKind::Text, 0});
+        g.AddColumn({QStringLiteral("Id"), QStringLiteral("2"), 3000, Qt::AlignLeft, ResultGrid::SortKind::Text, 0});
+        const int text = g.view()->horizontalHeader()->fontMetrics().horizontalAdvance(caption);
+        QVERIFY(g.ColumnWidth(1) / widgets::TwipsPerPixel > text);
+        QCOMPARE(g.ColumnWidth(2), 3000);  // a width that holds its heading is kept
+        g.SetColumnWidth(1, 150);
+        QVERIFY(g.ColumnWidth(1) / widgets::TwipsPerPixel > text);
     }
 
     void selectionKeepsTheUsersOrder()

@@ -62,6 +62,20 @@ class TestSpreadGrid : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
+    void aColumnIsNeverNarrowerThanItsHeading()
+    {
+        // Without it, "Time Assigned" read "ne Assign" in the resource grid.
+        SpreadGrid g;
+        g.SetMaxCols(2);
+        g.SetColWidth(1, 4);
+        g.SetColWidth(2, 4);
+        g.SetText(1, 0, "Time Assigned");
+        const int need = g.horizontalHeader()->fontMetrics().horizontalAdvance("Time Assigned");
+        QVERIFY(g.columnWidth(0) > need);
+        QCOMPARE(g.columnWidth(1), SpreadGrid::WidthUnitsToPixels(4));  // "B" fits its width
+        QCOMPARE(g.ColWidth(1), 4.0);  // the stored width stays the program's
+    }
+
     void typedCells_data()
     {
         QTest::addColumn<TypeCase>("c");

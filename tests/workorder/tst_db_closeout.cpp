@@ -392,6 +392,8 @@ private slots:
                                      " Closing out the Work Order... Completing all Work Requests.",
                                      "Processing Work Order: 99", frmCloseOut::ListLine("MWO"),
                                      "Processing Work Order: 77", frmCloseOut::ListLine("NWO"), "Completed."}));
+        // Without it, the status line still said "Processing..." under "Completed.".
+        QCOMPARE(w.lblStatus->text(), QString("Completed."));
         QCOMPARE(rows("select wo_id from HWO order by wo_id"), (QStringList{"40", "42"}));
         QCOMPARE(rows("select wr_id, status from HWR where wr_id = 5"), QStringList{"5|Clo"});
         QCOMPARE(rows("select status from WR where wr_id = 100"), QStringList{"I"});

@@ -26,6 +26,8 @@
 #include "widgets/SpreadGrid.h"
 #include "workorder/frmDocumentWO.h"
 
+#include "platform/regional.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -293,7 +295,7 @@ private Q_SLOTS:
         f.txtDesc->setPlainText("Roof\r\nnorth side");
         f.fpdIssued->SetValue(QDateTime(QDate(2026, 7, 8), QTime(9, 30)));
         QVERIFY(f.SaveDataWO());
-        QCOMPARE(gaResults.at(1).vValues, (QStringList{"", "WO", "Roofnorth side", "07/08/2026", "", "x"}));
+        QCOMPARE(gaResults.at(1).vValues, (QStringList{"", "WO", "Roofnorth side", platform::formatShortDate(QDate(2026, 7, 8)), "", "x"}));
         // A request row with the same id and another order's row stay as they were.
         QCOMPARE(gaResults.at(2).vValues, (QStringList{"", "WR", "Roof", "", "req", "x"}));
         QCOMPARE(gaResults.at(3).vValues.at(2), QString("Gate"));

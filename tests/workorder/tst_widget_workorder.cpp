@@ -1,4 +1,4 @@
-// The work order window in the main window, on stand-in stores: a click in
+// The work order window in the main window, on a fixture database: a click in
 // its request list brings the request's open window forward or opens one,
 // the values a request window hands over at the next activation, the close
 // question's three answers, Save closing while the main window's Save keeps
@@ -9,6 +9,7 @@
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinWindows.h"
 #include "shell/frmMain.h"
+#include "tests/support/DocumentRows.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -30,7 +31,11 @@ class tst_widget_workorder : public QObject {
     std::unique_ptr<testsupport::TestEnvironment> env;
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
     std::unique_ptr<frmMain> main;
-    QList<frmDocumentWO::Record> written;
+    // What order 7 holds now.
+    static QString stored(const char* column)
+    {
+        return dbsupport::current()->value(QStringLiteral("select %1 from wo where wo_id = 7").arg(column));
+    }
 
     QList<ChildForm*> documents() const
     {
@@ -58,24 +63,7 @@ private Q_SLOTS:
         testsupport::ResetProgramState();
         gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
         frmMain::SetProjectSteps([](frmMain&) {}, [](frmMain&) {});
-        frmDocument::DataStore().read = [](const QString& key) -> std::optional<frmDocument::Record> {
-            if (key != "101" && key != "102")
-                return std::nullopt;
-            return frmDocument::Record{QStringLiteral("7"), QStringLiteral("AA"), QStringLiteral("Leak")};
-        };
-        frmDocumentWO::DataStore().read = [](const QString& key) -> std::optional<frmDocumentWO::Record> {
-            if (key != "7")
-                return std::nullopt;
-            frmDocumentWO::Record r(QStringLiteral("Roof"));
-            r.requests = {frmDocumentWO::RequestRow{"101", "", "Leak", "", "", "", "HQ", "1", "101", "", "", "7", "", "", ""},
-                          frmDocumentWO::RequestRow{"102", "", "Drip", "", "", "", "HQ", "", "", "", "", "7", "", "", ""}};
-            return r;
-        };
-        written.clear();
-        frmDocumentWO::DataStore().write = [this](const QString&, const frmDocumentWO::Record& r) {
-            written << r;
-            return true;
-        };
+        QVERIFY(testsupport::UseDocumentRows());
         main = std::make_unique<frmMain>();
         main->bFirstActivation = false;
         main->showNormal();
@@ -90,6 +78,7 @@ private Q_SLOTS:
         presenter.reset();
         env.reset();
     }
+    void cleanupTestCase() { dbsupport::closeAll(); }
 
     void listShowsTheRequests()
     {
@@ -174,9 +163,7 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(presenter->texts(), QStringList{"Do you want to save the changes you made to 7?"});
         QCOMPARE(documents().size(), open ? 1 : 0);
-        QCOMPARE(written.size(), writes);
-        if (writes)
-            QCOMPARE(written.at(0).description, QString("Roof, north side"));
+        QCOMPARE(stored("description"), QString(writes ? "Roof, north side" : "Roof"));
         if (open)
             QVERIFY(wo->bFormDirty);
     }
@@ -187,14 +174,13 @@ private Q_SLOTS:
         QVERIFY(wo);
         wo->fptTrade->SetText("HVAC");
         wo->SaveData();
-        QCOMPARE(written.size(), 1);
+        QCOMPARE(stored("tr_id"), QString("HVAC"));
         QCOMPARE(documents().size(), 1);
         QVERIFY(!wo->bFormDirty);
         wo->fptTrade->SetText("ELEC");
         wo->cmdSave->click();
         QApplication::processEvents();
-        QCOMPARE(written.size(), 2);
-        QCOMPARE(written.at(1).tr_id, QString("ELEC"));
+        QCOMPARE(stored("tr_id"), QString("ELEC"));
         QCOMPARE(documents().size(), 0);
         QVERIFY(presenter->shown.isEmpty());
     }

@@ -88,7 +88,10 @@ private slots:
         QCOMPARE(g->Text(5, 1), QString("JPEG"));
         QCOMPARE(g->Text(13, 1), QString("X"));
         QVERIFY(w.bFormDirty);
-        QCOMPARE(g->Text(10, 1), QString());   // the browse fills no date
+        // Without it, a browsed link was stored with no zoom method, date or time.
+        QCOMPARE(g->Text(10, 1), QDate::currentDate().toString("MM/dd/yyyy"));
+        QVERIFY(!g->Text(11, 1).isEmpty());
+        QCOMPARE(g->Text(8, 1), QString("Actual"));
     }
 
     // A cancelled dialog keeps the path it was given, in stored form, and
