@@ -86,6 +86,16 @@ QString ratioText(double value)
     return s;
 }
 
+// The unit to store for a shown one: the abbreviation of a full name, a unit
+// outside the table as it was stored, "each" for none.
+QString storedUnit(const QString& shown)
+{
+    if (shown.isEmpty())
+        return QStringLiteral("each");
+    const QString unit = modTavrin::UnitShortName(shown);
+    return unit.isEmpty() ? shown : unit;
+}
+
 void showInList(QComboBox* box, const QString& text)
 {
     if (text.isEmpty()) {
@@ -556,8 +566,10 @@ void frmPartsDetail::LoadPart(bool bReset)
                 for (auto [box, column] : {std::pair{cmbUnitsIssued, "units_issue"}, std::pair{cmbOrder, "units_order"}}) {
                     const QString unit = f(column);
                     if (!unit.isEmpty()) {
+                        // A unit outside the unit table shows as stored, so
+                        // that a save keeps it instead of making it "each".
                         const QString name = modTavrin::UnitLongName(unit);
-                        box->setCurrentIndex(name.isEmpty() ? -1 : box->findText(name));
+                        showInList(box, name.isEmpty() ? unit : name);
                     }
                 }
                 const double ratio = f("units_ord_iss").toDouble();
@@ -818,12 +830,10 @@ bool frmPartsDetail::SavePart()
         add("class", lit(fptClass->Text()));
         add("model_no", lit(fptModel->Text()));
         add("date_of_last_use", date(fpdLastUse));
-        const QString issue = modTavrin::UnitShortName(cmbUnitsIssued->currentText());
-        add("units_issue", lit(issue.isEmpty() ? QStringLiteral("each") : issue));
+        add("units_issue", lit(storedUnit(cmbUnitsIssued->currentText())));
         const QString ratio = cmbRatio->currentText();
         add("units_ord_iss", lit(ratio.isEmpty() ? QStringLiteral("1.0") : modTavrin::OracleNumber(ratio)));
-        const QString order = modTavrin::UnitShortName(cmbOrder->currentText());
-        add("units_order", lit(order.isEmpty() ? QStringLiteral("each") : order));
+        add("units_order", lit(storedUnit(cmbOrder->currentText())));
     }
     // On hand is changed by stock movements only: a row that holds stock keeps it.
     if (created)
