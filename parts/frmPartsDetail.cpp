@@ -34,8 +34,35 @@ constexpr double kBigRange = 9000000000.0;     // On Hand and the other shown to
 constexpr double kQtyRange = 9999999.99;       // the editable quantities
 constexpr double kCostRange = 999.99;          // the unit costs
 
-const char* const kUnits[] = {"each", "feet", "inch", "kilogram", "pound", "ounce",
-                              "dozen", "gallon", "liter", "quart", "other"};
+// The units of the two unit lists: as stored, and as the lists show them.
+struct Unit {
+    const char* stored;
+    const char* shown;
+};
+const Unit kUnits[] = {{"each", "each"}, {"feet", "feet"},   {"inch", "inch"},     {"kg.", "kilogram"},
+                       {"lbs.", "pound"}, {"oz.", "ounce"},  {"doz.", "dozen"},    {"gal.", "gallon"},
+                       {"lit.", "liter"}, {"qt.", "quart"},  {"other", "other"}};
+
+// The list's name of a stored unit; a unit outside the table shows as stored.
+QString shownUnit(const QString& stored)
+{
+    for (const Unit& u : kUnits)
+        if (stored == QLatin1String(u.stored))
+            return QString::fromLatin1(u.shown);
+    return stored;
+}
+
+// The unit to store for a shown one: the abbreviation of a listed name, a
+// unit outside the table as it was stored, "each" for none.
+QString storedUnit(const QString& shown)
+{
+    if (shown.isEmpty())
+        return QStringLiteral("each");
+    for (const Unit& u : kUnits)
+        if (shown == QLatin1String(u.shown))
+            return QString::fromLatin1(u.stored);
+    return shown;
+}
 
 frmPartsDetail::RollUp& rollUpHook()
 {
@@ -84,16 +111,6 @@ QString ratioText(double value)
     if (s.startsWith(QLatin1String("0.")))
         s.remove(0, 1);
     return s;
-}
-
-// The unit to store for a shown one: the abbreviation of a full name, a unit
-// outside the table as it was stored, "each" for none.
-QString storedUnit(const QString& shown)
-{
-    if (shown.isEmpty())
-        return QStringLiteral("each");
-    const QString unit = modTavrin::UnitShortName(shown);
-    return unit.isEmpty() ? shown : unit;
 }
 
 void showInList(QComboBox* box, const QString& text)
@@ -180,8 +197,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     cmbUnitsIssued = new QComboBox(this);
     cmbOrder = new QComboBox(this);
     for (QComboBox* box : {cmbUnitsIssued, cmbOrder}) {
-        for (const char* unit : kUnits)
-            box->addItem(QString::fromLatin1(unit));
+        for (const Unit& u : kUnits)
+            box->addItem(QString::fromLatin1(u.shown));
         box->setCurrentIndex(-1);
     }
     cmbRatio = new QComboBox(this);
@@ -568,8 +585,7 @@ void frmPartsDetail::LoadPart(bool bReset)
                     if (!unit.isEmpty()) {
                         // A unit outside the unit table shows as stored, so
                         // that a save keeps it instead of making it "each".
-                        const QString name = modTavrin::UnitLongName(unit);
-                        showInList(box, name.isEmpty() ? unit : name);
+                        showInList(box, shownUnit(unit));
                     }
                 }
                 const double ratio = f("units_ord_iss").toDouble();

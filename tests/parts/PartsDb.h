@@ -14,6 +14,7 @@
 #include "core/modTavrinOptions.h"
 #include "tests/core/DbLoaderSupport.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace partsdb {
@@ -63,17 +64,26 @@ inline bool useEngine(const QString& engine, bool withRows = true)
     return true;
 }
 
+// A whole number stored in a real column reads "12.0" on SQLite, "12" on PostgreSQL: "12" here.
+inline QString plainNumbers(QString row)
+{
+    static const QRegularExpression whole(QStringLiteral("(^|\\|)(-?\\d+)\\.0(?=\\||$)"));
+    return row.replace(whole, QStringLiteral("\\1\\2"));
+}
+
 // The rows of a query on the fixture, apart from the program's connection.
 inline QStringList rows(const QString& sql)
 {
     QString error;
-    const QStringList r = dbsupport::current()->query(sql, &error);
+    QStringList r = dbsupport::current()->query(sql, &error);
     if (!error.isEmpty())
         QTest::qFail(qPrintable("query failed: " + sql + " -- " + error), __FILE__, __LINE__);
+    for (QString& row : r)
+        row = plainNumbers(row);
     return r;
 }
 
-inline QString value(const QString& sql) { return dbsupport::current()->value(sql); }
+inline QString value(const QString& sql) { return plainNumbers(dbsupport::current()->value(sql)); }
 
 // `count` parts P00001... in one statement.
 inline void insertParts(int count)
