@@ -337,14 +337,6 @@ void frmStelmar::BuildTree()
     tvwPM->EndUpdate();
 }
 
-qint32 frmStelmar::NodeOfRow(qint32 row) const
-{
-    for (qint32 n = 1; n <= tvwPM->NodeCount(); ++n)
-        if (tvwPM->NodeTag(n).toInt() == row)
-            return n;
-    return 0;
-}
-
 // --- the list --------------------------------------------------------------------------------
 
 void frmStelmar::MakeColumnsPT(const QString& kind)

@@ -81,9 +81,6 @@ public:
     // part (row 2); 0 when there is no part at all.
     qint32 SelectedRow() const;
 
-    // The tree's node of a row; 0 when it has none.
-    qint32 NodeOfRow(qint32 row) const;
-
     // Tree and list events, as the user raises them.
     void tvwPM_NodeClick(qint32 node);
     void tvwPM_NodeDoubleClick(qint32 node);
