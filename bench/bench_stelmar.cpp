@@ -1,16 +1,19 @@
 // Opening the parts window on a grown project (bench/grow-db: 20,000 parts,
 // 50,000 part lines): the node table's load and the tree built from it,
 // against the same statements through plain ODBC in the same run - the
-// parts query, one line query per part and two request lookups per line,
-// each a prepared statement with its key bound, as a careful hand writes
-// them - whose rows go into plain structs and then into the same explorer
-// control the cheapest way. Both tables are compared row by row before
-// timing. Interleaved pairs; each ratio is the window's time over the plain
-// one (target: at most 3), min / median / max. Not part of the test run.
+// parts query, one line query per part and two request lookups per line
+// through kept prepared statements, as a careful hand writes them - whose
+// rows go into plain structs and then into the same explorer
+// control the cheapest way (bench/Baseline.h). Both tables are compared
+// row by row before timing. Interleaved pairs; each ratio is the window's
+// time over the plain one (target: at most 3), min / median / max. Not part
+// of the test run.
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1).
 
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
+#include "core/clsLookup.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -47,100 +50,56 @@ QString rtrim(QString s)
     return s;
 }
 
-// One prepared statement with one bound text parameter, read by column names.
-class Prepared {
-public:
-    Prepared(SQLHDBC dbc, const QString& sql, bool withKey = true)
-    {
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_st);
-        const QByteArray text = sql.toUtf8();
-        SQLPrepare(m_st, (SQLCHAR*)text.constData(), SQL_NTS);
-        if (withKey)
-            SQLBindParameter(m_st, 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 64, 0, m_param, sizeof(m_param),
-                         &m_paramLength);
-    }
-    ~Prepared() { SQLFreeHandle(SQL_HANDLE_STMT, m_st); }
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-
-    void run(const QString& key)
-    {
-        SQLFreeStmt(m_st, SQL_CLOSE);
-        const qsizetype n = std::min<qsizetype>(key.size(), 63);
-        std::copy_n(reinterpret_cast<const SQLWCHAR*>(key.utf16()), n, m_param);
-        m_paramLength = SQLLEN(n * sizeof(SQLWCHAR));
-        SQLExecute(m_st);
-    }
-    bool next() { return SQL_SUCCEEDED(SQLFetch(m_st)); }
-    QString text(SQLUSMALLINT col)
-    {
-        SQLWCHAR buf[2048];
-        SQLLEN len = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(m_st, col, SQL_C_WCHAR, buf, sizeof(buf), &len)) || len == SQL_NULL_DATA)
-            return QString();
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(buf),
-                                  qsizetype(std::min<SQLLEN>(len, sizeof(buf) - 2) / SQLLEN(sizeof(SQLWCHAR))));
-    }
-    SQLHSTMT handle() const { return m_st; }
-
-private:
-    SQLHSTMT m_st = SQL_NULL_HANDLE;
-    SQLWCHAR m_param[64] = {};
-    SQLLEN m_paramLength = 0;
-};
-
-// The plain side: the rows the window's table holds, read by plain ODBC.
-std::vector<PartNodeEntry> plainLoad(bench::Plain& plain, const QHash<QString, QString>& statuses)
+// The plain side: the rows the window's table holds, read by plain ODBC: the
+// parts in one block read, each part's lines in one block read of their own,
+// and each line's two request lookups through kept prepared statements.
+std::vector<PartNodeEntry> plainLoad(bench::FairOdbc& plain, const QHash<QString, QString>& statuses)
 {
     std::vector<PartNodeEntry> rows;
     PartNodeEntry root;
     root.kind = QStringLiteral("TOPMOSTPT");
     rows.push_back(root);
-    Prepared lines(plain.dbc(), QStringLiteral("select wr_id, qty_actual, qty_estimated, qty_picked, status, comments "
-                                               "from WRPT where part_id = ? order by wr_id"));
-    Prepared description(plain.dbc(), QStringLiteral("select description from WR where wr_id = ?"));
-    Prepared status(plain.dbc(), QStringLiteral("select status from WR where wr_id = ?"));
-    Prepared parts(plain.dbc(), QStringLiteral("select part_id, description, qty_on_hand, qty_on_order, qty_on_reserve, "
-                                               "cost_unit_avg, qty_physical_count, bl_id, fl_id, rm_id, storage "
-                                               "from PT order by part_id"),
-                   false);
-    parts.run(QString());
-    std::vector<PartNodeEntry> partRows;
-    while (parts.next()) {
+    bench::FairOdbc::Prepared description(plain, QStringLiteral("select description from WR where wr_id = ?"));
+    bench::FairOdbc::Prepared status(plain, QStringLiteral("select status from WR where wr_id = ?"));
+    const bench::Table parts = plain.read(
+        QStringLiteral("select part_id, description, qty_on_hand, qty_on_order, qty_on_reserve, cost_unit_avg, "
+                       "qty_physical_count, bl_id, fl_id, rm_id, storage from PT order by part_id"));
+    bench::Table lines;
+    std::vector<std::string> found;
+    for (qint64 r = 0; r < parts.rows(); ++r) {
         PartNodeEntry p;
         p.kind = QStringLiteral("PT");
-        p.key = rtrim(parts.text(1));
-        p.text = rtrim(parts.text(2));
-        p.onHand = parts.text(3).toFloat();
-        p.onOrder = parts.text(4).toFloat();
-        p.onReserve = parts.text(5).toFloat();
-        p.averageCost = parts.text(6).toFloat();
-        p.physicalCount = parts.text(7).toFloat();
-        p.location = PartNodes::LocationText(parts.text(8), parts.text(9), parts.text(10), parts.text(11));
-        partRows.push_back(std::move(p));
-    }
-    for (PartNodeEntry& p : partRows) {
+        p.key = rtrim(parts.text(r, 0));
+        p.text = rtrim(parts.text(r, 1));
+        p.onHand = parts.text(r, 2).toFloat();
+        p.onOrder = parts.text(r, 3).toFloat();
+        p.onReserve = parts.text(r, 4).toFloat();
+        p.averageCost = parts.text(r, 5).toFloat();
+        p.physicalCount = parts.text(r, 6).toFloat();
+        p.location = PartNodes::LocationText(parts.text(r, 7), parts.text(r, 8), parts.text(r, 9), parts.text(r, 10));
         const QString id = p.key;
         rows.push_back(std::move(p));
         if (id.isEmpty())
             continue;
-        lines.run(id);
-        while (lines.next()) {
+        plain.read(QStringLiteral("select wr_id, qty_actual, qty_estimated, qty_picked, status, comments from WRPT "
+                                  "where part_id = '")
+                       + QString(id).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("' order by wr_id"),
+                   lines);
+        for (qint64 k = 0; k < lines.rows(); ++k) {
             PartNodeEntry l;
             l.kind = QStringLiteral("WR");
-            l.key = rtrim(lines.text(1));
+            l.key = rtrim(lines.text(k, 0));
             l.ownerPart = id;
-            l.qtyActual = lines.text(2).toFloat();
-            l.qtyEstimated = lines.text(3).toFloat();
-            l.qtyPicked = lines.text(4).toFloat();
-            l.partStatus = rtrim(lines.text(5));
-            l.comments = lines.text(6);
-            description.run(l.key);
-            l.requestDescription = description.next() ? rtrim(description.text(1)) : QString();
-            SQLFreeStmt(description.handle(), SQL_CLOSE);
-            status.run(l.key);
-            const QString code = status.next() ? rtrim(status.text(1)) : QString();
-            SQLFreeStmt(status.handle(), SQL_CLOSE);
+            l.qtyActual = lines.text(k, 1).toFloat();
+            l.qtyEstimated = lines.text(k, 2).toFloat();
+            l.qtyPicked = lines.text(k, 3).toFloat();
+            l.partStatus = rtrim(lines.text(k, 4));
+            l.comments = lines.text(k, 5);
+            const std::string key = l.key.toStdString();
+            description.run({key});
+            l.requestDescription = description.firstRow(found) ? rtrim(QString::fromStdString(found.at(0))) : QString();
+            status.run({key});
+            const QString code = status.firstRow(found) ? rtrim(QString::fromStdString(found.at(0))) : QString();
             l.statusText = statuses.value(modTavrin::NormalizeStatusCode(code));
             l.text = l.key + QLatin1Char('-') + l.requestDescription;
             rows.push_back(std::move(l));
@@ -212,7 +171,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         return false;
     }
     modTavrin::LoadCodeLookups();
-    bench::Plain plain(db.odbcConnectString());
+    bench::FairOdbc plain(db.odbcConnectString());
     if (!plain.ok()) {
         std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(label));
         return false;
@@ -227,7 +186,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     auto measured = [&] {
         gbStopRequested = false;
         window.aNodes.InitNodeTable();
-        window.aNodes.LoadParts({});
+        window.aNodes.LoadParts(nullptr);
         window.BuildTree();
     };
     auto baseline = [&] {
@@ -243,8 +202,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     for (qint32 r = 1; same && r <= window.aNodes.lNodes(); ++r)
         same = rowText(window.aNodes.Row(r)) == rowText(plainRows[size_t(r - 1)]);
     if (!same) {
-        std::fprintf(stderr, "%s: the two loads differ (%lld rows, %d nodes against %d rows, %d nodes)\n", qPrintable(label),
-                     qint64(window.aNodes.lNodes()), int(window.tvwPM->NodeCount()), int(plainRows.size()),
+        std::fprintf(stderr, "%s: the two loads differ (%d rows, %d nodes against %d rows, %d nodes)\n", qPrintable(label),
+                     int(window.aNodes.lNodes()), int(window.tvwPM->NodeCount()), int(plainRows.size()),
                      int(plainExplorer.NodeCount()));
         return false;
     }
@@ -252,8 +211,9 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 int(window.tvwPM->NodeCount()));
 
     const bench::PairResult r = bench::interleaved(pairs, [] {}, measured, baseline);
-    bench::report(label + QStringLiteral(" open Stelmar (load and tree)"), r, "target <= 3");
-    const bool ok = bench::Figures::of(r.ratios).median <= 3.0;
+    const double median = bench::report(label + QStringLiteral(" open Stelmar (load and tree)"), r,
+                                        QStringLiteral("plain ODBC, the same statements"), QStringLiteral("<= 3"));
+    const bool ok = median <= 3.0;
     modTavrin::ReleaseCodeLookups();
     ReleaseDB();
     return ok;

@@ -1,5 +1,6 @@
 #include "parts/PartNodes.h"
 
+#include "core/Progress.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -7,6 +8,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQSql.h"
 #include "platform/odbcmodel.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -108,13 +110,19 @@ void PartNodeTable::SetPartValues(PartNodeEntry& e, const std::function<QString(
     e.location = PartNodes::LocationText(field("bl_id"), field("fl_id"), field("rm_id"), field("storage"));
 }
 
-bool PartNodeTable::LoadParts(const Progress& progress, QString* error)
+bool PartNodeTable::LoadParts(Progress* progress, QString* error)
 {
     auto show = [&](int bar, const QString& text) {
-        if (progress)
-            progress(bar, text);
+        if (!progress)
+            return;
+        progress->SetValue(bar);
+        if (!text.isEmpty())
+            progress->SetText(text);
     };
+    if (progress)
+        progress->SetMaximum(100);
     show(5, QString());
+    platform::yield();
 
     platform::odbc::DataSourceModel datLookup(goDB().DataConnection());
     datLookup.setRecordSource(QStringLiteral("SELECT * from PT order by part_id"));
@@ -140,7 +148,7 @@ bool PartNodeTable::LoadParts(const Progress& progress, QString* error)
     const QString lineSql = QStringLiteral("SELECT * from ") + lineTable + QStringLiteral(" where part_id = '");
 
     for (int r = 0; r < total; ++r) {
-        if (gbStopRequested)
+        if (gbStopRequested || (progress && progress->StopAsked()))
             break;
         PartNodeEntry part;
         part.kind = PartNodes::kPart;
@@ -182,10 +190,12 @@ bool PartNodeTable::LoadParts(const Progress& progress, QString* error)
             }
         }
 
-        if (lPartsRead % 100 == 0)
+        if (lPartsRead % 100 == 0) {
             show(int(double(lPartsRead) / total * 100), QString::number(lPartsRead) + QStringLiteral(" of ")
                                                           + QString::number(total)
                                                           + QStringLiteral(" records retrieved so far..."));
+            platform::yield();
+        }
     }
     show(100, QString());
     return true;

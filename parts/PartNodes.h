@@ -13,7 +13,7 @@
 //
 //     PartNodeTable t;
 //     t.InitNodeTable();
-//     t.LoadParts([](int bar, const QString& text) { ...show, yield... });
+//     t.LoadParts(&progress);   // core/Progress.h; nullptr: nothing shown
 //     for (qint32 r = 2; r <= t.lNodes(); ++r) ...
 
 #include <QHash>
@@ -21,6 +21,8 @@
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
+
+class Progress;
 
 struct PartNodeEntry {
     QString kind;        // "TOPMOSTPT", "PT" or "WR"
@@ -62,19 +64,18 @@ QString CostText(float value);
 
 class PartNodeTable {
 public:
-    // The load's progress: the bar (0 to 100) and the text under it; called
-    // at the start (5, ""), after every hundredth part and at the end (100).
-    // The caller shows it and yields, so that Stop can set gbStopRequested.
-    using Progress = std::function<void(int bar, const QString& text)>;
-
     // Back to the root row alone.
     void InitNodeTable();
     // Reads every part of PT and, unless STELMAR_WR is "0", their lines (WRPT
     // in parts mode "S", else TVN_WRPT) with the request's description and
-    // status text. Stops before the next part once gbStopRequested is set.
-    // False, with the driver's text in `error`, when the part query fails
-    // (the table then holds what it held).
-    bool LoadParts(const Progress& progress, QString* error = nullptr);
+    // status text. The progress goes out of 100: 5 at the start, then after
+    // every hundredth part the share read with "n of total records retrieved
+    // so far...", 100 at the end; the message loop runs at the start and at
+    // those steps, and the load stops before the next part once
+    // gbStopRequested is set or the progress asks it to. False, with the
+    // driver's text in `error`, when the part query fails (the table then
+    // holds what it held).
+    bool LoadParts(Progress* progress, QString* error = nullptr);
     // Reads the parts of `idList` (quoted ids, comma-separated, as they stand
     // inside "in (...)") again and updates their rows; an empty list does nothing.
     void LoadPTRefresh(const QString& idList);

@@ -6,6 +6,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/WidgetProgress.h"
 #include "dialogs/frmProgress.h"
 #include "parts/StelmarRules.h"
 #include "parts/frmPartsDetail.h"
@@ -238,17 +239,11 @@ void frmStelmar::Form_Load()
     progress->show();
     platform::yield();
     QString failure;
-    const bool loaded = aNodes.LoadParts(
-        [&progress](int bar, const QString& text) {
-            if (!progress)
-                return;
-            progress->pbProg->setValue(bar);
-            if (!text.isEmpty())
-                progress->lblProgress->setText(text);
-            if (bar > 5 && bar < 100)
-                platform::yield();
-        },
-        &failure);
+    bool loaded = false;
+    {
+        WidgetProgress shown(progress.data());
+        loaded = aNodes.LoadParts(&shown, &failure);
+    }
     delete progress.data();
     platform::yield();
     if (!loaded)

@@ -7,6 +7,7 @@
 #include "parts/PartNodes.h"
 #include "tests/parts/PartsDb.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -58,7 +59,7 @@ private Q_SLOTS:
             return;
         PartNodeTable t;
         t.InitNodeTable();
-        QVERIFY(t.LoadParts({}));
+        QVERIFY(t.LoadParts(nullptr));
         QCOMPARE(t.Row(1).kind, QString("TOPMOSTPT"));
         // Parts by id, each followed by its lines in request order (WRPT in mode "S").
         QCOMPARE(outline(t), QStringList({"PT 12", "PT A-100", "WR 11 A-100", "WR 12 A-100", "PT B'200",
@@ -118,7 +119,7 @@ private Q_SLOTS:
         gsOptStelmarWR = option;
         PartNodeTable t;
         t.InitNodeTable();
-        QVERIFY(t.LoadParts({}));
+        QVERIFY(t.LoadParts(nullptr));
         QStringList found = outline(t).filter(QRegularExpression("^WR "));
         QCOMPARE(found, lines);
         QCOMPARE(t.lPartsRead, 4);
@@ -135,7 +136,7 @@ private Q_SLOTS:
         dbsupport::exec("insert into wrpt (wr_id, part_id, date_assigned, time_assigned) values (13, '', '2026-01-05', '08:00:00')");
         PartNodeTable t;
         t.InitNodeTable();
-        QVERIFY(t.LoadParts({}));
+        QVERIFY(t.LoadParts(nullptr));
         QCOMPARE(t.lPartsRead, 5);
         QCOMPARE(t.Row(2).key, QString());
         QCOMPARE(t.Row(2).text, QString("No id"));
@@ -171,27 +172,31 @@ private Q_SLOTS:
         if (!partsdb::useEngine(engine, false))
             return;
         partsdb::insertParts(250);
-        QStringList seen;
-        auto record = [&seen](int bar, const QString& text) { seen << QString::number(bar) + QLatin1Char(' ') + text; };
+        testsupport::RecordingProgress progress;
         PartNodeTable t;
         t.InitNodeTable();
-        QVERIFY(t.LoadParts(record));
-        QCOMPARE(seen, QStringList({"5 ", "40 100 of 250 records retrieved so far...",
-                                    "80 200 of 250 records retrieved so far...", "100 "}));
+        QVERIFY(t.LoadParts(&progress));
+        QCOMPARE(progress.maximum, 100);
+        QCOMPARE(progress.values, QList<qint32>({5, 40, 80, 100}));
+        QCOMPARE(progress.texts, QStringList({"100 of 250 records retrieved so far...",
+                                              "200 of 250 records retrieved so far..."}));
         QCOMPARE(t.lPartsRead, 250);
 
         // Stop pressed at the second progress step of 1,000 parts: 200 parts are read.
         dbsupport::exec("delete from pt");
         partsdb::insertParts(1000);
-        int steps = 0;
+        testsupport::RecordingProgress stopping;
+        stopping.stopAfter = 3;   // 5, 10, 20: asked to stop after the step at 200
         t.InitNodeTable();
-        QVERIFY(t.LoadParts([&steps](int bar, const QString&) {
-            if (bar > 5 && bar < 100 && ++steps == 2)
-                gbStopRequested = true;
-        }));
+        QVERIFY(t.LoadParts(&stopping));
         QCOMPARE(t.lPartsRead, 200);
         QCOMPARE(t.lNodes(), 201);
         QCOMPARE(t.Row(201).key, QString("P00200"));
+        // The shared stop flag (the progress dialog's Stop) is heard without any progress shown.
+        gbStopRequested = true;
+        t.InitNodeTable();
+        QVERIFY(t.LoadParts(nullptr));
+        QCOMPARE(t.lPartsRead, 0);
     }
 
 private:
