@@ -1,0 +1,205 @@
+#include "parts/modMultRollUp.h"
+
+#include "core/CommandTable.h"
+#include "core/MainWindowLink.h"
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "dialogs/frmProgress.h"
+#include "platform/odbcmodel.h"
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace MultRollUp {
+
+namespace {
+
+// The columns read, in the order of their totals; the update writes them in
+// the same order under the spellings of kWritten.
+constexpr std::array<const char*, 6> kRead = {"cost_unit_avg",  "cost_unit_last",  "qty_min_hand",
+                                              "qty_on_hand",    "qty_on_reserve",  "qty_physical_count"};
+constexpr std::array<const char*, 6> kWritten = {"cost_unit_avg",  "cost_unit_last",  "Qty_Min_Hand",
+                                                 "Qty_On_Hand",    "Qty_On_Reserve",  "Qty_Physical_Count"};
+constexpr int kMeans = 2;   // the first two are means, the rest sums
+
+struct PartTotals {
+    QString part;
+    qint64 rows = 0;
+    std::array<float, 6> totals{};
+
+    void add(const std::array<double, 6>& values)
+    {
+        ++rows;
+        for (size_t i = 0; i < totals.size(); ++i)
+            totals[i] = float(double(totals[i]) + values[i]);   // single precision after every addition
+    }
+    void clear()
+    {
+        rows = 0;
+        totals.fill(0);
+    }
+    QString update() const
+    {
+        QString sql = QStringLiteral("update PT set ");
+        for (size_t i = 0; i < totals.size(); ++i) {
+            float v = totals[i];
+            if (int(i) < kMeans)
+                v = rows < 1 ? 0.0f : float(double(totals[i]) / double(rows));
+            if (i > 0)
+                sql += QStringLiteral(", ");
+            sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + SingleText(v);
+        }
+        return sql + QStringLiteral(" where PART_ID = ") + modZTQ::SqlText(part);
+    }
+};
+
+} // namespace
+
+QString SingleText(float value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (value == 0)
+        return QStringLiteral("0");   // no "-0"
+    return QString::number(double(value), 'g', 7);
+}
+
+Outcome Run(const QString& partId, Progress* progress)
+{
+    Outcome out;
+    gbStopRequested = false;
+    const bool all = partId.isEmpty();
+    if (!all)
+        progress = nullptr;
+    if (progress) {
+        progress->Begin(QStringLiteral("Multiple Parts Roll-Up"), 5);
+        platform::yield();
+    }
+
+    // The rows through a read-only data-bound source on the shared
+    // connection, read whole so that their number is known.
+    platform::odbc::DataSourceModel rows(goDB().DataConnection());
+    rows.setRecordSource(all ? QStringLiteral("SELECT * from TVN_PT order by part_id")
+                             : QStringLiteral("SELECT * from TVN_PT where part_id = ") + modZTQ::SqlText(partId));
+    if (!rows.refresh()) {
+        out.error = rows.lastError().text();
+        if (progress)
+            progress->End();
+        return out;
+    }
+    rows.fetchAll();
+    const qint64 count = rows.rowCount();
+    const int partColumn = rows.columns().indexOf(QStringLiteral("part_id"));
+    std::array<int, 6> columns{};
+    for (size_t i = 0; i < kRead.size(); ++i)
+        columns[i] = rows.columns().indexOf(QString::fromLatin1(kRead[i]));
+
+    clsDB& db = goDB();
+    PartTotals current;
+    const auto write = [&]() {
+        db.sSqlDirect(current.update());
+        if (db.bLastDirectOK)
+            ++out.parts;
+        else if (out.error.isEmpty())
+            out.error = db.sLastDirectError;
+        current.clear();
+    };
+
+    qint64 row = 0;
+    for (; row < count; ++row) {
+        if (gbStopRequested) {
+            out.stopped = true;
+            break;
+        }
+        ++out.rows;
+        const QString part = rows.text(int(row), partColumn);
+        if (part != current.part && !current.part.isEmpty() && current.rows > 0)
+            write();
+        current.part = part;
+        std::array<double, 6> values{};
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = modZTQ::Val(modZTQ::RTrimNull(rows.text(int(row), columns[i])));
+        current.add(values);
+        if (progress && out.rows % 100 == 0)
+            progress->Update(int(double(out.rows) / double(count) * 100.0),
+                             QString::number(out.rows) + QStringLiteral(" of ") + QString::number(count)
+                                 + QStringLiteral(" records retrieved so far..."));
+        platform::yield();
+    }
+    // A part is written only with all its rows: after a Stop the part in hand
+    // is whole only when the next row belongs to another part.
+    const bool whole = !out.stopped || rows.text(int(row), partColumn) != current.part;
+    if (current.rows > 0 && whole)
+        write();
+
+    if (progress) {
+        progress->End();
+        platform::yield();
+    }
+    return out;
+}
+
+namespace {
+
+// The progress dialog as the roll-up's progress. The bar and the text take
+// every change, the dialog repaints at most once a time slice.
+class DialogProgress : public Progress {
+public:
+    explicit DialogProgress(QWidget* owner) : m_owner(owner) {}
+    void Begin(const QString& caption, int percent) override
+    {
+        m_dlg = std::make_unique<frmProgress>(m_owner);
+        m_dlg->setWindowTitle(caption);
+        m_dlg->pbProg->setValue(percent);
+        m_dlg->show();
+        m_shown.start();
+    }
+    void Update(int percent, const QString& text) override
+    {
+        if (!m_dlg)
+            return;
+        m_dlg->pbProg->setValue(percent);
+        m_dlg->lblProgress->setText(text);
+        if (m_shown.elapsed() >= kSliceMs) {
+            m_dlg->repaint();
+            m_shown.restart();
+        }
+    }
+    void End() override { m_dlg.reset(); }
+
+private:
+    static constexpr qint64 kSliceMs = 100;
+    QWidget* m_owner;
+    std::unique_ptr<frmProgress> m_dlg;
+    QElapsedTimer m_shown;
+};
+
+} // namespace
+
+void RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuMultRollUp"), [] {
+        QWidget* window = QApplication::activeWindow();
+        mpMultRollUp(window ? window : MainLink::MainWidget(), QString());
+    });
+}
+
+} // namespace MultRollUp
+
+void mpMultRollUp(QWidget* window, const QString& partId)
+{
+    platform::WaitCursor wait;
+    MultRollUp::DialogProgress progress(window);
+    const MultRollUp::Outcome out = MultRollUp::Run(partId, &progress);
+    if (!out.error.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("The roll-up could not update every part."), out.error, 0);
+}
