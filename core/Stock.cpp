@@ -194,6 +194,13 @@ double OnHand(const Place& at, bool* found, Mode mode)
 
 // --- One manual movement ---------------------------------------------------------
 
+QString SingleText(float value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");   // no "-0"
+    return QString::number(double(value), 'g', 7);
+}
+
 float AverageCost(const QString& part, float q, float p)
 {
     clsDBINST row;
@@ -277,8 +284,8 @@ bool Apply(const Movement& m, QString& error, Mode mode)
         case Action::Receipt: {
             const float q = float(m.quantity);
             const float p = float(m.price);
-            const float average = AverageCost(m.part, q, p);
-            ok = run(Receive(at, m.quantity, average, m.price, mode)) && log(Kind::Receipt, p * q);
+            const double average = SingleText(AverageCost(m.part, q, p)).toDouble();
+            ok = run(Receive(at, m.quantity, average, m.price, mode)) && log(Kind::Receipt, SingleText(p * q).toDouble());
             break;
         }
         case Action::Disbursement:

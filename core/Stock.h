@@ -131,6 +131,11 @@ struct Movement {
     QDateTime when;        // the IT rows' date and time; the date of a physical count
 };
 
+// "1.5", "3", "1234568", "1.234568e+07": a single-precision value as the
+// statements write it, at most seven significant digits ("0" for a value
+// that is not finite).
+QString SingleText(float value);
+
 // The part's weighted average unit cost after a receipt of q at the unit
 // price p, over its whole stock (free and reserved) in its PT row, also by
 // location; worked in single precision. 0 when the part has no PT row or

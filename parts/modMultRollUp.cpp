@@ -2,6 +2,7 @@
 
 #include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -16,7 +17,6 @@
 #include <QProgressBar>
 
 #include <array>
-#include <cmath>
 #include <memory>
 
 namespace MultRollUp {
@@ -56,22 +56,13 @@ struct PartTotals {
                 v = rows < 1 ? 0.0f : float(double(totals[i]) / double(rows));
             if (i > 0)
                 sql += QStringLiteral(", ");
-            sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + SingleText(v);
+            sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + Stock::SingleText(v);
         }
         return sql + QStringLiteral(" where PART_ID = ") + modZTQ::SqlText(part);
     }
 };
 
 } // namespace
-
-QString SingleText(float value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    if (value == 0)
-        return QStringLiteral("0");   // no "-0"
-    return QString::number(double(value), 'g', 7);
-}
 
 Outcome Run(const QString& partId, Progress* progress)
 {

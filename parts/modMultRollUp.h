@@ -44,10 +44,6 @@ struct Outcome {
 // before every row and a yield to the message loop after each.
 Outcome Run(const QString& partId, Progress* progress);
 
-// "1.5", "3", "1234568", "1.234568e+07": a single-precision value as the
-// update writes it, at most seven significant digits.
-QString SingleText(float value);
-
 // Registers the command "mnuMultRollUp" (all parts, from the active window).
 void RegisterCommands(CommandTable& table);
 

@@ -2,6 +2,7 @@
 // writes into PT (single precision, NULL rows in the divisor), the progress
 // it reports for all parts, Stop leaving only whole parts written, and a run
 // beyond the range of 16-bit counters.
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "parts/modMultRollUp.h"
@@ -169,7 +170,7 @@ private slots:
     {
         QFETCH(float, value);
         QFETCH(QString, text);
-        QCOMPARE(MultRollUp::SingleText(value), text);
+        QCOMPARE(Stock::SingleText(value), text);
     }
 
     // For all parts: the bar starts at 5 and the text changes every 100 rows only.

@@ -7,13 +7,16 @@
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "parts/frmPartLocLookup.h"
 #include "parts/frmPartsManual.h"
 #include "platform/odbc.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -62,6 +65,9 @@ const QList<MoveCase>& moveCases()
          {"Add_new|10|25|2.5|"}},
         {"receipt averages over free and reserved stock", false, 0, 10, 2, "", "", "", {5, 5, 1}, {},
          {{"", 15, 5, 1.5, 2, 0}}, {"Add_new|10|20|2|"}},
+        // Worked in single precision, written with its seven digits: 4.85, not 4.8500004.
+        {"receipt average in seven digits", false, 0, 10, 2, "", "", "", {5, 1, 9.6}, {}, {{"", 15, 1, 4.85, 2, 0}},
+         {"Add_new|10|20|2|"}},
         {"receipt of nothing into empty stock", false, 0, 0, 3, "", "", "", {0, 0, 0}, {}, {{"", 0, 0, 0, 3, 0}},
          {"Add_new|0|0|3|"}},
         {"negative receipt leaves no stock to average", false, 0, -5, 2, "", "", "", {3, 0, 4}, {},
@@ -350,6 +356,73 @@ private slots:
         QVERIFY(w.SaveTransaction());
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
         QCOMPARE(itRows().size(), action == 5 ? 2 : 1);
+    }
+
+    // The "..." buttons open the picker on the part: "SELECT" with the
+    // location, "MOVE" with From, To and the quantity; the choice comes back,
+    // Cancel changes nothing.
+    void pickers_data() { dbsupport::engineColumn(); }
+    void pickers()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        ScriptedPresenter boxes;
+        gsOptPartsMode = "M";
+        const Held held{10, 2, 1};
+        seed(held, &held);
+        frmPartsManual w;
+        w.fptPartCode->SetText("O'RING");
+        w.fptLoc->SetText("L2");
+        const auto filled = [](QWidget* d) {
+            auto* p = qobject_cast<frmPartLocLookup*>(d);
+            return p && p->RowCount() == 2;
+        };
+        const auto rowOf = [](frmPartLocLookup* d, const QString& loc) {
+            for (int r = 1; r <= d->spdMultParts->MaxRows(); ++r)
+                if (d->spdMultParts->Text(11, r) == loc)
+                    return r;
+            return 0;
+        };
+        QString seen;
+        testsupport::ModalAnswers answers;
+        answers.then(filled, [&](QWidget* dw) {
+            auto* d = qobject_cast<frmPartLocLookup*>(dw);
+            seen = d->sMode + "|" + d->sPartID + "|" + d->sLocid;
+            QVERIFY(d->spdMultParts->Checked(1, rowOf(d, "L2")));
+            d->spdMultParts_Click(1, rowOf(d, "L'1"));
+            d->cmdOK->click();
+        });
+        w.cmdBrowseSelect->click();
+        QCOMPARE(seen, QString("SELECT|O'RING|L2"));
+        QCOMPARE(w.fptLoc->Text(), QString("L'1"));
+
+        w.optAction[5]->click();
+        w.fptFrom->SetText("L2");
+        w.fplQty->SetValue(4);
+        answers.then(filled, [&](QWidget* dw) {
+            auto* d = qobject_cast<frmPartLocLookup*>(dw);
+            seen = QString("%1|%2|%3|%4").arg(d->sMode, d->sLocid, d->sLocid2).arg(d->lPartQty);
+            d->spdMultParts_Click(2, rowOf(d, "L'1"));
+            d->fplQty->SetValue(6);
+            d->cmdOK->click();
+        });
+        w.cmdBrowse[0]->click();
+        QCOMPARE(seen, QString("MOVE|L2||4"));
+        QCOMPARE(w.fptFrom->Text(), QString("L2"));
+        QCOMPARE(w.fptTo->Text(), QString("L'1"));
+        QCOMPARE(w.fplQty->Value(), 6.0);
+
+        answers.then(filled, [&](QWidget* dw) {
+            auto* d = qobject_cast<frmPartLocLookup*>(dw);
+            d->spdMultParts_Click(1, rowOf(d, "L'1"));
+            d->cmdCancel->click();
+        });
+        w.cmdBrowse[1]->click();
+        QVERIFY(answers.done());
+        QCOMPARE(w.fptFrom->Text(), QString("L2"));
+        QCOMPARE(w.fptTo->Text(), QString("L'1"));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
     }
 
     // Two users move the same part at once: the other user's receipt waits

@@ -2,6 +2,8 @@
 // enabled at load and for each kind of movement, and the fields that follow
 // the part code.
 #include "core/modTavrinOptions.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
 #include "parts/frmPartsManual.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/TestEnvironment.h"
@@ -110,6 +112,32 @@ private slots:
         w.fptPartCode->SetText("P2");
         QVERIFY(w.fptLoc->Text().isEmpty());
         QCOMPARE(w.fptFrom->Text(), QString("L2"));
+    }
+
+    // The lookups: their lists, the choice written back, the part's choice
+    // emptying the location; the lookup flag is up while they show, so the
+    // fields' leaving does not validate meanwhile.
+    void lookups()
+    {
+        gsOptPartsMode = "M";
+        frmPartsManual w;
+        QStringList seen;
+        CodeFieldEditors::SetLookupShow([&](frmLookup& dlg) {
+            seen << dlg.windowTitle() + "|" + dlg.sTable + "|" + dlg.sKey + "|" + dlg.sDesc + "|" + dlg.sDesc2 + "|"
+                    + (w.bInLookup ? "in lookup" : "not");
+            dlg.bCancel = false;
+            dlg.sReturn = dlg.sTable == "PT" ? "P'2" : "AC'2";
+        });
+        w.fptLoc->SetText("L1");
+        w.LookupPart();
+        w.LookupAccount();
+        CodeFieldEditors::SetLookupShow(nullptr);
+        QCOMPARE(seen, (QStringList{"Select Part Code|PT|part_id|part_id;Part Code|description;Description|in lookup",
+                                    "Select Account Code|AC|ac_id|ac_id;Account Code|description;Description|in lookup"}));
+        QCOMPARE(w.fptPartCode->Text(), QString("P'2"));
+        QCOMPARE(w.fptAccountCode->Text(), QString("AC'2"));
+        QVERIFY(w.fptLoc->Text().isEmpty());
+        QVERIFY(!w.bInLookup);
     }
 
     // Close hides the window so the caller can still read the moved parts;
