@@ -10,10 +10,10 @@
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
-#include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "parts/modMultRollUp.h"
@@ -47,7 +47,7 @@ const char* const kWritten[6] = {"cost_unit_avg", "cost_unit_last", "Qty_Min_Han
                                  "Qty_Physical_Count"};
 
 // The positions of the columns in "SELECT * from TVN_PT", as the driver describes them.
-std::array<int, 7> positions(bench::Plain& plain)
+std::array<int, 7> positions(bench::FairOdbc& plain)
 {
     std::array<int, 7> at{};
     at.fill(-1);
@@ -72,20 +72,16 @@ std::array<int, 7> positions(bench::Plain& plain)
     return at;
 }
 
-// The loop a competent hand writes on plain ODBC.
-void handRollUp(bench::Plain& plain, const std::array<int, 7>& at, int columns)
+// The loop a competent hand writes on plain ODBC: the rows read in blocks,
+// the totals in single precision, one update per part as its rows end.
+void handRollUp(bench::FairOdbc& plain, const std::array<int, 7>& at)
 {
-    std::u16string text;
-    std::vector<qint64> ends;
-    const qint64 rows = plain.fetch(QStringLiteral("SELECT * from TVN_PT order by part_id"), -1, text, ends);
-    const auto cell = [&](qint64 row, int col) {
-        const qint64 i = row * columns + col;
-        const qint64 from = i == 0 ? 0 : ends[size_t(i - 1)];
-        return QStringView(text.data() + from, ends[size_t(i)] - from);
-    };
-    QString part;
+    bench::Table rows;
+    plain.read(QStringLiteral("SELECT * from TVN_PT order by part_id"), rows);
+    std::string part;
     qint64 count = 0;
     std::array<float, 6> totals{};
+    std::string number;
     const auto write = [&] {
         QString sql = QStringLiteral("update PT set ");
         for (int i = 0; i < 6; ++i) {
@@ -93,19 +89,22 @@ void handRollUp(bench::Plain& plain, const std::array<int, 7>& at, int columns)
             sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + Stock::SingleText(v)
                 + (i < 5 ? QStringLiteral(", ") : QString());
         }
-        plain.exec(sql + QStringLiteral(" where PART_ID = '") + QString(part).replace(QLatin1Char('\''), QStringLiteral("''"))
+        plain.exec(sql + QStringLiteral(" where PART_ID = '")
+                   + QString::fromUtf8(part.data(), qsizetype(part.size())).replace(QLatin1Char('\''), QStringLiteral("''"))
                    + QLatin1Char('\''));
         count = 0;
         totals.fill(0);
     };
-    for (qint64 r = 0; r < rows; ++r) {
-        const QStringView id = cell(r, at[6]);
+    for (qint64 r = 0; r < rows.rows(); ++r) {
+        const std::string_view id = rows.at(r, at[6]);
         if (count > 0 && id != part)
             write();
-        part = id.toString();
+        part.assign(id);
         ++count;
-        for (int i = 0; i < 6; ++i)
-            totals[size_t(i)] = float(double(totals[size_t(i)]) + cell(r, at[size_t(i)]).trimmed().toDouble());
+        for (size_t i = 0; i < 6; ++i) {
+            number.assign(rows.at(r, at[i]));
+            totals[i] = float(double(totals[i]) + std::strtod(number.c_str(), nullptr));
+        }
     }
     if (count > 0)
         write();
@@ -137,32 +136,15 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 qPrintable(db.value(QStringLiteral("select count(*) from tvn_pt"))),
                 qPrintable(db.value(QStringLiteral("select count(distinct part_id) from tvn_pt"))));
 
-    modTavrin::ResetGlobals();
-    modTavrin::ResetOptionGlobals();
-    gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-    gsDbEngine = db.engineCode();
-    gsConnect = db.connectString();
-    gsOptPartsMode = QStringLiteral("M");
-    modDbLogin::SetUserName(db.user());
-    ReleaseDB();
-    goDB();
-    if (!gbConnected) {
-        std::fprintf(stderr, "%s: cannot connect: %s\n", qPrintable(label), qPrintable(goDB().sError));
+    if (!bench::connectProgram(db.engineCode(), db.connectString(), db.user()))
         return false;
-    }
-    bench::Plain plain(db.odbcConnectString());
+    gsOptPartsMode = QStringLiteral("M");
+    bench::FairOdbc plain(db.odbcConnectString());
     if (!plain.ok()) {
         std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(label));
         return false;
     }
     const std::array<int, 7> at = positions(plain);
-    // The loop reads every column of the select, as many as the driver gives.
-    SQLHSTMT st = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_STMT, plain.dbc(), &st);
-    SQLExecDirect(st, (SQLCHAR*)"SELECT * from TVN_PT where 1 = 0", SQL_NTS);
-    SQLSMALLINT all = 0;
-    SQLNumResultCols(st, &all);
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
     for (int v : at)
         if (v < 0) {
             std::fprintf(stderr, "%s: a column of TVN_PT is missing\n", qPrintable(label));
@@ -174,29 +156,27 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                                   "qty_on_reserve = 0, qty_physical_count = 0"));
     };
     const auto figures = [&] {
-        return db.query(QStringLiteral("select part_id, cost_unit_avg, cost_unit_last, qty_min_hand, qty_on_hand, "
-                                       "qty_on_reserve, qty_physical_count from pt order by part_id"));
+        return bench::rowsOf(plain.read(QStringLiteral("select part_id, cost_unit_avg, cost_unit_last, qty_min_hand, "
+                                                       "qty_on_hand, qty_on_reserve, qty_physical_count from pt order by part_id")));
     };
     const auto measured = [] { mpMultRollUp(nullptr, QString()); };
-    const auto baseline = [&] { handRollUp(plain, at, all); };
+    const auto baseline = [&] { handRollUp(plain, at); };
 
     reset();
     measured();
-    const QStringList byRollUp = figures();
+    const QList<QStringList> byRollUp = figures();
     reset();
     baseline();
-    const QStringList byHand = figures();
-    if (byRollUp != byHand || byRollUp.isEmpty()) {
-        int i = 0;
-        while (i < byRollUp.size() && i < byHand.size() && byRollUp[i] == byHand[i])
-            ++i;
-        std::fprintf(stderr, "%s roll-up: results differ (first difference: %s / %s)\n", qPrintable(label),
-                     qPrintable(byRollUp.value(i)), qPrintable(byHand.value(i)));
+    const QList<QStringList> byHand = figures();
+    QString difference;
+    if (byRollUp.isEmpty() || !bench::sameValues(byRollUp, byHand, &difference)) {
+        std::fprintf(stderr, "%s roll-up: results differ: %s\n", qPrintable(label), qPrintable(difference));
         return false;
     }
     const bench::PairResult r = bench::interleaved(pairs, reset, measured, baseline);
     bench::report(label + QStringLiteral(" roll-up of all parts"), r,
-                  "times the plain ODBC loop, target <= 1.25 (0.8 of its throughput)");
+                  QStringLiteral("the same select and updates by plain ODBC"),
+                  QStringLiteral("<= 1.25 (0.8 of its throughput)"));
     ReleaseDB();
     return true;
 }

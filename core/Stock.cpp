@@ -315,6 +315,13 @@ bool Apply(const Movement& m, QString& error, Mode mode)
     return true;
 }
 
+QString LocationRowsQuery(const QString& part)
+{
+    return QStringLiteral("SELECT TVN_PT.*, TVN_LOCATIONS.* FROM TVN_PT INNER JOIN TVN_LOCATIONS ON "
+                          "TVN_LOCATIONS.loc_id = TVN_PT.loc_id where TVN_PT.part_id = ")
+        + modZTQ::SqlText(part);
+}
+
 // --- Refill ------------------------------------------------------------------------
 
 namespace {

@@ -2,11 +2,13 @@
 
 #include "core/CommandTable.h"
 #include "core/MainWindowLink.h"
+#include "core/Progress.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/WidgetProgress.h"
 #include "dialogs/frmProgress.h"
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
@@ -17,7 +19,6 @@
 #include <QProgressBar>
 
 #include <array>
-#include <memory>
 
 namespace MultRollUp {
 
@@ -72,8 +73,8 @@ Outcome Run(const QString& partId, Progress* progress)
     if (!all)
         progress = nullptr;
     if (progress) {
-        progress->Begin(QStringLiteral("Multiple Parts Roll-Up"), 5);
-        platform::yield();
+        progress->SetMaximum(100);
+        progress->SetValue(5);
     }
 
     // The rows through a read-only data-bound source on the shared
@@ -83,8 +84,6 @@ Outcome Run(const QString& partId, Progress* progress)
                              : QStringLiteral("SELECT * from TVN_PT where part_id = ") + modZTQ::SqlText(partId));
     if (!rows.refresh()) {
         out.error = rows.lastError().text();
-        if (progress)
-            progress->End();
         return out;
     }
     rows.fetchAll();
@@ -107,7 +106,7 @@ Outcome Run(const QString& partId, Progress* progress)
 
     qint64 row = 0;
     for (; row < count; ++row) {
-        if (gbStopRequested) {
+        if (gbStopRequested || (progress && progress->StopAsked())) {
             out.stopped = true;
             break;
         }
@@ -120,10 +119,11 @@ Outcome Run(const QString& partId, Progress* progress)
         for (size_t i = 0; i < values.size(); ++i)
             values[i] = modZTQ::Val(modZTQ::RTrimNull(rows.text(int(row), columns[i])));
         current.add(values);
-        if (progress && out.rows % 100 == 0)
-            progress->Update(int(double(out.rows) / double(count) * 100.0),
-                             QString::number(out.rows) + QStringLiteral(" of ") + QString::number(count)
-                                 + QStringLiteral(" records retrieved so far..."));
+        if (progress && out.rows % 100 == 0) {
+            progress->SetValue(qint32(double(out.rows) / double(count) * 100.0));
+            progress->SetText(QString::number(out.rows) + QStringLiteral(" of ") + QString::number(count)
+                              + QStringLiteral(" records retrieved so far..."));
+        }
         platform::yield();
     }
     // A part is written only with all its rows: after a Stop the part in hand
@@ -132,46 +132,56 @@ Outcome Run(const QString& partId, Progress* progress)
     if (current.rows > 0 && whole)
         write();
 
-    if (progress) {
-        progress->End();
-        platform::yield();
-    }
     return out;
 }
 
 namespace {
 
-// The progress dialog as the roll-up's progress. The bar and the text take
-// every change, the dialog repaints at most once a time slice.
-class DialogProgress : public Progress {
+// The progress dialog, shown at most once a time slice: the run reports
+// every 100 rows and yields after every row, the dialog takes the figures
+// of the last report when its slice has passed (and the last one always
+// before the dialog goes).
+class SlicedProgress : public Progress {
 public:
-    explicit DialogProgress(QWidget* owner) : m_owner(owner) {}
-    void Begin(const QString& caption, int percent) override
+    explicit SlicedProgress(frmProgress* dialog) : m_shown(dialog) { m_clock.start(); }
+    ~SlicedProgress() override { show(); }
+    void SetMaximum(qint32 maximum) override { m_shown.SetMaximum(maximum); }
+    void SetValue(qint32 value) override
     {
-        m_dlg = std::make_unique<frmProgress>(m_owner);
-        m_dlg->setWindowTitle(caption);
-        m_dlg->pbProg->setValue(percent);
-        m_dlg->show();
-        m_shown.start();
+        m_value = value;
+        showWhenDue();
     }
-    void Update(int percent, const QString& text) override
+    void SetText(const QString& text) override
     {
-        if (!m_dlg)
-            return;
-        m_dlg->pbProg->setValue(percent);
-        m_dlg->lblProgress->setText(text);
-        if (m_shown.elapsed() >= kSliceMs) {
-            m_dlg->repaint();
-            m_shown.restart();
-        }
+        m_text = text;
+        m_hasText = true;
+        showWhenDue();
     }
-    void End() override { m_dlg.reset(); }
+    bool StopAsked() const override { return m_shown.StopAsked(); }
 
 private:
     static constexpr qint64 kSliceMs = 100;
-    QWidget* m_owner;
-    std::unique_ptr<frmProgress> m_dlg;
-    QElapsedTimer m_shown;
+    void showWhenDue()
+    {
+        if (m_first || m_clock.elapsed() >= kSliceMs) {
+            show();
+            m_first = false;
+            m_clock.restart();
+        }
+    }
+    void show()
+    {
+        if (m_value >= 0)
+            m_shown.SetValue(m_value);
+        if (m_hasText)
+            m_shown.SetText(m_text);
+    }
+    WidgetProgress m_shown;
+    QElapsedTimer m_clock;
+    qint32 m_value = -1;
+    QString m_text;
+    bool m_hasText = false;
+    bool m_first = true;
 };
 
 } // namespace
@@ -189,8 +199,22 @@ void RegisterCommands(CommandTable& table)
 void mpMultRollUp(QWidget* window, const QString& partId)
 {
     platform::WaitCursor wait;
-    MultRollUp::DialogProgress progress(window);
-    const MultRollUp::Outcome out = MultRollUp::Run(partId, &progress);
+    gbStopRequested = false;
+    MultRollUp::Outcome out;
+    if (partId.isEmpty()) {
+        frmProgress dialog(window);
+        dialog.setWindowTitle(QStringLiteral("Multiple Parts Roll-Up"));
+        dialog.show();
+        platform::yield();
+        {
+            MultRollUp::SlicedProgress progress(&dialog);
+            out = MultRollUp::Run(partId, &progress);
+        }
+        dialog.hide();
+        platform::yield();
+    } else {
+        out = MultRollUp::Run(partId, nullptr);
+    }
     if (!out.error.isEmpty())
         modZTQ::ShowMessage(QStringLiteral("The roll-up could not update every part."), out.error, 0);
 }

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 class CommandTable;
+class Progress;
 class QWidget;
 
 // Rolls up the part (empty: all parts), called from the window `window`
@@ -23,15 +24,6 @@ void mpMultRollUp(QWidget* window, const QString& partId);
 
 namespace MultRollUp {
 
-// What a run tells of its progress, for all parts only.
-class Progress {
-public:
-    virtual ~Progress() = default;
-    virtual void Begin(const QString& caption, int percent) = 0;
-    virtual void Update(int percent, const QString& text) = 0;
-    virtual void End() = 0;
-};
-
 struct Outcome {
     qint64 rows = 0;       // rows visited
     qint64 parts = 0;      // parts written
@@ -39,9 +31,11 @@ struct Outcome {
     QString error;         // the read failed (nothing written) or an update failed
 };
 
-// The run itself, without a window: rows of the part (empty: all parts,
-// with `progress` told every 100 rows when given), gbStopRequested tested
-// before every row and a yield to the message loop after each.
+// The run itself, without a window: the rows of the part (empty: all parts),
+// a stop (gbStopRequested, or the progress's StopAsked) tested before every
+// row and a yield to the message loop after each. For all parts `progress`
+// (when given) is set to 5 of 100 at the start and told every 100 rows the
+// percentage read and "n of N records retrieved so far...".
 Outcome Run(const QString& partId, Progress* progress);
 
 // Registers the command "mnuMultRollUp" (all parts, from the active window).

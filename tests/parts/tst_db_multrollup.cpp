@@ -8,6 +8,7 @@
 #include "parts/modMultRollUp.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -60,20 +61,14 @@ void locationRows(const QString& id, int n, const QString& values, const QString
                     + "' || i, " + values + " from " + seq);
 }
 
-// A recording stand-in for the progress dialog; it may ask for a stop.
-class RecordedProgress : public MultRollUp::Progress {
-public:
-    void Begin(const QString& caption, int percent) override { calls << QString("begin %1 %2").arg(caption).arg(percent); }
-    void Update(int percent, const QString& text) override
-    {
-        calls << QString("%1 %2").arg(percent).arg(text);
-        if (onUpdate)
-            onUpdate();
-    }
-    void End() override { calls << "end"; }
-    QStringList calls;
-    std::function<void()> onUpdate;
-};
+// What a run showed: the values and texts in order.
+QStringList shown(const RecordingProgress& p)
+{
+    QStringList out;
+    for (qint32 v : p.values)
+        out << QString::number(v);
+    return out + p.texts;
+}
 
 } // namespace
 
@@ -178,21 +173,20 @@ private slots:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("calls");
-        const QString caption = "begin Multiple Parts Roll-Up 5";
+        QTest::addColumn<QStringList>("shown");   // the values, then the texts
         for (const QString& e : dbsupport::engines()) {
             QTest::newRow(qPrintable(e + ": 250 rows"))
                 << e << 250
-                << QStringList{caption, "40 100 of 250 records retrieved so far...",
-                               "80 200 of 250 records retrieved so far...", "end"};
-            QTest::newRow(qPrintable(e + ": 99 rows")) << e << 99 << QStringList{caption, "end"};
+                << QStringList{"5", "40", "80", "100 of 250 records retrieved so far...",
+                               "200 of 250 records retrieved so far..."};
+            QTest::newRow(qPrintable(e + ": 99 rows")) << e << 99 << QStringList{"5"};
         }
     }
     void progress()
     {
         QFETCH(QString, engine);
         QFETCH(int, rows);
-        QFETCH(QStringList, calls);
+        QFETCH(QStringList, shown);
         if (!dbsupport::useEngine(engine))
             return;
         clear();
@@ -200,15 +194,17 @@ private slots:
         part("B");
         locationRows("A", rows / 2, "1, 1, 1, 1, 1, 1");
         locationRows("B", rows - rows / 2, "1, 1, 1, 1, 1, 1");
-        RecordedProgress p;
+        RecordingProgress p;
         const MultRollUp::Outcome out = MultRollUp::Run(QString(), &p);
-        QCOMPARE(p.calls, calls);
+        QCOMPARE(p.maximum, 100);
+        QCOMPARE(::shown(p), shown);
+        QCOMPARE(p.stopQuestions, rows);   // before every row
         QCOMPARE(out.rows, qint64(rows));
         QCOMPARE(out.parts, qint64(2));
         // One part reports nothing.
-        RecordedProgress none;
+        RecordingProgress none;
         MultRollUp::Run("A", &none);
-        QVERIFY(none.calls.isEmpty());
+        QVERIFY(none.values.isEmpty() && none.texts.isEmpty());
     }
 
     // Stop ends the run before the next row; a part is written only when all
@@ -237,8 +233,8 @@ private slots:
         locationRows("A", rowsOfA, "1, 1, 1, 1, 1, 1");
         locationRows("B", 60, "1, 1, 1, 1, 1, 1");
         locationRows("C", 60, "1, 1, 1, 1, 1, 1");
-        RecordedProgress p;
-        p.onUpdate = [] { gbStopRequested = true; };   // Stop at row 100
+        RecordingProgress p;
+        p.stopAfter = 2;   // Stop once row 100 has shown its figures
         const MultRollUp::Outcome out = MultRollUp::Run(QString(), &p);
         QVERIFY(out.stopped);
         QCOMPARE(out.rows, qint64(100));
@@ -264,12 +260,13 @@ private slots:
         part("BIG");
         locationRows("A", 10, "1, 1, 1, 1, 1, 1");
         locationRows("BIG", 40000, "2, 4, 1, 1, 0, 0.5");
-        RecordedProgress p;
+        RecordingProgress p;
         const MultRollUp::Outcome out = MultRollUp::Run(QString(), &p);
         QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
         QCOMPARE(out.rows, qint64(40010));
         QCOMPARE(out.parts, qint64(2));
-        QCOMPARE(p.calls.value(p.calls.size() - 2), QString("99 40000 of 40010 records retrieved so far..."));
+        QCOMPARE(p.value(), 99);
+        QCOMPARE(p.texts.last(), QString("40000 of 40010 records retrieved so far..."));
         QCOMPARE(ptRow("BIG"), (QList<double>{2, 4, 40000, 40000, 0, 20000}));
         QCOMPARE(ptRow("A"), (QList<double>{1, 1, 10, 10, 10, 10}));
     }
