@@ -116,6 +116,19 @@ inline qint64 statusKb(const char* key)
 inline qint64 peakBytes() { return statusKb("VmHWM:") * 1024; }
 inline qint64 residentBytes() { return statusKb("VmRSS:") * 1024; }
 
+// Rows for a benchmark's tables: "insert into <table> select <select> from
+// 1..n", the number being i (generate_series on PostgreSQL, a recursive
+// common table expression on SQLite).
+inline QString generate(bool pg, const QString& table, const QString& select, int n)
+{
+    if (pg)
+        return QStringLiteral("insert into %1 select %2 from generate_series(1, %3) as n(i)").arg(table, select).arg(n);
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
+                          "insert into %1 select %2 from n")
+        .arg(table, select)
+        .arg(n);
+}
+
 // A plain ODBC connection for the baselines, with no layer of ours between.
 class Plain {
 public:

@@ -35,16 +35,7 @@ using testsupport::FixtureDb;
 
 namespace {
 
-// "insert into <table> select <select> from 1..n" (the number is i).
-QString generate(bool pg, const QString& table, const QString& select, int n)
-{
-    if (pg)
-        return QStringLiteral("insert into %1 select %2 from generate_series(1, %3) as n(i)").arg(table, select).arg(n);
-    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
-                          "insert into %1 select %2 from n")
-        .arg(table, select)
-        .arg(n);
-}
+using bench::generate;
 
 const QStringList kResourceTables = {"WRCF", "WRPT", "TVN_WRPT", "TVN_LINKS", "WRTL", "WRTR", "WRTT"};
 const QStringList kHistoryTables = {"HWRCF", "HWRPT", "TVN_HWRPT", "TVN_HLINKS", "HWRTL", "HWRTR", "HWRTT"};
