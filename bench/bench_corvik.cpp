@@ -13,6 +13,7 @@
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -30,7 +31,16 @@ using testsupport::FixtureDb;
 
 namespace {
 
-using bench::generate;
+// "insert into <table> select <select> from 1..n" (the number is i).
+QString generate(bool pg, const QString& table, const QString& select, int n)
+{
+    if (pg)
+        return QStringLiteral("insert into %1 select %2 from generate_series(1, %3) as n(i)").arg(table, select).arg(n);
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
+                          "insert into %1 select %2 from n")
+        .arg(table, select)
+        .arg(n);
+}
 
 // The text of a numbered id, "P00012".
 QString code(bool pg, const char* prefix, const QString& number)
@@ -54,7 +64,7 @@ bool run(DbEngine engine, int pairs, int scale)
         modDbLogin::SetUserName(db.user());
     gsEqUseField = QStringLiteral("use1");
     gsEqDeptFilter.clear();
-    bench::Plain plain(db.odbcConnectString());
+    bench::FairOdbc plain(db.odbcConnectString());
     const QStringList data = {
         QStringLiteral("insert into eqstd (eq_std, description, category) values ('FAN', 'Supply fan', 'HVAC')"),
         generate(pg, "pmp (pmp_id, description, pmp_type, tr_id, units, units_hour, ac_id)",
@@ -74,17 +84,18 @@ bool run(DbEngine engine, int pairs, int scale)
 
     const QString procQuery = CorvikSql::ProceduresQuery();
     const QString eqQuery = CorvikSql::EquipmentQuery(gsEqUseField, gsEqDeptFilter);
-    std::u16string text;
-    std::vector<qint64> ends;
+    bench::Table rows;
     auto plainRead = [&] {
-        plain.fetch(procQuery, -1, text, ends);
-        plain.fetch(eqQuery, -1, text, ends);
+        plain.read(procQuery, rows);
+        plain.read(eqQuery, rows);
     };
 
     // The same contents before timing.
     {
-        const qint64 procRows = plain.fetch(procQuery, -1, text, ends);
-        const qint64 eqRows = plain.fetch(eqQuery, -1, text, ends);
+        plain.read(procQuery, rows);
+        const qint64 procRows = rows.rows();
+        plain.read(eqQuery, rows);
+        const qint64 eqRows = rows.rows();
         frmCorvik w;
         const qint64 expected = 2 + procedures + procRows + equipment + eqRows;
         if (w.aNodes.lNodeCount() != expected || w.explorer->NodeCount() != expected) {
@@ -103,8 +114,9 @@ bool run(DbEngine engine, int pairs, int scale)
 
     bool ok = true;
     auto check = [&ok](const char* label, const bench::PairResult& r, double target) {
-        bench::report(QString::fromLatin1(label), r, "our time / plain read");
-        if (bench::Figures::of(r.ratios).median > target)
+        if (bench::report(QString::fromLatin1(label), r, QStringLiteral("plain ODBC read of both queries"),
+                          QStringLiteral("at most %1").arg(target))
+            > target)
             ok = false;
     };
     check("open the window", bench::interleaved(pairs, [] {}, [] { frmCorvik w; }, plainRead), 3.0);
