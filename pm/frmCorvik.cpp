@@ -425,8 +425,11 @@ void frmCorvik::refreshList()
     else if (set == PM && bStepsShown && aNodes[aNodes.lClickRow[2]].sKind == PM
              && !IsDeletedFlag(aNodes[aNodes.lClickRow[2]].sFlag))
         ListSteps(aNodes.lClickRow[2]);
-    else if (set == PM)
+    else if (set == PM) {
+        // The listed procedure is gone.
         explorer->ClearItems();
+        explorer->Title(Explorer::Pane::List)->setText(QString());
+    }
 }
 
 void frmCorvik::EndDrag()
