@@ -12,6 +12,7 @@
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "reports/modMenusPrint.h"
+#include "reports/modMenusReports.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmGenericUpdate.h"
@@ -60,6 +61,7 @@ void frmMain::BuildCommandTable()
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
     modMenusPrint::RegisterPrintCommands(m_commands);
+    modMenus::RegisterReportCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
     modMenus::RegisterHelpCommands(m_commands);
     modMenus::RegisterViewCommands(m_commands);
