@@ -14,6 +14,7 @@
 #include "reports/frmCRView.h"
 #include "reports/frmReportExplorer.h"
 #include "reports/modMenusPrint.h"
+#include "reports/modMenusReports.h"
 #include "reports/modTVNReports.h"
 #include "reports/ViewReport.h"
 #include "tests/core/DbLoaderSupport.h"
@@ -395,6 +396,17 @@ private Q_SLOTS:
         x.tvPrintRpt_Expand(twins[0]);                       // not a folder: its image stays, it opens
         QCOMPARE(t.NodeImage(twins[0]), QStringLiteral("blue"));
         QCOMPARE(views.last(), QStringLiteral("twin1|Tavrin Reports:  Twin"));
+
+        // The reports command shows the explorer modally.
+        testsupport::ModalAnswers answers;
+        int explorerRows = 0;
+        answers.on<frmReportExplorer>([&](frmReportExplorer* e) {
+            explorerRows = int(e->rows.size());
+            e->reject();
+        });
+        modMenus::mpReports();
+        QVERIFY(answers.done());
+        QCOMPARE(explorerRows, 7);
 
         // An empty table: the root alone, which opens nothing.
         QVERIFY(db()->exec("delete from tvn_views"));
