@@ -7,11 +7,13 @@
 // figure is build time / fetch time per pair, min, median and max (target: at
 // most 3). The row counts of both are compared before timing. Beside it: the
 // query through the layer alone. Not part of the test run.
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
+#include "platform/regional.h"
 #include "reports/ViewReport.h"
 #include "tests/support/FixtureDb.h"
 #include "widgets/PrintSurface.h"
@@ -33,6 +35,27 @@ QString fixtureSql(testsupport::DbEngine engine)
         return cols + select + " from generate_series(1, " + QString::number(kRows) + ") as n;";
     return "with recursive s(n) as (select 1 union all select n + 1 from s where n < " + QString::number(kRows) +
            ") " + cols + select + " from s;";
+}
+
+// The result's column names (lower case), as the driver describes them.
+QStringList columnNames(SQLHDBC dbc, const QString& sql)
+{
+    QStringList names;
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st);
+    const QByteArray q = sql.toUtf8();
+    SQLPrepare(st, (SQLCHAR*)q.constData(), SQL_NTS);
+    SQLSMALLINT n = 0;
+    SQLNumResultCols(st, &n);
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(n); ++c) {
+        SQLCHAR name[256];
+        SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(st, c, name, sizeof(name), &len, &type, &size, &digits, &nullable);
+        names << QString::fromUtf8(reinterpret_cast<const char*>(name), len).toLower();
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return names;
 }
 
 bool runEngine(testsupport::DbEngine engine, int pairs, int)
@@ -71,17 +94,46 @@ bool runEngine(testsupport::DbEngine engine, int pairs, int)
     report.model.CountFields(*report.dictionary);
     const QString sql = report.ViewQuery();
 
-    bench::Plain plain(db.odbcConnectString());
-    std::u16string text;
-    std::vector<qint64> ends;
-    qint64 fetched = 0;
-    auto fetch = [&] { fetched = plain.fetch(sql, -1, text, ends); };
+    bench::FairOdbc plain(db.odbcConnectString());
+    bench::Table table;
+    auto fetch = [&] { plain.read(sql, table); };
 
+    // Before timing: the view prints every row, and the values it reads
+    // through the query layer are the plain fetch's.
     buildView();
     fetch();
-    if (built != kRows || fetched != kRows) {
-        std::printf("%s: the view printed %lld rows, the plain fetch read %lld (of %d)\n", qPrintable(name),
-                    qint64(built), qint64(fetched), kRows);
+    QList<QStringList> ours;
+    {
+        DbViewRows rows(sql);
+        while (rows.AtRow()) {
+            QStringList r;
+            for (const ViewField& f : report.model.aFields)
+                if (!f.sName.isEmpty()) {
+                    // Dates come in the program's short date format, the baseline's as stored.
+                    const QString v = rows.Value(report.model.ValueColumn(f));
+                    const QDate d = platform::parseShortDate(v);
+                    r << (d.isValid() ? d.toString(Qt::ISODate) : v);
+                }
+            ours << r;
+            rows.Next();
+        }
+    }
+    const QStringList names = columnNames(plain.dbc(), sql);
+    QList<int> columns;
+    for (const ViewField& f : report.model.aFields)
+        if (!f.sName.isEmpty())
+            columns << int(names.indexOf(f.sName.toLower()));
+    QList<QStringList> theirs;
+    for (qint64 r = 0; r < table.rows(); ++r) {
+        QStringList row;
+        for (const int c : columns)
+            row << (c < 0 ? QStringLiteral("(no column)") : table.text(r, c));
+        theirs << row;
+    }
+    QString difference;
+    if (built != kRows || table.rows() != kRows || !bench::sameValues(ours, theirs, &difference)) {
+        std::printf("%s: the view printed %lld rows, the plain fetch read %lld (of %d) %s\n", qPrintable(name),
+                    qint64(built), qint64(table.rows()), kRows, qPrintable(difference));
         return false;
     }
     const bench::PairResult document = bench::interleaved(pairs, [] {}, buildView, fetch);

@@ -73,9 +73,10 @@ public:
         serverLogOn = LogOn{server, user, password, true};
     }
 
+    // The tables as logged on reach the project's data source.
     void Verify() override
     {
-        checkLoggedOn(true);
+        checkLoggedOn(false);
     }
 
     // The report's sections: the report header with its subreport objects,

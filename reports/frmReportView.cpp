@@ -99,6 +99,9 @@ void frmReportView::cmdSetup_Click()
     // The choice is not applied to the document already built.
     int orientation = 2;
     platform::printers::pageSetup(this, QStringLiteral("Page Setup"), orientation);
+    // The window is active again once the dialog has gone, also where no
+    // window manager tells it so.
+    Form_Activate();
 }
 
 void frmReportView::cmdClose_Click()

@@ -9,6 +9,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "platform/folders.h"
 #include "platform/ui.h"
 #include "reports/frmCRView.h"
 #include "reports/modMenusPrint.h"
@@ -164,7 +165,8 @@ void ShowReportFile(QWidget* owner, const QString& fileName)
         preview(owner);
     } catch (const FixedReportError& e) {
         release();
-        modZTQ::ShowAppError(kLoadError, QStringLiteral("ShowCrystalReport"), path + QStringLiteral(": ") + e.text,
+        modZTQ::ShowAppError(kLoadError, QStringLiteral("ShowCrystalReport"),
+                             platform::localPath(path) + QStringLiteral(": ") + e.text,
                              QString::number(e.number), 0);
         return;
     }

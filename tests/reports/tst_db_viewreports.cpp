@@ -456,6 +456,27 @@ private Q_SLOTS:
         QVERIFY(boxes->shown.isEmpty());
     }
 
+    // A report file node of the explorer previews its file as it is.
+    void reportFileNode_data() { dbsupport::engineColumn(); }
+    void reportFileNode()
+    {
+        QFETCH(QString, engine);
+        if (!useDemo(engine))
+            return;
+        QStringList shown;
+        testsupport::ModalAnswers answers;
+        answers.on<frmCRView>([&](frmCRView* v) {
+            shown = allTexts(*v->vsP);
+            v->reject();
+        });
+        modTVNReports::ShowReportFile(nullptr, "Work Request List.xml");
+        QVERIFY(answers.done());
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->texts().join(" / ")));
+        QVERIFY(shown.contains("Work Request List"));
+        QVERIFY(shown.contains("24"));    // an open request
+        QVERIFY(!shown.contains("37"));   // a rejected one
+    }
+
     // A missing file, a file of another form and SQL the server refuses give
     // the box, and nothing is printed.
     void customReportFailures_data() { dbsupport::engineColumn(); }

@@ -85,6 +85,9 @@ private slots:
         // the document as built.
         bar.cmdSetup->click();
         QCOMPARE(setups, 1);
+        QCOMPARE(w->vsP->Zoom(), 100);
+        QCOMPARE(w->vsP->PageCount(), pages);
+        bar.cmdZoom_Click(1);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(w.get(), &activate);
         QCOMPARE(w->vsP->Zoom(), 100);
