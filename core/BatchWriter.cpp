@@ -8,6 +8,23 @@
 
 #include <QProgressBar>
 
+bool BatchWriter::RunSetWise(const QStringList& statements,
+                             const std::function<bool(const std::vector<qint64>& rows)>& accept)
+{
+    const auto conn = goDB().DataConnection();
+    if (!conn || conn->inTransaction())
+        return false;
+    clsDBTransaction t;
+    if (!t.active())
+        return false;
+    std::vector<qint64> rows;
+    if (!goDB().sSqlDirectQuiet(statements, rows) || (accept && !accept(rows))) {
+        t.rollback();
+        return false;
+    }
+    return t.commit();
+}
+
 BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows)
     : m_defer(CurrentDialect().sendsManyStatements()), m_bar(bar), m_rows(rows)
 {

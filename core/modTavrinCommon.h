@@ -21,7 +21,9 @@ bool SetShortDateFormat(const QString& format);
 // calling window's pbUpdate (nullptr: none); else that request only (nothing
 // for an id that is not a whole number). iLen 0 or less becomes 75, in the
 // caller's variable too. The result is the list written last (empty when none).
-// Yields to the message loop after every row; cannot be stopped.
+// Cannot be stopped. Every request at once goes as one set-shaped statement
+// where the engine takes it (see modTavrinRecords.h); its result is then the
+// list of the greatest request id.
 QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen);
 
 } // namespace modTavrinCommon

@@ -7,8 +7,12 @@
 //
 // Progress: the batch procedures take the calling window's progress bar
 // `pbUpdate` (range 0 to 100) as a QProgressBar*; the window passes its own
-// bar. nullptr shows no progress. They yield to the message loop after every
-// row, test no stop flag and cannot be stopped.
+// bar. nullptr shows no progress. They test no stop flag and cannot be
+// stopped. Where the engine takes set-shaped updates (Dialect::updatesFrom)
+// and no transaction of the caller's is open, a run over many rows goes as
+// a few set-shaped statements in one transaction (BatchWriter::RunSetWise),
+// logged as those statements; a run they cannot finish, and every run
+// elsewhere, goes row by row through BatchWriter, one statement per row.
 //
 // Every value placed into SQL goes through the modZTQ helpers; a numeric key
 // that arrives as text and is not a whole number makes the call do nothing.
@@ -35,8 +39,8 @@ struct WOCostTotals {
 };
 
 // Rolls the costs of the requests of work order lWO (0: of every work order,
-// in ascending wo_id) up into the work order, one update per order. An order
-// without requests keeps its costs. Progress on pbUpdate.
+// in ascending wo_id) up into the work order: set-wise, else one update per
+// order. An order without requests keeps its costs. Progress on pbUpdate.
 void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO);
 
 // Writes one work order's totals and sets them back to 0. Nothing is written
@@ -51,10 +55,12 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // or a work request id. Tables by gsOptPartsMode: "S" WRPT/PT, else
 // TVN_WRPT/TVN_PT (core/Stock). The mark decides: a line is marked only while
 // it is not debited, and its stock moves only when that mark changed exactly
-// the line, in the same transaction, so two runs at once debit a line once. A
-// line whose stock update fails stays unmarked (a later run debits it); a line
-// that cannot be marked keeps its stock. Progress on pbUpdate when bProgress
-// is true.
+// the line, in the same transaction, so two runs at once debit a line once.
+// "All" and "WO" runs go set-wise where they can: the lines marked in one
+// statement, the stock moved by what exactly those lines used, and the
+// marks made final, in one transaction. Row by row, a line whose stock
+// update fails stays unmarked (a later run debits it); a line that cannot be
+// marked keeps its stock. Progress on pbUpdate when bProgress is true.
 void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate = nullptr);
 
 // --- Requests, sync decisions, web requests --------------------------------------
