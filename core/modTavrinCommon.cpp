@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-#include <QProgressBar>
 
 namespace modTavrinCommon {
 
@@ -23,7 +22,7 @@ bool SetShortDateFormat(const QString& format)
     return false;
 }
 
-QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen)
+QString UpdateAssignedCF(Progress* progress, const QString& sWR, qint16& iLen)
 {
     platform::WaitCursor wait;
     if (iLen <= 0)
@@ -38,7 +37,7 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
             return QString();
         sql = QStringLiteral("SELECT wr_id, cf_id from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
     }
-    QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
+    Progress* shown = sWR.isEmpty() ? progress : nullptr;
 
     // Every request at once: one set-shaped statement where the engine has
     // the list aggregate, the lists cut as below (a cut that leaves a final
@@ -52,9 +51,7 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
                            "THEN substr(s.l, 1, length(s.l) - 2) ELSE s.l END FROM (SELECT wr_id AS id, substr(")
             + lists + QStringLiteral(" || ', ', 1, ") + n
             + QStringLiteral(") AS l FROM WRCF GROUP BY wr_id) s WHERE WR.wr_id = s.id");
-        if (BatchWriter::RunSetWise({update})) {
-            if (bar)
-                bar->setValue(100);
+        if (BatchWriter::RunSetWise({update}, shown)) {
             clsDBINST q;
             q.sSql(QStringLiteral("SELECT tvn_assigned_cf FROM WR WHERE wr_id = (SELECT MAX(wr_id) FROM WRCF)"));
             return goDB().SnapshotOK(q.inst) ? goDB().GetField(QStringLiteral("tvn_assigned_cf"), q.inst) : QString();
@@ -65,7 +62,7 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
-    BatchWriter writer(bar, count);
+    BatchWriter writer(shown, count);
 
     // Cuts the list and writes it into its request; gives the list as cut.
     const qint16 len = iLen;

@@ -10,7 +10,6 @@
 #include "platform/ui.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QRegularExpression>
 
 #include <limits>
@@ -100,14 +99,11 @@ QString woCostsSetWise(qint32 lWO)
 
 } // namespace
 
-void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
+void UpdateWOCosts(Progress* progress, qint32 lWO)
 {
     platform::WaitCursor wait;
-    if (CurrentDialect().updatesFrom() && BatchWriter::RunSetWise({woCostsSetWise(lWO)})) {
-        if (pbUpdate)
-            pbUpdate->setValue(100);
+    if (CurrentDialect().updatesFrom() && BatchWriter::RunSetWise({woCostsSetWise(lWO)}, progress))
         return;
-    }
     WOCostTotals totals;
 
     // The sums per order come from the server: one row per order instead of
@@ -123,7 +119,7 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
 
-    BatchWriter batch(pbUpdate, count);
+    BatchWriter batch(progress, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
@@ -193,13 +189,13 @@ QStringList debitSetWise(Stock::Mode mode, const QString& requests)
 
 } // namespace
 
-void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
+void DebitParts(const QString& sWhich, bool bProgress, Progress* progress)
 {
     platform::WaitCursor wait;
     const Stock::Mode mode = Stock::CurrentMode();
     const bool single = mode == Stock::Mode::SingleLocation;
     const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    QProgressBar* bar = bProgress ? pbUpdate : nullptr;
+    Progress* shown = bProgress ? progress : nullptr;
 
     // Many lines at once (all finished requests, a work order's) go
     // set-wise; one request's few lines, and any run the set-shaped form
@@ -210,12 +206,9 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     else if (sWhich.startsWith(QLatin1String("WO")) && !modZTQ::SqlKeyFromText(sWhich.mid(2)).isEmpty())
         requests = QStringLiteral("wo_id = ") + modZTQ::SqlKeyFromText(sWhich.mid(2));
     if (!requests.isEmpty() && CurrentDialect().updatesFrom()
-        && BatchWriter::RunSetWise(debitSetWise(mode, requests),
-                                   [](const std::vector<qint64>& rows) { return rows.size() == 3 && rows[2] == rows[0]; })) {
-        if (bar)
-            bar->setValue(100);
+        && BatchWriter::RunSetWise(debitSetWise(mode, requests), shown,
+                                   [](const std::vector<qint64>& rows) { return rows.size() == 3 && rows[2] == rows[0]; }))
         return;
-    }
 
     QString where;
     if (sWhich == QLatin1String("All")) {
@@ -253,7 +246,7 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
-    BatchWriter batch(bar, count);
+    BatchWriter batch(shown, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
@@ -302,10 +295,12 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
             + QStringLiteral(" SET status = 'C', debited = 1, qty_running_reserved = 0 ") + key
             + QStringLiteral(" and debited <> ") + modZTQ::SqlLong(1);
         // Where no transaction holds the unit together: the line as it was.
-        const QString debited = modZTQ::SqlKeyFromText(field("debited"));
-        const QString unmark = QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET status = ") + modZTQ::SqlText(status)
-            + QStringLiteral(", debited = ") + (debited.isEmpty() ? modZTQ::SqlLong(0) : debited)
-            + QStringLiteral(", qty_running_reserved = ") + modZTQ::SqlNumber(running) + key;
+        auto unmark = [lines, status, debited = field("debited"), running, key] {
+            const QString was = modZTQ::SqlKeyFromText(debited);
+            return QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET status = ") + modZTQ::SqlText(status)
+                + QStringLiteral(", debited = ") + (was.isEmpty() ? modZTQ::SqlLong(0) : was)
+                + QStringLiteral(", qty_running_reserved = ") + modZTQ::SqlNumber(running) + key;
+        };
 
         // Mark and stock stand or fall together, in one unit of the batch:
         // the stock moves only when the mark changed exactly this line; a
@@ -319,8 +314,8 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
         db.MoveNext(q.inst);
     }
     batch.finish();
-    if (bar)
-        bar->setValue(100);
+    if (shown)
+        shown->SetValue(100);
 }
 
 // --- Requests, sync decisions, web requests --------------------------------------

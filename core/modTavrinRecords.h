@@ -5,14 +5,15 @@
 // core/modTavrinCommon.h), sync decisions, the count of new web requests,
 // and the small record helpers of the edit windows.
 //
-// Progress: the batch procedures take the calling window's progress bar
-// `pbUpdate` (range 0 to 100) as a QProgressBar*; the window passes its own
-// bar. nullptr shows no progress. They test no stop flag and cannot be
-// stopped. Where the engine takes set-shaped updates (Dialect::updatesFrom)
-// and no transaction of the caller's is open, a run over many rows goes as
-// a few set-shaped statements in one transaction (BatchWriter::RunSetWise),
-// logged as those statements; a run they cannot finish, and every run
-// elsewhere, goes row by row through BatchWriter, one statement per row.
+// Progress: the batch procedures report the percentage done to a Progress
+// (core/Progress.h); the window passes its own bar through an adapter
+// (dialogs/WidgetProgress). nullptr shows no progress. They never ask to
+// stop and cannot be stopped. Where the engine takes set-shaped updates
+// (Dialect::updatesFrom) and no transaction of the caller's is open, a run
+// over many rows goes as a few set-shaped statements in one transaction
+// (BatchWriter::RunSetWise), logged as those statements; a run they cannot
+// finish, and every run elsewhere, goes row by row through BatchWriter, one
+// statement per row, yielding to the message loop once per time slice.
 //
 // Every value placed into SQL goes through the modZTQ helpers; a numeric key
 // that arrives as text and is not a whole number makes the call do nothing.
@@ -22,7 +23,7 @@
 #include <QtGlobal>
 
 class QLineEdit;
-class QProgressBar;
+class Progress;
 
 namespace modTavrin {
 
@@ -40,8 +41,9 @@ struct WOCostTotals {
 
 // Rolls the costs of the requests of work order lWO (0: of every work order,
 // in ascending wo_id) up into the work order: set-wise, else one update per
-// order. An order without requests keeps its costs. Progress on pbUpdate.
-void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO);
+// order. An order without requests keeps its costs. The percentage done on
+// `progress`.
+void UpdateWOCosts(Progress* progress, qint32 lWO);
 
 // Writes one work order's totals and sets them back to 0. Nothing is written
 // for an id that is not a whole number. True when the update ran.
@@ -60,8 +62,9 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // statement, the stock moved by what exactly those lines used, and the
 // marks made final, in one transaction. Row by row, a line whose stock
 // update fails stays unmarked (a later run debits it); a line that cannot be
-// marked keeps its stock. Progress on pbUpdate when bProgress is true.
-void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate = nullptr);
+// marked keeps its stock. The percentage done on `progress` when bProgress
+// is true.
+void DebitParts(const QString& sWhich, bool bProgress, Progress* progress = nullptr);
 
 // --- Requests, sync decisions, web requests --------------------------------------
 
