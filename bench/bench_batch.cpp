@@ -64,13 +64,6 @@ void setUpLookup(frmLookup& dlg)
     dlg.sDesc2 = QStringLiteral("status;Status");
 }
 
-// Plain ODBC's connect string for reading the first page of a long list.
-QString firstPageConnectString(const FixtureDb& db)
-{
-    return db.odbcConnectString()
-        + (db.engine() == DbEngine::PostgreSQL ? QStringLiteral(";UseDeclareFetch=1;Fetch=256") : QString());
-}
-
 // The query of that lookup dialog.
 QString lookupSource()
 {
@@ -138,10 +131,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     bench::FairOdbc plain(db.odbcConnectString());
     if (!plain.ok())
         return false;
-    // A first page of a long list by hand: on a server through the driver's
-    // cursor (the rows come 256 at a time), as the program reads it; SQLite's
-    // data source steps through a result already.
-    bench::FairOdbc paged(firstPageConnectString(db));
+    // A first page of a long list by hand.
+    bench::FairOdbc paged(bench::pagedConnectString(db));
     if (!paged.ok())
         return false;
     const QString costs = QStringLiteral("cost_estimated, cost_labor, cost_other, cost_parts, cost_tools, cost_total");
@@ -287,7 +278,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), roll.bytes / 1e6, rollPlain.bytes / 1e6,
                 double(std::max<qint64>(roll.bytes, 1)) / double(std::max<qint64>(rollPlain.bytes, 1)), raw / 1e6);
     const bench::Growth page = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup")});
-    const bench::Growth pagePlain = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup-plain")});
+    const bench::Growth pagePlain = bench::growthInFreshProcess(
+        connect + QStringList{QStringLiteral("lookup-plain"), bench::pagedConnectString(db)});
     std::printf("%-40s peak grew %.1f MB against %.1f MB (%lld and %lld rows): ours/baseline %.2f; baseline: 256 rows "
                 "by plain ODBC\n",
                 qPrintable(label + QStringLiteral(" lookup first page memory")), page.bytes / 1e6, pagePlain.bytes / 1e6,
@@ -297,7 +289,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     return ok;
 }
 
-// One memory step: <engine code> <connect string> <user> <plain ODBC connect string> <step>.
+// One memory step: <engine code> <connect string> <user> <plain ODBC connect string> <step>
+// [<plain ODBC connect string for a long list read a part at a time>].
 int memoryStep(const QStringList& a)
 {
     if (a.size() < 5 || !bench::connectProgram(a[0], a[1], a[2]))
@@ -321,7 +314,7 @@ int memoryStep(const QStringList& a)
         bench::printGrowth(before, dlg.RowCount());
     } else if (step == QLatin1String("lookup-plain")) {
         const QString sql = lookupSource();
-        bench::FairOdbc plain(a[3] + (a[0] == QLatin1String("PGSQL") ? QStringLiteral(";UseDeclareFetch=1;Fetch=256") : QString()));
+        bench::FairOdbc plain(a.value(5, a[3]));
         bench::Table kept;
         const qint64 before = bench::residentBytes();
         plain.read(sql, kept, 256);
