@@ -252,6 +252,8 @@ private Q_SLOTS:
             QCOMPARE(dlg.spdMultParts->Text(5, 0), QString("Qty on Hand"));
         }
         QVERIFY(dlg.lblComment->text().isEmpty());
+        // "VIEW" read a location column that PT lacks and showed an error box.
+        QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
     }
 
     // "MOVE": each column ticks like radio buttons, a click on the ticked box
