@@ -256,6 +256,26 @@ private Q_SLOTS:
         QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
     }
 
+    // With no stock location at all "PICKLOC" shows an empty grid and no
+    // note (the note speaks of the part's inventory, which is no matter here).
+    void pickLocWithoutLocations_data() { engines(); }
+    void pickLocWithoutLocations()
+    {
+        QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        clsDBTransaction t;   // rolled back: the demo's locations stay for the other cases
+        goDB().sSqlDirect("delete from TVN_LOCATIONS");
+        QVERIFY(goDB().bLastDirectOK);
+        frmPartLocLookup dlg;
+        dlg.sMode = "PICKLOC";
+        dlg.Form_Activate();
+        QCOMPARE(dlg.RowCount(), 0);
+        QCOMPARE(dlg.spdMultParts->MaxRows(), 0);
+        QVERIFY(dlg.lblComment->text().isEmpty());
+        t.rollback();
+    }
+
     // "MOVE": each column ticks like radio buttons, a click on the ticked box
     // clears it and keeps its location, the quantity comes back, OK refuses
     // one location twice, and the close box cancels.
