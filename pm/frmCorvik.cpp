@@ -12,6 +12,7 @@
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
 #include "platform/ui.h"
+#include "reports/modMenusReports.h"
 #include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "widgets/InputFields.h"
@@ -642,7 +643,9 @@ void frmCorvik::atbCorvik_ToolClick(const QString& id)
         SetViewMode(3);
     else if (id == QLatin1String("mnuNewEquipment"))
         NewEquipment();
-    // mnuToolsCreateWO and mnuReports have no command here yet.
+    else if (id == QLatin1String("mnuReports"))
+        modMenus::mpReports(this);
+    // mnuToolsCreateWO has no command: it is shown and does nothing.
 }
 
 void frmCorvik::SetViewMode(int mode)

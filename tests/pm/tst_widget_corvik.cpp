@@ -326,6 +326,24 @@ private Q_SLOTS:
         QCOMPARE(db->value("select count(*) from pmp"), QString("3"));
     }
 
+    // Reports opens the report explorer over the window; the inert tools do nothing.
+    void viewAndInertTools()
+    {
+        frmCorvik w;
+        testsupport::ModalAnswers answers;
+        answers.titled("Tavrin Reports", [](QWidget* d) { d->close(); });
+        w.atbCorvik->Click("mnuReports");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        for (const char* id : {"mnuPrintSetup", "mnuPrint", "mnuPrintPreview", "mnuToolsCreateWO"})
+            QVERIFY(w.atbCorvik->Click(id));
+        QVERIFY(presenter->shown.isEmpty());
+        QCOMPARE(db->value("select count(*) from pmp"), QString("2"));
+        // The view tools are one group: one pressed at a time.
+        w.atbCorvik->Click("mnuIconsList");
+        QCOMPARE(w.explorer->ListViewMode(), Explorer::View::List);
+        QVERIFY(w.atbCorvik->State("mnuIconsList") && !w.atbCorvik->State("mnuIconsLarge"));
+    }
+
     void deleteAsksFirst()
     {
         frmCorvik w;
