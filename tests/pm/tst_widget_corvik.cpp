@@ -344,6 +344,23 @@ private Q_SLOTS:
         QVERIFY(w.atbCorvik->State("mnuIconsList") && !w.atbCorvik->State("mnuIconsLarge"));
     }
 
+    // After a press on the list the selected item is a step while the current
+    // selection is the procedure: without the kind check, Delete asked the
+    // procedure question and deleted the procedure whose id is the step's number.
+    void deleteActsOnItsKindOnly()
+    {
+        QVERIFY(db->exec("insert into pmp (pmp_id, description) values ('2', 'Number two')"));
+        frmCorvik w;
+        w.tvwPM_NodeClick(nodeNamed(w.explorer, 1, "A"));
+        w.explorer->SetSelectedItem(2);          // the step numbered 2
+        w.lstvPM_MouseDown(Qt::RightButton);     // the list was pressed last
+        presenter->answer(6);
+        w.atbCorvik->Click("mnuRtcDelete");
+        QVERIFY(presenter->shown.isEmpty());
+        QCOMPARE(db->value("select count(*) from pmp where pmp_id = '2'"), QString("1"));
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A'"), QString("3"));
+    }
+
     void deleteAsksFirst()
     {
         frmCorvik w;
