@@ -272,7 +272,7 @@ void tst_widget_login::craftspersonBranch()
         statusWhileUp = main.PanelText("Status");
         userPanel = main.PanelText("User");
         caption = f->windowTitle();
-        rows = f->spdResults->rowCount();
+        rows = f->spdResults->MaxRows();
         firstRow = f->CellText(1, frmFenrow::colID);
         searchClosed = frmSearch::Instance() == nullptr;
         f->close();
