@@ -11,6 +11,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "craft/frmFenrow.h"
+#include "widgets/SpreadGrid.h"
 #include "platform/registry.h"
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
