@@ -1,5 +1,6 @@
 #include "craft/FenrowList.h"
 
+#include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 
 namespace FenrowList {
@@ -60,6 +61,16 @@ QString TypeCode(const QList<OtherTypeEntry>& types, const QString& text)
         if (e.sText == text)
             return e.sCode;
     return QString();
+}
+
+bool OwnCraftspersonOnly()
+{
+    return gsOptFenrowCFMode == QLatin1String("S");
+}
+
+QString OwnCraftspersonCondition(const QString& cfId)
+{
+    return QStringLiteral("cf_id = '") + modZTQ::SqlEscape(cfId) + QLatin1Char('\'');
 }
 
 QDateTime Now()

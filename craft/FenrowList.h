@@ -30,6 +30,11 @@ QString TypeText(const QList<OtherTypeEntry>& types, const QString& code);
 // The code of the first entry whose text is `text` exactly; empty when none.
 QString TypeCode(const QList<OtherTypeEntry>& types, const QString& text);
 
+// FNRW_CF "S": a craftsperson may assign only the own code.
+bool OwnCraftspersonOnly();
+// The condition of a craftsperson lookup that lists exactly that code.
+QString OwnCraftspersonCondition(const QString& cfId);
+
 // The clock of the work list and its dialogs.
 QDateTime Now();
 QDate Today();

@@ -34,11 +34,6 @@ int dictionaryLength(const char* table, const char* field, int fallback)
     return len > 0 ? len : fallback;
 }
 
-bool ownCodeOnly()
-{
-    return gsOptFenrowCFMode == QLatin1String("S");
-}
-
 } // namespace
 
 frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
@@ -245,9 +240,9 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     cf.lookup = [this](CodeLookup& l) {
         l = CodeLookup::Craftspersons();
         // The user's own code exactly, not every code that contains it.
-        if (ownCodeOnly()) {
+        if (FenrowList::OwnCraftspersonOnly()) {
             const QString own = sCFID;
-            l.whereExt = [own] { return QStringLiteral("cf_id = '") + modZTQ::SqlEscape(own) + QLatin1Char('\''); };
+            l.whereExt = [own] { return FenrowList::OwnCraftspersonCondition(own); };
         }
     };
     cf.onLeave = [this] {
@@ -311,7 +306,7 @@ void frmDocumentNew::fillProblem()
 
 void frmDocumentNew::checkOwnCraftsperson()
 {
-    if (ownCodeOnly() && !fptCF->Text().isEmpty() && fptCF->Text() != sCFID)
+    if (FenrowList::OwnCraftspersonOnly() && !fptCF->Text().isEmpty() && fptCF->Text() != sCFID)
         fptCF->SetText(QString());
 }
 
@@ -396,18 +391,18 @@ void frmDocumentNew::cmdSave_Click()
     if (!ValidateLocation())
         return;
     // The request and its assignment are written together or not at all.
-    QString error;
+    // A failed statement has shown its box; a refused commit is shown here.
+    // Either way the window stays open with everything entered.
+    QString refused;
     {
         clsDBTransaction t;
-        const bool ok = SaveQuickWR() && AssignCraftsperson();
-        if (!ok)
-            error = goDB().sLastDirectError;
-        else if (!t.commit())
-            error = t.error();
-        if (ok && error.isEmpty()) {
+        if (!SaveQuickWR() || !AssignCraftsperson())
+            return;
+        if (t.commit()) {
             accept();
             return;
         }
+        refused = t.error();
     }
-    modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), error, 0);
+    modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), refused, 0);
 }

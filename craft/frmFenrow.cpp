@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -165,6 +166,7 @@ void frmFenrow::buildLayout()
     fpmNotes = new QPlainTextEdit(notes);
     fpmNotes->setObjectName(QStringLiteral("fpmNotes"));
     fpmNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fpmNotes->setTabChangesFocus(true);
     SetMemoLimit(fpmNotes, 5000);
     auto* nLay = new QVBoxLayout(notes);
     nLay->addWidget(lblCFnotes);
@@ -209,7 +211,7 @@ void frmFenrow::buildLayout()
     top->addLayout(body, 1);
     top->addWidget(sbStatus);
 
-    resize(1060, 700);
+    resize(1000, 680);
     setFixedSize(size());
 }
 
@@ -292,9 +294,16 @@ void frmFenrow::EnableWorkArea(bool enabled)
 void frmFenrow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Centred on its owner, and wholly on the owner's screen.
     if (QWidget* owner = parentWidget()) {
         const QPoint c = owner->mapToGlobal(owner->rect().center());
-        move(c - QPoint(width() / 2, height() / 2));
+        QRect r(c - QPoint(width() / 2, height() / 2), size());
+        if (QScreen* screen = owner->screen()) {
+            const QRect avail = screen->availableGeometry();
+            r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width() + 1)));
+            r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height() + 1)));
+        }
+        move(r.topLeft());
     }
     if (bFirstActivate)
         QTimer::singleShot(0, this, [this] { Form_Activate(); });
@@ -447,7 +456,6 @@ bool frmFenrow::SelectRequest(qint32 row)
     // The lines of the request on show go first; a line that cannot be
     // written keeps its request on show, with its mark, for another try.
     if (lCurrentWR != 0 && !SaveResourceRows()) {
-        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), sSaveError, 0);
         for (int r = 1; r <= iListRows; ++r)
             if (aRequests.value(r - 1).wrId == lCurrentWR)
                 spdResults->SetActiveCell(1, r);

@@ -52,11 +52,6 @@ fpDoubleSingle* numberField(QWidget* parent, double range = 999999.99)
     return f;
 }
 
-bool ownCodeOnly()
-{
-    return gsOptFenrowCFMode == QLatin1String("S");
-}
-
 } // namespace
 
 frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
@@ -187,9 +182,9 @@ frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
                                    (QByteArray(t.key) + ';' + t.keyHeading).constData(),
                                    (QByteArray(t.desc) + ';' + t.descHeading).constData());
         // The user's own code exactly, not every code that contains it.
-        if (iType == 3 && ownCodeOnly()) {
+        if (iType == 3 && FenrowList::OwnCraftspersonOnly()) {
             const QString own = sCFID;
-            l.whereExt = [own] { return QStringLiteral("cf_id = '") + modZTQ::SqlEscape(own) + QLatin1Char('\''); };
+            l.whereExt = [own] { return FenrowList::OwnCraftspersonCondition(own); };
         }
     };
     code.afterChoice = [this] { fptLoc->SetText(QString()); };
@@ -269,7 +264,7 @@ void frmFenrowAddCom::SetTypeLayout()
     lblRow[2]->setText(third ? QStringLiteral("Hours Double") : QString());
     lblRow[2]->setVisible(third);
     fpddHoursDouble->setVisible(third);
-    if (iType == 3 && ownCodeOnly())
+    if (iType == 3 && FenrowList::OwnCraftspersonOnly())
         fptCode->SetText(sCFID);
     const bool loc = part && gsOptPartsMode == QLatin1String("M");
     for (QWidget* w : {static_cast<QWidget*>(lblLoc), static_cast<QWidget*>(fptLoc),
@@ -279,7 +274,7 @@ void frmFenrowAddCom::SetTypeLayout()
 
 void frmFenrowAddCom::checkOwnCode()
 {
-    if (iType == 3 && ownCodeOnly() && fptCode->Text() != sCFID)
+    if (iType == 3 && FenrowList::OwnCraftspersonOnly() && fptCode->Text() != sCFID)
         fptCode->SetText(QString());
 }
 
@@ -390,11 +385,10 @@ bool frmFenrowAddCom::SaveData()
     const QString sql = FenrowSql::NewLineInsert(line, gsOptPartsMode);
     if (sql.isEmpty())
         return false;
+    // A failure has been shown by the connection; the dialog stays open.
     goDB().sSqlDirect(sql);
-    if (!goDB().bLastDirectOK) {
-        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), goDB().sLastDirectError, 0);
+    if (!goDB().bLastDirectOK)
         return false;
-    }
     if (line.type == FenrowSql::AddType::Labor) {
         qint16 len = 0;
         modTavrinCommon::UpdateAssignedCF(nullptr, sKey, len);

@@ -84,7 +84,7 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     // Writes the row (modes 0, 1, 3) or copies the completion values (mode 2);
-    // false when the insert failed (the user has been told).
+    // false when the insert failed (the connection has shown why).
     bool SaveData();
     QString PutNIPartType(const QString& text) const;
     // The type chosen: 0 TRADE, 1 TOOL, 2 PART, 3 LABOR, 4 T-TYPE, 5 OTHER.

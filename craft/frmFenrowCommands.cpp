@@ -159,10 +159,8 @@ void frmFenrow::cmdAdd_Click(int index)
         return;
     // The marked lines go first, so that the reload after the dialog loses nothing.
     sSaveError.clear();
-    if (!SaveResourceRows()) {
-        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), sSaveError, 0);
-        return;
-    }
+    if (!SaveResourceRows())
+        return;   // the connection has shown why; the marks stay
     bool confirmed = false;
     {
         frmFenrowAddCom dlg(this);

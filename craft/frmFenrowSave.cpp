@@ -186,9 +186,11 @@ bool frmFenrow::SaveAll()
     sbStatus->showMessage(QStringLiteral("Ready."));
     if (requests && lines && run.failed.isEmpty())
         return true;
+    // A failed statement has shown its box; a refused commit has not.
+    if (!run.commitError.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), run.commitError, 0);
     if (sSaveError.isEmpty())
         sSaveError = run.error;
-    modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), sSaveError, 0);
     return false;
 }
 

@@ -432,6 +432,8 @@ RunResult RecalcFlaggedRequests()
             if (ok && !t.commit()) {
                 ok = false;
                 gsLastError = t.error();
+                if (result.commitError.isEmpty())
+                    result.commitError = t.error();
             }
             if (!ok) {
                 // Leaving the scope rolls the request's statements back.

@@ -59,6 +59,9 @@ struct RunResult {
     int recosted = 0;          // requests whose totals were written
     QStringList failed;        // ids left flagged because a statement failed
     QString error;             // the first failure's text
+    // A refused commit, which no box has shown yet (a failed statement has
+    // shown its own).
+    QString commitError;
     bool nested = false;       // another run was going: this one did nothing
 };
 

@@ -7,6 +7,7 @@
 #include "core/modTavrinOptions.h"
 #include "craft/modCalcs.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/craft/FenrowFixture.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -17,23 +18,8 @@ using namespace testsupport;
 
 namespace {
 
-void exec(const QString& sql)
-{
-    dbsupport::exec(sql);
-}
-
-// The first row of a query read through the program's connection, its
-// fields joined by "|" (numbers in their canonical text on both engines).
-QString value(const QString& sql)
-{
-    clsDBINST q;
-    q.sSql(sql);
-    QStringList fields;
-    if (goDB().SnapshotOK(q.inst))
-        for (qint32 i = 0; i < goDB().FieldCount(q.inst); ++i)
-            fields << goDB().GetField(QString(), q.inst, i);
-    return fields.join(QLatin1Char('|'));
-}
+using fenrowtest::exec;
+using fenrowtest::value;
 
 // Rates, and request `wr` with one line of every kind.
 void seedRequest(int wr, bool single, const char* instance)
