@@ -1,20 +1,23 @@
-// The three batch helpers against one hand-written set-based SQL script doing
-// the same work, on a database grown by bench/grow-db (a SQLite file on disk,
-// and PostgreSQL when the test script's private server is running):
+// The three batch helpers against set-based SQL doing the same work, on a
+// database grown by bench/grow-db (a SQLite file on disk, and PostgreSQL when
+// the test script's private server is running):
 //   UpdateWOCosts(0)        against one UPDATE ... FROM (SELECT ... GROUP BY)
 //   UpdateAssignedCF("")    against one UPDATE ... FROM (group_concat/string_agg)
 //   DebitParts("All")       against one stock UPDATE ... FROM (... GROUP BY) and one marking UPDATE
-// The hand SQL runs through plain ODBC in one transaction. Before timing, each
-// pair runs once and both results are compared row by row. Then at least five
-// interleaved pairs; the figure is helper time / hand time (1.0 = as fast),
-// min, median and max of the per-pair ratios. Beside each, the floor under
-// it: the helper's own writes, read from its statement log, replayed through
-// plain ODBC in one transaction (100 to a round trip on a server) against
-// the same hand SQL; the helper cannot beat that while it sends them. The peak memory of
-// UpdateWOCosts is set against the size of the data it reads.
+// The set-based SQL (bench::setwise) runs through plain ODBC in one
+// transaction. Before timing both run once and their results are compared
+// row by row. Then at least five interleaved pairs; each figure is our time
+// over the baseline's (above 1 slower), min, median and max of the per-pair
+// ratios. Beside each, the helper's own writes, read from its statement log,
+// replayed through plain ODBC in one transaction (100 to a round trip on a
+// server) against the same set-based SQL: while the helper sends them, it
+// cannot do better. The lookup dialog over every request is set against
+// plain ODBC reading the same rows, and the peak memory of the cost roll-up
+// and of the lookup's first page is measured in fresh processes.
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -51,56 +54,22 @@ QString growSql(const QString& engine, int scale)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The hand-written set-based SQL, per engine.
-struct HandSql {
-    bool pg;
-    QStringList woCosts() const
-    {
-        return {QStringLiteral(
-            "update wo set cost_estimated = s.e, cost_labor = s.l, cost_other = s.o, cost_parts = s.p, "
-            "cost_tools = s.t, cost_total = s.tt from (select wo.wo_id as id, coalesce(sum(wr.cost_est_total), 0) as e, "
-            "coalesce(sum(wr.cost_labor), 0) as l, coalesce(sum(wr.cost_other), 0) as o, "
-            "coalesce(sum(wr.cost_parts), 0) as p, coalesce(sum(wr.cost_tools), 0) as t, "
-            "coalesce(sum(wr.cost_total), 0) as tt from wo inner join wr on wo.wo_id = wr.wo_id group by wo.wo_id) s "
-            "where wo.wo_id = s.id")};
-    }
-    QStringList assignedCF() const
-    {
-        const QString list = pg ? QStringLiteral("left(string_agg(cf_id, ', ') || ', ', 75)")
-                                : QStringLiteral("substr(group_concat(cf_id, ', ') || ', ', 1, 75)");
-        const QString cut = pg ? QStringLiteral("case when right(l, 2) = ', ' then left(l, -2) else l end")
-                               : QStringLiteral("case when substr(l, -2) = ', ' then substr(l, 1, length(l) - 2) else l end");
-        return {QStringLiteral("update wr set tvn_assigned_cf = ") + cut + QStringLiteral(" from (select wr_id as id, ")
-                + list + QStringLiteral(" as l from wrcf group by wr_id) s where wr.wr_id = s.id")};
-    }
-    QStringList debitParts() const
-    {
-        const QString r = QStringLiteral("(case when wrpt.tvn_method = 'F' then coalesce(wrpt.qty_running_reserved, 0) "
-                                         "else coalesce(wrpt.qty_estimated, 0) end)");
-        const QString lines = QStringLiteral(" from wrpt, wr where wr.status in ('S','Can','Com') and wrpt.debited <> 1 "
-                                             "and wr.wr_id = wrpt.wr_id");
-        return {QStringLiteral("update pt set qty_on_reserve = pt.qty_on_reserve - d.res, qty_on_hand = pt.qty_on_hand - d.used "
-                               "from (select wrpt.part_id as id, sum(case when wrpt.status = 'R' then ")
-                    + r + QStringLiteral(" else 0 end) as res, sum(coalesce(wrpt.qty_actual, 0) - case when wrpt.status = 'R' then ")
-                    + r + QStringLiteral(" else 0 end) as used") + lines
-                    + QStringLiteral(" group by wrpt.part_id) d where pt.part_id = d.id"),
-                QStringLiteral("update wrpt set status = 'C', debited = 1, qty_running_reserved = 0 where debited <> 1 "
-                               "and wr_id in (select wr_id from wr where status in ('S','Can','Com'))")};
-    }
-};
-
-// A result as rows of text; the craftsperson lists with their codes sorted,
-// since the order within one request is the engine's.
-QStringList sortedLists(const QStringList& rows)
+void setUpLookup(frmLookup& dlg)
 {
-    QStringList out;
-    for (const QString& row : rows) {
-        const qsizetype bar = row.indexOf(QLatin1Char('|'));
-        QStringList codes = row.mid(bar + 1).split(QStringLiteral(", "));
-        codes.sort();
-        out << row.left(bar + 1) + codes.join(QStringLiteral(", "));
-    }
-    return out;
+    dlg.sMode = QStringLiteral("2");
+    dlg.sTable = QStringLiteral("WR");
+    dlg.sKey = QStringLiteral("wr_id");
+    dlg.sDesc = QStringLiteral("description;Description");
+    dlg.sDesc2 = QStringLiteral("status;Status");
+}
+
+// The query of that lookup dialog.
+QString lookupSource()
+{
+    frmLookup probe;
+    setUpLookup(probe);
+    probe.Form_Activate();
+    return probe.RecordSource();
 }
 
 struct Case {
@@ -154,30 +123,17 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 qPrintable(db.value("select count(*) from wrpt, wr where wr.status in ('S','Can','Com') and "
                                     "wrpt.debited <> 1 and wr.wr_id = wrpt.wr_id")));
 
-    modTavrin::ResetGlobals();
-    modTavrin::ResetOptionGlobals();
-    gsRegKey = QStringLiteral("Software\\Halvern\\Tavrin");
-    gsDbEngine = db.engineCode();
-    gsConnect = db.connectString();
+    if (!bench::connectProgram(db.engineCode(), db.connectString(), db.user()))
+        return false;
     gsOptPartsMode = QStringLiteral("S");
-    modDbLogin::SetUserName(db.user());
-    ReleaseDB();
-    goDB();
-    if (!gbConnected) {
-        std::fprintf(stderr, "%s: cannot connect: %s\n", qPrintable(label), qPrintable(goDB().sError));
+    bench::FairOdbc plain(db.odbcConnectString());
+    if (!plain.ok())
         return false;
-    }
-    bench::Plain plain(db.odbcConnectString());
-    if (!plain.ok()) {
-        std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(label));
-        return false;
-    }
-    const HandSql hand{pg};
     const QString costs = QStringLiteral("cost_estimated, cost_labor, cost_other, cost_parts, cost_tools, cost_total");
     QList<Case> cases;
     cases << Case{QStringLiteral("UpdateWOCosts(0)"),
                   [&] { plain.exec(QStringLiteral("update wo set ") + QString(costs).replace(QStringLiteral(","), QStringLiteral(" = 0,")) + QStringLiteral(" = 0")); },
-                  [] { modTavrin::UpdateWOCosts(nullptr, 0); }, hand.woCosts(),
+                  [] { modTavrin::UpdateWOCosts(nullptr, 0); }, bench::setwise::woCosts(pg),
                   [&] {
                       return db.query(QStringLiteral("select wo_id, round(cost_estimated, 2), round(cost_labor, 2), "
                                                      "round(cost_other, 2), round(cost_parts, 2), round(cost_tools, 2), "
@@ -189,9 +145,9 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                       qint16 len = 75;
                       modTavrinCommon::UpdateAssignedCF(nullptr, QString(), len);
                   },
-                  hand.assignedCF(),
+                  bench::setwise::assignedCF(pg),
                   [&] {
-                      return sortedLists(db.query(QStringLiteral(
+                      return bench::sortedLists(db.query(QStringLiteral(
                           "select wr_id, tvn_assigned_cf from wr where tvn_assigned_cf is not null order by wr_id")));
                   }};
     cases << Case{QStringLiteral("DebitParts(\"All\")"),
@@ -199,7 +155,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                       plain.transaction({QStringLiteral("delete from wrpt"), QStringLiteral("insert into wrpt select * from bench_wrpt"),
                                          QStringLiteral("delete from pt"), QStringLiteral("insert into pt select * from bench_pt")});
                   },
-                  [] { modTavrin::DebitParts(QStringLiteral("All"), false); }, hand.debitParts(),
+                  [] { modTavrin::DebitParts(QStringLiteral("All"), false); }, bench::setwise::debitParts(pg),
                   [&] {
                       return db.query(QStringLiteral("select part_id, qty_on_hand, qty_on_reserve from pt order by part_id"))
                           + db.query(QStringLiteral("select wr_id, part_id, status, debited, qty_running_reserved from wrpt "
@@ -226,7 +182,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
             continue;
         }
         const bench::PairResult r = bench::interleaved(pairs, c.reset, c.helper, [&] { plain.transaction(c.hand); });
-        bench::report(label + QStringLiteral(" ") + c.name, r, "times the hand-written SQL, target <= 3");
+        bench::report(label + QStringLiteral(" ") + c.name, r, QStringLiteral("set-based SQL in one transaction"),
+                      QStringLiteral("<= 2"));
 
         // The floor under that figure: the helper's own writes, as its
         // statement log has them, replayed through plain ODBC in one
@@ -238,78 +195,121 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         const bench::PairResult floor =
             bench::interleaved(pairs, c.reset, [&] { plain.transaction(trips); }, [&] { plain.transaction(c.hand); });
         bench::report(label + QStringLiteral("   its ") + QString::number(written.size()) + QStringLiteral(" writes alone"),
-                      floor, "replayed by plain ODBC, times the hand-written SQL");
+                      floor, QStringLiteral("set-based SQL (ours: its writes replayed by plain ODBC)"));
     }
 
     // The lookup dialog over every request: its first page against reading
-    // 256 rows of the same query through plain ODBC, and the whole list
-    // (as scrolling to its end fetches it) against reading every row.
+    // 256 rows of the same query through plain ODBC, and the whole list (as
+    // scrolling to its end fetches it) against reading every row; the values
+    // compared first.
     {
-        auto setUp = [](frmLookup& dlg) {
-            dlg.sMode = QStringLiteral("2");
-            dlg.sTable = QStringLiteral("WR");
-            dlg.sKey = QStringLiteral("wr_id");
-            dlg.sDesc = QStringLiteral("description;Description");
-            dlg.sDesc2 = QStringLiteral("status;Status");
-        };
-        QString sql;
+        const QString sql = lookupSource();
+        bench::Table kept;
         {
-            frmLookup probe;
-            setUp(probe);
-            probe.Form_Activate();
-            sql = probe.RecordSource();
+            frmLookup dlg;
+            setUpLookup(dlg);
+            dlg.Form_Activate();
+            dlg.datLookup->fetchAll();
+            QList<QStringList> shown;
+            for (int r = 0; r < dlg.datLookup->rowCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < dlg.datLookup->columnCount(); ++c)
+                    row << dlg.datLookup->text(r, c);
+                shown << row;
+            }
+            QString difference;
+            if (!plain.read(sql, kept) || !bench::sameValues(shown, bench::rowsOf(kept), &difference)) {
+                std::fprintf(stderr, "%s lookup: the list differs from plain ODBC: %s\n", qPrintable(label),
+                             qPrintable(difference));
+                ok = false;
+            }
         }
-        std::u16string kept;
-        std::vector<qint64> ends;
-        int firstRows = 0, allRows = 0;
-        qint64 plainAll = 0;
+        int firstRows = 0;
         const bench::PairResult first = bench::interleaved(
             pairs, [] {},
             [&] {
                 frmLookup dlg;
-                setUp(dlg);
+                setUpLookup(dlg);
                 dlg.Form_Activate();
                 firstRows = dlg.RowCount();
             },
-            [&] { plain.fetch(sql, 256, kept, ends); });
-        bench::report(label + QStringLiteral(" lookup first page"), first, "times 256 rows by plain ODBC, target <= 1.5");
+            [&] { plain.read(sql, kept, 256); });
+        bench::report(label + QStringLiteral(" lookup first page"), first,
+                      QStringLiteral("256 rows by plain ODBC, narrow columns in blocks"), QStringLiteral("<= 1.5"));
         const bench::PairResult all = bench::interleaved(
             pairs, [] {},
             [&] {
                 frmLookup dlg;
-                setUp(dlg);
+                setUpLookup(dlg);
                 dlg.Form_Activate();
                 dlg.datLookup->fetchAll();
-                allRows = dlg.RowCount();
             },
-            [&] { plainAll = plain.fetch(sql, -1, kept, ends); });
-        bench::report(label + QStringLiteral(" lookup to the end"), all, "times all rows by plain ODBC, target <= 1.5");
-        if (firstRows < 256 || allRows != plainAll)
-            std::fprintf(stderr, "%s lookup: %d rows on the first page, %d in all, %lld by plain ODBC\n",
-                         qPrintable(label), firstRows, allRows, qlonglong(plainAll));
+            [&] { plain.read(sql, kept); });
+        bench::report(label + QStringLiteral(" lookup to the end"), all,
+                      QStringLiteral("all rows by plain ODBC, narrow columns in blocks"), QStringLiteral("<= 1.5"));
+        if (firstRows < 256)
+            std::fprintf(stderr, "%s lookup: %d rows on the first page\n", qPrintable(label), firstRows);
     }
 
-    // Peak memory of the roll-up over the size of what it reads.
+    // Peak memory, each in a fresh process: the roll-up against the size of
+    // what it reads, and the lookup's first page against plain ODBC reading
+    // the same 256 rows.
     cases[0].reset();
     const qint64 raw = db.value(QStringLiteral(
         "select sum(length(cast(wo.wo_id as varchar(20))) + length(cast(coalesce(wr.cost_est_total, 0) as varchar(40))) "
         "+ length(cast(coalesce(wr.cost_labor, 0) as varchar(40))) + length(cast(coalesce(wr.cost_other, 0) as varchar(40))) "
         "+ length(cast(coalesce(wr.cost_parts, 0) as varchar(40))) + length(cast(coalesce(wr.cost_tools, 0) as varchar(40))) "
         "+ length(cast(coalesce(wr.cost_total, 0) as varchar(40)))) from wo inner join wr on wo.wo_id = wr.wo_id")).toLongLong();
-    const qint64 before = bench::residentBytes();
-    bench::resetPeak();
-    modTavrin::UpdateWOCosts(nullptr, 0);
-    const qint64 peak = std::max<qint64>(0, bench::peakBytes() - before);
-    std::printf("%-44s peak %.1f MB over %.1f MB of data read: %.2f times (target <= 2)\n",
-                qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), peak / 1e6, raw / 1e6,
-                raw > 0 ? double(peak) / double(raw) : 0.0);
     ReleaseDB();
+    const QStringList connect = bench::connectArguments(db) << db.odbcConnectString();
+    const bench::Growth roll = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("wocosts")});
+    std::printf("%-40s peak grew %.1f MB over %.1f MB of data read: %.2f times (target <= 2)\n",
+                qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), roll.bytes / 1e6, raw / 1e6,
+                raw > 0 ? double(roll.bytes) / double(raw) : 0.0);
+    const bench::Growth page = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup")});
+    const bench::Growth pagePlain = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup-plain")});
+    std::printf("%-40s peak grew %.1f MB against %.1f MB (%lld and %lld rows): ours/baseline %.2f; baseline: 256 rows "
+                "by plain ODBC\n",
+                qPrintable(label + QStringLiteral(" lookup first page memory")), page.bytes / 1e6, pagePlain.bytes / 1e6,
+                qlonglong(page.units), qlonglong(pagePlain.units),
+                pagePlain.bytes > 0 ? double(page.bytes) / double(pagePlain.bytes) : 0.0);
+    ok = ok && roll.ok && page.ok && pagePlain.ok;
     return ok;
+}
+
+// One memory step: <engine code> <connect string> <user> <plain ODBC connect string> <step>.
+int memoryStep(const QStringList& a)
+{
+    if (a.size() < 5 || !bench::connectProgram(a[0], a[1], a[2]))
+        return 1;
+    gsOptPartsMode = QStringLiteral("S");
+    const QString step = a[4];
+    if (step == QLatin1String("wocosts")) {
+        const qint64 before = bench::residentBytes();
+        modTavrin::UpdateWOCosts(nullptr, 0);
+        bench::printGrowth(before, 0);
+    } else if (step == QLatin1String("lookup")) {
+        frmLookup dlg;
+        setUpLookup(dlg);
+        const qint64 before = bench::residentBytes();
+        dlg.Form_Activate();
+        bench::printGrowth(before, dlg.RowCount());
+    } else if (step == QLatin1String("lookup-plain")) {
+        const QString sql = lookupSource();
+        bench::FairOdbc plain(a[3]);
+        bench::Table kept;
+        const qint64 before = bench::residentBytes();
+        plain.read(sql, kept, 256);
+        bench::printGrowth(before, kept.rows());
+    } else {
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::runOnBothEngines(argc, argv, runEngine);
+    return bench::runOnBothEngines(argc, argv, runEngine, memoryStep);
 }

@@ -2,12 +2,13 @@
 // 10,000 result rows grouped by one column and sorted by another in the
 // grid (the rows read once through its row source, as the search window's
 // grid reads gaResults), against fetching the same rows so ordered through
-// plain ODBC (ORDER BY both columns, columns bound as wide characters and
-// fetched in blocks of 256). SQLite on disk always, PostgreSQL when the test
-// script's private server runs. At least five interleaved pairs
-// (TAVRIN_BENCH_PAIRS); the figure is the fetch's time over the grid's per
-// pair (1.0 = as fast, target >= 1.0), min, median and max. Exits non-zero
-// when a median is below 1.0. Not part of the test run.
+// plain ODBC (ORDER BY both columns, narrow columns in blocks of 256,
+// bench::FairOdbc). SQLite on disk always, PostgreSQL when the test script's
+// private server runs. The order of both is compared first. At least five
+// interleaved pairs (TAVRIN_BENCH_PAIRS); the figure is the grid's time over
+// the fetch's (above 1 slower; target at most 1.0), min, median and max.
+// Exits non-zero when a median is above 1.0. Not part of the test run.
+#include "bench/Baseline.h"
 #include "bench/BenchSupport.h"
 #include "tests/platform/OdbcTestDb.h"
 #include "tests/support/TestEnvironment.h"
@@ -54,11 +55,9 @@ bool run(const QString& engine, const QString& folder, int pairs)
     }
     if (!db.run(statements))
         return false;
-    bench::Plain plain(db.connectString());
-    if (!plain.ok()) {
-        std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(engine));
+    bench::FairOdbc fair(db.connectString());
+    if (!fair.ok())
         return false;
-    }
 
     // The search window's table: the rows' texts in memory, the Type column first.
     std::vector<QStringList> rows(kRows + 1);
@@ -83,9 +82,9 @@ bool run(const QString& engine, const QString& folder, int pairs)
     grid.show();
     QApplication::processEvents();
 
-    qint64 fetched = 0;
-    std::u16string text;
-    std::vector<qint64> ends;
+    const QString ordered = QStringLiteral("select id, status, bl_id, date_requested, description from br "
+                                           "order by status, bl_id desc");
+    bench::Table fetched;
     const auto ungroup = [&] {
         grid.ClearGroups();
         grid.ClearSortKeys();
@@ -99,26 +98,26 @@ bool run(const QString& engine, const QString& folder, int pairs)
         grid.RowCount();
         grid.view()->viewport()->repaint();
     };
-    const bench::PairResult r = bench::interleaved(
-        pairs, ungroup, arrange,
-        [&] {
-            fetched = plain.fetch(QStringLiteral("select id, status, bl_id, date_requested, description from br "
-                                                 "order by status, bl_id desc"),
-                                  -1, text, ends);
-        });
+    // The same order first: status and building of every row in turn.
     ungroup();
     arrange();
-    if (fetched != kRows || grid.RowCount() != kRows + kStatuses.size()) {
-        std::fprintf(stderr, "%s: row counts wrong: fetched %lld, grid rows %d\n", qPrintable(engine),
-                     qlonglong(fetched), grid.RowCount());
+    fair.read(ordered, fetched);
+    QList<QStringList> byGrid, byFetch;
+    for (qint32 row = 1; row <= grid.RowCount(); ++row)
+        if (grid.RowIndex(row) > 0)
+            byGrid << QStringList{grid.CellText(row, 3), grid.CellText(row, 4)};
+    for (qint64 r = 0; r < fetched.rows(); ++r)
+        byFetch << QStringList{fetched.text(r, 1), fetched.text(r, 2)};
+    QString difference;
+    if (grid.RowCount() != kRows + kStatuses.size() || !bench::sameValues(byGrid, byFetch, &difference)) {
+        std::fprintf(stderr, "%s: the grid's order differs from the database's: %s\n", qPrintable(engine),
+                     qPrintable(difference));
         return false;
     }
-    bench::PairResult inverted = r;
-    for (double& x : inverted.ratios)
-        x = x > 0 ? 1.0 / x : 0;
-    std::swap(inverted.measuredMs, inverted.baselineMs);
-    bench::report(engine + QStringLiteral(" group+sort 10,000 rows"), inverted, "fetch / grid, target >= 1.0");
-    return bench::Figures::of(inverted.ratios).median >= 1.0;
+    const bench::PairResult r = bench::interleaved(pairs, ungroup, arrange, [&] { fair.read(ordered, fetched); });
+    return bench::report(engine + QStringLiteral(" group+sort 10,000 rows"), r,
+                         QStringLiteral("ORDER BY through plain ODBC, narrow columns in blocks"), QStringLiteral("<= 1.0"))
+        <= 1.0;
 }
 
 } // namespace

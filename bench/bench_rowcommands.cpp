@@ -1,19 +1,22 @@
-// The search rows' commands against plain SQL doing the same work through
-// plain ODBC in the same run (a SQLite file on disk, and PostgreSQL when the
-// test script's private server is running):
-//   close-out of 100 orders of 20 requests, each request with a row in every
-//   resource table, one transaction per order, against the same statements
-//   (the same reads, copies, sync marks and deletes) sent by plain ODBC;
+// The search rows' commands against a fair baseline in the same run (a
+// SQLite file on disk, and PostgreSQL when the test script's private server
+// is running):
+//   the close-out of 100 orders of 20 requests, each request with a row in
+//   every resource table, one transaction per order, against the same
+//   statements (the same reads, copies, sync marks and deletes) as a
+//   competent hand sends them through plain ODBC: lists read in blocks of
+//   narrow columns, the conflict lookup through one kept prepared statement,
+//   every statement through one kept handle;
 //   "WO_Calc" (UpdateWOCosts over 100,000 requests) and "CF_Names"
-//   (UpdateAssignedCF over 250,000 labour rows) against plain ODBC reading
-//   the same rows and sending the same updates, committed every 1000.
-// Before timing, each pair runs once and both results are compared. The
-// figure printed is baseline time / our time (1.0 = as fast; the targets are
-// at least 0.67 for the close-out and 0.5 for the two rebuilds), min, median
-// and max of the per-pair figures.
+//   (UpdateAssignedCF over 250,000 labour rows) against the set-based SQL
+//   that does the same work.
+// Before timing both sides run once and what they leave is compared row by
+// row. Each figure is our time over the baseline's (above 1 slower), min,
+// median and max of the per-pair ratios.
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
+#include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -80,18 +83,17 @@ QStringList closeOutData(bool pg, int orders, int per)
     return s;
 }
 
-// The close-out of one order by plain ODBC: the same statements, one transaction.
-bool plainCloseOut(bench::Plain& plain, int wo, const QHash<QString, QStringList>& columns)
+// The close-out of one order as a competent hand writes the same
+// statements: the request list and the sync numbers read in blocks, each
+// conflict looked up through one kept prepared statement, every statement
+// through one kept handle, one transaction.
+bool fairCloseOut(bench::FairOdbc& fair, bench::FairOdbc::Prepared& conflict, int wo,
+                  const QHash<QString, QStringList>& columns)
 {
-    std::u16string text;
-    std::vector<qint64> ends;
-    plain.fetch(QStringLiteral("select wr_id from WR where wo_id = %1").arg(wo), -1, text, ends);
+    const bench::Table requests = fair.read(QStringLiteral("select wr_id from WR where wo_id = %1").arg(wo));
     QStringList ids;
-    qint64 start = 0;
-    for (qint64 e : ends) {
-        ids << QString::fromStdU16String(text.substr(size_t(start), size_t(e - start)));
-        start = e;
-    }
+    for (qint64 r = 0; r < requests.rows(); ++r)
+        ids << requests.text(r, 0);
     const QString L = ids.join(QLatin1Char(','));
     const QString byOrder = QStringLiteral("(wo_id = %1)").arg(wo);
     const QString byRequests = QStringLiteral("(wr_id in (") + L + QStringLiteral("))");
@@ -100,130 +102,60 @@ bool plainCloseOut(bench::Plain& plain, int wo, const QHash<QString, QStringList
         return QStringLiteral("INSERT INTO ") + history + QStringLiteral(" (") + list + QStringLiteral(") SELECT ")
                + list + QStringLiteral(" FROM ") + live + QStringLiteral(" WHERE ") + where;
     };
-    SQLSetConnectAttr(plain.dbc(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0);
-    bool ok = plain.exec(QStringLiteral("update WO set tvn_instance = null where ") + byOrder)
-              && plain.exec(copy("WO", "HWO", byOrder));
+    fair.begin();
+    bool ok = fair.exec(QStringLiteral("update WO set tvn_instance = null where ") + byOrder)
+              && fair.exec(copy("WO", "HWO", byOrder));
     if (ok && !ids.isEmpty()) {
+        std::vector<std::string> found;
         for (const char* t : {"WR", "WRCF", "WRTL", "WRTT", "WRTR", "WRPT", "TVN_WRPT"}) {
-            plain.fetch(QStringLiteral("SELECT tvn_syncrecno From ") + QLatin1String(t) + QStringLiteral(" WHERE ")
-                            + byRequests,
-                        -1, text, ends);
-            start = 0;
-            for (qint64 e : ends) {
-                const QString n = QString::fromStdU16String(text.substr(size_t(start), size_t(e - start)));
-                start = e;
+            const bench::Table numbers = fair.read(QStringLiteral("SELECT tvn_syncrecno From ") + QLatin1String(t)
+                                                   + QStringLiteral(" WHERE ") + byRequests);
+            for (qint64 r = 0; ok && r < numbers.rows(); ++r) {
+                const QString n = numbers.text(r, 0);
                 if (n.isEmpty())
                     continue;
-                std::u16string found;
-                std::vector<qint64> foundEnds;
-                plain.fetch(QStringLiteral("select * from TVN_CONFLICTS where SyncRecNo = ") + n, -1, found, foundEnds);
+                ok = conflict.run({n.toStdString()});
                 ok = ok
-                     && plain.exec(foundEnds.empty()
-                                       ? QStringLiteral("insert into TVN_CONFLICTS (syncrecno,syncdecision) values (")
-                                             + n + QStringLiteral(",'DEL')")
-                                       : QStringLiteral("update TVN_CONFLICTS set syncdecision = 'DEL' where SyncRecNo = ")
-                                             + n);
+                     && fair.exec(conflict.firstRow(found)
+                                      ? QStringLiteral("update TVN_CONFLICTS set syncdecision = 'DEL' where SyncRecNo = ") + n
+                                      : QStringLiteral("insert into TVN_CONFLICTS (syncrecno,syncdecision) values (") + n
+                                            + QStringLiteral(",'DEL')"));
             }
         }
-        ok = ok && plain.exec(QStringLiteral("delete From TVN_CONFLICTS WHERE ") + byRequests)
-             && plain.exec(QStringLiteral("update WR set date_stat_chg = '2024-03-05', time_stat_chg = '10:00:00', "
-                                          "status = 'Clo' WHERE ")
-                           + byRequests)
-             && plain.exec(copy("WR", "HWR", byRequests));
+        ok = ok && fair.exec(QStringLiteral("delete From TVN_CONFLICTS WHERE ") + byRequests)
+             && fair.exec(QStringLiteral("update WR set date_stat_chg = '2024-03-05', time_stat_chg = '10:00:00', "
+                                         "status = 'Clo' WHERE ")
+                          + byRequests)
+             && fair.exec(copy("WR", "HWR", byRequests));
         for (int i = 0; ok && i < kResourceTables.size(); ++i)
-            ok = plain.exec(copy(kResourceTables[i], kHistoryTables[i], byRequests))
-                 && plain.exec(QStringLiteral("delete from ") + kResourceTables[i] + QStringLiteral(" WHERE ")
-                               + byRequests);
-        ok = ok && plain.exec(QStringLiteral("delete from WR WHERE ") + byRequests);
+            ok = fair.exec(copy(kResourceTables[i], kHistoryTables[i], byRequests))
+                 && fair.exec(QStringLiteral("delete from ") + kResourceTables[i] + QStringLiteral(" WHERE ") + byRequests);
+        ok = ok && fair.exec(QStringLiteral("delete from WR WHERE ") + byRequests);
     }
-    ok = ok && plain.exec(QStringLiteral("delete from WO WHERE ") + byOrder)
-         && plain.exec(QStringLiteral("update HWO set date_closed = '2024-03-05', time_closed = '10:00:00' where "
-                                      "wo_id = %1 and date_closed is null")
-                           .arg(wo));
-    SQLEndTran(SQL_HANDLE_DBC, plain.dbc(), ok ? SQL_COMMIT : SQL_ROLLBACK);
-    SQLSetConnectAttr(plain.dbc(), SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0);
-    return ok;
-}
-
-// Reads rows of two columns by plain ODBC.
-QVector<QPair<QString, QStringList>> plainRows(bench::Plain& plain, const QString& sql, int columns)
-{
-    std::u16string text;
-    std::vector<qint64> ends;
-    plain.fetch(sql, -1, text, ends);
-    QVector<QPair<QString, QStringList>> rows;
-    qint64 start = 0;
-    QStringList current;
-    for (qint64 e : ends) {
-        current << QString::fromStdU16String(text.substr(size_t(start), size_t(e - start)));
-        start = e;
-        if (current.size() == columns) {
-            rows.append({current.first(), current.mid(1)});
-            current.clear();
-        }
+    ok = ok && fair.exec(QStringLiteral("delete from WO WHERE ") + byOrder)
+         && fair.exec(QStringLiteral("update HWO set date_closed = '2024-03-05', time_closed = '10:00:00' where "
+                                     "wo_id = %1 and date_closed is null")
+                          .arg(wo));
+    if (!ok) {
+        SQLEndTran(SQL_HANDLE_DBC, fair.dbc(), SQL_ROLLBACK);
+        fair.commit();
+        return false;
     }
-    return rows;
+    return fair.commit();
 }
 
-// Statements in transactions of 1000, by plain ODBC.
-void plainBatches(bench::Plain& plain, const QStringList& statements)
+// Where the two sides' results differ (empty when they agree).
+QString difference(const QStringList& ours, const QStringList& theirs)
 {
-    for (qsizetype i = 0; i < statements.size(); i += 1000)
-        plain.transaction(statements.mid(i, 1000));
-}
-
-void plainWOCosts(bench::Plain& plain)
-{
-    const auto rows = plainRows(plain,
-                                QStringLiteral("SELECT WO.wo_id, SUM(WR.cost_est_total), SUM(WR.cost_labor), "
-                                               "SUM(WR.cost_other), SUM(WR.cost_parts), SUM(WR.cost_tools), "
-                                               "SUM(WR.cost_total) FROM WO INNER JOIN WR ON WO.wo_id = WR.wo_id "
-                                               "GROUP BY WO.wo_id ORDER BY WO.wo_id"),
-                                7);
-    QStringList updates;
-    for (const auto& r : rows) {
-        auto n = [&r](int i) { return QString::number(r.second.at(i).toDouble(), 'g', 15); };
-        updates << QStringLiteral("update WO set cost_estimated = %1, cost_labor = %2, cost_other = %3, cost_parts = "
-                                  "%4, cost_tools = %5, cost_total = %6 where wo_id = %7")
-                       .arg(n(0), n(1), n(2), n(3), n(4), n(5), r.first);
-    }
-    plainBatches(plain, updates);
-}
-
-void plainAssignedCF(bench::Plain& plain)
-{
-    const auto rows = plainRows(plain, QStringLiteral("SELECT wr_id, cf_id from WRCF order by wr_id"), 2);
-    QStringList updates;
-    QString current, list;
-    auto write = [&]() {
-        QString cut = list.left(75);
-        if (cut.endsWith(QLatin1String(", ")))
-            cut.chop(2);
-        updates << QStringLiteral("update WR set tvn_assigned_cf = '") + cut.replace(QLatin1String("'"), QLatin1String("''"))
-                       + QStringLiteral("' where wr_id = ") + current;
-    };
-    for (const auto& r : rows) {
-        if (r.first != current) {
-            if (!current.isEmpty())
-                write();
-            current = r.first;
-            list.clear();
-        }
-        list += r.second.first() + QStringLiteral(", ");
-    }
-    if (!current.isEmpty())
-        write();
-    plainBatches(plain, updates);
-}
-
-void reportInverse(const QString& label, const bench::PairResult& r, const char* meaning)
-{
-    // Printed as baseline / ours: the inverse of each pair's ratio.
-    bench::PairResult inverse = r;
-    for (double& v : inverse.ratios)
-        v = v > 0 ? 1.0 / v : 0;
-    std::swap(inverse.measuredMs, inverse.baselineMs);
-    bench::report(label, inverse, meaning);
+    qsizetype i = 0;
+    while (i < ours.size() && i < theirs.size() && ours[i] == theirs[i])
+        ++i;
+    if (i == ours.size() && i == theirs.size())
+        return QString();
+    return QStringLiteral("%1 rows against %2; first difference: %3 / %4")
+        .arg(ours.size())
+        .arg(theirs.size())
+        .arg(ours.value(i), theirs.value(i));
 }
 
 bool runEngine(DbEngine engine, int pairs, int scale)
@@ -247,11 +179,9 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         std::fprintf(stderr, "%s: cannot connect: %s\n", qPrintable(label), qPrintable(goDB().sError));
         return false;
     }
-    bench::Plain plain(db.odbcConnectString());
-    if (!plain.ok()) {
-        std::fprintf(stderr, "%s: plain ODBC cannot connect\n", qPrintable(label));
+    bench::FairOdbc fair(db.odbcConnectString());
+    if (!fair.ok())
         return false;
-    }
     bool ok = true;
 
     // --- close-out -------------------------------------------------------------------
@@ -261,38 +191,46 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     for (const QString& t : QStringList{"WO", "WR"} + kResourceTables)
         columns.insert(t, modCloseOut::TableColumns(t));  // read once, before timing
     const QStringList data = closeOutData(pg, orders, per);
-    auto prepare = [&] { plain.transaction(data); };
+    bench::FairOdbc::Prepared conflict(fair, QStringLiteral("select * from TVN_CONFLICTS where SyncRecNo = ?"));
+    auto prepare = [&] { fair.transaction(data); };
     auto ours = [&] {
         for (int wo = 1001; wo <= 1000 + orders; ++wo)
             ok = modCloseOut::CloseOutOrder(QString::number(wo)).isEmpty() && ok;
     };
     auto theirs = [&] {
         for (int wo = 1001; wo <= 1000 + orders; ++wo)
-            ok = plainCloseOut(plain, wo, columns) && ok;
+            ok = fairCloseOut(fair, conflict, wo, columns) && ok;
     };
-    auto historyCounts = [&] {
-        QStringList counts;
-        for (const QString& t : QStringList{"WO", "WR", "HWO", "HWR", "TVN_CONFLICTS"} + kHistoryTables)
-            counts << t + QStringLiteral("=") + db.value(QStringLiteral("select count(*) from ") + t);
-        return counts;
+    // What the close-out leaves: every live and history table's rows (the
+    // closing dates and times aside, which are the moment's).
+    auto closedRows = [&] {
+        QStringList rows;
+        for (const QString& t : QStringList{"WO", "WR"} + kResourceTables)
+            rows << t + QStringLiteral(": ") + db.value(QStringLiteral("select count(*) from ") + t);
+        rows << db.query(QStringLiteral("select wo_id, description, tvn_instance from HWO order by wo_id"));
+        rows << db.query(QStringLiteral("select wr_id, wo_id, status, description, tvn_syncrecno from HWR order by wr_id"));
+        for (const QString& t : kHistoryTables)
+            rows << t << db.query(QStringLiteral("select * from ") + t + QStringLiteral(" order by wr_id"));
+        rows << db.query(QStringLiteral("select syncrecno, syncdecision from TVN_CONFLICTS order by syncrecno"));
+        return rows;
     };
     prepare();
     ours();
-    const QStringList byUs = historyCounts();
+    const QStringList byUs = closedRows();
     prepare();
     theirs();
-    const QStringList byPlain = historyCounts();
-    if (byUs != byPlain || !ok) {
-        std::fprintf(stderr, "%s close-out: results differ: %s / %s\n", qPrintable(label), qPrintable(byUs.join(' ')),
-                     qPrintable(byPlain.join(' ')));
+    const QString differs = difference(byUs, closedRows());
+    if (!differs.isEmpty() || !ok) {
+        std::fprintf(stderr, "%s close-out: results differ: %s\n", qPrintable(label), qPrintable(differs));
         return false;
     }
-    std::printf("%s: close-out of %d orders of %d requests (%s)\n", qPrintable(label), orders, per,
-                qPrintable(byUs.join(' ')));
-    reportInverse(label + QStringLiteral(" close-out"), bench::interleaved(pairs, prepare, ours, theirs),
-           "plain script time / ours, target >= 0.67");
+    std::printf("%s: close-out of %d orders of %d requests, %lld rows compared\n", qPrintable(label), orders, per,
+                qlonglong(byUs.size()));
+    bench::report(label + QStringLiteral(" close-out"), bench::interleaved(pairs, prepare, ours, theirs),
+                  QStringLiteral("the same statements by plain ODBC, one kept handle, a prepared lookup"),
+                  QStringLiteral("<= 1.1"));
 
-    // --- the two rebuilds ------------------------------------------------------------
+    // --- the two rebuilds against set-based SQL ----------------------------------------
     const int requests = 100000 / scale;
     const int labour = 250000 / scale;
     QStringList grow = clearStatements();
@@ -303,45 +241,49 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     grow << generate(pg, "WRCF (wr_id, cf_id, date_assigned, time_assigned)",
                      QStringLiteral("1 + (i - 1) %% %1, 'CF' || i, '2024-03-05', '10:00:00'").arg(requests).replace("%%", "%"),
                      labour);
-    plain.transaction(grow);
+    fair.transaction(grow);
     std::printf("%s: %s requests, %s orders, %s labour rows\n", qPrintable(label),
                 qPrintable(db.value("select count(*) from WR")), qPrintable(db.value("select count(*) from WO")),
                 qPrintable(db.value("select count(*) from WRCF")));
-    auto resetCosts = [&] { plain.exec(QStringLiteral("update WO set cost_estimated = 0, cost_labor = 0, cost_other = 0, "
-                                                      "cost_parts = 0, cost_tools = 0, cost_total = 0")); };
-    auto costs = [&] { return db.query(QStringLiteral("select wo_id, round(cost_total, 2), round(cost_parts, 2) from WO order by wo_id")); };
-    resetCosts();
-    modTavrin::UpdateWOCosts(nullptr, 0);
-    const QStringList costsUs = costs();
-    resetCosts();
-    plainWOCosts(plain);
-    if (costs() != costsUs) {
-        std::fprintf(stderr, "%s WO_Calc: results differ\n", qPrintable(label));
-        ok = false;
-    } else {
-        reportInverse(label + QStringLiteral(" WO_Calc"),
-               bench::interleaved(pairs, resetCosts, [] { modTavrin::UpdateWOCosts(nullptr, 0); },
-                                  [&] { plainWOCosts(plain); }),
-               "plain reads and updates / ours, target >= 0.5");
-    }
-    auto resetCF = [&] { plain.exec(QStringLiteral("update WR set tvn_assigned_cf = null")); };
-    auto assigned = [&] { return db.query(QStringLiteral("select wr_id, tvn_assigned_cf from WR order by wr_id")); };
-    auto oursCF = [] {
-        qint16 len = 75;
-        modTavrinCommon::UpdateAssignedCF(nullptr, QString(), len);
+    struct Rebuild {
+        QString name;
+        QString reset;
+        std::function<void()> ours;
+        QStringList setwise;
+        QString result;
+        bool lists = false;  // the results are lists whose order is the engine's
     };
-    resetCF();
-    oursCF();
-    const QStringList cfUs = assigned();
-    resetCF();
-    plainAssignedCF(plain);
-    if (assigned() != cfUs) {
-        std::fprintf(stderr, "%s CF_Names: results differ\n", qPrintable(label));
-        ok = false;
-    } else {
-        reportInverse(label + QStringLiteral(" CF_Names"),
-               bench::interleaved(pairs, resetCF, oursCF, [&] { plainAssignedCF(plain); }),
-               "plain reads and updates / ours, target >= 0.5");
+    const QList<Rebuild> rebuilds = {
+        {QStringLiteral("WO_Calc"),
+         QStringLiteral("update WO set cost_estimated = 0, cost_labor = 0, cost_other = 0, cost_parts = 0, "
+                        "cost_tools = 0, cost_total = 0"),
+         [] { modTavrin::UpdateWOCosts(nullptr, 0); }, bench::setwise::woCosts(pg),
+         QStringLiteral("select wo_id, round(cost_estimated, 2), round(cost_labor, 2), round(cost_other, 2), "
+                        "round(cost_parts, 2), round(cost_tools, 2), round(cost_total, 2) from WO order by wo_id")},
+        {QStringLiteral("CF_Names"), QStringLiteral("update WR set tvn_assigned_cf = null"),
+         [] {
+             qint16 len = 75;
+             modTavrinCommon::UpdateAssignedCF(nullptr, QString(), len);
+         },
+         bench::setwise::assignedCF(pg), QStringLiteral("select wr_id, tvn_assigned_cf from WR order by wr_id"), true},
+    };
+    for (const Rebuild& r : rebuilds) {
+        auto reset = [&] { fair.exec(r.reset); };
+        auto result = [&] { return r.lists ? bench::sortedLists(db.query(r.result)) : db.query(r.result); };
+        reset();
+        r.ours();
+        const QStringList byOurs = result();
+        reset();
+        fair.transaction(r.setwise);
+        const QString differs = difference(byOurs, result());
+        if (!differs.isEmpty()) {
+            std::fprintf(stderr, "%s %s: results differ: %s\n", qPrintable(label), qPrintable(r.name), qPrintable(differs));
+            ok = false;
+            continue;
+        }
+        bench::report(label + QStringLiteral(" ") + r.name,
+                      bench::interleaved(pairs, reset, r.ours, [&] { fair.transaction(r.setwise); }),
+                      QStringLiteral("set-based SQL in one transaction"), QStringLiteral("<= 2"));
     }
     ReleaseDB();
     return ok;

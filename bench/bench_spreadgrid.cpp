@@ -1,27 +1,25 @@
-// The spread grid against a plain QStandardItemModel in a QTableView, in the
-// same run: 10,000 rows of 12 columns filled with the same texts, then one
-// repaint of the view. The grid fills with painting suspended, as the windows
-// do; the plain model is filled twice, once while its view shows it and once
-// before the view is given it (its cheapest use). Seven alternating runs; each
-// ratio is the plain model's time over the grid's (1.0 = as fast, above 1.0 =
-// the grid is faster), given as min / median / max. Exits non-zero when the
-// median against the cheaper baseline is below 1.0. Not part of the test run.
+// The spread grid against a table model over a vector of the same texts,
+// reset once and shown by a QTableView, in the same run: 10,000 rows of 12
+// columns filled, then one repaint of the view. The grid fills with painting
+// suspended, as the windows do. Both are compared cell by cell first. At
+// least seven interleaved pairs (TAVRIN_BENCH_PAIRS); each ratio is the
+// grid's time over the model's (above 1 slower), min, median and max.
+// Exits non-zero when the median is above 1.0. Not part of the test run.
+#include "bench/BenchSupport.h"
 #include "widgets/SpreadGrid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QStandardItemModel>
 #include <QTableView>
 
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kRows = 10000;
 constexpr int kCols = 12;
-constexpr int kRuns = 7;
 
 QStringList makeTexts()
 {
@@ -33,69 +31,66 @@ QStringList makeTexts()
     return texts;
 }
 
-double fillGrid(const QStringList& texts)
-{
+// The baseline: the texts in a vector, the model reset once over them.
+class VectorModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(m_texts.size() / kCols); }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return kCols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return m_texts[size_t(index.row()) * kCols + size_t(index.column())];
+    }
+    void fill(const QStringList& texts)
+    {
+        beginResetModel();
+        m_texts.assign(texts.begin(), texts.end());
+        endResetModel();
+    }
+    QString text(int row, int col) const { return m_texts[size_t(row) * kCols + size_t(col)]; }
+
+private:
+    std::vector<QString> m_texts;
+};
+
+struct Grid {
     SpreadGrid grid;
-    grid.resize(1000, 600);
-    grid.show();
-    QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    grid.SetRedraw(false);
-    grid.SetMaxCols(kCols);
-    grid.SetMaxRows(kRows);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            grid.SetText(c + 1, r + 1, texts.at(r * kCols + c));
-    grid.SetRedraw(true);
-    grid.viewport()->repaint();
-    return double(t.nsecsElapsed()) / 1e6;
-}
+    Grid()
+    {
+        grid.resize(1000, 600);
+        grid.show();
+        QApplication::processEvents();
+    }
+    void fill(const QStringList& texts)
+    {
+        grid.SetRedraw(false);
+        grid.SetMaxCols(kCols);
+        grid.SetMaxRows(kRows);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                grid.SetText(c + 1, r + 1, texts.at(r * kCols + c));
+        grid.SetRedraw(true);
+        grid.viewport()->repaint();
+    }
+};
 
-// The plain model filled while its view shows it (as a window would fill it).
-double fillPlain(const QStringList& texts)
-{
-    QStandardItemModel model;
+struct Plain {
+    VectorModel model;
     QTableView view;
-    view.setModel(&model);
-    view.resize(1000, 600);
-    view.show();
-    QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    model.setColumnCount(kCols);
-    model.setRowCount(kRows);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            model.setItem(r, c, new QStandardItem(texts.at(r * kCols + c)));
-    view.viewport()->repaint();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The plain model filled before its view is given it: the cheapest use of it.
-double fillPlainDetached(const QStringList& texts)
-{
-    QTableView view;
-    view.resize(1000, 600);
-    view.show();
-    QApplication::processEvents();
-    QElapsedTimer t;
-    t.start();
-    auto* model = new QStandardItemModel(kRows, kCols, &view);
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            model->setItem(r, c, new QStandardItem(texts.at(r * kCols + c)));
-    view.setModel(model);
-    view.viewport()->repaint();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void report(const char* what, std::vector<double> ratios)
-{
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("ratio %s / grid: min %.2f  median %.2f  max %.2f\n", what, ratios.front(), ratios[kRuns / 2],
-                ratios.back());
-}
+    Plain()
+    {
+        view.setModel(&model);
+        view.resize(1000, 600);
+        view.show();
+        QApplication::processEvents();
+    }
+    void fill(const QStringList& texts)
+    {
+        model.fill(texts);
+        view.viewport()->repaint();
+    }
+};
 
 } // namespace
 
@@ -103,17 +98,34 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList texts = makeTexts();
-    std::vector<double> shown, detached, grids;
-    for (int i = 0; i < kRuns; ++i) {
-        const double g = fillGrid(texts);
-        grids.push_back(g);
-        shown.push_back(fillPlain(texts) / g);
-        detached.push_back(fillPlainDetached(texts) / g);
+    const int pairs = std::max(7, bench::envInt("TAVRIN_BENCH_PAIRS", 7));
+
+    // The same texts in both first.
+    {
+        Grid g;
+        Plain p;
+        g.fill(texts);
+        p.fill(texts);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                if (g.grid.Text(c + 1, r + 1) != p.model.text(r, c)) {
+                    std::fprintf(stderr, "row %d column %d: \"%s\" against \"%s\"\n", r + 1, c + 1,
+                                 qPrintable(g.grid.Text(c + 1, r + 1)), qPrintable(p.model.text(r, c)));
+                    return 1;
+                }
     }
-    std::sort(grids.begin(), grids.end());
-    std::printf("grid fill %d x %d + one repaint: grid median %.1f ms\n", kRows, kCols, grids[kRuns / 2]);
-    report("QStandardItemModel filled in its view", shown);
-    report("QStandardItemModel filled, then shown", detached);
-    std::sort(detached.begin(), detached.end());
-    return detached[kRuns / 2] >= 1.0 ? 0 : 1;
+    // Each run fills a fresh grid and a fresh view, made untimed.
+    std::unique_ptr<Grid> grid;
+    std::unique_ptr<Plain> plain;
+    const bench::PairResult r = bench::interleaved(
+        pairs,
+        [&] {
+            grid = std::make_unique<Grid>();
+            plain = std::make_unique<Plain>();
+        },
+        [&] { grid->fill(texts); }, [&] { plain->fill(texts); });
+    const double median = bench::report(QStringLiteral("spread grid fill 10,000 x 12 + repaint"), r,
+                                        QStringLiteral("table model over a vector of the texts, reset once"),
+                                        QStringLiteral("<= 1.0"));
+    return median <= 1.0 ? 0 : 1;
 }

@@ -135,8 +135,10 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         return;
     } else {
         // A database file: opened directly as a SQLite file.
+        // Step-wise reading: a large result comes as it is read, not all at
+        // the open (platform/odbc.h, streamed reads).
         connectString = QStringLiteral("DRIVER=SQLite3;Database=") + platform::odbc::connectValue(sDBPath)
-            + QStringLiteral(";NoCreat=1");
+            + QStringLiteral(";NoCreat=1;StepAPI=1");
     }
 
     Error e;
@@ -151,6 +153,24 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         iError = qint16(dao::ConnectFailed);
         sError = QStringLiteral("The database session cannot be prepared: ") + oneLine(e);
         return;
+    }
+    if (d->conn && bODBCconnection) {
+        // Large results read a part at a time come, on a server, through a
+        // second connection of the same login (platform/odbc.h, streamed
+        // reads); its connect string is made when it opens, as this one was.
+        const QString dsn = sDBPath;
+        const QString server = gsDbServer;
+        const QString engine = gsDbEngine;
+        const QString user = modDbLogin::UserName();
+        d->conn->setStreamOpener([dsn, server, engine, user](const QString& cursorAttributes, Error& error) {
+            QString cs = DbConnectString(engine, dsn, server, user, modDbLogin::Password()).mid(5)
+                + QLatin1Char(';') + cursorAttributes;
+            auto c = Connection::open(cs, error);
+            cs.fill(QLatin1Char(' '));
+            if (c && !platform::odbc::prepareSession(c, error))
+                c.reset();
+            return c;
+        });
     }
     if (d->conn) {
         d->used.fill(false);

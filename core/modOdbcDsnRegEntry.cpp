@@ -67,8 +67,11 @@ QString AttributeText(const QString& dsn, const QString& dbDir, const QString& e
     QString text = pair(QStringLiteral("DSN="), dsn) + pair(QStringLiteral("DESCRIPTION="), description);
     if (engineType == QLatin1String("SQLite")) {
         // NoCreat: a missing file is an error, not a new empty database.
+        // StepAPI: a result's rows come from the file as they are read, so
+        // that the first rows of a large list show at once.
         text += pair(QStringLiteral("Database="), joinPath(dbDir, dbName));
         text += pair(QStringLiteral("NoCreat="), QStringLiteral("1"));
+        text += pair(QStringLiteral("StepAPI="), QStringLiteral("1"));
         return text;
     }
     if (engineType == QLatin1String("PostgreSQL")) {

@@ -90,9 +90,23 @@ public:
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (!parent.isValid())
-            m_source->fetchMore(QModelIndex());
+        if (parent.isValid())
+            return;
+        m_source->fetchMore(QModelIndex());
+        // A block that could not be read ends the list where it is; the user
+        // learns why once the view is done with its own work.
+        const platform::odbc::Error& e = m_source->lastError();
+        if (!e.isEmpty() && !m_reported) {
+            m_reported = true;
+            const QString text = e.text();
+            const QString number = QString::number(DbErrorNumber(platform::odbc::Operation::Query, e));
+            QTimer::singleShot(0, this, [text, number] {
+                modZTQ::ShowAppError(QStringLiteral("Cannot read the list."), QStringLiteral("frmLookup.LoadData"), text,
+                                     number, 0);
+            });
+        }
     }
+    void resetReported() { m_reported = false; }
 
     QString text(int row, int col) const
     {
@@ -103,6 +117,7 @@ public:
 
 private:
     platform::odbc::DataSourceModel* m_source;
+    bool m_reported = false;
 };
 
 frmLookup::frmLookup(QWidget* parent) : QDialog(parent)
@@ -324,6 +339,7 @@ void frmLookup::loadRows(const QString& mode)
     }
 
     spdLookup->setVisible(true);
+    m_grid->resetReported();
     if (!datLookup->refresh()) {
         // The list stays empty; the user learns why and can still cancel.
         const auto& e = datLookup->lastError();

@@ -1,5 +1,7 @@
 #include "mail/MessageCodes.h"
 
+#include "platform/text.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -50,8 +52,11 @@ void MessageLengthLimit::changed(int position, int removed, int added)
     const int allowed = qMax(m_max, m_lastLength);
     if (!m_setting && length > allowed && added > 0) {
         const int extra = qMin(length - allowed, added);
+        // The cut never splits a character made of two units.
+        const QString text = m_edit->toPlainText();
+        const int start = int(platform::characterBoundary(text, position + added - extra));
         QTextCursor c(m_edit->document());
-        c.setPosition(position + added - extra);
+        c.setPosition(start);
         c.setPosition(position + added, QTextCursor::KeepAnchor);
         c.removeSelectedText();   // re-enters with a removal only
         return;

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 namespace platform::odbc {
 
 struct StatementShape;
+class ResultReader;
 
 // ---------------------------------------------------------------------------
 // Errors.
@@ -224,8 +226,41 @@ public:
     // True when the driver gives texts asked for as characters in UTF-8.
     bool charIsUtf8() const { return m_charIsUtf8; }
 
+    // Streamed reads (ResultReader::open with `streamed`) take their rows
+    // from the server as they are read, not all at execute:
+    //  - SQLite's driver steps through the result when its data source asks
+    //    for step-wise reading (StepAPI). A stepped result lives on this
+    //    connection; the driver ends it silently when a transaction begins
+    //    or ends, and it would see a later write of this connection in the
+    //    rows not read yet. Before a statement runs or a transaction begins
+    //    or ends, every stepped result still open reads its remaining rows
+    //    into memory (bufferStreams): no row goes missing, and what a list
+    //    shows is what the database held when it opened, as before.
+    //  - PostgreSQL's driver reads a whole result at execute unless it reads
+    //    through a cursor, and a cursor on this connection would be closed
+    //    or held open by the writes around it; streamed reads outside a
+    //    transaction go to a second connection of the same login that reads
+    //    through a cursor and only ever reads. `opener` opens it on first
+    //    use, with the driver's cursor settings to add to its connect
+    //    string; without an opener, or when it fails, the read runs here
+    //    whole. Inside a transaction a streamed read runs here, whole, so
+    //    that it sees the transaction's own writes.
+    using StreamOpener = std::function<std::shared_ptr<Connection>(const QString& cursorAttributes, Error& error)>;
+    void setStreamOpener(StreamOpener opener) { m_streamOpener = std::move(opener); }
+    // The connection a streamed read outside a transaction runs on: the
+    // second one, opened now if need be; nullptr for this one.
+    std::shared_ptr<Connection> streamConnection();
+    // Reads the rest of every streamed result open on this connection into
+    // memory and closes its cursor; the readers go on from there.
+    void bufferStreams();
+    // Streamed results open on this connection (tests).
+    int openStreams() const { return int(m_streams.size()); }
+
 private:
+    friend class ResultReader;
     Connection() = default;
+    void addStream(ResultReader* reader);
+    void removeStream(ResultReader* reader);
     bool executePrepared(const StatementShape& shape, Error& error);
     void dropPrepared(size_t index);
 
@@ -251,6 +286,12 @@ private:
     bool m_getDataAnyColumn = false;
     bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
+
+    std::vector<ResultReader*> m_streams;      // open streamed results on this connection
+    StreamOpener m_streamOpener;
+    std::shared_ptr<Connection> m_streamConnection;
+    bool m_readsOnly = false;  // the second connection of streamed reads
+    bool m_broken = false;     // it could not end its read transaction: opened anew next time
 };
 
 // ---------------------------------------------------------------------------
@@ -312,10 +353,13 @@ public:
     ResultReader(const ResultReader&) = delete;
     ResultReader& operator=(const ResultReader&) = delete;
 
-    // Runs the query. False with `error` filled when it fails.
-    bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error);
+    // Runs the query. False with `error` filled when it fails. A streamed
+    // read takes its rows from the server as fetch() asks for them (see
+    // Connection: streamed reads), for a result that may be large and is
+    // read a part at a time.
+    bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error, bool streamed = false);
     const ColumnSet& columns() const { return m_columns; }
-    bool atEnd() const { return m_atEnd; }
+    bool atEnd() const { return m_atEnd && !m_buffer; }
     // The number of rows when the driver tells it at open, else 0.
     qint64 rowsHint() const { return m_rowsHint; }
 
@@ -326,11 +370,19 @@ public:
     // The characters a row is expected to take (from the bound widths).
     qint64 averageWidth() const { return m_averageWidth; }
     void close();
+    // Reads the remaining rows into memory and closes the cursor; fetch()
+    // then hands them out, and a failure met on the way after them.
+    void bufferRest();
+    // The connection the rows come from (the second one of streamed reads
+    // on a server).
+    const std::shared_ptr<Connection>& connection() const { return m_conn; }
 
 private:
     struct Binding;
     bool bind(Error& error);
     bool readRow(CellStore& cells, quint64 row, Error& error);
+    qint64 readCursor(CellStore& cells, qint64 maxRows, Error& error);
+    qint64 readBuffer(CellStore& cells, qint64 maxRows, Error& error);
 
     std::shared_ptr<Connection> m_conn;
     void* m_stmt = nullptr;
@@ -346,6 +398,11 @@ private:
     qint64 m_averageWidth = 0;
     qint64 m_rowsHint = 0;
     bool m_atEnd = true;
+    bool m_streamed = false;  // registered with m_conn as an open stream
+    std::unique_ptr<CellStore> m_buffer;  // the rest, read by bufferRest()
+    qint64 m_bufferRows = 0;
+    qint64 m_bufferNext = 0;
+    Error m_bufferError;
 };
 
 // Every row of a query, read at open; the cursor is closed.

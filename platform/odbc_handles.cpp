@@ -137,6 +137,52 @@ Connection::~Connection()
     }
 }
 
+std::shared_ptr<Connection> Connection::streamConnection()
+{
+    // Only a server's driver that reads whole results needs the second
+    // connection; SQLite steps through a result on this one.
+    if (!m_prepareShapes || !m_streamOpener || m_readsOnly)
+        return nullptr;
+    if (m_streamConnection && m_streamConnection->m_broken && m_streamConnection->m_streams.empty())
+        m_streamConnection.reset();
+    if (!m_streamConnection) {
+        Error e;
+        // The driver's cursor: the rows come 256 at a time as they are read.
+        m_streamConnection = m_streamOpener(QStringLiteral("UseDeclareFetch=1;Fetch=256"), e);
+        if (!m_streamConnection) {
+            // No second connection (the server's connection limit, say):
+            // streamed reads run here, whole, and it is not tried again
+            // for every read.
+            m_streamOpener = nullptr;
+            return nullptr;
+        }
+        m_streamConnection->m_readsOnly = true;
+    }
+    return m_streamConnection;
+}
+
+void Connection::addStream(ResultReader* reader)
+{
+    m_streams.push_back(reader);
+}
+
+void Connection::removeStream(ResultReader* reader)
+{
+    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), reader), m_streams.end());
+    // The driver reads through a cursor inside a transaction it opened; the
+    // last cursor closed, that transaction ends, so that the connection
+    // holds no snapshot and no lock while nothing is read.
+    if (m_readsOnly && m_streams.empty() && failed(SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_COMMIT)))
+        m_broken = true;
+}
+
+void Connection::bufferStreams()
+{
+    const std::vector<ResultReader*> open = m_streams;  // each leaves the list as it closes
+    for (ResultReader* r : open)
+        r->bufferRest();
+}
+
 void* Connection::takeStatement()
 {
     if (!m_spareStatements.empty()) {
@@ -182,6 +228,10 @@ bool Connection::execute(const QString& sql, Error& error)
 {
     error.clear();
     m_rowsAffected = 0;
+    // What open lists show stays as it was when they opened: a stepped
+    // result on this connection would see the write in the rows it has
+    // not read yet.
+    bufferStreams();
     if (m_prepareShapes) {
         StatementShape shape;
         if (splitStatement(sql, shape))
@@ -288,6 +338,7 @@ bool Connection::executeMany(const QStringList& statements, std::vector<qint64>&
     m_rowsAffected = 0;
     if (statements.isEmpty())
         return true;
+    bufferStreams();
     SQLHSTMT st = SQL_NULL_HANDLE;
     if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
         error = diagnostics(SQL_HANDLE_DBC, m_dbc);
@@ -333,6 +384,7 @@ bool Connection::begin(Error& error)
 {
     error.clear();
     if (m_depth == 0) {
+        bufferStreams();
         const SQLRETURN rc = SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT,
                                                 reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
         if (failed(rc)) {
@@ -363,6 +415,7 @@ bool Connection::finish(bool commit, Error& error)
     }
     --g_openTransactions;
     const bool committing = commit && !m_doomed;
+    bufferStreams();  // results streamed inside the transaction
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQLSMALLINT(committing ? SQL_COMMIT : SQL_ROLLBACK));
     bool ok = !failed(rc);
     if (!ok) {

@@ -55,19 +55,31 @@ void ResultReader::close()
             SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
         m_stmt = nullptr;
     }
+    // The cursor is closed first: the connection may end its read
+    // transaction once no stream is left.
+    if (m_streamed && m_conn)
+        m_conn->removeStream(this);
+    m_streamed = false;
     m_atEnd = true;
 }
 
-bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error)
+bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString& sql, Error& error, bool streamed)
 {
     close();
+    m_buffer.reset();
+    m_bufferError.clear();
     error.clear();
-    m_conn = conn;
     m_bindings.clear();
-    if (!conn) {
+    if (!given) {
+        m_conn = given;
         error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
         return false;
     }
+    std::shared_ptr<Connection> conn = given;
+    if (streamed && !given->inTransaction())
+        if (auto second = given->streamConnection())
+            conn = std::move(second);
+    m_conn = conn;
     SQLHSTMT st = static_cast<SQLHSTMT>(conn->takeStatement());
     if (!st) {
         error = diagnostics(SQL_HANDLE_DBC, static_cast<SQLHDBC>(conn->handle()));
@@ -192,7 +204,50 @@ bool ResultReader::open(const std::shared_ptr<Connection>& conn, const QString& 
     SQLLEN rows = -1;
     m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
     m_atEnd = false;
+    if (streamed) {
+        m_streamed = true;
+        conn->addStream(this);
+    }
     return true;
+}
+
+void ResultReader::bufferRest()
+{
+    if (!m_stmt || m_atEnd || m_buffer)
+        return;
+    auto store = std::make_unique<CellStore>();
+    Error e;
+    readCursor(*store, -1, e);  // closes the cursor at the end or on a failure
+    const int columns = std::max(1, m_columns.count());
+    m_bufferRows = store->size() / columns;
+    m_bufferNext = 0;
+    m_bufferError = e;
+    m_buffer = std::move(store);
+}
+
+qint64 ResultReader::readBuffer(CellStore& cells, qint64 maxRows, Error& error)
+{
+    const int columns = m_columns.count();
+    qint64 n = 0;
+    while ((maxRows < 0 || n < maxRows) && m_bufferNext < m_bufferRows) {
+        for (int c = 0; c < columns; ++c) {
+            const QStringView v = m_buffer->view(m_bufferNext * columns + c);
+            cells.append(reinterpret_cast<const char16_t*>(v.utf16()), v.size());
+        }
+        ++m_bufferNext;
+        ++n;
+    }
+    if (m_bufferNext < m_bufferRows)
+        return n;
+    // All handed out: a failure met while buffering comes after its rows.
+    if (!m_bufferError.isEmpty() && n == 0) {
+        error = m_bufferError;
+        m_buffer.reset();
+        return -1;
+    }
+    if (m_bufferError.isEmpty())
+        m_buffer.reset();
+    return n;
 }
 
 bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
@@ -302,6 +357,13 @@ bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
 qint64 ResultReader::fetch(CellStore& cells, qint64 maxRows, Error& error)
 {
     error.clear();
+    if (m_buffer)
+        return readBuffer(cells, maxRows, error);
+    return readCursor(cells, maxRows, error);
+}
+
+qint64 ResultReader::readCursor(CellStore& cells, qint64 maxRows, Error& error)
+{
     if (!m_stmt || m_atEnd)
         return 0;
     SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);

@@ -34,7 +34,7 @@ bool DataSourceModel::refresh()
     m_rows = 0;
     m_error.clear();
     auto reader = std::make_unique<ResultReader>();
-    bool ok = reader->open(m_conn, m_sql, m_error);
+    bool ok = reader->open(m_conn, m_sql, m_error, true);
     if (ok) {
         m_columns = reader->columns();
         m_reader = std::move(reader);
@@ -50,10 +50,15 @@ void DataSourceModel::readMore(qint64 rows)
     if (!m_reader)
         return;
     const qint64 n = m_reader->fetch(m_cells, rows, m_error);
-    if (n > 0)
-        m_rows += int(n);
+    m_rows = int(rowsInStore());
     if (n < 0 || m_reader->atEnd())
         m_reader.reset();  // the cursor is closed: all rows are here
+}
+
+qint64 DataSourceModel::rowsInStore() const
+{
+    // Whole rows only: a row cut by a failure is not shown.
+    return m_columns.count() > 0 ? m_cells.size() / m_columns.count() : 0;
 }
 
 void DataSourceModel::fetchAll()
@@ -111,11 +116,13 @@ void DataSourceModel::fetchMore(const QModelIndex& parent)
         return;
     Error err;
     // The rows go into the store first; they are part of the model only once
-    // m_rows counts them, between the insert notifications.
+    // m_rows counts them, between the insert notifications. Rows read before
+    // a failure are kept.
     const qint64 n = m_reader->fetch(m_cells, kBatch, err);
-    if (n > 0) {
-        beginInsertRows(QModelIndex(), m_rows, m_rows + int(n) - 1);
-        m_rows += int(n);
+    const qint64 read = rowsInStore() - m_rows;
+    if (read > 0) {
+        beginInsertRows(QModelIndex(), m_rows, m_rows + int(read) - 1);
+        m_rows += int(read);
         endInsertRows();
     }
     if (n < 0)

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only data-bound source: a table model over the rows of one query,
-// read from the database as views ask for them. It works on a connection it
-// is given (the project's shared one) and keeps it alive while it lives.
+// read from the database as views ask for them (a streamed read: see
+// Connection). It works on a connection it is given (the project's shared
+// one) and keeps it alive while it lives.
 
 #include "platform/odbc.h"
 
@@ -23,7 +24,9 @@ public:
     void setRecordSource(const QString& sql) { m_sql = sql; }
     QString recordSource() const { return m_sql; }
     // Runs the query again and shows its first rows. False, with the driver's
-    // text in lastError(), when it fails; the model is then empty.
+    // text in lastError(), when it fails; the model is then empty. A block
+    // that fails later (fetchMore) ends the rows where they are, keeping
+    // those read, with the driver's text in lastError().
     bool refresh();
     // Reads every remaining row.
     void fetchAll();
@@ -49,6 +52,8 @@ public:
 
 private:
     void readMore(qint64 rows);
+    // The rows the store holds, those read before a failure included.
+    qint64 rowsInStore() const;
 
     std::shared_ptr<Connection> m_conn;
     QString m_sql;

@@ -195,6 +195,7 @@ bool endTransaction(const std::shared_ptr<Connection>& conn, SQLSMALLINT how, Er
         error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
         return false;
     }
+    conn->bufferStreams();  // a stepped result would end silently with the transaction
     auto dbc = static_cast<SQLHDBC>(conn->handle());
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
     if (failed(rc))
@@ -263,6 +264,8 @@ bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& s
                        const QVector<QVariant>& values, const QVector<int>& sqlTypes, Error& error)
 {
     error.clear();
+    if (conn)
+        conn->bufferStreams();  // what open lists show stays as it was when they opened
     Statement st(conn);
     if (!st.handle()) {
         error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
@@ -327,6 +330,7 @@ bool beginTransaction(const std::shared_ptr<Connection>& conn, Error& error)
         error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
         return false;
     }
+    conn->bufferStreams();  // a stepped result would end silently with the transaction
     auto dbc = static_cast<SQLHDBC>(conn->handle());
     const SQLRETURN rc = SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     if (failed(rc)) {

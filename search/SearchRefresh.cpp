@@ -12,9 +12,10 @@ namespace modSearchRefresh {
 
 namespace {
 
-bool isRequestRow(const SearchResultRow& row, const QString& sKey)
+// Row r of the result table is the request sKey (its keys read without unpacking it).
+bool isRequestRow(qint32 r, const QString& sKey)
 {
-    return row.sID == sKey && row.sType == QLatin1String("WR");
+    return gaResults.id(r) == sKey && gaResults.type(r) == QLatin1String("WR");
 }
 
 // The date of a field's text as the search shows it; a text that holds no
@@ -42,12 +43,13 @@ void UpdateSearchCell(const QString& sKey, qint16 n, const QString& value, const
     const QString v = format == QLatin1String("d") ? dateText(value) : value;
     const qint32 last = qMin<qint32>(glResultCount, qint32(gaResults.size()) - 1);
     for (qint32 r = 1; r <= last; ++r) {
-        SearchResultRow& row = gaResults[r];
-        if (!isRequestRow(row, sKey))
+        if (!isRequestRow(r, sKey))
             continue;
-        while (row.vValues.size() <= n)
-            row.vValues.append(QString());
-        row.vValues[n] = v;
+        gaResults.update(r, [&](SearchResultRow& row) {
+            while (row.vValues.size() <= n)
+                row.vValues.append(QString());
+            row.vValues[n] = v;
+        });
     }
 }
 
@@ -71,12 +73,13 @@ void UpdateSearchSpread(const SavedRequest& saved)
     const QString code = modTavrin::NormalizeStatusCode(saved.sStatus);
     const qint32 last = qMin<qint32>(glResultCount, qint32(gaResults.size()) - 1);
     for (qint32 r = 1; r <= last; ++r) {
-        SearchResultRow& row = gaResults[r];
-        if (!isRequestRow(row, saved.sKey))
+        if (!isRequestRow(r, saved.sKey))
             continue;
-        row.sStatusCode = code;
-        row.sStatusDesc = saved.sStatusDesc;
-        row.sWOID = saved.sWOID;
+        gaResults.update(r, [&](SearchResultRow& row) {
+            row.sStatusCode = code;
+            row.sStatusDesc = saved.sStatusDesc;
+            row.sWOID = saved.sWOID;
+        });
     }
     RefreshSearchGrid();
 }

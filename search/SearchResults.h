@@ -9,11 +9,16 @@
 
 #include "core/modTavrinSchema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// One row of the result grid.
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+// One row of the result grid, as callers read and write it.
 struct SearchResultRow {
     QString sID;          // wr_id of a request row, wo_id of an order row
     QString sWOID;        // the row's work order (empty when a request has none)
@@ -26,10 +31,77 @@ struct SearchResultRow {
     QStringList vValues;
 };
 
+// The result table behind the grid. A search lists many thousand rows, so
+// each row is kept packed: its texts one after another in large blocks of
+// characters, a text the row holds twice (the id, shown in its column as
+// well) kept once, and the type and status texts, which few distinct values
+// make up, shared by all rows. A row is read out whole (at) or one key at a
+// time (id, woId, type), and written whole (set, append, update).
+class SearchResultTable {
+public:
+    SearchResultTable();
+    SearchResultTable(std::initializer_list<SearchResultRow> rows);
+    SearchResultTable& operator=(std::initializer_list<SearchResultRow> rows);
+    ~SearchResultTable();
+    SearchResultTable(const SearchResultTable&) = delete;
+    SearchResultTable& operator=(const SearchResultTable&) = delete;
+
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    // Row i unpacked (an empty row outside the table); a copy: changes go
+    // back through set() or update().
+    const SearchResultRow at(qsizetype i) const;
+    void set(qsizetype i, const SearchResultRow& row);
+    void append(const SearchResultRow& row);
+    // Row i changed in place by `change`.
+    template <typename Change>
+    void update(qsizetype i, Change change)
+    {
+        SearchResultRow row = at(i);
+        change(row);
+        set(i, row);
+    }
+    // Removes row i, moving the later rows up; an empty row takes the last place.
+    void removeKeepingSize(qsizetype i);
+    // Only the empty entry 0 is left.
+    void clear();
+
+    // The keys of row i without unpacking the rest.
+    QString id(qsizetype i) const { return text(i, kID); }
+    QString woId(qsizetype i) const { return text(i, kWOID); }
+    QString type(qsizetype i) const { return text(i, kType); }
+
+    // The characters the table holds in memory, rows written over included (tests).
+    qint64 heldUnits() const;
+
+private:
+    enum : int { kID, kWOID, kType, kStatusDesc, kStatusCode, kRequestor, kFixed };
+    QString text(qsizetype i, int n) const;
+    quint64 pack(const SearchResultRow& row);
+    void release(quint64 ref);
+    const char16_t* rowData(quint64 ref) const;
+    quint16 shared(const QString& text);
+    void compactIfWasteful();
+    // The table holds exactly these rows, packed from the first block on.
+    template <typename Iterator>
+    void repack(Iterator first, Iterator last);
+
+    static constexpr quint64 kEmpty = ~quint64(0);
+    static constexpr qsizetype kBlockUnits = qsizetype(1) << 16;
+    std::vector<quint64> m_rows;  // per row: block << 32 | offset, or kEmpty
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    qsizetype m_used = 0;         // units used in the last block
+    qint64 m_garbage = 0;         // units of rows written over or removed
+    qint64 m_live = 0;
+    std::vector<QString> m_long;  // texts too long for a row's header
+    QStringList m_shared;         // type and status texts
+    QHash<QString, quint16> m_sharedIndex;
+};
+
 // Rows 1 to glResultCount; entry 0 is empty. Rows are appended by every
 // search and removed by clearing the results and by row deletion (which keeps
 // the table's size, so the count is the bound, not the vector's size).
-inline QVector<SearchResultRow> gaResults{SearchResultRow{}};
+inline SearchResultTable gaResults;
 inline qint32 glResultCount = 0;
 
 // The columns of the result grid in grid order, entries 1 to giSearchColumns;
@@ -91,7 +163,7 @@ QString RowWOID(qint32 lRow);
 QString RowType(qint32 lRow);
 
 // Appends a row and returns its number (glResultCount after it).
-qint32 AppendResult(SearchResultRow row);
+qint32 AppendResult(const SearchResultRow& row);
 // Removes row lRow, moving the later rows up; the table keeps its size.
 void DeleteResult(qint32 lRow);
 

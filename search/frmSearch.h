@@ -127,8 +127,6 @@ public:
     QTimer* TimerWebReqCheck = nullptr;
     QTimer* TimerReminder = nullptr;
     ToolBarHost* atbWR = nullptr;          // carries the popups "rtcWR" and "rtcBB"
-    // The read-only source of the search fetch; keeps its statement until the next search.
-    platform::odbc::DataSourceModel* datFetch = nullptr;
 
     // --- the frame (frmSearch.cpp) -------------------------------------------
     void Form_Load() override;

@@ -39,7 +39,7 @@ QString selectedRequestKeys(frmSearch& search)
     QList<QPair<QString, QString>> selected;
     for (qint32 item : search.spdResults->SelectedItems())
         if (modSearchResults::IsResultRow(item))
-            selected.append({gaResults.at(item).sType, gaResults.at(item).sID});
+            selected.append({gaResults.type(item), gaResults.id(item)});
     return modSearchCommands::RequestKeys(search.GetSelectedKeys(QStringLiteral("WR")), selected);
 }
 

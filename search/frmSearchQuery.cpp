@@ -12,7 +12,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "dialogs/frmProgress.h"
-#include "platform/odbcmodel.h"
+#include "platform/odbc.h"
 #include "platform/ui.h"
 #include "search/SearchQuery.h"
 #include "search/SearchResults.h"
@@ -40,6 +40,9 @@ struct ColumnSource {
     bool status = false;       // the status description
     bool time = false;         // data type 10
 };
+
+// Rows read from the server per step of the fetch.
+constexpr qint64 kFetchBlock = 256;
 
 qint64 thresholdValue()
 {
@@ -141,15 +144,16 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
 
     // The count, so that the user is asked before a large fetch.
     qint64 total = 0;
-    {
-        platform::odbc::DataSourceModel count(goDB().DataConnection());
-        count.setRecordSource(SearchQuery::CountStatement(sStatement, sKind));
-        if (!count.connection())
-            failure = QStringLiteral("No database connection.");
-        else if (!count.refresh())
-            failure = count.lastError().text();
-        else
-            total = count.text(0, 0).toLongLong();
+    const auto conn = goDB().DataConnection();
+    if (!conn) {
+        failure = QStringLiteral("No database connection.");
+    } else {
+        platform::odbc::Error e;
+        const auto count = platform::odbc::Snapshot::open(conn, SearchQuery::CountStatement(sStatement, sKind), e);
+        if (!count)
+            failure = e.text();
+        else if (count->rowCount() > 0 && count->columnCount() > 0)
+            total = count->value(0, 0).toLongLong();
     }
     if (failure.isEmpty() && total >= thresholdValue()) {
         qint32 buttons = 0;
@@ -170,12 +174,13 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
     }
 
     if (self && failure.isEmpty() && !gbStopRequested) {
-        if (!datFetch)
-            datFetch = new platform::odbc::DataSourceModel(nullptr, this);
-        datFetch->setConnection(goDB().DataConnection());
-        datFetch->setRecordSource(SearchQuery::FetchStatement(sStatement, sKind));
-        if (!datFetch->refresh()) {
-            failure = datFetch->lastError().text();
+        // The rows come from the server a block at a time as they are
+        // listed (a streamed read): the first ones show while the rest are
+        // still on their way, and only the listed texts are kept.
+        platform::odbc::ResultReader fetch;
+        platform::odbc::Error e;
+        if (!fetch.open(conn, SearchQuery::FetchStatement(sStatement, sKind), e, true)) {
+            failure = e.text();
         } else {
             if (progress)
                 progress->cmdStop->setEnabled(true);
@@ -183,7 +188,8 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
                 atb->SetEnabled(kStopTool, true);
             platform::yield();
             // Columns are looked up once per search.
-            const platform::odbc::ColumnSet& cols = datFetch->columns();
+            const platform::odbc::ColumnSet& cols = fetch.columns();
+            const int width = cols.count();
             const int cId = cols.indexOf(requests ? QStringLiteral("wr_id") : QStringLiteral("wo_id"));
             const int cWO = cols.indexOf(QStringLiteral("wo_id"));
             const int cStatus = requests ? cols.indexOf(QStringLiteral("status")) : -1;
@@ -205,26 +211,38 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
             }
             const qint32 step = requests ? 20 : 100;
             const QString type = sKind;
-            int r = 0;
+            platform::odbc::CellStore block;
+            qint64 inBlock = 0;
+            qint64 next = 0;
+            qint64 r = 0;
             while (self && !gbStopRequested && r < total) {
-                if (r >= datFetch->rowCount()) {
-                    if (!datFetch->canFetchMore())
+                if (next >= inBlock) {
+                    if (!failure.isEmpty())
                         break;
-                    datFetch->fetchMore();
-                    if (r >= datFetch->rowCount())
+                    block.clear();
+                    next = 0;
+                    inBlock = fetch.fetch(block, kFetchBlock, e);
+                    if (inBlock < 0) {
+                        // The rows read so far are listed and stay; the user
+                        // reads why the rest did not come.
+                        failure = e.text();
+                        inBlock = width > 0 ? block.size() / width : 0;
+                    }
+                    if (inBlock == 0)
                         break;
                 }
+                const auto cell = [&](int c) { return c >= 0 ? block.at(next * width + c) : QString(); };
                 SearchResultRow row;
-                row.sID = cId >= 0 ? datFetch->text(r, cId) : QString();
-                row.sWOID = cWO >= 0 ? datFetch->text(r, cWO) : QString();
+                row.sID = cell(cId);
+                row.sWOID = cell(cWO);
                 row.sType = type;
                 if (requests) {
-                    row.sStatusCode = cStatus >= 0 ? datFetch->text(r, cStatus) : QString();
+                    row.sStatusCode = cell(cStatus);
                     row.sStatusDesc = goStatusLookup ? goStatusLookup->FindDescription(
                                                            modTavrin::NormalizeStatusCode(row.sStatusCode))
                                                      : QString();
                 }
-                row.sRequestor = cReq >= 0 ? datFetch->text(r, cReq) : QString();
+                row.sRequestor = cell(cReq);
                 row.vValues.resize(qMax<int>(giSearchColumns + 1, 2));
                 row.vValues[1] = type;
                 for (int j = 2; j < sources.size(); ++j) {
@@ -233,7 +251,7 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
                     if (src.status) {
                         v = row.sStatusDesc;
                     } else if (src.column >= 0) {
-                        v = datFetch->text(r, src.column);
+                        v = cell(src.column);
                         if (src.description)
                             v = modZTQ::ReplaceLineBreaks(v, QString());
                     }
@@ -241,9 +259,10 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
                         v = SearchQuery::TimeColumnText(v);
                     row.vValues[j] = v;
                 }
-                modSearchResults::AppendResult(std::move(row));
+                modSearchResults::AppendResult(row);
                 ++iFoundCount;
                 spdResults->SetItemCount(glResultCount);
+                ++next;
                 ++r;
                 if (glResultCount % step == 0) {
                     if (progress) {

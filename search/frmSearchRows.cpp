@@ -27,10 +27,9 @@ namespace {
 const QStringList kPrintTools = {QStringLiteral("mnuPrint"), QStringLiteral("mnuPrintPreview"),
                                  QStringLiteral("mnuPrintAttach"), QStringLiteral("mnuPrintPreviewAttach")};
 
-const SearchResultRow& rowAt(qint32 lRow)
+SearchResultRow rowAt(qint32 lRow)
 {
-    static const SearchResultRow none;
-    return modSearchResults::IsResultRow(lRow) ? gaResults.at(lRow) : none;
+    return gaResults.at(modSearchResults::IsResultRow(lRow) ? lRow : -1);
 }
 
 // The result rows' popup menu (captions are ours).

@@ -14,6 +14,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "mail/frmEmail.h"
+#include "mail/frmRouterConfig.h"
 #include "parts/frmPartLocLookup.h"
 #include "platform/ui.h"
 #include "shell/frmOptionsSMTP.h"
@@ -686,7 +687,9 @@ void frmOptions::cmdEmailAdvanced_Click()
 
 void frmOptions::cmdRouter_Click()
 {
-    // Opens nothing: the router's rule list has no window in this program.
+    // The rule list reads and writes the rule files itself; nothing passes.
+    frmRouterConfig dlg(this);
+    dlg.exec();
 }
 
 void frmOptions::fptCF_LostFocus()

@@ -1,6 +1,7 @@
 #include "shell/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpLink.h"
 #include "core/MainWindowLink.h"
 #include "shell/frmHelp.h"
 #include "platform/shellopen.h"
@@ -48,6 +49,9 @@ const WindowPage kWindows[] = {
     {"frmEmail", "email-messages.html"},
     {"frmEmailSMTP", "email-compose.html"},
     {"frmAddEmailDialog", "email-compose.html"},
+    {"frmRouterConfig", "routing-rules.html"},
+    {"frmWizRouter", "routing-rules.html"},
+    {"frmEmailFull", "routing-rules.html"},
     {"frmPrintDialog", "printing.html"},
     {"frmPrintWO", "printing.html"},
     {"frmAbout", "about.html"},
@@ -186,6 +190,7 @@ void RegisterHelpCommands(CommandTable& table)
 
 void InstallF1Help()
 {
+    HelpLink::SetContextOpener(&mpHelpContext);
     static F1Filter* filter = nullptr;
     if (filter || !qApp)
         return;

@@ -35,6 +35,7 @@ void mpHelpContext(QWidget* caller, int context);
 void RegisterHelpCommands(CommandTable& table);
 // F1 anywhere in the program opens the page of the window that has the focus
 // (the nearest window up its parents that the book has a page for), or the
-// contents. Installed once on the application.
+// contents. Installed once on the application, with the help context opener
+// of the windows below the shell (HelpLink).
 void InstallF1Help();
 } // namespace modMenus

@@ -248,6 +248,8 @@ QString fpDateTime::Format(const QDateTime& value) const
         return {};
     if (m_mode == Mode::Date)
         return platform::formatShortDate(value.date());
+    if (m_mode == Mode::Time)
+        return QLocale::c().toString(value.time(), QStringLiteral("h:mm AP"));
     return QLocale::c().toString(value, QStringLiteral("MM/dd/yy hh:mm:ss AP"));
 }
 
@@ -261,6 +263,12 @@ std::optional<QDateTime> fpDateTime::Parse(const QString& text) const
         if (!d)
             return std::nullopt;
         return QDateTime(*d, QTime(0, 0));
+    }
+    if (m_mode == Mode::Time) {
+        const auto t = fmt::parseTime(text);
+        if (!t)
+            return std::nullopt;
+        return QDateTime(kTimeDate, *t);
     }
     return fmt::parseDateTime(text);
 }

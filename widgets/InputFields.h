@@ -132,7 +132,10 @@ public:
 //   Date mode shows the program's short date format; DateTime mode shows
 //   "MM/dd/yy hh:mm:ss AM". Both accept a date in month/day/year order (Date
 //   mode: in the order of the short date format) with a two- or four-digit year
-//   and, in DateTime mode, an optional time on a 12- or 24-hour clock. A
+//   and, in DateTime mode, an optional time on a 12- or 24-hour clock. Time
+//   mode holds a time of day only (on the date kTimeDate): it shows "h:mm AM",
+//   in English whatever the locale, and accepts a time on a 12- or 24-hour
+//   clock with optional seconds ("6:30 pm", "18:30"). A
 //   two-digit year typed or set is taken in the fixed window 00-49 -> 2000-2049,
 //   50-99 -> 1950-1999.
 //   A typed text is taken when the focus leaves or Enter is pressed; one that
@@ -140,7 +143,9 @@ public:
 class fpDateTime : public fpField {
     Q_OBJECT
 public:
-    enum class Mode { Date, DateTime };
+    enum class Mode { Date, DateTime, Time };
+    // The date of a Time mode value.
+    static inline const QDate kTimeDate{1899, 12, 30};
     explicit fpDateTime(QWidget* parent = nullptr);
 
     void SetMode(Mode mode);

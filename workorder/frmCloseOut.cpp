@@ -363,7 +363,7 @@ void RemoveFromSearch(const QString& sList)
             break;
         qint32 row = 1;
         while (row <= glResultCount) {
-            if (gaResults.at(row).sWOID != item) {
+            if (gaResults.woId(row) != item) {
                 ++row;
                 continue;
             }

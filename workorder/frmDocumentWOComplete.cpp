@@ -69,19 +69,20 @@ void frmDocumentWO::cmdComplete_Click()
 
     const QString description = goStatusLookup ? goStatusLookup->FindDescription(kCom) : QString();
     for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
-        SearchResultRow& row = gaResults[r];
-        if (row.sWOID != sKey || row.sType != QLatin1String("WR"))
+        if (gaResults.woId(r) != sKey || gaResults.type(r) != QLatin1String("WR"))
             continue;
-        row.sStatusCode = kCom;
-        row.sStatusDesc = description;
-        for (int j = 1; j <= giSearchColumns && j < gaSearchColumns.size(); ++j) {
-            const FieldDef& c = gaSearchColumns.at(j);
-            if (c.table == QLatin1String("wr") && c.field == QLatin1String("status")) {
-                while (row.vValues.size() <= j)
-                    row.vValues.append(QString());
-                row.vValues[j] = description;
+        gaResults.update(r, [&](SearchResultRow& row) {
+            row.sStatusCode = kCom;
+            row.sStatusDesc = description;
+            for (int j = 1; j <= giSearchColumns && j < gaSearchColumns.size(); ++j) {
+                const FieldDef& c = gaSearchColumns.at(j);
+                if (c.table == QLatin1String("wr") && c.field == QLatin1String("status")) {
+                    while (row.vValues.size() <= j)
+                        row.vValues.append(QString());
+                    row.vValues[j] = description;
+                }
             }
-        }
+        });
     }
     ClearSpreadWO();
     LoadDataWR();

@@ -47,11 +47,12 @@ void frmDocumentWO::UpdateSearchSpread()
 void frmDocumentWO::updateSearchCell(int column, const QString& value)
 {
     for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
-        SearchResultRow& row = gaResults[r];
-        if (row.sID != sKey || row.sType != QLatin1String("WO"))
+        if (gaResults.id(r) != sKey || gaResults.type(r) != QLatin1String("WO"))
             continue;
-        while (row.vValues.size() <= column)
-            row.vValues.append(QString());
-        row.vValues[column] = value;
+        gaResults.update(r, [&](SearchResultRow& row) {
+            while (row.vValues.size() <= column)
+                row.vValues.append(QString());
+            row.vValues[column] = value;
+        });
     }
 }

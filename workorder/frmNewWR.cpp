@@ -354,8 +354,7 @@ void frmNewWR::UpdateSearchSpread(const QString& sStatus, const QString& sWO, co
         if (key.isEmpty())
             continue;
         for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
-            SearchResultRow& row = gaResults[r];
-            if (row.sType != QLatin1String("WR") || row.sID != id)
+            if (gaResults.type(r) != QLatin1String("WR") || gaResults.id(r) != id)
                 continue;
             clsDBINST q;
             q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
@@ -364,20 +363,22 @@ void frmNewWR::UpdateSearchSpread(const QString& sStatus, const QString& sWO, co
             const QString status = db.GetField(QStringLiteral("status"), q.inst);
             const QString wo = db.GetField(QStringLiteral("wo_id"), q.inst);
             const QString desc = goStatusLookup ? goStatusLookup->FindDescription(status) : QString();
-            for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
-                const FieldDef& c = gaSearchColumns.at(k);
-                if (c.table != QLatin1String("wr"))
-                    continue;
-                while (row.vValues.size() <= k)
-                    row.vValues << QString();
-                if (c.field == QLatin1String("status"))
-                    row.vValues[k] = desc;
-                else if (c.field == QLatin1String("wo_id"))
-                    row.vValues[k] = wo;
-            }
-            row.sWOID = wo;
-            row.sStatusCode = status;
-            row.sStatusDesc = desc;
+            gaResults.update(r, [&](SearchResultRow& row) {
+                for (qint16 k = 1; k <= giSearchColumns && k < gaSearchColumns.size(); ++k) {
+                    const FieldDef& c = gaSearchColumns.at(k);
+                    if (c.table != QLatin1String("wr"))
+                        continue;
+                    while (row.vValues.size() <= k)
+                        row.vValues << QString();
+                    if (c.field == QLatin1String("status"))
+                        row.vValues[k] = desc;
+                    else if (c.field == QLatin1String("wo_id"))
+                        row.vValues[k] = wo;
+                }
+                row.sWOID = wo;
+                row.sStatusCode = status;
+                row.sStatusDesc = desc;
+            });
         }
     }
     if (frmSearch* search = frmSearch::Instance())

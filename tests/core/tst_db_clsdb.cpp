@@ -682,7 +682,7 @@ private slots:
                                << QStringList{"DSN=Afm12_HQ", desc, "Start=rteng7.exe", "DATABASEfile=C:\\afm\\hq.db",
                                               "KeysInSQLStatistics=1", "PreventNotCapable=1", "UID=planner"};
         QTest::newRow("sqlite") << "SQLite" << "Single-User" << "" << "" << "SQLite3"
-                                << QStringList{"DSN=Afm12_HQ", desc, "Database=C:\\afm/hq.db", "NoCreat=1"};
+                                << QStringList{"DSN=Afm12_HQ", desc, "Database=C:\\afm/hq.db", "NoCreat=1", "StepAPI=1"};
         QTest::newRow("pgsql with port") << "PostgreSQL" << "Multi-User" << "" << "dbhost:5433" << "PostgreSQL Unicode"
                                          << QStringList{"DSN=Afm12_HQ", desc, "Servername=dbhost", "Port=5433",
                                                         "Database=hq.db"};

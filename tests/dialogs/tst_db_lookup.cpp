@@ -8,6 +8,7 @@
 #include "core/modTavrin.h"
 #include "dialogs/frmLookup.h"
 #include "dialogs/frmLookupNew.h"
+#include "platform/odbcmodel.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void refusedQuery();
     void newValueOnlyWhenStored_data();
     void newValueOnlyWhenStored();
+    void longListAcrossWrites_data();
+    void longListAcrossWrites();
 
 private:
     static void engines();
@@ -476,3 +479,66 @@ void tst_db_lookup::newValueOnlyWhenStored()
 
 QTEST_MAIN(tst_db_lookup)
 #include "tst_db_lookup.moc"
+
+void tst_db_lookup::longListAcrossWrites_data()
+{
+    engines();
+    QTest::addColumn<QString>("write");
+    for (DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL})
+        for (const char* w : {"statement", "transaction", "rolled back"})
+            QTest::newRow(qPrintable(FixtureDb::engineName(engine) + ": " + w)) << engine << QString::fromLatin1(w);
+}
+
+void tst_db_lookup::longListAcrossWrites()
+{
+    // A long list shows its first page at once and reads the rest as the
+    // user scrolls; writes on the shared connection meanwhile (a statement,
+    // a transaction committed or rolled back) neither cut the list short nor
+    // wait for it, and the list shows what the table held when it opened.
+    QFETCH(DbEngine, engine);
+    QFETCH(QString, write);
+    SKIP_WITHOUT_SERVER(engine);
+    use(engine);
+    FixtureDb* db = database(engine);
+    QString err;
+    QStringList rows;
+    for (int i = 1; i <= 700; ++i)
+        rows << QStringLiteral("('R%1', 'Name %1')").arg(i, 4, 10, QLatin1Char('0'));
+    QVERIFY2(db->exec("create table tst_many (req_id varchar(16) primary key, name varchar(32));"
+                      "insert into tst_many (req_id, name) values " + rows.join(',') + ";", &err),
+             qPrintable(err));
+    auto undo = qScopeGuard([db] { db->exec("drop table tst_many;"); });
+
+    frmLookup dlg;
+    dlg.sMode = "2";
+    dlg.sTable = "tst_many";
+    dlg.sKey = "req_id";
+    dlg.sDesc = "req_id;Code";
+    dlg.sDesc2 = "name;Name";
+    dlg.Form_Activate();
+    QCOMPARE(dlg.RowCount(), 256);
+
+    const QString change = QStringLiteral("update tst_many set name = 'Changed' where req_id = 'R0650'");
+    if (write == QLatin1String("statement")) {
+        goDB().sSqlDirect(change);
+        QVERIFY(goDB().bLastDirectOK);
+    } else {
+        clsDBTransaction t;
+        goDB().sSqlDirect(change);
+        QVERIFY(goDB().bLastDirectOK);
+        if (write == QLatin1String("transaction"))
+            QVERIFY2(t.commit(), qPrintable(t.error()));
+        else
+            t.rollback();
+    }
+    // Another user sees the write at once: the open list holds nothing back.
+    QCOMPARE(db->value("select name from tst_many where req_id = 'R0650'"),
+             write == QLatin1String("rolled back") ? QString("Name 0650") : QString("Changed"));
+
+    dlg.datLookup->fetchAll();
+    QVERIFY(presenter->shown.isEmpty());
+    const QStringList shown = listed(dlg);
+    QCOMPARE(shown.size(), 700);
+    QCOMPARE(shown.at(649), QString("R0650/Name 0650"));
+    QCOMPARE(shown.last(), QString("R0700/Name 0700"));
+}

@@ -244,6 +244,17 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"router_4.xml"});   // no temporary left
     }
 
+    void demoRulesAreInTheWrittenForm()
+    {
+        // A sample the list would rewrite otherwise changes on its first save.
+        RouterRuleList list(QStringLiteral(TAVRIN_SOURCE_DIR "/demo/rules"));
+        bool hadFiles = false;
+        QVERIFY(list.LoadRules(&hadFiles));
+        QCOMPARE(entriesOf(list), QString("1+ 2+"));
+        for (const RouterRule& r : list.Rules)
+            QCOMPARE(RouterRules::RuleFileBytes(r), readAll(RouterRules::RuleFilePath(list.Folder, r.ruleNo)));
+    }
+
     void deleteRuleFile()
     {
         QTemporaryDir dir;

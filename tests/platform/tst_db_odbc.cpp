@@ -265,6 +265,161 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // --- Streamed reads ----------------------------------------------------
+    // A connection as the program opens it for lists that stream: SQLite
+    // with step-wise reading, PostgreSQL with its opener of the second
+    // connection.
+    std::shared_ptr<Connection> openStreaming(const QString& engine, int rows)
+    {
+        auto& d = db(engine);
+        if (!d.ok())
+            return nullptr;
+        QStringList sql = {QStringLiteral("DROP TABLE IF EXISTS streamed"),
+                           QStringLiteral("CREATE TABLE streamed (id integer primary key, code varchar(10))")};
+        QStringList values;
+        for (int i = 1; i <= rows; ++i)
+            values << QStringLiteral("(%1, 'C%1')").arg(i);
+        sql << QStringLiteral("INSERT INTO streamed VALUES ") + values.join(',');
+        if (!d.run(sql))
+            return nullptr;
+        Error e;
+        const QString cs = d.connectString();
+        auto c = Connection::open(engine == QLatin1String("SQLITE") ? cs + QStringLiteral(";StepAPI=1") : cs, e);
+        if (c)
+            c->setStreamOpener([cs](const QString& attributes, Error& error) {
+                return Connection::open(cs + QLatin1Char(';') + attributes, error);
+            });
+        return c;
+    }
+
+    // What may happen on the connection while a list streams; the list still
+    // ends with every row, once, as the table held them when it opened.
+    void streamedListKeepsItsRows_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("meanwhile");
+        for (const QString& e : testsupport::engineCodes())
+            for (const char* m : {"write", "commit", "rollback", "read", "second list", "statements together"}) {
+                if (e == QLatin1String("SQLITE") && qstrcmp(m, "statements together") == 0)
+                    continue;  // one statement per text on SQLite
+                QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(m))) << e << QString::fromLatin1(m);
+            }
+    }
+    void streamedListKeepsItsRows()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, meanwhile);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = openStreaming(engine, 1000);
+        QVERIFY(c);
+        DataSourceModel model(c);
+        model.setRecordSource(QStringLiteral("SELECT id, code FROM streamed ORDER BY id"));
+        QVERIFY2(model.refresh(), qPrintable(model.lastError().text()));
+        QCOMPARE(model.rowCount(), DataSourceModel::kBatch);
+        QVERIFY(model.canFetchMore());
+
+        Error e;
+        const QString change = QStringLiteral("UPDATE streamed SET code = 'X' WHERE id IN (1, 900)");
+        bool written = true;
+        if (meanwhile == QLatin1String("write")) {
+            QVERIFY2(c->execute(change, e), qPrintable(e.text()));
+        } else if (meanwhile == QLatin1String("commit") || meanwhile == QLatin1String("rollback")) {
+            QVERIFY(c->begin(e));
+            QVERIFY2(c->execute(change, e), qPrintable(e.text()));
+            written = meanwhile == QLatin1String("commit");
+            QCOMPARE(c->finish(written, e), written);
+        } else if (meanwhile == QLatin1String("read")) {
+            const auto s = Snapshot::open(c, QStringLiteral("SELECT count(*) FROM streamed"), e);
+            QVERIFY2(s, qPrintable(e.text()));
+            QCOMPARE(s->value(0, 0), QString("1000"));
+            written = false;
+        } else if (meanwhile == QLatin1String("second list")) {
+            DataSourceModel other(c);
+            other.setRecordSource(QStringLiteral("SELECT code FROM streamed ORDER BY id DESC"));
+            QVERIFY(other.refresh());
+            other.fetchAll();
+            QCOMPARE(other.rowCount(), 1000);
+            QCOMPARE(other.text(999, 0), QString("C1"));
+            written = false;
+        } else {
+            std::vector<qint64> rows;
+            QVERIFY(c->begin(e));
+            QVERIFY2(c->executeMany({change, QStringLiteral("UPDATE streamed SET code = 'Y' WHERE id = 2")}, rows, e),
+                     qPrintable(e.text()));
+            QVERIFY(c->finish(true, e));
+        }
+        // The write is in the database at once, not held back by the open list.
+        const auto seen = Snapshot::open(db(engine).connect(), QStringLiteral("SELECT code FROM streamed WHERE id = 900"), e);
+        QVERIFY2(seen, qPrintable(e.text()));
+        QCOMPARE(seen->value(0, 0), written ? QString("X") : QString("C900"));
+
+        model.fetchAll();
+        QVERIFY2(model.lastError().isEmpty(), qPrintable(model.lastError().text()));
+        QCOMPARE(model.rowCount(), 1000);
+        for (int r = 0; r < 1000; ++r)
+            QCOMPARE(model.text(r, 1), QStringLiteral("C%1").arg(r + 1));
+    }
+
+    // On a server, a list streams through a cursor on a second connection
+    // that holds its read transaction only while a list is open; inside a
+    // transaction a list reads on the transaction's own connection and sees
+    // its writes.
+    void streamedReadsOnTheirOwnConnection()
+    {
+        if (!odbctest::pgAvailable())
+            QSKIP("no PostgreSQL server");
+        auto c = openStreaming(QStringLiteral("PGSQL"), 600);
+        QVERIFY(c);
+        Error e;
+        const QString waiting = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                               "AND state = 'idle in transaction'");
+        ResultReader list;
+        QVERIFY2(list.open(c, QStringLiteral("SELECT id, code FROM streamed ORDER BY id"), e, true), qPrintable(e.text()));
+        QVERIFY(list.connection() != c);
+        QCOMPARE(c->openStreams(), 0);
+        CellStore cells;
+        QCOMPARE(list.fetch(cells, 10, e), 10);
+        QCOMPARE(Snapshot::open(c, waiting, e)->value(0, 0), QString("1"));
+        list.close();
+        QCOMPARE(Snapshot::open(c, waiting, e)->value(0, 0), QString("0"));
+
+        QVERIFY(c->begin(e));
+        QVERIFY(c->execute(QStringLiteral("INSERT INTO streamed VALUES (601, 'NEW')"), e));
+        ResultReader inside;
+        QVERIFY(inside.open(c, QStringLiteral("SELECT code FROM streamed WHERE id = 601"), e, true));
+        QVERIFY(inside.connection() == c);
+        cells.clear();
+        QCOMPARE(inside.fetch(cells, -1, e), 1);
+        QCOMPARE(cells.at(0), QString("NEW"));
+        inside.close();
+        QVERIFY(!c->finish(false, e));
+    }
+
+    // A block that fails in the middle of a list ends it there: the rows read
+    // before stay, and the engine's text tells why.
+    void failedBlockKeepsRowsRead_data() { odbctest::engineRows(); }
+    void failedBlockKeepsRowsRead()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = openStreaming(engine, 1000);
+        QVERIFY(c);
+        // Row 301 cannot be computed: an overflow on SQLite, a division by zero on PostgreSQL.
+        const QString failing = engine == QLatin1String("SQLITE")
+            ? QStringLiteral("SELECT id, abs(CASE WHEN id = 301 THEN -9223372036854775807 - 1 ELSE id END) FROM streamed ORDER BY id")
+            : QStringLiteral("SELECT id, 1 / (id - 301) FROM streamed ORDER BY id");
+        DataSourceModel model(c);
+        model.setRecordSource(failing);
+        QVERIFY2(model.refresh(), qPrintable(model.lastError().text()));
+        QCOMPARE(model.rowCount(), DataSourceModel::kBatch);
+        model.fetchAll();
+        QVERIFY(!model.canFetchMore());
+        QVERIFY(!model.lastError().text().isEmpty());
+        // SQLite steps row by row up to the failing one; the server's block of 256 fails whole.
+        QCOMPARE(model.rowCount(), engine == QLatin1String("SQLITE") ? 300 : 256);
+        QCOMPARE(model.text(255, 0), QString("256"));
+    }
+
     // --- Old error numbers ------------------------------------------------
     // The engine's dialect tells which failures mean "blocked".
     void errorTable_data()

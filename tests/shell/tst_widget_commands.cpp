@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::newRow("11 Corvik, no page yet") << 11 << "index.html";
         QTest::newRow("12 craftsperson") << 12 << "craftsperson.html";
         QTest::newRow("58 e-mail templates") << 58 << "email-messages.html";
-        QTest::newRow("99 routing wizard, no page yet") << 99 << "index.html";
+        QTest::newRow("99 routing wizard") << 99 << "routing-rules.html";
         QTest::newRow("unknown") << 4711 << "index.html";
         QTest::newRow("zero") << 0 << "index.html";
     }

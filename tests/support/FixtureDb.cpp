@@ -195,7 +195,9 @@ bool FixtureDb::writeDsn(const QString& dsn)
     if (!m_dsns.contains(dsn, Qt::CaseInsensitive))
         m_dsns << dsn;
     if (m_engine == DbEngine::SQLite)
-        return writeUserDsn(dsn, QStringLiteral("SQLite3"), {{QStringLiteral("Database"), m_file}});
+        // Step-wise reading, as the program registers its data sources.
+        return writeUserDsn(dsn, QStringLiteral("SQLite3"),
+                            {{QStringLiteral("Database"), m_file}, {QStringLiteral("StepAPI"), QStringLiteral("1")}});
     return writeUserDsn(dsn, QStringLiteral("PostgreSQL Unicode"),
                         {{QStringLiteral("Servername"), m_host},
                          {QStringLiteral("Port"), m_port},

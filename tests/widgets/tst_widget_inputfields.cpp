@@ -232,6 +232,37 @@ private slots:
         QCOMPARE(change.count(), 1);
     }
 
+    void timesOfDay_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12-hour, lower case") << "6:30 pm" << "6:30 PM";
+        QTest::newRow("24-hour") << "18:05" << "6:05 PM";
+        QTest::newRow("midnight") << "12:00 AM" << "12:00 AM";
+        QTest::newRow("noon with seconds") << "12:00:59 PM" << "12:00 PM";
+        QTest::newRow("no such hour") << "13:00 PM" << "9:15 AM";
+        QTest::newRow("no time") << "later" << "9:15 AM";
+    }
+    void timesOfDay()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        fpDateTime f;
+        Host host(f);
+        f.SetMode(fpDateTime::Mode::Time);
+        // AM and PM stay English in a locale with other words for them.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German));
+        f.SetValue(QDateTime(fpDateTime::kTimeDate, QTime(9, 15)));
+        QCOMPARE(f.Text(), QString("9:15 AM"));
+        f.edit()->selectAll();
+        QTest::keyClicks(f.edit(), typed);
+        host.leave();
+        QLocale::setDefault(before);
+        QCOMPARE(f.Text(), shown);
+        QCOMPARE(f.Value().date(), fpDateTime::kTimeDate);
+    }
+
     void numbersRefuseWhatTheyCannotRead()
     {
         fpDoubleSingle f;

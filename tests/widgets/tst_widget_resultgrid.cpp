@@ -2,6 +2,7 @@
 // in batches, keyed row styles, selection kept in the order the user chose,
 // and row deletion that keeps the view rows and items in step.
 #include "widgets/ResultGrid.h"
+#include "widgets/Twips.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -108,10 +109,10 @@ private Q_SLOTS:
         g.AddColumn({caption, QStringLiteral("1"), 300, Qt::AlignRight, ResultGrid::SortKind::Text, 0});
         g.AddColumn({QStringLiteral("Id"), QStringLiteral("2"), 3000, Qt::AlignLeft, ResultGrid::SortKind::Text, 0});
         const int text = g.view()->horizontalHeader()->fontMetrics().horizontalAdvance(caption);
-        QVERIFY(g.ColumnWidth(1) / ResultGrid::kTwipsPerPixel > text);
+        QVERIFY(g.ColumnWidth(1) / widgets::TwipsPerPixel > text);
         QCOMPARE(g.ColumnWidth(2), 3000);  // a width that holds its heading is kept
         g.SetColumnWidth(1, 150);
-        QVERIFY(g.ColumnWidth(1) / ResultGrid::kTwipsPerPixel > text);
+        QVERIFY(g.ColumnWidth(1) / widgets::TwipsPerPixel > text);
     }
 
     void selectionKeepsTheUsersOrder()
