@@ -23,7 +23,7 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -291,6 +291,16 @@ void frmFenrow::EnableWorkArea(bool enabled)
     SSActiveTabs1->setEnabled(enabled);
 }
 
+void frmFenrow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the list: only Close and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmFenrow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -377,6 +387,7 @@ void frmFenrow::LoadRequestList()
     const bool expand = chkExpandDesc->isChecked();
     aRequests.clear();
     spdResults->SetRedraw(false);
+    spdResults->SetMaxRows(0);   // every row starts at the standard height
     int i = 0;
     {
         clsDBINST q;
@@ -497,7 +508,7 @@ void frmFenrow::ClearResourceGrids()
         spdParts->SetColHidden(2, true);
 }
 
-void frmFenrow::fillResourceRow(int a, const QString& type, bool labor, bool dbl)
+void frmFenrow::fillResourceRow(int a, const QString& type, bool dbl)
 {
     SpreadGrid* g = spdResources;
     auto lock = [g, a](int c) {
@@ -516,7 +527,6 @@ void frmFenrow::fillResourceRow(int a, const QString& type, bool labor, bool dbl
         g->SetCellType(6, a, SpreadGrid::CellType::Static());
         lock(6);
     }
-    Q_UNUSED(labor);
 }
 
 void frmFenrow::LoadRequest()
@@ -548,7 +558,7 @@ void frmFenrow::LoadRequest()
             auto f = [&](const char* field) { return db.GetField(QString::fromLatin1(field), q.inst); };
             ++a;
             spdResources->SetMaxRows(a);
-            fillResourceRow(a, QString::fromLatin1(p.type), labor, p.dbl);
+            fillResourceRow(a, QString::fromLatin1(p.type), p.dbl);
             spdResources->SetText(2, a, f(p.code));
             spdResources->SetText(3, a, f("hours_est"));
             spdResources->SetText(4, a, f("hours_straight"));

@@ -162,12 +162,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
 private:
     void buildLayout();
     void connectEvents();
-    void fillResourceRow(int row, const QString& type, bool labor, bool dbl);
+    void fillResourceRow(int row, const QString& type, bool dbl);
     void restoreMenus();
     void sendNotice(int row);
     bool writeStatement(const QString& sql);

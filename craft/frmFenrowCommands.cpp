@@ -1,6 +1,7 @@
 // The work list's buttons, its Expand Description box and its row popup.
 #include "craft/frmFenrow.h"
 
+#include "core/HelpLink.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
@@ -29,6 +30,7 @@ void frmFenrow::connectEvents()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { HelpLink::OpenContext(this, 12); });
     connect(cmdPrintSetup, &QPushButton::clicked, this, [] { modMenusPrint::mpPrintSetup(); });
     for (int i = 0; i < 4; ++i)
         connect(cmdAdd[i], &QPushButton::clicked, this, [this, i] { cmdAdd_Click(i); });

@@ -7,6 +7,8 @@
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "core/modAppIdentity.h"
+#include "core/modRegfunctions.h"
 #include "core/modTavrinSchema.h"
 #include "craft/FenrowList.h"
 #include "craft/frmDocumentNew.h"

@@ -26,6 +26,51 @@ private slots:
         env.reset();
     }
 
+    // Widths dragged and the Expand box come back at the next opening; a
+    // stored width of 0 gives the default.
+    void settingsSurvive()
+    {
+        if (!open("SQLITE"))
+            return;
+        ScriptedPresenter boxes;
+        {
+            auto f = window();
+            QCOMPARE(f->spdResults->ColWidth(4), 7.5);
+            f->spdResults->SetColWidth(4, 30);
+            f->chkExpandDesc->setChecked(false);
+            f->close();
+        }
+        modRegfunctions::SetRegValue(gsRegKey + "\\Forms\\FNRW", "c6", "0");
+        auto f = window();
+        QCOMPARE(f->spdResults->ColWidth(4), 30.0);
+        QCOMPARE(f->spdResults->ColWidth(6), 20.0);
+        QVERIFY(!f->chkExpandDesc->isChecked());
+    }
+
+    // A craftsperson without requests: the red label, one box, the work area
+    // off; a Refresh that finds a request turns it on again.
+    void emptyList()
+    {
+        if (!open("SQLITE"))
+            return;
+        ScriptedPresenter boxes;
+        exec("insert into CF (cf_id, name) values ('NEW', 'New Person')");
+        auto f = std::make_unique<frmFenrow>();
+        f->sCFID = QStringLiteral("NEW");
+        f->show();
+        QTRY_VERIFY(!f->bFirstActivate);
+        QCOMPARE(f->lblMsg->text(), QString("No Work Requests/Orders for New Person"));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!f->SSActiveTabs1->isEnabled());
+        QVERIFY(f->SaveAll());   // writes nothing
+        exec("insert into WRCF (wr_id, cf_id, date_assigned, time_assigned) values (14, 'NEW', '2024-03-05', '10:00:00')");
+        f->cmdRefresh->click();
+        QCOMPARE(f->iListRows, 1);
+        QVERIFY(f->lblMsg->text().isEmpty());
+        QVERIFY(f->SSActiveTabs1->isEnabled());
+        QVERIFY(f->spdResults->isEnabled());
+    }
+
     void listAndRequest_data() { dbsupport::engineColumn(); }
     void listAndRequest()
     {
