@@ -6,13 +6,11 @@
 #include "platform/odbc.h"
 #include "platform/ui.h"
 
-#include <QProgressBar>
-
-BatchWriter::BatchWriter(QProgressBar* bar, qint32 rows)
-    : m_defer(CurrentDialect().sendsManyStatements()), m_bar(bar), m_rows(rows)
+BatchWriter::BatchWriter(Progress* progress, qint32 rows)
+    : m_defer(CurrentDialect().sendsManyStatements()), m_progress(progress), m_rows(rows)
 {
-    if (m_bar)
-        m_shown = m_bar->value();
+    if (m_progress)
+        m_progress->SetMaximum(100);
     m_slice.start();
 }
 
@@ -38,9 +36,9 @@ void BatchWriter::statement(const QString& sql, bool needsRow)
     m_unit.needsRow.push_back(needsRow);
 }
 
-void BatchWriter::undoWith(const QString& sql)
+void BatchWriter::undoWith(std::function<QString()> sql)
 {
-    m_unit.undo = sql;
+    m_unit.undo = std::move(sql);
 }
 
 void BatchWriter::endUnit()
@@ -58,10 +56,10 @@ void BatchWriter::endUnit()
 
 void BatchWriter::rowDone(qint32 row)
 {
-    if (m_bar && m_rows > 0) {
+    if (m_progress && m_rows > 0) {
         const int value = int(qint64(row) * 100 / m_rows);
         if (value != m_shown) {
-            m_bar->setValue(value);
+            m_progress->SetValue(value);
             m_shown = value;
         }
     }
@@ -178,8 +176,8 @@ void BatchWriter::runUnit(const Unit& unit)
         if (db.bLastDirectOK)
             ++done;
     }
-    if (!whole && !m_batch->active() && done > 0 && !unit.undo.isEmpty())
-        db.sSqlDirect(unit.undo);
+    if (!whole && !m_batch->active() && done > 0 && unit.undo)
+        db.sSqlDirect(unit.undo());
     if (!whole) {
         m_batch->rollback();
         m_batch.reset();

@@ -4,8 +4,8 @@
 // to kUnitsPerBatch units instead of one commit per statement; on a server
 // connection (PostgreSQL) a batch travels in a few round trips of up to
 // kStatementsPerTrip statements instead of one per statement; the progress
-// bar moves only when its value changes; the loop yields to the message loop
-// once per time slice instead of after every row.
+// (the percentage done) is reported only when it changes; the loop yields to
+// the message loop once per time slice instead of after every row.
 //
 // A unit is what must stay whole (one order's update; a part line's mark and
 // its stock movement). A unit that fails rolls back the batch it is in;
@@ -19,7 +19,7 @@
 // before the loop yields, so that nothing the user does meanwhile runs
 // inside it.
 //
-//     BatchWriter batch(pbUpdate, count);
+//     BatchWriter batch(progress, count);
 //     while (rows) {
 //         batch.beginUnit();
 //         batch.guard(mark);             // "... where debited <> 1"
@@ -29,16 +29,16 @@
 //     }
 //     batch.finish();
 
+#include "core/Progress.h"
 #include "core/clsDB.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
-
-class QProgressBar;
 
 class BatchWriter {
 public:
@@ -46,8 +46,9 @@ public:
     static constexpr int kStatementsPerTrip = 100;
     static constexpr int kSliceMs = 250;
 
-    // bar: the progress bar (range 0 to 100) or nullptr; rows: the row count.
-    explicit BatchWriter(QProgressBar* bar = nullptr, qint32 rows = 0);
+    // progress: where the percentage done goes (out of 100), or nullptr;
+    // rows: the row count.
+    explicit BatchWriter(Progress* progress = nullptr, qint32 rows = 0);
     // Writes the finished units; a unit begun and not ended is dropped.
     ~BatchWriter();
     BatchWriter(const BatchWriter&) = delete;
@@ -64,10 +65,10 @@ public:
     void statement(const QString& sql, bool needsRow = false);
     // Where no transaction can be opened: the statement that undoes the
     // unit's guard (or, without one, its first statement) when a later one
-    // fails.
-    void undoWith(const QString& sql);
+    // fails; made only when it is needed.
+    void undoWith(std::function<QString()> sql);
     void endUnit();
-    // After row `row` (counting from 1): the bar shows row / rows x 100; at
+    // After row `row` (counting from 1): the progress shows row / rows x 100; at
     // the end of a time slice the batch is written and the loop yields.
     void rowDone(qint32 row);
     // Writes what is open.
@@ -78,7 +79,7 @@ private:
         QString guard;
         QStringList sql;
         std::vector<bool> needsRow;
-        QString undo;
+        std::function<QString()> undo;
     };
     void write();
     // One statement at a time, each through sSqlDirect.
@@ -94,7 +95,7 @@ private:
     bool m_inUnit = false;
     std::optional<clsDBTransaction> m_batch;
     int m_units = 0;
-    QProgressBar* m_bar = nullptr;
+    Progress* m_progress = nullptr;
     qint32 m_rows = 0;
     int m_shown = -1;
     QElapsedTimer m_slice;

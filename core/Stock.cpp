@@ -192,6 +192,13 @@ double OnHand(const Place& at, bool* found, Mode mode)
     return there ? modZTQ::Val(db.GetField(QStringLiteral("qty_on_hand"), q.inst)) : 0.0;
 }
 
+QString LocationRowsQuery(const QString& part)
+{
+    return QStringLiteral("SELECT TVN_PT.*, TVN_LOCATIONS.* FROM TVN_PT INNER JOIN TVN_LOCATIONS ON "
+                          "TVN_LOCATIONS.loc_id = TVN_PT.loc_id where TVN_PT.part_id = ")
+        + modZTQ::SqlText(part);
+}
+
 // --- Refill ------------------------------------------------------------------------
 
 namespace {

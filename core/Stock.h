@@ -120,6 +120,10 @@ QString LogStatement(const Transaction& t);
 // has no row there.
 double OnHand(const Place& at, bool* found = nullptr, Mode mode = CurrentMode());
 
+// The query of a part's stock rows by location, each with its TVN_LOCATIONS
+// row (description, site, building, floor, room).
+QString LocationRowsQuery(const QString& part);
+
 // --- Refill ------------------------------------------------------------------------
 
 // Empties TVN_PT and copies every row of PT into it at `location`, all or

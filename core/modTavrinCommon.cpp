@@ -8,7 +8,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-#include <QProgressBar>
 
 namespace modTavrinCommon {
 
@@ -22,7 +21,7 @@ bool SetShortDateFormat(const QString& format)
     return false;
 }
 
-QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen)
+QString UpdateAssignedCF(Progress* progress, const QString& sWR, qint16& iLen)
 {
     platform::WaitCursor wait;
     if (iLen <= 0)
@@ -37,13 +36,13 @@ QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLe
             return QString();
         sql = QStringLiteral("SELECT wr_id, cf_id from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
     }
-    QProgressBar* bar = sWR.isEmpty() ? pbUpdate : nullptr;
+    Progress* shown = sWR.isEmpty() ? progress : nullptr;
 
     clsDBINST q;
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
-    BatchWriter writer(bar, count);
+    BatchWriter writer(shown, count);
 
     // Cuts the list and writes it into its request; gives the list as cut.
     const qint16 len = iLen;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class QProgressBar;
+class Progress;
 
 namespace modTavrinCommon {
 
@@ -17,11 +17,11 @@ bool SetShortDateFormat(const QString& format);
 
 // Rebuilds WR.tvn_assigned_cf from the request's WRCF rows: each cf_id
 // followed by ", ", cut to iLen characters, without a final ", " the cut
-// leaves. sWR empty: every request that has WRCF rows, with progress on the
-// calling window's pbUpdate (nullptr: none); else that request only (nothing
+// leaves. sWR empty: every request that has WRCF rows, with the percentage
+// done on `progress` (nullptr: none); else that request only (nothing
 // for an id that is not a whole number). iLen 0 or less becomes 75, in the
 // caller's variable too. The result is the list written last (empty when none).
-// Yields to the message loop after every row; cannot be stopped.
-QString UpdateAssignedCF(QProgressBar* pbUpdate, const QString& sWR, qint16& iLen);
+// Yields to the message loop once per time slice; cannot be stopped.
+QString UpdateAssignedCF(Progress* progress, const QString& sWR, qint16& iLen);
 
 } // namespace modTavrinCommon

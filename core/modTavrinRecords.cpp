@@ -10,7 +10,6 @@
 #include "platform/ui.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QRegularExpression>
 
 #include <limits>
@@ -79,7 +78,7 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
     return written;
 }
 
-void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
+void UpdateWOCosts(Progress* progress, qint32 lWO)
 {
     platform::WaitCursor wait;
     WOCostTotals totals;
@@ -97,7 +96,7 @@ void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO)
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
 
-    BatchWriter batch(pbUpdate, count);
+    BatchWriter batch(progress, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
@@ -134,13 +133,13 @@ bool keyAsStored()
 
 } // namespace
 
-void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
+void DebitParts(const QString& sWhich, bool bProgress, Progress* progress)
 {
     platform::WaitCursor wait;
     const Stock::Mode mode = Stock::CurrentMode();
     const bool single = mode == Stock::Mode::SingleLocation;
     const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    QProgressBar* bar = bProgress ? pbUpdate : nullptr;
+    Progress* shown = bProgress ? progress : nullptr;
 
     QString where;
     if (sWhich == QLatin1String("All")) {
@@ -178,7 +177,7 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
     q.sSql(sql);
     clsDB& db = goDB();
     const qint32 count = db.RecordCount(q.inst);
-    BatchWriter batch(bar, count);
+    BatchWriter batch(shown, count);
     qint32 row = 0;
     while (db.SnapshotOK(q.inst)) {
         ++row;
@@ -227,10 +226,12 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
             + QStringLiteral(" SET status = 'C', debited = 1, qty_running_reserved = 0 ") + key
             + QStringLiteral(" and debited <> ") + modZTQ::SqlLong(1);
         // Where no transaction holds the unit together: the line as it was.
-        const QString debited = modZTQ::SqlKeyFromText(field("debited"));
-        const QString unmark = QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET status = ") + modZTQ::SqlText(status)
-            + QStringLiteral(", debited = ") + (debited.isEmpty() ? modZTQ::SqlLong(0) : debited)
-            + QStringLiteral(", qty_running_reserved = ") + modZTQ::SqlNumber(running) + key;
+        auto unmark = [lines, status, debited = field("debited"), running, key] {
+            const QString was = modZTQ::SqlKeyFromText(debited);
+            return QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET status = ") + modZTQ::SqlText(status)
+                + QStringLiteral(", debited = ") + (was.isEmpty() ? modZTQ::SqlLong(0) : was)
+                + QStringLiteral(", qty_running_reserved = ") + modZTQ::SqlNumber(running) + key;
+        };
 
         // Mark and stock stand or fall together, in one unit of the batch:
         // the stock moves only when the mark changed exactly this line; a
@@ -244,8 +245,8 @@ void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate)
         db.MoveNext(q.inst);
     }
     batch.finish();
-    if (bar)
-        bar->setValue(100);
+    if (shown)
+        shown->SetValue(100);
 }
 
 // --- Requests, sync decisions, web requests --------------------------------------

@@ -5,10 +5,10 @@
 // core/modTavrinCommon.h), sync decisions, the count of new web requests,
 // and the small record helpers of the edit windows.
 //
-// Progress: the batch procedures take the calling window's progress bar
-// `pbUpdate` (range 0 to 100) as a QProgressBar*; the window passes its own
-// bar. nullptr shows no progress. They yield to the message loop after every
-// row, test no stop flag and cannot be stopped.
+// Progress: the batch procedures report the percentage done to a Progress
+// (core/Progress.h); the window passes its own bar through an adapter
+// (dialogs/WidgetProgress). nullptr shows no progress. They yield to the
+// message loop once per time slice, never ask to stop and cannot be stopped.
 //
 // Every value placed into SQL goes through the modZTQ helpers; a numeric key
 // that arrives as text and is not a whole number makes the call do nothing.
@@ -18,7 +18,7 @@
 #include <QtGlobal>
 
 class QLineEdit;
-class QProgressBar;
+class Progress;
 
 namespace modTavrin {
 
@@ -36,8 +36,8 @@ struct WOCostTotals {
 
 // Rolls the costs of the requests of work order lWO (0: of every work order,
 // in ascending wo_id) up into the work order, one update per order. An order
-// without requests keeps its costs. Progress on pbUpdate.
-void UpdateWOCosts(QProgressBar* pbUpdate, qint32 lWO);
+// without requests keeps its costs. The percentage done on `progress`.
+void UpdateWOCosts(Progress* progress, qint32 lWO);
 
 // Writes one work order's totals and sets them back to 0. Nothing is written
 // for an id that is not a whole number. True when the update ran.
@@ -53,9 +53,9 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // it is not debited, and its stock moves only when that mark changed exactly
 // the line, in the same transaction, so two runs at once debit a line once. A
 // line whose stock update fails stays unmarked (a later run debits it); a line
-// that cannot be marked keeps its stock. Progress on pbUpdate when bProgress
-// is true.
-void DebitParts(const QString& sWhich, bool bProgress, QProgressBar* pbUpdate = nullptr);
+// that cannot be marked keeps its stock. The percentage done on `progress`
+// when bProgress is true.
+void DebitParts(const QString& sWhich, bool bProgress, Progress* progress = nullptr);
 
 // --- Requests, sync decisions, web requests --------------------------------------
 

@@ -1,5 +1,6 @@
 #include "parts/frmPartLocLookup.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
@@ -157,9 +158,7 @@ void frmPartLocLookup::fillRows(bool move)
     else if (sMode == QLatin1String("VIEW"))
         sql = QStringLiteral("SELECT * FROM PT where PART_ID = '") + part + QStringLiteral("'");
     else
-        sql = QStringLiteral("SELECT TVN_PT.*, TVN_LOCATIONS.* FROM TVN_PT INNER JOIN TVN_LOCATIONS ON "
-                             "TVN_LOCATIONS.loc_id = TVN_PT.loc_id where TVN_PT.PART_ID = '") +
-              part + QStringLiteral("'");
+        sql = Stock::LocationRowsQuery(sPartID);
     const bool view = sMode == QLatin1String("VIEW");
     const bool pick = sMode == QLatin1String("PICKLOC");
     const auto box = SpreadGrid::CellType::CheckBox();

@@ -5,6 +5,7 @@
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinSchema.h"
+#include "dialogs/WidgetProgress.h"
 #include "shell/frmUpdateWRPTcosts.h"
 
 #include <QGroupBox>
@@ -31,11 +32,12 @@ void frmGenericUpdate::cmdOK_Click()
 {
     RunBatch([this]() {
         pbUpdate->setValue(0);
+        WidgetProgress progress(pbUpdate);
         if (sMode == QLatin1String("WO_Calc")) {
-            modTavrin::UpdateWOCosts(pbUpdate, 0);
+            modTavrin::UpdateWOCosts(&progress, 0);
         } else if (sMode == QLatin1String("CF_Names")) {
             qint16 len = giAssignedCFLen;
-            modTavrinCommon::UpdateAssignedCF(pbUpdate, QString(), len);
+            modTavrinCommon::UpdateAssignedCF(&progress, QString(), len);
         }
     });
 }

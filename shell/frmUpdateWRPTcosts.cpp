@@ -4,6 +4,7 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
+#include "dialogs/WidgetProgress.h"
 #include "widgets/InputFields.h"
 
 #include <QCheckBox>
@@ -95,7 +96,10 @@ void frmUpdateWRPTcosts::cmdOK_Click()
         modZTQ::ShowMessage(QStringLiteral("You must select a Work Request or select 'All'"), QString(), 0);
         return;
     }
-    RunBatch([this, &key]() { modTavrin::DebitParts(key, true, pbUpdate); });
+    RunBatch([this, &key]() {
+        WidgetProgress progress(pbUpdate);
+        modTavrin::DebitParts(key, true, &progress);
+    });
 }
 
 void frmUpdateWRPTcosts::mpUpdateWRPT()

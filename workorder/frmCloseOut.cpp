@@ -9,6 +9,7 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
+#include "dialogs/WidgetProgress.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "search/SearchResults.h"
@@ -664,7 +665,10 @@ void frmCloseOut::cmdCompleteAll_Click()
 bool frmCloseOut::CloseOutOne(QString* reason)
 {
     pbOverall->setValue(10);
-    modTavrin::UpdateWOCosts(pbUpdate, qint32(modZTQ::Val(sKey)));
+    {
+        WidgetProgress progress(pbUpdate);
+        modTavrin::UpdateWOCosts(&progress, qint32(modZTQ::Val(sKey)));
+    }
     pbOverall->setValue(20);
     modTavrin::DebitParts(QStringLiteral("All"), false, nullptr);
     pbOverall->setValue(22);

@@ -4,6 +4,7 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -112,9 +113,7 @@ void frmDocument::LoadDataRES()
 QString frmDocument::GetPartLocation(const QString& sPartID)
 {
     clsDBINST q;
-    q.sSql(QStringLiteral("SELECT TVN_PT.*, TVN_LOCATIONS.* FROM TVN_PT INNER JOIN TVN_LOCATIONS ON "
-                          "TVN_LOCATIONS.loc_id = TVN_PT.loc_id where TVN_PT.part_id = ") +
-           modZTQ::SqlText(sPartID));
+    q.sSql(Stock::LocationRowsQuery(sPartID));
     if (!goDB().SnapshotOK(q.inst))
         return QString();
     const QString loc = goDB().GetField(QStringLiteral("TVN_LOCATIONS.loc_id"), q.inst);

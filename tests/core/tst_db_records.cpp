@@ -13,9 +13,9 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/RecordingProgress.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QtTest>
 
 using namespace testsupport;
@@ -183,8 +183,7 @@ private slots:
         if (!dbsupport::useEngine(engine))
             return;
         seedOrders();
-        QProgressBar bar;
-        bar.setRange(0, 100);
+        RecordingProgress bar;
         TRY_LOAD(modTavrin::UpdateWOCosts(&bar, wo));
 
         // A 32-bit running total would write 1234567.875 for the large cost.
@@ -223,8 +222,7 @@ private slots:
         t.line(202, "P4", "2, 2, 0", "N", "");      // request not finished
         t.line(203, "P5", "1, 1, 0", "N", "");      // request of work order 9005
 
-        QProgressBar bar;
-        bar.setRange(0, 100);
+        RecordingProgress bar;
         TRY_LOAD(modTavrin::DebitParts("All", true, &bar));
         QCOMPARE(bar.value(), 100);
         QCOMPARE(t.reserve("P1"), 4.0);
@@ -478,8 +476,7 @@ private slots:
 
         // All requests: each list written once, requests without rows keep theirs.
         exec("update WR set tvn_assigned_cf = 'OLD'");
-        QProgressBar bar;
-        bar.setRange(0, 100);
+        RecordingProgress bar;
         TRY_LOAD(last = modTavrinCommon::UpdateAssignedCF(&bar, "", iLen));
         QCOMPARE(last, other);
         QCOMPARE(bar.value(), 100);

@@ -2,6 +2,8 @@
 // caller's loop that sees the stop flag, and the arrow pointer over it.
 #include "dialogs/frmProgress.h"
 
+#include "dialogs/WidgetProgress.h"
+
 #include "core/modTavrin.h"
 #include "platform/ui.h"
 
@@ -32,6 +34,7 @@ private slots:
     void closeHides_data();
     void closeHides();
     void callerLoopSeesStop();
+    void adapterShowsAndStops();
     void mouseMoveShowsArrow();
     void picture();
 };
@@ -156,6 +159,41 @@ void tst_widget_progress::callerLoopSeesStop()
     QCOMPARE(d->lblProgress->text(), QString("60 of 1000 records retrieved so far..."));
     delete d;
     QVERIFY(gbStopRequested);
+}
+
+// An operation that reports through the widget adapter: its maximum, values
+// and text land on the dialog, and the dialog's Stop reaches it as
+// StopAsked(). A window's own bar has no Stop and never asks one.
+void tst_widget_progress::adapterShowsAndStops()
+{
+    frmProgress d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    WidgetProgress shown(&d);
+    shown.SetMaximum(200);
+    shown.SetValue(50);
+    shown.SetText("50 of 200 records retrieved so far...");
+    QCOMPARE(d.pbProg->maximum(), 200);
+    QCOMPARE(d.pbProg->value(), 50);
+    QCOMPARE(d.lblProgress->text(), QString("50 of 200 records retrieved so far..."));
+    QVERIFY(!shown.StopAsked());
+    QTest::mouseClick(d.cmdStop, Qt::LeftButton);
+    QVERIFY(shown.StopAsked());
+
+    QProgressBar bar;
+    QLabel label;
+    WidgetProgress own(&bar, &label);
+    QVERIFY2(!own.StopAsked(), "a stop flag left by a search stopped a batch that offers no Stop");
+    own.SetValue(30);
+    own.SetText("Debiting");
+    QCOMPARE(bar.value(), 30);
+    QCOMPARE(label.text(), QString("Debiting"));
+    // A bar gone before the operation reports is passed over.
+    auto* gone = new QProgressBar;
+    WidgetProgress late(gone);
+    delete gone;
+    late.SetValue(5);
+    late.SetMaximum(10);
 }
 
 void tst_widget_progress::mouseMoveShowsArrow()
