@@ -5,8 +5,8 @@
 //   two labour rows, two tools, two parts, an other line, a tool type),
 //   every line's costs reset before each run so that every line is written,
 //   against the same reads and writes as a competent hand sends them through
-//   plain ODBC: the lines read in blocks of narrow columns, the rates through
-//   kept prepared lookups, one transaction per request;
+//   plain ODBC: the lines read in blocks of narrow columns, each rate once
+//   through kept prepared lookups, one transaction per request;
 //   loading a list of 300 requests into the window against plain ODBC
 //   reading the same query.
 // Before timing both sides run once and what they leave (or read) is
@@ -136,6 +136,7 @@ double toDouble(std::string_view v)
 
 // The re-costing by hand: the same queries, lookups and statements.
 struct HandRecost {
+    explicit HandRecost(bench::FairOdbc& connection) : db(connection) {}
     bench::FairOdbc& db;
     bench::FairOdbc::Prepared tr{db, QStringLiteral("SELECT rate_hourly, rate_over, rate_double FROM TR where tr_id = ?")};
     bench::FairOdbc::Prepared cf{db, QStringLiteral("SELECT rate_hourly, rate_over, rate_double FROM CF where cf_id = ?")};
@@ -149,18 +150,27 @@ struct HandRecost {
         long long wrpt = 0;
     };
 
+    // The rates read in this run, by lookup and code.
+    QHash<QString, std::vector<double>> cache;
+
     std::vector<double> rates(bench::FairOdbc::Prepared& q, const std::string& code, size_t n)
     {
+        const QString key = QString::number(quintptr(&q)) + QLatin1Char('\t') + QString::fromStdString(code);
+        const auto hit = cache.constFind(key);
+        if (hit != cache.constEnd())
+            return *hit;
         std::vector<double> r(3, 0.0);
         std::vector<std::string> v;
         if (q.run({code}) && q.firstRow(v))
             for (size_t i = 0; i < n && i < v.size(); ++i)
                 r[i] = v[i].empty() ? 0 : std::stod(v[i]);
+        cache.insert(key, r);
         return r;
     }
 
     bool run()
     {
+        cache.clear();
         const bench::Table ids = db.read(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC' order by wr_id"));
         bool ok = true;
         for (qint64 r = 0; r < ids.rows(); ++r)
@@ -332,7 +342,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         return false;
 
     // --- re-costing ---------------------------------------------------------------------
-    HandRecost hand{fair};
+    HandRecost hand(fair);
     bool ok = true;
     auto reset = [&] { fair.transaction(resetStatements()); };
     auto ours = [&] {

@@ -23,6 +23,7 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -385,9 +386,13 @@ void frmFenrow::LoadRequestList()
 
     const QDate today = FenrowList::Today();
     const bool expand = chkExpandDesc->isChecked();
+    // A description that fits on one line keeps the standard height.
+    const QFontMetrics metrics(spdResults->font());
+    const int oneLine = spdResults->columnWidth(colDescription - 1) - 8;
     aRequests.clear();
     spdResults->SetRedraw(false);
     spdResults->SetMaxRows(0);   // every row starts at the standard height
+    spdResults->SetColCellType(colDescription, SpreadGrid::CellType::Static(expand));
     int i = 0;
     {
         clsDBINST q;
@@ -408,9 +413,9 @@ void frmFenrow::LoadRequestList()
             spdResults->SetText(colStatusCode, i, status);
             spdResults->SetText(colStatus, i, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
             const QString desc = f("description");
-            spdResults->SetCellType(colDescription, i, SpreadGrid::CellType::Static(expand));
             spdResults->SetText(colDescription, i, desc);
-            if (expand && !desc.isEmpty())
+            if (expand && !desc.isEmpty()
+                && (metrics.horizontalAdvance(desc) > oneLine || desc.contains(QLatin1Char('\n'))))
                 spdResults->FitRowHeight(i);
             spdResults->SetText(colDate, i, modTavrin::DateTextMDY(f("date_requested")));
             RequestState st;

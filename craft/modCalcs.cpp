@@ -17,6 +17,13 @@ namespace {
 
 bool gbRunning = false;
 
+// The rates a run has read, by rate table and code: a run reads each rate once.
+QHash<QString, Rates>& rateCache()
+{
+    static QHash<QString, Rates> cache;
+    return cache;
+}
+
 QString num(double v)
 {
     return platform::odbc::formatDouble(v);
@@ -94,8 +101,16 @@ bool write(const QString& sql)
 
 // Up while a run goes, also when it ends by an exception.
 struct RunGuard {
-    RunGuard() { gbRunning = true; }
-    ~RunGuard() { gbRunning = false; }
+    RunGuard()
+    {
+        gbRunning = true;
+        rateCache().clear();
+    }
+    ~RunGuard()
+    {
+        gbRunning = false;
+        rateCache().clear();
+    }
 };
 
 QString gsLastError;
@@ -262,15 +277,23 @@ Rates GetRates(const QString& kind, const QString& lineCode)
     QStringList columns;
     if (!RateSource(kind, table, key, columns))
         return r;
+    const QString cacheKey = table + QLatin1Char('\t') + lineCode;
+    if (gbRunning) {
+        const auto hit = rateCache().constFind(cacheKey);
+        if (hit != rateCache().constEnd())
+            return *hit;
+    }
     clsDBINST q;
     q.sSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where ") + key + QStringLiteral(" = '")
            + code(lineCode) + QLatin1Char('\''));
     clsDB& db = goDB();
-    if (!db.SnapshotOK(q.inst))
-        return r;
-    double* out[] = {&r.rate1, &r.rate2, &r.rate3};
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        *out[i] = modZTQ::Val(db.GetField(columns[i], q.inst));
+    if (db.SnapshotOK(q.inst)) {
+        double* out[] = {&r.rate1, &r.rate2, &r.rate3};
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            *out[i] = modZTQ::Val(db.GetField(columns[i], q.inst));
+    }
+    if (gbRunning)
+        rateCache().insert(cacheKey, r);
     return r;
 }
 

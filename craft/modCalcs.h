@@ -10,6 +10,7 @@
 // line updates and its totals go in one transaction: a failing statement
 // leaves the request unchanged and flagged for the next run. A run started
 // while one is going (from an event handled during its yield) returns at once.
+// A run reads the rate of each trade, craftsperson, tool type and part once.
 //
 // Amounts are doubles and are written as decimal text of at most 15
 // significant digits, so that no cent is lost.
