@@ -305,6 +305,7 @@ public:
     {
         return insert + QStringLiteral(" on conflict do nothing");
     }
+    QString lockRows(const QString& select) const override { return select + QStringLiteral(" for update"); }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override

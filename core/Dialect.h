@@ -29,7 +29,8 @@
 //                 its wildcards escaped), textOf (a column as text)
 //   statements    translateSql (Oracle's comma joins), secureTableName,
 //                 numberText, timePart (reading a time back),
-//                 insertUnlessPresent (an insert that keeps another's row)
+//                 insertUnlessPresent (an insert that keeps another's row),
+//                 lockRows (a select that holds its rows for the transaction)
 //   connection    connectString, isBlocked (the failures that mean "blocked
 //                 by someone else": a query is tried again, a statement shows
 //                 the update box), updateErrorIsAppError
@@ -115,6 +116,11 @@ public:
     // key that another session made meanwhile ("on conflict do nothing");
     // unchanged where the engine has no such form.
     virtual QString insertUnlessPresent(const QString& insert) const { return insert; }
+    // The SELECT made to hold the rows it reads until the transaction ends,
+    // so that no other session changes them meanwhile ("for update");
+    // unchanged where the engine has no such form or needs none (SQLite
+    // lets one writer at a time).
+    virtual QString lockRows(const QString& select) const { return select; }
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding
