@@ -399,30 +399,33 @@ void frmFenrow::LoadRequestList()
         q.sSql(sql);
         clsDB& db = goDB();
         spdResults->SetMaxRows(db.RecordCount(q.inst));
+        // The fields by their place in the select list.
+        enum { WrId, Status, PmsId, DateRequested, DateCompleted, TimeCompleted, Priority, Requestor, ProbType,
+               BlId, FlId, RmId, EqId, Phone, WoId, TrId, VnId, CompletedBy, Location, Description, PmpId };
         while (db.SnapshotOK(q.inst)) {
-            auto f = [&](const char* field) { return db.GetField(QString::fromLatin1(field), q.inst); };
-            const QString completedText = f("date_completed");
+            auto f = [&](int field) { return db.GetField(QString(), q.inst, field); };
+            const QString completedText = f(DateCompleted);
             const QDate completed = storedDate(completedText);
             if (!FenrowList::ListedByCompletion(completed, today, giOptFenrowCom)) {
                 db.MoveNext(q.inst);
                 continue;
             }
             ++i;
-            const QString status = f("status");
-            spdResults->SetText(colID, i, QStringLiteral("WR-") + f("wr_id"));
+            const QString status = f(Status);
+            spdResults->SetText(colID, i, QStringLiteral("WR-") + f(WrId));
             spdResults->SetText(colStatusCode, i, status);
             spdResults->SetText(colStatus, i, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
-            const QString desc = f("description");
+            const QString desc = f(Description);
             spdResults->SetText(colDescription, i, desc);
             if (expand && !desc.isEmpty()
                 && (metrics.horizontalAdvance(desc) > oneLine || desc.contains(QLatin1Char('\n'))))
                 spdResults->FitRowHeight(i);
-            spdResults->SetText(colDate, i, modTavrin::DateTextMDY(f("date_requested")));
+            spdResults->SetText(colDate, i, modTavrin::DateTextMDY(f(DateRequested)));
             RequestState st;
-            st.wrId = f("wr_id").toInt();
+            st.wrId = f(WrId).toInt();
             st.loadedStatus = status;
             if (completed.isValid()) {
-                const QString time = modZTQ::TimePart(f("time_completed"), true);
+                const QString time = modZTQ::TimePart(f(TimeCompleted), true);
                 st.completion = QDateTime(completed, QTime::fromString(modZTQ::TimeText(time), QStringLiteral("HH:mm:ss")));
                 if (!st.completion.time().isValid())
                     st.completion.setTime(QTime(0, 0));
@@ -431,19 +434,19 @@ void frmFenrow::LoadRequestList()
                                                          + QLatin1Char(' ') + time));
             }
             st.loadedCompletion = st.completion;
-            spdResults->SetText(colProblemType, i, f("prob_type"));
-            spdResults->SetText(colRequestor, i, f("requestor"));
+            spdResults->SetText(colProblemType, i, f(ProbType));
+            spdResults->SetText(colRequestor, i, f(Requestor));
             spdResults->SetText(colLocationIds, i,
-                                f("bl_id") + QLatin1Char('-') + f("fl_id") + QLatin1Char('-') + f("rm_id"));
-            spdResults->SetText(colLocation, i, f("location"));
-            spdResults->SetText(colEquip, i, f("eq_id"));
-            spdResults->SetText(colPhone, i, f("phone"));
-            spdResults->SetText(colWorkOrder, i, f("wo_id"));
-            spdResults->SetText(colTrade, i, f("tr_id"));
-            spdResults->SetText(colVendor, i, f("vn_id"));
-            spdResults->SetText(colPMCode, i, modZTQ::Val(f("pms_id")) > 0 ? f("pmp_id") : QString());
-            spdResults->SetText(colPriority, i, f("priority"));
-            const QString by = f("completed_by");
+                                f(BlId) + QLatin1Char('-') + f(FlId) + QLatin1Char('-') + f(RmId));
+            spdResults->SetText(colLocation, i, f(Location));
+            spdResults->SetText(colEquip, i, f(EqId));
+            spdResults->SetText(colPhone, i, f(Phone));
+            spdResults->SetText(colWorkOrder, i, f(WoId));
+            spdResults->SetText(colTrade, i, f(TrId));
+            spdResults->SetText(colVendor, i, f(VnId));
+            spdResults->SetText(colPMCode, i, modZTQ::Val(f(PmsId)) > 0 ? f(PmpId) : QString());
+            spdResults->SetText(colPriority, i, f(Priority));
+            const QString by = f(CompletedBy);
             spdResults->SetText(colCompletedBy, i, by);
             st.loadedCompletedBy = by;
             aRequests.append(st);

@@ -154,6 +154,35 @@ private slots:
         QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
     }
 
+    // Without keeping the mark a failed write was dropped by the next save.
+    void failedWriteStaysMarked_data() { dbsupport::engineColumn(); }
+    void failedWriteStaysMarked()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        f->spdResources->SetText(4, 1, "4");
+        f->spdResources_Change(1);
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith(QLatin1String("update WRCF set tvn_syncflag")) ? QStringLiteral("update no_such_table set x = 1")
+                                                                                 : sql;
+        });
+        QVERIFY(!f->SaveAll());
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
+        // Moving to another request keeps the one whose lines could not be written.
+        QVERIFY(!f->SelectRequest(rowOf(*f, "14")));
+        QCOMPARE(f->lCurrentWR, 10);
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(f->SaveAll());
+        QCOMPARE(f->spdResources->Text(10, 1), QString());
+        QCOMPARE(value("select hours_straight, cost_total from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4|40"));
+    }
+
     // A planner changes a request's status while the craftsperson has it open:
     // the craftsperson's save re-costs it and leaves the status alone.
     void plannersChangeSurvives_data() { dbsupport::engineColumn(); }
