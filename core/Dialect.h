@@ -33,7 +33,7 @@
 //                 lockRows (a select that holds its rows for the transaction)
 //   connection    connectString, isBlocked (the failures that mean "blocked
 //                 by someone else": a query is tried again, a statement shows
-//                 the update box), updateErrorIsAppError
+//                 the update box), updateErrorIsAppError, lockTimeoutStatement
 //   capabilities  sendsManyStatements (several statements in one round
 //                 trip), readsKeysAsStored (date and time keys read back
 //                 exactly as written); plain members, cheap on hot paths
@@ -133,6 +133,11 @@ public:
     // True when a failed update shows the application-error box with the
     // driver's text; false for the plain "use the Commit command" box.
     virtual bool updateErrorIsAppError() const { return false; }
+    // The statement that makes the session wait at most `seconds` for a lock
+    // another session holds, after which the waiting statement fails as
+    // blocked; empty where the engine has no such statement (SQLite's driver
+    // takes its wait as a connection attribute).
+    virtual QString lockTimeoutStatement(int seconds) const;
 
     // --- Capabilities -----------------------------------------------------------
     // True when the engine takes many statements in one round trip (a batch

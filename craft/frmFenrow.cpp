@@ -1,8 +1,9 @@
 // The work list's controls, its loading and its settings.
 #include "craft/frmFenrow.h"
 
-#include "core/MainWindowLink.h"
 #include "core/DisplayDates.h"
+#include "core/HelpPages.h"
+#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/cRegistry.h"
@@ -72,6 +73,7 @@ frmFenrow::frmFenrow(QWidget* parent)
     : QDialog(parent), MAPIM(std::make_unique<platform::mail::MapiMessages>())
 {
     setObjectName(QStringLiteral("frmFenrow"));
+    HelpPages::SetPage(this, QStringLiteral("craftsperson.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     buildLayout();
     connectEvents();

@@ -1,7 +1,6 @@
 // The work list's buttons, its Expand Description box and its row popup.
 #include "craft/frmFenrow.h"
 
-#include "core/HelpLink.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
@@ -10,6 +9,7 @@
 #include "craft/frmFenrowAddCom.h"
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
+#include "dialogs/modHelp.h"
 #include "parts/frmPartLocLookup.h"
 #include "platform/ui.h"
 #include "reports/modMenusPrint.h"
@@ -30,7 +30,7 @@ void frmFenrow::connectEvents()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { HelpLink::OpenContext(this, 12); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modMenus::mpHelpContext(this, 12); });
     connect(cmdPrintSetup, &QPushButton::clicked, this, [] { modMenusPrint::mpPrintSetup(); });
     for (int i = 0; i < 4; ++i)
         connect(cmdAdd[i], &QPushButton::clicked, this, [this, i] { cmdAdd_Click(i); });
