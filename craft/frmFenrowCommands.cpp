@@ -30,7 +30,7 @@ void frmFenrow::connectEvents()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { modMenus::mpHelpContext(this, 12); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { modHelp::mpHelpContext(this, 12); });
     connect(cmdPrintSetup, &QPushButton::clicked, this, [] { modMenusPrint::mpPrintSetup(); });
     for (int i = 0; i < 4; ++i)
         connect(cmdAdd[i], &QPushButton::clicked, this, [this, i] { cmdAdd_Click(i); });
