@@ -1,5 +1,6 @@
 #include "craft/frmDocumentNew.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -39,6 +40,7 @@ int dictionaryLength(const char* table, const char* field, int fallback)
 frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDocumentNew"));
+    HelpPages::SetPage(this, QStringLiteral("craftsperson.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* tabs = new QTabWidget(this);

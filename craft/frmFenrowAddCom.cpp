@@ -1,5 +1,6 @@
 #include "craft/frmFenrowAddCom.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
@@ -57,6 +58,7 @@ fpDoubleSingle* numberField(QWidget* parent, double range = 999999.99)
 frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFenrowAddCom"));
+    HelpPages::SetPage(this, QStringLiteral("craftsperson.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // "Add New"
