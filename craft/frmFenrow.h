@@ -1,18 +1,44 @@
 #pragma once
 // The craftsperson's work list (Fenrow): the work requests assigned to one
-// craftsperson through WRCF, newest first. The login loop creates it, sets
-// sCFID and shows it modal over the main window; the list is read at the
-// first activation, since sCFID is set after the window has been created.
+// craftsperson through WRCF, newest first, and for the selected request its
+// part, labour, tool, trade, tool-type and other cost lines and the
+// craftsperson's notes. The login loop creates it, sets sCFID and shows it
+// modal over the main window; the list is read at the first activation,
+// since sCFID is set after the window has been created.
+//
+// Edits only mark their rows ("U" in a hidden column); the marked resource
+// lines are written when another request is chosen or an add dialog opens,
+// the marked request rows by a save (Close, Refresh, Expand Description, the
+// popup's print, preview and mail), which then re-costs every flagged request.
+// A mark is cleared only once its statement went through. A request row is
+// flagged for re-costing whenever it was visited; its status, completion and
+// completed-by are written only when they changed here. A status notice to
+// the requestor is queued when the status is chosen and sent once the save
+// has written that request; the close box drops it with the other changes.
+#include "craft/FenrowList.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
+#include <memory>
 
+class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTableWidget;
+class QTabWidget;
+class SpreadGrid;
+class ToolBarHost;
+class fpText;
+class CodeFieldEditors;
+namespace platform::mail {
+class MapiMessages;
+}
 
 class frmFenrow : public QDialog {
     Q_OBJECT
@@ -24,13 +50,28 @@ public:
     QString sCFID;
 
     // --- controls --------------------------------------------------------------
-    QTableWidget* spdResults = nullptr;  // the request list
+    SpreadGrid* spdResults = nullptr;    // the request list
+    SpreadGrid* spdParts = nullptr;
+    SpreadGrid* spdResources = nullptr;
+    SpreadGrid* spdOther = nullptr;
     QLabel* lblMsg = nullptr;            // "No Work Requests/Orders for ..." when the list is empty
+    QLabel* lblCFnotes = nullptr;
+    QPlainTextEdit* fpmNotes = nullptr;
+    fpText* fptStatus = nullptr;         // the status description; its code is sStatusTag
+    QString sStatusTag;
     QPushButton* cmdOK = nullptr;        // "Close"
+    QPushButton* cmdCancel = nullptr;    // invisible
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdPrintSetup = nullptr;
+    std::array<QPushButton*, 4> cmdAdd{}; // "Add Parts...", "Add...", "Complete Request...", "Add..." (Other)
+    QCheckBox* chkExpandDesc = nullptr;
+    QTabWidget* SSActiveTabs1 = nullptr;
     QStatusBar* sbStatus = nullptr;
+    ToolBarHost* atbWR = nullptr;        // carries the row popup "rtcWR"
 
-    // Columns of spdResults, 1-based as the grid counts them (column 0 is the
-    // row header); the list shows 1..17, 18..21 are work columns.
+    // Columns of spdResults (1-based as the grid counts them; 18..21 hidden).
     enum Column {
         colID = 1, colStatus, colDescription, colDate, colCompleteDate, colProblemType, colRequestor,
         colLocationIds, colLocation, colEquip, colPhone, colWorkOrder, colTrade, colVendor, colPMCode,
@@ -38,29 +79,102 @@ public:
         colCount = colSpare21
     };
     static QStringList ListHeadings();   // the headings of columns 1..17
+    static QList<double> DefaultWidths(); // columns 0..17, in the grid's character units
 
     // --- state -----------------------------------------------------------------
-    bool bFirstActivate = true;   // until the first activation has loaded the list
-    bool bListEmpty = false;      // the last load found no request
-    qint32 lCurrentWR = 0;        // wr_id of the selected request
-    qint32 iListRows = 0;         // rows the last list load filled
+    bool bFormLoading = false;
+    bool bFirstActivate = true;
+    bool bSkipRowSave = true;
+    bool bLoading = false;
+    bool bListEmpty = false;
+    bool bSaving = false;          // a save is going: a nested one returns at once
+    qint32 lCurrentWR = 0;
+    qint32 iListRows = 0, iPartRows = 0, iResourceRows = 0, iOtherRows = 0;
+    QString sTypeList;
+    QList<FenrowList::OtherTypeEntry> aOtherTypes;
+    QStringList asNotes;           // one entry per spdResources row (index row - 1)
+    qint32 iNotesRow = 0;
 
-    // --- events and procedures ----------------------------------------------------
+    // What a list row holds beside its cells: the stored values it was read
+    // with, the completion as a full value, and a queued status notice.
+    struct RequestState {
+        qint32 wrId = 0;
+        QString loadedStatus;
+        QDateTime loadedCompletion;
+        QDateTime completion;
+        QString loadedCompletedBy;
+        bool noticePending = false;
+    };
+    QList<RequestState> aRequests;  // index row - 1
+
+    // --- loading ---------------------------------------------------------------------
     void Form_Load();
     void Form_Activate();
-    // Loads the list and selects its first request (first activation, Refresh).
     void LoadWindow();
-    // Sets the caption and fills the request list.
-    void LoadRequestList();
     void ClearRequestList();
+    void LoadRequestList();
     void SetListHeadings();
-    // Makes a list row (1-based; 0 counts as 1) the selected request.
-    void SelectRequest(qint32 row);
-    // The craftsperson's name from CF, empty when unknown.
+    void HideWorkColumns();
+    void EnableWorkArea(bool enabled);
+    // False when the lines on show could not be written (the request stays).
+    bool SelectRequest(qint32 row);
+    void LoadRequest();
+    void ClearResourceGrids();
+    QString LoadOtherTypes();
+    QString GetNIPartType(const QString& code) const;
     QString CraftspersonName() const;
-    // The text of a list cell (1-based row and column).
-    QString CellText(int row, int col) const;
+    QString CellText(int row, int col) const;   // of the list (row, column)
+
+    // --- editing and saving ---------------------------------------------------------------
+    void SaveRow(qint32 row);
+    void SetDirtyParts(qint32 row);
+    void SetDirtyOther(qint32 row);
+    // False when a statement failed (its rows stay marked; the first error in sSaveError).
+    bool SaveRequestRows();
+    bool SaveResourceRows();
+    // False when a statement failed; the user has been told.
+    bool SaveAll();
+    // The list row of lCurrentWR, 0 when none.
+    int CurrentRow() const;
+    QString PutNIPartType(const QString& text) const;
+    void CheckCompleteLevel();
+    void SendEmail(const QString& newStatus);
+    void SendGenericEmail();
+    QString sSaveError;
+
+    // --- commands -------------------------------------------------------------------------
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdRefresh_Click();
+    void cmdNew_Click();
+    void cmdAdd_Click(int index);
+    void chkExpandDesc_Click();
+    void ShowPopup(int row, const QPoint& globalPos);
+    void atbWR_ToolClick(const QString& id);
+    // The status lookup as its button runs it.
+    void fptStatus_Lookup();
+    void ShowNotesOf(int row);
+    void fpmNotes_Change();
+    void spdResources_Change(int row);
+    void spdParts_Click(int col, int row);
+    void spdResults_LeaveCell(int row, int newRow, bool& cancel);
+    void ChooseStatus(const QString& code);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildLayout();
+    void connectEvents();
+    void fillResourceRow(int row, const QString& type, bool dbl);
+    void restoreMenus();
+    void sendNotice(int row);
+    bool writeStatement(const QString& sql);
+    CodeFieldEditors* m_status = nullptr;
+    std::unique_ptr<platform::mail::MapiMessages> MAPIM;
+    int m_enteredRow = 0;     // the list row that a row change loaded just before its click
+    bool m_closed = false;
+    bool m_menusOff = false;
 };

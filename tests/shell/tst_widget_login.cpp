@@ -11,6 +11,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "craft/frmFenrow.h"
+#include "widgets/SpreadGrid.h"
 #include "platform/registry.h"
 #include "search/frmSearch.h"
 #include "shell/frmLogin.h"
@@ -272,7 +273,7 @@ void tst_widget_login::craftspersonBranch()
         statusWhileUp = main.PanelText("Status");
         userPanel = main.PanelText("User");
         caption = f->windowTitle();
-        rows = f->spdResults->rowCount();
+        rows = f->spdResults->MaxRows();
         firstRow = f->CellText(1, frmFenrow::colID);
         searchClosed = frmSearch::Instance() == nullptr;
         f->close();

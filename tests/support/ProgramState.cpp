@@ -11,6 +11,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
+#include "craft/modCalcs.h"
 #include "mail/modEmail.h"
 #include "search/SearchResults.h"
 #include "shell/frmMain.h"
@@ -35,6 +36,7 @@ void ResetProgramState()
     modSearchResults::ResetSearchGlobals();
     modTavrin::ResetStatusColorGlobals();
     modSearchRange::ResetRangeGlobals();
+    modCalcs::ResetCalcsGlobals();
     frmMain::SetProjectSteps({}, {});
     clsDB::SetStatementFilter(nullptr);
 }

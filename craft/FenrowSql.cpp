@@ -1,0 +1,232 @@
+#include "craft/FenrowSql.h"
+
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "platform/odbc.h"
+
+namespace FenrowSql {
+
+namespace {
+
+QString esc(const QString& text)
+{
+    return modZTQ::SqlEscape(text);
+}
+
+// The id between the numeric delimiters.
+QString id(qint64 value)
+{
+    return modZTQ::SqlLong(value);
+}
+
+QString dateLit(const QVariant& v)
+{
+    return modZTQ::SqlDate(v);
+}
+
+QString timeLit(const QVariant& v)
+{
+    return modZTQ::SqlTime(v);
+}
+
+QString syncPart(const QString& flag)
+{
+    return QStringLiteral("tvn_syncflag = '") + esc(flag.isEmpty() ? QStringLiteral("U") : flag)
+           + QStringLiteral("',");
+}
+
+// The request, code, date and time condition of a line keyed by all four,
+// made to ignore the stored time's date part on Oracle.
+QString keyedByDateTime(const QString& head, qint64 wrId, const QString& codeFragment, const QString& code,
+                        const QVariant& date, const QVariant& time)
+{
+    const QString d = dateLit(date);
+    const QString t = timeLit(time);
+    QString sql = head + QStringLiteral(" where (wr_id = ") + id(wrId) + codeFragment + esc(code)
+                  + QStringLiteral("' and date_assigned = ") + d + QStringLiteral(" and time_assigned = ") + t
+                  + QLatin1Char(')');
+    sql = modZTQ::OracleDateWhere(QStringLiteral("date_assigned"), sql, modZTQ::IsoDateText(date));
+    return modZTQ::OracleTimeWhere(QStringLiteral("time_assigned"), sql, modZTQ::TimeText(time));
+}
+
+} // namespace
+
+QString Number(const QString& cellText)
+{
+    return Number(modZTQ::Val(cellText));
+}
+
+QString Number(double value)
+{
+    return platform::odbc::formatDouble(value);
+}
+
+QString RequestUpdate(const RequestRow& row)
+{
+    QString sql = QStringLiteral("update WR set ");
+    if (row.writeCompletion) {
+        if (!row.completion.isValid()) {
+            sql += QStringLiteral("date_completed = Null,") + QStringLiteral("time_completed = Null,");
+        } else {
+            sql += QStringLiteral(" date_completed = ") + dateLit(row.completion.date()) + QStringLiteral(", ")
+                   + QStringLiteral(" time_completed = ") + timeLit(row.completion.time()) + QStringLiteral(", ");
+        }
+    }
+    if (row.writeCompletedBy) {
+        if (row.completedBy.isEmpty())
+            sql += QStringLiteral("completed_by = Null,");
+        else
+            sql += QStringLiteral("completed_by = '") + esc(row.completedBy) + QStringLiteral("',");
+    }
+    sql += QStringLiteral("tvn_instance = 'UC',");
+    if (row.writeStatus)
+        sql += QStringLiteral(" tvn_syncflagUpdate = 'U',") + QStringLiteral("status = '") + esc(row.status)
+               + QLatin1Char('\'');
+    else
+        sql += QStringLiteral(" tvn_syncflagUpdate = 'U'");
+    return sql + QStringLiteral(" where wr_id = ") + id(row.wrId);
+}
+
+QString PartLineUpdate(const PartLine& line, const QString& partsMode)
+{
+    const bool single = partsMode == QLatin1String("S");
+    if (!single && line.wrptId <= 0)
+        return QString();
+    QString sql = QStringLiteral("update ") + (single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT"))
+                  + QStringLiteral(" set ");
+    if (partsMode == QLatin1String("M"))
+        sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
+    sql += syncPart(line.syncFlag) + QStringLiteral("qty_picked = ") + Number(line.picked) + QStringLiteral(",")
+           + QStringLiteral("qty_actual = ") + Number(line.actual);
+    if (single)
+        return keyedByDateTime(sql, line.wrId, QStringLiteral(" and part_id = '"), line.partId, line.dateAssigned,
+                               line.timeAssigned);
+    return sql + QStringLiteral(", part_id = '") + esc(line.partId) + QStringLiteral("', ")
+           + QStringLiteral(" date_assigned = ") + dateLit(line.dateAssigned) + QStringLiteral(", ")
+           + QStringLiteral(" time_assigned = ") + timeLit(line.timeAssigned) + QStringLiteral(" ")
+           + QStringLiteral(" where wrpt_id = ") + QString::number(line.wrptId);
+}
+
+QString ResourceLineUpdate(const ResourceLine& line)
+{
+    const QString sync = syncPart(line.syncFlag);
+    const QString hours = QStringLiteral("hours_straight = ") + Number(line.straight) + QStringLiteral(",")
+                          + QStringLiteral("hours_over = ") + Number(line.over) + QStringLiteral(",");
+    const QString dbl = QStringLiteral("hours_double = ") + Number(line.dbl) + QStringLiteral(",");
+    const QString total = QStringLiteral("hours_total = ") + Number(line.total);
+    const QString byCode = QStringLiteral(" where (wr_id = ") + id(line.wrId);
+    if (line.type == QLatin1String("LABOR"))
+        return keyedByDateTime(QStringLiteral("update WRCF set ") + sync + hours + dbl + total
+                                   + QStringLiteral(",") + QStringLiteral("comments = '") + esc(line.notes)
+                                   + QLatin1Char('\''),
+                               line.wrId, QStringLiteral(" and cf_id = '"), line.code, line.dateAssigned,
+                               line.timeAssigned);
+    if (line.type == QLatin1String("TRADE"))
+        return QStringLiteral("update WRTR set ") + sync + hours + dbl + total + byCode
+               + QStringLiteral(" and tr_id = '") + esc(line.code) + QStringLiteral("')");
+    if (line.type == QLatin1String("TOOL"))
+        return keyedByDateTime(QStringLiteral("update WRTL set ") + sync + hours + total, line.wrId,
+                               QStringLiteral(" and tool_id = '"), line.code, line.dateAssigned, line.timeAssigned);
+    if (line.type == QLatin1String("T-TYPE"))
+        return QStringLiteral("update WRTT set ") + sync + hours + total + byCode
+               + QStringLiteral(" and tool_type = '") + esc(line.code) + QStringLiteral("')");
+    return QString();
+}
+
+QString OtherLineUpdate(const OtherLine& line)
+{
+    if (line.wrptId <= 0)
+        return QString();
+    return QStringLiteral("update ") + QStringLiteral("TVN_WRPT") + QStringLiteral(" set ") + syncPart(line.syncFlag)
+           + QStringLiteral("ni_type = '") + esc(line.niType) + QStringLiteral("',")
+           + QStringLiteral("qty_estimated = ") + Number(line.estimated) + QStringLiteral(",")
+           + QStringLiteral("qty_picked = ") + Number(line.picked) + QStringLiteral(",")
+           + QStringLiteral("qty_actual = ") + Number(line.actual) + QStringLiteral(",")
+           + QStringLiteral("cost_estimated = ") + Number(line.costEstimated) + QStringLiteral(",")
+           + QStringLiteral("rate = ") + Number(line.rate) + QStringLiteral(",")
+           + QStringLiteral("cost_actual = ") + Number(line.costActual)
+           + QStringLiteral(", part_code = '") + esc(line.code) + QStringLiteral("', ")
+           + QStringLiteral(" date_assigned = ") + dateLit(line.dateAssigned) + QStringLiteral(", ")
+           + QStringLiteral(" time_assigned = ") + timeLit(line.timeAssigned) + QStringLiteral(" ")
+           + QStringLiteral(" where wrpt_id = ") + id(line.wrptId);
+}
+
+QString NewLineInsert(const NewLine& line, const QString& partsMode)
+{
+    const QString key = modZTQ::SqlKeyFromText(line.wrKey.trimmed());
+    if (key.isEmpty())
+        return QString();
+    const QString code = QLatin1Char('\'') + esc(line.code) + QLatin1Char('\'');
+    const QString now = dateLit(line.now.date()) + QStringLiteral(", ") + timeLit(line.now.time())
+                        + QLatin1Char(',');
+    const QString sep = QStringLiteral(", ");
+    const QString r1 = Number(line.row1), r2 = Number(line.row2), r3 = Number(line.row3);
+    switch (line.type) {
+    case AddType::Trade:
+        return QStringLiteral("insert into WRTR (wr_id,tr_id,hours_straight,hours_over,hours_double) values (") + key
+               + sep + code + sep + r1 + sep + r2 + sep + r3 + QStringLiteral(") ");
+    case AddType::Tool:
+        return QStringLiteral("insert into WRTL (wr_id,tool_id,date_assigned,time_assigned,hours_straight,hours_over) "
+                              "values (")
+               + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
+    case AddType::Part:
+        if (partsMode == QLatin1String("S"))
+            return QStringLiteral("insert into WRPT (wr_id,part_id,date_assigned,time_assigned,qty_picked,qty_actual) "
+                                  "values (")
+                   + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
+        return QStringLiteral("insert into TVN_WRPT (loc_id,tvn_type,wr_id,part_id,date_assigned,time_assigned,"
+                              "qty_picked,qty_actual) values (")
+               + QLatin1Char('\'') + esc(line.location) + QStringLiteral("','M'") + sep + key + sep + code + sep + now
+               + r1 + sep + r2 + QStringLiteral(") ");
+    case AddType::Labor:
+        return QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned,hours_straight,hours_over,"
+                              "hours_double) values (")
+               + key + sep + code + sep + now + r1 + sep + r2 + sep + r3 + QStringLiteral(") ");
+    case AddType::ToolType:
+        return QStringLiteral("insert into WRTT (wr_id,tool_type,hours_straight,hours_over) values (") + key + sep
+               + code + sep + r1 + sep + r2 + QStringLiteral(") ");
+    case AddType::Other:
+        return QStringLiteral("insert into TVN_WRPT (tvn_type,ni_type,wr_id,part_code,date_assigned,time_assigned,"
+                              "qty_estimated,qty_picked,qty_actual,cost_estimated,rate,cost_actual) values (")
+               + QStringLiteral("'NI'") + sep + QLatin1Char('\'') + esc(line.niType) + QLatin1Char('\'') + sep + key
+               + sep + code + sep + now + Number(line.estimated) + sep + Number(line.picked) + sep
+               + Number(line.actual) + sep + Number(line.costEstimated) + sep + Number(line.rate) + sep
+               + Number(line.costActual) + QStringLiteral(") ");
+    }
+    return QString();
+}
+
+QString QuickRequestUpdate(const QuickRequest& r)
+{
+    const QString key = modZTQ::SqlKeyFromText(r.wrKey.trimmed());
+    if (key.isEmpty())
+        return QString();
+    auto code = [](const QString& v) { return modZTQ::QuoteOrNull(esc(v)); };
+    return QStringLiteral("update WR set ") + QStringLiteral(" requestor = ") + code(r.requestor)
+           + QStringLiteral(", ") + QStringLiteral(" eq_id = ") + code(r.eqId) + QStringLiteral(", ")
+           + QStringLiteral(" prob_type = ") + code(r.probType) + QStringLiteral(", ")
+           + QStringLiteral(" location = '") + esc(r.location) + QStringLiteral("', ")
+           + QStringLiteral(" bl_id = ") + code(r.blId) + QStringLiteral(", ")
+           + QStringLiteral(" fl_id = ") + code(r.flId) + QStringLiteral(", ")
+           + QStringLiteral(" rm_id = ") + code(r.rmId) + QStringLiteral(", ")
+           + QStringLiteral(" tvn_syncflagUpdate = 'U',")
+           + QStringLiteral(" phone = '") + esc(r.phone) + QStringLiteral("', ")
+           + QStringLiteral(" tvn_notes = 'From Fenrow (") + esc(r.cfId) + QStringLiteral(")', ")
+           + QStringLiteral(" date_requested = ") + dateLit(r.now.date()) + QStringLiteral(", ")
+           + QStringLiteral(" time_requested = ") + timeLit(r.now.time()) + QStringLiteral(", ")
+           + QStringLiteral(" status = 'R', ")
+           + QStringLiteral(" description = '") + esc(r.description) + QStringLiteral("' ")
+           + QStringLiteral(" where wr_id = ") + key;
+}
+
+QString AssignCraftsperson(const QString& wrKey, const QString& cfId, const QDateTime& now)
+{
+    const QString key = modZTQ::SqlKeyFromText(wrKey.trimmed());
+    if (key.isEmpty() || cfId.isEmpty())
+        return QString();
+    return QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned) values (") + key
+           + QStringLiteral(", ") + QLatin1Char('\'') + esc(cfId) + QLatin1Char('\'') + QStringLiteral(", ")
+           + dateLit(now.date()) + QStringLiteral(", ") + timeLit(now.time()) + QStringLiteral(")");
+}
+
+} // namespace FenrowSql

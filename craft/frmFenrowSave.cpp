@@ -1,0 +1,297 @@
+// The work list's editing, saving and status notices.
+#include "craft/frmFenrow.h"
+
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQ.h"
+#include "craft/FenrowSql.h"
+#include "craft/modCalcs.h"
+#include "mail/StatusMail.h"
+#include "mail/modEmail.h"
+#include "platform/mapisession.h"
+#include "platform/ui.h"
+#include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+const QString kMark = QStringLiteral("U");
+
+// Up while a save runs, also when it ends by an exception.
+struct Flag {
+    explicit Flag(bool& f) : flag(f) { flag = true; }
+    ~Flag() { flag = false; }
+    bool& flag;
+};
+
+bool sendsMail(const QString& type)
+{
+    return type == QLatin1String("M") || type == QLatin1String("S");
+}
+
+} // namespace
+
+void frmFenrow::SaveRow(qint32 row)
+{
+    if (row <= 0 || row > iListRows)
+        return;
+    platform::WaitCursor wait;
+    spdResults->SetText(colChanged, row, kMark);
+    spdResults->SetText(colStatus, row, fptStatus->Text());
+    spdResults->SetText(colStatusCode, row, sStatusTag);
+}
+
+void frmFenrow::SetDirtyParts(qint32 row)
+{
+    spdParts->SetText(8, row, kMark);
+}
+
+void frmFenrow::SetDirtyOther(qint32 row)
+{
+    spdOther->SetText(12, row, kMark);
+}
+
+bool frmFenrow::writeStatement(const QString& sql)
+{
+    if (sql.isEmpty())
+        return true;
+    goDB().sSqlDirect(sql);
+    if (goDB().bLastDirectOK)
+        return true;
+    if (sSaveError.isEmpty())
+        sSaveError = goDB().sLastDirectError;
+    return false;
+}
+
+bool frmFenrow::SaveRequestRows()
+{
+    bool ok = true;
+    for (int i = 1; i <= iListRows; ++i) {
+        if (spdResults->Text(colChanged, i) != kMark)
+            continue;
+        RequestState& st = aRequests[i - 1];
+        FenrowSql::RequestRow r;
+        r.wrId = CellText(i, colID).mid(3).toInt();
+        r.status = CellText(i, colStatusCode);
+        r.writeStatus = r.status != st.loadedStatus;
+        r.completion = st.completion;
+        r.writeCompletion = st.completion != st.loadedCompletion;
+        r.completedBy = CellText(i, colCompletedBy);
+        r.writeCompletedBy = r.completedBy != st.loadedCompletedBy;
+        if (!writeStatement(FenrowSql::RequestUpdate(r))) {
+            ok = false;
+            continue;
+        }
+        spdResults->SetText(colChanged, i, QString());
+        // The requestor hears of the status once it is stored.
+        if (st.noticePending)
+            sendNotice(i);
+        st.noticePending = false;
+        st.loadedStatus = r.status;
+        st.loadedCompletion = r.completion;
+        st.loadedCompletedBy = r.completedBy;
+    }
+    return ok;
+}
+
+bool frmFenrow::SaveResourceRows()
+{
+    bool ok = true;
+    for (int i = 1; i <= iPartRows; ++i) {
+        if (spdParts->Text(8, i) != kMark)
+            continue;
+        FenrowSql::PartLine l;
+        l.partId = spdParts->Text(1, i);
+        l.locId = spdParts->Text(2, i);
+        l.picked = spdParts->Text(4, i);
+        l.actual = spdParts->Text(5, i);
+        l.dateAssigned = spdParts->Text(6, i);
+        l.timeAssigned = spdParts->Text(7, i);
+        l.wrId = spdParts->Text(9, i).toLongLong();
+        l.syncFlag = spdParts->Text(10, i);
+        l.wrptId = spdParts->Text(11, i).toLongLong();
+        if (writeStatement(FenrowSql::PartLineUpdate(l, gsOptPartsMode)))
+            spdParts->SetText(8, i, QString());
+        else
+            ok = false;
+    }
+    for (int i = 1; i <= iResourceRows; ++i) {
+        if (spdResources->Text(10, i) != kMark)
+            continue;
+        FenrowSql::ResourceLine l;
+        l.type = spdResources->Text(1, i);
+        l.code = spdResources->Text(2, i);
+        l.straight = spdResources->Text(4, i);
+        l.over = spdResources->Text(5, i);
+        l.dbl = spdResources->Text(6, i);
+        l.total = spdResources->Text(7, i);
+        l.dateAssigned = spdResources->Text(8, i);
+        l.timeAssigned = spdResources->Text(9, i);
+        l.wrId = spdResources->Text(12, i).toLongLong();
+        l.syncFlag = spdResources->Text(13, i);
+        l.notes = asNotes.value(i - 1);
+        if (writeStatement(FenrowSql::ResourceLineUpdate(l)))
+            spdResources->SetText(10, i, QString());
+        else
+            ok = false;
+    }
+    for (int i = 1; i <= iOtherRows; ++i) {
+        if (spdOther->Text(12, i) != kMark)
+            continue;
+        FenrowSql::OtherLine l;
+        l.code = spdOther->Text(1, i);
+        l.niType = PutNIPartType(spdOther->Text(2, i));
+        l.estimated = spdOther->Text(3, i);
+        l.picked = spdOther->Text(4, i);
+        l.actual = spdOther->Text(5, i);
+        l.costEstimated = spdOther->Text(6, i);
+        l.rate = spdOther->Text(7, i);
+        l.costActual = spdOther->Text(8, i);
+        l.dateAssigned = spdOther->Text(10, i);
+        l.timeAssigned = spdOther->Text(11, i);
+        l.syncFlag = spdOther->Text(14, i);
+        l.wrptId = spdOther->Text(15, i).toLongLong();
+        if (writeStatement(FenrowSql::OtherLineUpdate(l)))
+            spdOther->SetText(12, i, QString());
+        else
+            ok = false;
+    }
+    return ok;
+}
+
+bool frmFenrow::SaveAll()
+{
+    if (bListEmpty)
+        return true;
+    // A save clicked during the re-costing's yield leaves it to the one going.
+    if (bSaving)
+        return true;
+    Flag saving(bSaving);
+    platform::WaitCursor wait;
+    sSaveError.clear();
+    SaveRow(CurrentRow());
+    sbStatus->showMessage(QStringLiteral("Saving..."));
+    const bool requests = SaveRequestRows();
+    const bool lines = SaveResourceRows();
+    sbStatus->showMessage(QStringLiteral("Recalculating..."));
+    const modCalcs::RunResult run = modCalcs::RecalcFlaggedRequests();
+    sbStatus->showMessage(QStringLiteral("Ready."));
+    if (requests && lines && run.failed.isEmpty())
+        return true;
+    // A failed statement has shown its box; a refused commit has not.
+    if (!run.commitError.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), run.commitError, 0);
+    if (sSaveError.isEmpty())
+        sSaveError = run.error;
+    return false;
+}
+
+int frmFenrow::CurrentRow() const
+{
+    for (int r = 1; r <= iListRows && r <= aRequests.size(); ++r)
+        if (aRequests[r - 1].wrId == lCurrentWR)
+            return r;
+    return 0;
+}
+
+void frmFenrow::CheckCompleteLevel()
+{
+    const QString level = modTavrin::LookupFieldValue(QStringLiteral("tvn_status"), QStringLiteral("status_id"),
+                                                      QStringLiteral("tvn_level"), QStringLiteral("Com"), QString());
+    // Without a level for "Com" every user may complete.
+    if (giUserLevel < qint32(modZTQ::Val(level)))
+        cmdAdd[2]->setEnabled(false);
+}
+
+void frmFenrow::ShowNotesOf(int row)
+{
+    if (row <= 0 || row > iResourceRows || spdResources->Text(1, row) != QLatin1String("LABOR"))
+        return;
+    const bool was = bLoading;
+    bLoading = true;
+    fpmNotes->setPlainText(asNotes.value(row - 1));
+    iNotesRow = row;
+    lblCFnotes->setText(QStringLiteral("Craftsperson Notes: ") + spdResources->Text(2, row));
+    bLoading = was;
+}
+
+void frmFenrow::fpmNotes_Change()
+{
+    if (bLoading || iNotesRow == 0 || iNotesRow > asNotes.size())
+        return;
+    spdResources->SetText(10, iNotesRow, kMark);
+    asNotes[iNotesRow - 1] = fpmNotes->toPlainText();
+}
+
+void frmFenrow::spdResources_Change(int row)
+{
+    if (row <= 0 || row > iResourceRows)
+        return;
+    spdResources->SetText(10, row, kMark);
+    const double total = modZTQ::Val(spdResources->Text(4, row)) + modZTQ::Val(spdResources->Text(5, row))
+                         + modZTQ::Val(spdResources->Text(6, row));
+    spdResources->SetText(7, row, FenrowSql::Number(total));
+    // The notes box holds this row's notes only when it shows them.
+    if (spdResources->Text(1, row) == QLatin1String("LABOR") && row == iNotesRow)
+        asNotes[row - 1] = fpmNotes->toPlainText();
+}
+
+void frmFenrow::ChooseStatus(const QString& code)
+{
+    sStatusTag = code;
+    fptStatus->SetText(goStatusLookup ? goStatusLookup->FindDescription(code) : QString());
+    SendEmail(code);
+    SaveRow(CurrentRow());
+}
+
+void frmFenrow::SendEmail(const QString& newStatus)
+{
+    Q_UNUSED(newStatus);   // the notice takes the status the row holds when it is stored
+    const int row = CurrentRow();
+    if (row <= 0)
+        return;
+    if (!CellText(row, colPMCode).isEmpty() && CellText(row, colRequestor).isEmpty())
+        return;
+    if (gsOptEmailFenrow != QLatin1String("1"))
+        return;
+    aRequests[row - 1].noticePending = true;
+}
+
+void frmFenrow::sendNotice(int row)
+{
+    const RequestState& st = aRequests[row - 1];
+    const QString id = CellText(row, colID).mid(3);
+    const QString requestor = CellText(row, colRequestor);
+    const QString newStatus = CellText(row, colStatusCode);
+    const QString message = modEmail::GetStatusMessage(st.loadedStatus, newStatus, id, CellText(row, colWorkOrder),
+                                                       requestor, FenrowList::Today().toString(QStringLiteral("MM/dd/yyyy")));
+    if (message.isEmpty() || !sendsMail(gsOptEmailType))
+        return;
+    StatusMail::Send(gsOptEmailType, StatusMail::Notice(st.loadedStatus, newStatus, id, message, requestor), *MAPIM);
+}
+
+void frmFenrow::SendGenericEmail()
+{
+    const int row = CurrentRow();
+    if (row <= 0 || gsOptEmailFenrow != QLatin1String("1") || !sendsMail(gsOptEmailType))
+        return;
+    const QString id = CellText(row, colID).mid(3);
+    const QString requestor = CellText(row, colRequestor);
+    StatusMail::Message m{QStringLiteral("SendGenericEmail"),
+                          CellText(row, colStatus),
+                          QStringLiteral("Work Request: ") + id,
+                          QString(),
+                          requestor,
+                          modEmail::GetEmployeeEmail(requestor),
+                          gsOptEmailCC,
+                          gsOptEmailBCC};
+    StatusMail::Send(gsOptEmailType, m, *MAPIM);
+}

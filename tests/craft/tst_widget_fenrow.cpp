@@ -1,0 +1,298 @@
+// The craftsperson's work list offscreen on a small fixture database, on
+// both engines: the list and the request load, notes and marks, Close with
+// its re-costing, the close box, a planner's change made meanwhile, the
+// status notice after the save, the completion level and the popup.
+#include "tests/craft/FenrowFixture.h"
+
+#include <QtTest>
+
+using namespace fenrowtest;
+
+class tst_widget_fenrow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
+    void init() { ResetProgramState(); }
+    void cleanup()
+    {
+        FenrowList::SetClock({});
+        clsDB::SetStatementFilter(nullptr);
+    }
+    void cleanupTestCase()
+    {
+        dbsupport::closeAll();
+        env.reset();
+    }
+
+    // Widths dragged and the Expand box come back at the next opening; a
+    // stored width of 0 gives the default.
+    void settingsSurvive()
+    {
+        if (!open("SQLITE"))
+            return;
+        ScriptedPresenter boxes;
+        {
+            auto f = window();
+            QCOMPARE(f->spdResults->ColWidth(4), 7.5);
+            f->spdResults->SetColWidth(4, 30);
+            f->chkExpandDesc->setChecked(false);
+            f->close();
+        }
+        modRegfunctions::SetRegValue(gsRegKey + "\\Forms\\FNRW", "c6", "0");
+        auto f = window();
+        QCOMPARE(f->spdResults->ColWidth(4), 30.0);
+        QCOMPARE(f->spdResults->ColWidth(6), 20.0);
+        QVERIFY(!f->chkExpandDesc->isChecked());
+    }
+
+    // A craftsperson without requests: the red label, one box, the work area
+    // off; a Refresh that finds a request turns it on again.
+    void emptyList()
+    {
+        if (!open("SQLITE"))
+            return;
+        ScriptedPresenter boxes;
+        exec("insert into CF (cf_id, name) values ('NEW', 'New Person')");
+        auto f = std::make_unique<frmFenrow>();
+        f->sCFID = QStringLiteral("NEW");
+        f->show();
+        QTRY_VERIFY(!f->bFirstActivate);
+        QCOMPARE(f->lblMsg->text(), QString("No Work Requests/Orders for New Person"));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!f->SSActiveTabs1->isEnabled());
+        QVERIFY(f->SaveAll());   // writes nothing
+        exec("insert into WRCF (wr_id, cf_id, date_assigned, time_assigned) values (14, 'NEW', '2024-03-05', '10:00:00')");
+        f->cmdRefresh->click();
+        QCOMPARE(f->iListRows, 1);
+        QVERIFY(f->lblMsg->text().isEmpty());
+        QVERIFY(f->SSActiveTabs1->isEnabled());
+        QVERIFY(f->spdResults->isEnabled());
+    }
+
+    void listAndRequest_data() { dbsupport::engineColumn(); }
+    void listAndRequest()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        QCOMPARE(f->windowTitle(), QString("Requests for Craftsperson: Jo O'Brien"));
+        QStringList ids;
+        for (int r = 1; r <= f->iListRows; ++r)
+            ids << f->CellText(r, frmFenrow::colID);
+        QCOMPARE(ids, (QStringList{"WR-14", "WR-12", "WR-10"}));
+        const int r10 = rowOf(*f, "10");
+        QCOMPARE(f->CellText(r10, frmFenrow::colDate), QString("03/01/2024"));
+        QCOMPARE(f->CellText(r10, frmFenrow::colLocationIds), QString("HQ--"));
+        // A completion without a time shows midnight.
+        QCOMPARE(f->CellText(rowOf(*f, "12"), frmFenrow::colCompleteDate),
+                 kToday.addDays(-14).toString("MM/dd/yy") + " 00:00:00");
+
+        QVERIFY(f->SelectRequest(r10));
+        QCOMPARE(f->lCurrentWR, 10);
+        QStringList types;
+        for (int r = 1; r <= f->iResourceRows; ++r)
+            types << f->spdResources->Text(1, r) + ":" + f->spdResources->Text(2, r);
+        QCOMPARE(types, (QStringList{"LABOR:JB", "LABOR:KC", "TOOL:T1", "TRADE:ELEC"}));
+        QCOMPARE(f->fpmNotes->toPlainText(), QString("first note"));
+        QCOMPARE(f->lblCFnotes->text(), QString("Craftsperson Notes: JB"));
+        QVERIFY(f->spdResources->Locked(6, 3));   // no double time on a tool
+        QCOMPARE(f->iPartRows, 1);
+        QCOMPARE(f->spdParts->Text(3, 1), QString("3.00"));
+        QVERIFY(f->spdParts->ColHidden(2));
+        QCOMPARE(f->spdOther->Text(2, 1), QString("Services"));
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
+    // Notes go to the labour row whose notes are on show; an hours change
+    // marks and totals its row; Close writes and re-costs; the close box
+    // writes nothing.
+    void editAndClose_data() { dbsupport::engineColumn(); }
+    void editAndClose()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        {
+            auto f = window();
+            f->SelectRequest(rowOf(*f, "10"));
+            f->spdResources->SetText(4, 2, "3");
+            f->spdResources_Change(2);
+            QCOMPARE(f->spdResources->Text(7, 2), QString("3.00"));
+            QCOMPARE(f->spdResources->Text(10, 2), QString("U"));
+            // Without the mend the KC row took JB's notes from the box.
+            QCOMPARE(f->asNotes.value(1), QString("second note"));
+            f->fpmNotes->setPlainText("JB's note");
+            QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+            // Reaching the KC row by keyboard shows its notes.
+            bool cancel = false;
+            Q_EMIT f->spdResources->LeaveCell(4, 1, 4, 2, cancel);
+            QCOMPARE(f->fpmNotes->toPlainText(), QString("second note"));
+            QCOMPARE(f->lblCFnotes->text(), QString("Craftsperson Notes: KC"));
+            f->cmdOK->click();
+            QVERIFY(!f->isVisible());
+        }
+        QCOMPARE(value("select comments from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("JB's note"));
+        QCOMPARE(value("select comments, hours_straight, hours_total, cost_total from WRCF where wr_id = 10 and cf_id = 'KC'"),
+                 QString("second note|3|3|90"));
+        QCOMPARE(value("select coalesce(tvn_instance, 'null'), cost_labor, status from WR where wr_id = 10"),
+                 QString("null|100|I"));
+        QCOMPARE(value("select tvn_syncflag from WRTL where wr_id = 10"), QString("I"));
+        QVERIFY(boxes.texts().isEmpty());
+
+        {
+            auto f = window();
+            f->SelectRequest(rowOf(*f, "10"));
+            f->spdResources->SetText(4, 1, "7");
+            f->spdResources_Change(1);
+            f->close();   // the close box
+        }
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
+    }
+
+    // Without keeping the mark a failed write was dropped by the next save.
+    void failedWriteStaysMarked_data() { dbsupport::engineColumn(); }
+    void failedWriteStaysMarked()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        f->spdResources->SetText(4, 1, "4");
+        f->spdResources_Change(1);
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith(QLatin1String("update WRCF set tvn_syncflag")) ? QStringLiteral("update no_such_table set x = 1")
+                                                                                 : sql;
+        });
+        QVERIFY(!f->SaveAll());
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
+        // Moving to another request keeps the one whose lines could not be written.
+        QVERIFY(!f->SelectRequest(rowOf(*f, "14")));
+        QCOMPARE(f->lCurrentWR, 10);
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(f->SaveAll());
+        QCOMPARE(f->spdResources->Text(10, 1), QString());
+        QCOMPARE(value("select hours_straight, cost_total from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4|40"));
+    }
+
+    // A planner changes a request's status while the craftsperson has it open:
+    // the craftsperson's save re-costs it and leaves the status alone.
+    void plannersChangeSurvives_data() { dbsupport::engineColumn(); }
+    void plannersChangeSurvives()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        QCOMPARE(f->lCurrentWR, 14);
+        exec("update WR set status = 'A', completed_by = 'BOSS' where wr_id = 14");
+        QVERIFY(f->SaveAll());
+        QCOMPARE(value("select status, completed_by, coalesce(tvn_instance, 'null'), cost_labor from WR where wr_id = 14"),
+                 QString("A|BOSS|null|10"));
+    }
+
+    // The notice goes once the request is stored, with the old status code;
+    // the same status chosen again sends nothing.
+    void statusNotice_data() { dbsupport::engineColumn(); }
+    void statusNotice()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        MailCapture mail;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        CodeFieldEditors::SetLookupShow([](frmLookup& dlg) {
+            QCOMPARE(dlg.sWhereExt, QString("tvn_level <= 9"));
+            dlg.sReturn = QStringLiteral("Com");
+            dlg.bCancel = false;
+        });
+        f->fptStatus_Lookup();
+        CodeFieldEditors::SetLookupShow({});
+        QCOMPARE(f->CellText(rowOf(*f, "10"), frmFenrow::colStatusCode), QString("Com"));
+        QVERIFY(mail.sent.isEmpty());   // not before it is stored
+        QVERIFY(f->SaveAll());
+        QCOMPARE(mail.sent.size(), 1);
+        QCOMPARE(mail.sent[0].oldStatus, QString("I"));
+        QCOMPARE(mail.sent[0].newStatus, QString("Com"));
+        QCOMPARE(mail.sent[0].subject, QString("Status of work request#: 10"));
+        QCOMPARE(mail.sent[0].body, QString("Done: 10"));
+        QCOMPARE(mail.sent[0].to, QString("req1@example.test"));
+        QCOMPARE(value("select status from WR where wr_id = 10"), QString("Com"));
+
+        f->ChooseStatus("Com");
+        QVERIFY(f->SaveAll());
+        QCOMPARE(mail.sent.size(), 1);
+        f->ChooseStatus("I");
+        f->close();   // the close box drops the change and its notice
+        QCOMPARE(mail.sent.size(), 1);
+        QCOMPARE(value("select status from WR where wr_id = 10"), QString("Com"));
+    }
+
+    void completionLevel_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("enabled");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + " below")) << e << 4 << false;
+            QTest::newRow(qPrintable(e + " at")) << e << 5 << true;
+        }
+    }
+    void completionLevel()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, level);
+        QFETCH(bool, enabled);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        giUserLevel = qint16(level);
+        auto f = window();
+        QCOMPARE(f->cmdAdd[2]->isEnabled(), enabled);
+        f->ShowPopup(1, QPoint(0, 0));
+        QCOMPARE(f->atbWR->IsEnabled("mnuComplete"), enabled);
+        QVERIFY(f->atbWR->IsEnabled("mnuPrint"));
+        f->atbWR->Menu("rtcWR")->close();
+    }
+
+    void popupMail_data() { dbsupport::engineColumn(); }
+    void popupMail()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        MailCapture mail;
+        gsOptEmailFenrow = QStringLiteral("0");
+        auto f = window();
+        f->ShowPopup(rowOf(*f, "10"), QPoint(0, 0));
+        f->atbWR->Menu("rtcWR")->close();
+        QCOMPARE(f->lCurrentWR, 10);   // the row under the pointer
+        QVERIFY(!f->atbWR->IsEnabled("mnuSendEmail"));
+        gsOptEmailFenrow = QStringLiteral("1");
+        f->spdResources->SetText(4, 1, "2");
+        f->spdResources_Change(1);
+        f->atbWR_ToolClick("mnuSendEmail");
+        QCOMPARE(mail.sent.size(), 1);
+        QCOMPARE(mail.sent[0].oldStatus, QString("SendGenericEmail"));
+        QCOMPARE(mail.sent[0].subject, QString("Work Request: 10"));
+        QVERIFY(mail.sent[0].body.isEmpty());
+        // The mail command saved first.
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("2"));
+    }
+
+};
+
+QTEST_MAIN(tst_widget_fenrow)
+#include "tst_widget_fenrow.moc"
