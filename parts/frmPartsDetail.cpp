@@ -127,9 +127,16 @@ void showInList(QComboBox* box, const QString& text)
     box->setCurrentIndex(i);
 }
 
+// Wide enough for the longest value of its range.
+void fitWidth(QWidget* field, const QString& sample)
+{
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(sample) + 16);
+}
+
 fpDoubleSingle* number(QWidget* parent, double range, bool display, int decimals = 2)
 {
     auto* f = new fpDoubleSingle(parent);
+    fitWidth(f, range > kQtyRange ? QStringLiteral("-9000000000.00") : QStringLiteral("-9999999.99"));
     f->SetDecimals(decimals);
     f->SetRange(-range, range);
     f->SetReadOnly(display);
@@ -212,8 +219,10 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     fptLocation = new fpText(this);
     fpdLastCount = new fpDateTime(this);
     fpdLastUse = new fpDateTime(this);
-    for (fpDateTime* d : {fpdLastCount, fpdLastUse})
+    for (fpDateTime* d : {fpdLastCount, fpdLastUse}) {
         d->SetMode(fpDateTime::Mode::Date);
+        fitWidth(d, QStringLiteral("09/30/2000"));
+    }
     fptStock = new fpText(this);
     fptModel = new fpText(this);
     fptAcct = new fpText(this);
@@ -313,7 +322,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
                       fptDescription, fptBldg,     fptFloor,   fptRoom};
 
     // --- Load of the window -----------------------------------------------------------
-    setFixedSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760));
+    // The designed size, grown where the captions and fields need more at the font in force.
+    setFixedSize(QSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760)).expandedTo(minimumSizeHint()));
     if (gsOptPartsMode == QLatin1String("S")) {
         cmdLocInfo[0]->setEnabled(false);
         cmdLocInfo[1]->setEnabled(false);
