@@ -279,6 +279,7 @@ void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qi
     }
     if (iMode == 1) {
         iError = -9999;
+        sLastQueryError = platform::odbc::scrubSecrets(oneLine(e));
         return;
     }
     if (!gsTransLogFile.isEmpty())

@@ -68,6 +68,8 @@ public:
     bool bForceActivate = false;
     qint16 iError = 0;
     QString sError;
+    // The driver's text of the last query of sSqlTest that failed (iError -9999).
+    QString sLastQueryError;
 
     // Outcome of the last sSqlDirect: false when every attempt failed; the
     // driver's text (with any password scrubbed) in sLastDirectError.

@@ -11,6 +11,7 @@
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "pm/frmCorvik.h"
 #include "reports/modMenusPrint.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
@@ -66,6 +67,7 @@ void frmMain::BuildCommandTable()
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);
+    frmCorvik::RegisterCommands(m_commands);
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)

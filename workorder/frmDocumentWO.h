@@ -15,6 +15,7 @@
 // Complete Order passes the completion out.
 
 #include "core/DocumentForm.h"
+#include "core/LoadedRow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -63,8 +64,15 @@ public:
     // The UPDATE that stores the header: people, account, trade, building and
     // project null when empty; the priority quoted, null when empty; the
     // description and completed_by as texts; each date-time as its date and
-    // time columns, null when empty. Empty for a key that is no whole number.
-    static QString SaveStatementWO(const QString& sKey, const Record& r);
+    // time columns, null when empty; of `columns` alone. Empty for a key
+    // that is no whole number, or no column.
+    static QString SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns);
+    // Each column of the header with the literal the save writes into it.
+    static LoadedRow::Columns HeaderColumns(const Record& r);
+    // The order's row as this window loaded it (and last saved it): a save
+    // writes only the columns the window changed, and only while the row
+    // still holds what the window loaded.
+    LoadedRow LoadedOrder{QStringLiteral("WO"), QStringLiteral("wo_id")};
 
     static constexpr int kListCols = 13;
     static constexpr int kMaxListRows = 1000;
@@ -145,6 +153,9 @@ protected:
 
 private:
     Record shownRecord() const;
+    // The header's changed columns written, checked against the loaded row;
+    // false (the user told why, nothing written) when it did not go through.
+    bool writeHeader(const Record& r);
     void refreshPriorityLabel();
     // The code fields' lookups, checks and dirty marks.
     void ConnectCodeFields();

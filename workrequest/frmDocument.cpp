@@ -11,6 +11,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "core/modZTQSql.h"
 #include "platform/ui.h"
 #include "search/SearchResults.h"
 #include "widgets/InputFields.h"
@@ -161,6 +162,9 @@ void frmDocument::Form_Load()
     platform::yield();
     DocumentForm::Form_Load();   // DocumentLoading, then LoadData
     if (!IsUnloading()) {
+        // What the loaded window would write: a save writes what differs from it.
+        CalcTotals();
+        LoadedRequest.SetBaseline(RequestColumns(), sLoadDefaults);
         bFormDirty = false;
         bColWidthChanged = false;
         spdResources->SetUserChangedWidths(false);
@@ -201,6 +205,7 @@ bool frmDocument::LoadData()
     sLinkTypeList = QStringList{"JPEG", "Bitmap"}.join(QLatin1Char('\t'));
     sPictureFilter = QStringLiteral("Pictures (*.jpg;*.bmp)|*.jpg;*.bmp");
     sZoomMethodList = QStringList{"Actual", "Factor", "Full Page"}.join(QLatin1Char('\t'));
+    sLoadDefaults.clear();
     if (!LoadDataWR())
         return false;
     EnforceRules();
@@ -244,6 +249,7 @@ bool frmDocument::ReadRequestRow()
     q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
     if (!goDB().SnapshotOK(q.inst))
         return false;
+    LoadedRequest.Take(q.inst);
     auto f = [&q](const QString& column) { return goDB().GetField(column, q.inst); };
     auto em = [](const QString& column, const QString& emID) {
         return modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), column, emID, QString());
@@ -359,6 +365,12 @@ void frmDocument::PullHandedOverValues()
         const OpenDocEntry* e = modTavrin::OpenDoc(slot);
         if (!e || e->lWRID != wr || !e->bRefresh)
             continue;
+        // The order's window wrote these into the row: they are no other
+        // user's change that a save of this window must refuse.
+        LoadedRequest.Refresh(modZTQ::SqlKeyFromText(sKey),
+                              {QStringLiteral("status"), QStringLiteral("date_completed"),
+                               QStringLiteral("time_completed"), QStringLiteral("completed_by"),
+                               QStringLiteral("date_stat_chg"), QStringLiteral("time_stat_chg")});
         const QString completed = fpdCompleted->Text();
         const QString completedBy = fptCompletedBy->Text();
         const QString status = sStatus;

@@ -19,6 +19,7 @@
 //   frmDocumentSearch.cpp     the saved values into the search results
 
 #include "core/DocumentForm.h"
+#include "core/LoadedRow.h"
 #include "platform/ui.h"
 #include "workrequest/CostTotals.h"
 #include "workrequest/ReservationJournal.h"
@@ -226,8 +227,20 @@ public:
     void SaveDataREStype(qint32 lRow);
     // One row through the table-driven saver (each kind's saver above).
     void SaveResourceRow(qint32 lRow);
-    // The request's "update WR set ..." statement.
+    // Every column of the request row that the save may write, with the
+    // literal it is written with, in the statement's order.
+    LoadedRow::Columns RequestColumns() const;
+    // The request's "update WR set ..." statement: every column, or only
+    // `columns` (with the sync flag and the creation tag, which every save
+    // writes).
     QString RequestUpdateStatement() const;
+    QString RequestUpdateStatement(const QStringList& columns) const;
+    // The request row as this window loaded it (and last saved it).
+    LoadedRow LoadedRequest{QStringLiteral("WR"), QStringLiteral("wr_id")};
+    // The columns that the loading filled with a default the row does not
+    // hold (the completion stamp, the login's maintenance department): the
+    // first save writes them although the user did not touch them.
+    QStringList sLoadDefaults;
     // After the parts debit: the part rows' debited, status and running
     // reservation (columns 21, 26, 24) as stored.
     void ReReadPartRows();

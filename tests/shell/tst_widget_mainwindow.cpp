@@ -640,7 +640,7 @@ private Q_SLOTS:
     void everyToolHasACommandOrIsNotBuiltYet()
     {
         const QSet<QString> notBuiltYet = {
-            "mnuReports", "mnuCorvik"};
+            "mnuReports"};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {

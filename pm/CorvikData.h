@@ -1,0 +1,57 @@
+#pragma once
+// What the Corvik window reads and writes, on the shared connection and
+// without widgets: the two loaders of the node table, the save pass, the
+// cascade delete, the usage test, the swap of two steps, new equipment and
+// the schedule rows. Each operation that writes several statements runs them
+// in one transaction: it is written whole or not at all, and a failure is
+// shown to the user with the driver's text.
+
+#include "pm/CorvikNodes.h"
+#include "pm/CorvikSql.h"
+
+#include <QString>
+
+namespace CorvikData {
+
+// Append the procedure and step rows, and the equipment and schedule rows,
+// setting their section bounds. A query the database refuses shows its text
+// once and leaves the rows read so far (none); the bounds then stay empty.
+void LoadProcedures(CorvikNodes& t);
+void LoadEquipment(CorvikNodes& t);
+
+// The save pass: writes every row flagged "D", "U" or "I" that the pass acts
+// on, each row in one transaction; a row written gets "DX", "UX" or "IX" (and
+// sOrigKey its sKey), a row that failed keeps its flag. A new procedure whose
+// id another user has stored meanwhile is refused with a message and dropped
+// (flag "DX", nothing written). False when any row was refused or failed.
+bool SaveChanges(CorvikNodes& t);
+
+// True when no table refers to the procedure id.
+bool ProcedureNotInUse(const QString& pmpId);
+// The list with the pms_id of every schedule of the procedure in the
+// database appended, each followed by ",".
+QString AppendScheduleIds(const QString& pmpId, QString& list);
+// Deletes a schedule (pmsId not 0) or a procedure (pmsId 0) with everything
+// that refers to it, in one transaction; only then are its rows flagged "DX".
+bool CascadeDelete(CorvikNodes& t, const QString& pmpId, qint32 pmsId);
+
+// Exchanges the numbers of two different steps of the procedure in row
+// `procedureRow`, their resources following them, in one transaction; then
+// swaps their keys in the table. False (nothing written) when the rows are
+// not two steps of that procedure or a statement fails.
+bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 targetRow);
+
+enum class NewEquipmentResult { Inserted, Exists, Failed };
+// Inserts an EQ row for PM of the user's department; Inserted only when the
+// row is read back.
+NewEquipmentResult InsertEquipment(const QString& code, const QString& use);
+
+// True when PMP holds the id.
+bool ProcedureExists(const QString& pmpId);
+// A new PMS row of the procedure for the equipment with the dialog's values,
+// in one transaction; its pms_id, or 0 when it could not be made (shown).
+qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::ScheduleFields& f);
+// Writes the dialog's values into the schedule; false when refused (shown).
+bool UpdateSchedule(const CorvikSql::ScheduleFields& f, qint32 pmsId);
+
+} // namespace CorvikData
