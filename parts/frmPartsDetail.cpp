@@ -12,6 +12,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "parts/frmPartLocLookup.h"
+#include "parts/modMultRollUp.h"
 #include "platform/regional.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
@@ -766,6 +767,8 @@ void frmPartsDetail::cmdRollup_Click()
 {
     if (rollUpHook())
         rollUpHook()(this, fptID->Text());
+    else
+        mpMultRollUp(this, fptID->Text());
     if (sPartMode == QLatin1String("S"))
         reloadRolledUp();
 }

@@ -7,6 +7,7 @@
 
 #include "core/modRegfunctions.h"
 #include "parts/frmPartsDetail.h"
+#include "parts/frmPartsManual.h"
 #include "parts/frmStelmar.h"
 #include "tests/parts/PartsDb.h"
 #include "tests/support/MainWindowFixture.h"
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -223,6 +225,26 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList{"A-100"});
         QCOMPARE(itemTexts(x).value(1).section('|', 2, 2), QString("20"));
         QCOMPARE(itemTexts(x).value(2).section('|', 2, 2), QString("9"));
+
+        // The stock module's movement window: a disbursement of the part and a return of another.
+        frmStelmar::SetPartsManual({});
+        testsupport::ModalAnswers moves;
+        moves.on<frmPartsManual>([](frmPartsManual* w) {
+            QCOMPARE(w->fptPartCode->Text(), QString("A-100"));
+            w->optAction[1]->click();
+            w->fplQty->SetValue(5);
+            w->cmdSave->click();
+            w->fptPartCode->SetText("B'200");
+            w->optAction[2]->click();
+            w->fplQty->SetValue(1);
+            w->cmdSave->click();
+            w->cmdClose->click();
+        });
+        f->atbPTexplorer->Click("mnuPartsManual");
+        QVERIFY2(moves.done(), qPrintable(moves.missed().join(',')));
+        QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
+        QCOMPARE(itemTexts(x).value(1).section('|', 2, 2), QString("15"));
+        QCOMPARE(itemTexts(x).value(2).section('|', 2, 2), QString("10"));
 
         // With a line selected, Manual does nothing.
         f->tvwPM_NodeClick(nodeByText(x, "11-Leak"));
