@@ -4,6 +4,7 @@
 
 #include "core/modTavrin.h"
 #include "mail/modEmail.h"
+#include "reports/modTVNReports.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "shell/modHelp.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
 
     // A message shown before it goes (EMAIL_EDIT "1") opens in the compose window.
     modEmail::InstallComposeWindow();
+    // RPTS_CUSTW "C" prints work requests and orders through the custom report.
+    modTVNReports::InstallCustomReportPrinter();
     // F1 opens the help page of the window in use.
     modMenus::InstallF1Help();
     // The search window's column chooser and group manager.

@@ -425,13 +425,16 @@ void frmCorvik::refreshList()
     else if (set == PM && bStepsShown && aNodes[aNodes.lClickRow[2]].sKind == PM
              && !IsDeletedFlag(aNodes[aNodes.lClickRow[2]].sFlag))
         ListSteps(aNodes.lClickRow[2]);
-    else if (set == PM)
+    else if (set == PM) {
+        // The listed procedure is gone.
         explorer->ClearItems();
+        explorer->Title(Explorer::Pane::List)->setText(QString());
+    }
 }
 
 void frmCorvik::EndDrag()
 {
-    explorer->SetSelectedItem(explorer->SelectedItem());   // the control ends its own drag; only state is ours
+    // The explorer ends its own drag and clears its drop highlights; the state is ours.
     bDragging = false;
 }
 
@@ -719,6 +722,12 @@ void frmCorvik::mpPMdelete()
 {
     const qint32 r = SelectedRow();
     const QString k = aNodes.sClickKind[1];
+    // The row must be of the kind the question names: after a press on the
+    // list the list's selected item may be a step while a procedure was clicked.
+    if ((k == PM || k == Step || k == EPM) && aNodes[r].sKind != k) {
+        SaveChanges();
+        return;
+    }
     auto ask = [](const QString& prompt) {
         qint32 buttons = 0;
         return modZTQ::AskUser(prompt, buttons) == 6;

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "pm/frmCorvik.h"
 #include "reports/modMenusPrint.h"
+#include "reports/modMenusReports.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmGenericUpdate.h"
@@ -61,6 +62,7 @@ void frmMain::BuildCommandTable()
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
     modMenusPrint::RegisterPrintCommands(m_commands);
+    modMenus::RegisterReportCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
     modMenus::RegisterHelpCommands(m_commands);
     modMenus::RegisterViewCommands(m_commands);

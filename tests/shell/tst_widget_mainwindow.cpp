@@ -639,8 +639,7 @@ private Q_SLOTS:
     // shrinks: a command registered for an id on it fails here too.
     void everyToolHasACommandOrIsNotBuiltYet()
     {
-        const QSet<QString> notBuiltYet = {
-            "mnuReports"};
+        const QSet<QString> notBuiltYet = {};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {
