@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -48,6 +49,7 @@ double numberOf(const fpDoubleSingle* f)
 
 frmPartsManual::frmPartsManual(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setObjectName(QStringLiteral("frmPartsManual"));
     setWindowTitle(QStringLiteral("Manual Parts Inventory Transactions"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -4,11 +4,13 @@
 #include "reports/PrintControlBar.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
+#include "core/HelpPages.h"
 
 #include <QScrollBar>
 
 frmCRView::frmCRView(QWidget* parent) : PrintPreviewDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("reports.html"));
     setObjectName(QStringLiteral("frmCRView"));
     setWindowTitle(QStringLiteral("Fixed Format Report Preview"));
     CRViewer1.owner = this;

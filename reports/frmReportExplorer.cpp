@@ -7,6 +7,7 @@
 #include "reports/modTVNReports.h"
 #include "widgets/Explorer.h"
 #include "widgets/Twips.h"
+#include "core/HelpPages.h"
 
 #include <QIcon>
 #include <QImage>
@@ -107,6 +108,7 @@ QIcon frmReportExplorer::TreeIcon(const QString& key)
 
 frmReportExplorer::frmReportExplorer(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("reports.html"));
     setObjectName(QStringLiteral("frmReportExplorer"));
     setWindowTitle(QStringLiteral("Tavrin Reports"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -7,12 +7,14 @@
 #include "reports/ViewReport.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
+#include "core/HelpPages.h"
 
 #include <QEvent>
 #include <QTimer>
 
 frmReportView::frmReportView(QWidget* parent) : PrintPreviewDialog(parent, true)
 {
+    HelpPages::SetPage(this, QStringLiteral("reports.html"));
     setObjectName(QStringLiteral("frmReportView"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setWindowFlags((windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::WindowMaximizeButtonHint);
