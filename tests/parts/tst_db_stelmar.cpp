@@ -2,9 +2,11 @@
 // user drives it: the load, the tree and the three listings with their
 // column sets, New and Edit through the part editor, Manual through the
 // movement window, Refresh, the roll-up command by parts mode, the 2,500-part
-// limit, a request opened from a line, and the splitter and placement kept
+// limit, a request opened from a line (through a stand-in opener and the
+// request window's own), and the splitter and placement kept
 // from one opening to the next.
 
+#include "core/DocumentOpeners.h"
 #include "core/modRegfunctions.h"
 #include "parts/frmPartsDetail.h"
 #include "parts/frmPartsManual.h"
@@ -15,10 +17,12 @@
 #include "widgets/Explorer.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
+#include "workrequest/frmDocument.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -322,6 +326,48 @@ private Q_SLOTS:
             QCOMPARE(x->ItemCount(), 0);
         }
         QCOMPARE(x->NodeChildren(1).size(), parts);
+    }
+
+    void doubleClickOpensTheRequest_data() { dbsupport::engineColumn(); }
+    void doubleClickOpensTheRequest()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        QPointer<frmStelmar> f = openStelmar();
+        QVERIFY(f);
+        Explorer* x = f->tvwPM;
+        QStringList opened;
+        DocumentOpeners::Set(DocumentOpeners::kWorkRequest,
+                             [&opened](const DocumentOpeners::Request& r) { opened << r.sKey; });
+        const qint32 line = nodeByText(x, "11-Leak");
+        f->tvwPM_NodeClick(line);
+        f->tvwPM_NodeDoubleClick(line);
+        QCOMPARE(opened, QStringList{"11"});
+        // A part node only expands or collapses.
+        const qint32 part = nodeByText(x, "A-100");
+        f->tvwPM_NodeClick(part);
+        f->tvwPM_NodeDoubleClick(part);
+        QCOMPARE(opened, QStringList{"11"});
+
+        // With the request windows' own opener: the first double click opens the
+        // request, the second brings that window forward instead of a second one.
+        frmDocument::RegisterOpeners();
+        auto requestWindows = [this] {
+            int n = 0;
+            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+                n += sub->widget() && sub->widget()->windowTitle() == QLatin1String("Work Request 11");
+            return n;
+        };
+        f->tvwPM_NodeClick(line);
+        f->tvwPM_NodeDoubleClick(line);
+        QTRY_COMPARE(requestWindows(), 1);
+        f->SubWindow()->setFocus();
+        main->mdiArea->setActiveSubWindow(f->SubWindow());
+        f->tvwPM_NodeDoubleClick(line);
+        QApplication::processEvents();
+        QCOMPARE(requestWindows(), 1);
+        QVERIFY(main->mdiArea->activeSubWindow() != f->SubWindow());
     }
 
     void splitterAndPlacementKept_data() { dbsupport::engineColumn(); }
