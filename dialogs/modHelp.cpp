@@ -23,7 +23,7 @@ struct ContextPage {
 
 // The context numbers the windows call with.
 const ContextPage kContexts[] = {
-    {10, "stelmar.html"},       // the Stelmar window's help tool
+    {10, "stelmar.html"},       // the Stelmar window's Help with Stelmar
     {11, "corvik.html"},        // the Corvik window's help tool
     {12, "craftsperson.html"},  // the craftsperson window's Help button
     {58, "email-messages.html"},// the e-mail template window

@@ -12,6 +12,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "parts/frmPartLocLookup.h"
+#include "parts/modMultRollUp.h"
 #include "platform/regional.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
@@ -128,9 +129,16 @@ void showInList(QComboBox* box, const QString& text)
     box->setCurrentIndex(i);
 }
 
+// Wide enough for the longest value of its range.
+void fitWidth(QWidget* field, const QString& sample)
+{
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(sample) + 16);
+}
+
 fpDoubleSingle* number(QWidget* parent, double range, bool display, int decimals = 2)
 {
     auto* f = new fpDoubleSingle(parent);
+    fitWidth(f, range > kQtyRange ? QStringLiteral("-9000000000.00") : QStringLiteral("-9999999.99"));
     f->SetDecimals(decimals);
     f->SetRange(-range, range);
     f->SetReadOnly(display);
@@ -214,8 +222,10 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     fptLocation = new fpText(this);
     fpdLastCount = new fpDateTime(this);
     fpdLastUse = new fpDateTime(this);
-    for (fpDateTime* d : {fpdLastCount, fpdLastUse})
+    for (fpDateTime* d : {fpdLastCount, fpdLastUse}) {
         d->SetMode(fpDateTime::Mode::Date);
+        fitWidth(d, QStringLiteral("09/30/2000"));
+    }
     fptStock = new fpText(this);
     fptModel = new fpText(this);
     fptAcct = new fpText(this);
@@ -315,7 +325,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
                       fptDescription, fptBldg,     fptFloor,   fptRoom};
 
     // --- Load of the window -----------------------------------------------------------
-    setFixedSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760));
+    // The designed size, grown where the captions and fields need more at the font in force.
+    setFixedSize(QSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760)).expandedTo(minimumSizeHint()));
     if (gsOptPartsMode == QLatin1String("S")) {
         cmdLocInfo[0]->setEnabled(false);
         cmdLocInfo[1]->setEnabled(false);
@@ -758,6 +769,8 @@ void frmPartsDetail::cmdRollup_Click()
 {
     if (rollUpHook())
         rollUpHook()(this, fptID->Text());
+    else
+        mpMultRollUp(this, fptID->Text());
     if (sPartMode == QLatin1String("S"))
         reloadRolledUp();
 }

@@ -132,7 +132,8 @@ public:
     // nothing pending and nothing written, unless a new part was saved.
     static bool CloseLeavesNothing(bool bDirty, bool bSaved, bool bNewSaved);
 
-    // The roll-up of one part (Roll-Up).
+    // The roll-up of one part (Roll-Up): by default the stock module's; tests
+    // put their own in its place, an empty function restores the default.
     using RollUp = std::function<void(QWidget* window, const QString& partId)>;
     static void SetRollUp(RollUp rollUp);
 

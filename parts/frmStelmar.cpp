@@ -15,6 +15,8 @@
 #include "dialogs/frmProgress.h"
 #include "parts/StelmarRules.h"
 #include "parts/frmPartsDetail.h"
+#include "parts/frmPartsManual.h"
+#include "parts/modMultRollUp.h"
 #include "platform/ui.h"
 #include "widgets/Explorer.h"
 #include "widgets/InputFields.h"
@@ -547,6 +549,8 @@ void frmStelmar::ToolClick(const QString& id)
     case Action::RollUpAll:
         if (rollUpAllHook())
             rollUpAllHook()(this);
+        else
+            mpMultRollUp(this, QString());
         break;
     }
 }
@@ -631,11 +635,9 @@ void frmStelmar::OpenPartsManual()
     if (row == 0)
         return;
     const QString part = aNodes.Row(row).key;
-    QString moved = partsManualHook() ? partsManualHook()(this, part) : QString();
+    QString moved = partsManualHook() ? partsManualHook()(this, part) : ShowPartsManualMoved(this, part);
     if (moved.endsWith(QLatin1Char(',')))
         moved.chop(1);
-    if (moved.isEmpty())
-        moved = modZTQ::SqlText(part);
     LoadPTRefresh(moved);
     ListAllParts();
 }

@@ -91,13 +91,13 @@ public:
     void tvwPM_NodeDoubleClick(qint32 node);
     void lstvPM_ItemClick(qint32 item);
 
-    // The stock movement window for one part, modal (by default the stock
-    // module's). It gives back the moved parts as quoted ids, each followed
-    // by a comma, or an empty text when it cannot tell (the part it was
-    // opened for is read again then).
+    // The stock movement window for one part, modal: by default the stock
+    // module's. It gives back the moved parts as quoted ids joined by commas
+    // (a trailing comma is dropped), empty when nothing moved. Tests put
+    // scripted movements in its place; an empty function restores the default.
     using PartsManual = std::function<QString(QWidget* parent, const QString& partId)>;
     static void SetPartsManual(PartsManual manual);
-    // The roll-up of every part (by default the stock module's).
+    // The roll-up of every part: by default the stock module's.
     using RollUpAll = std::function<void(QWidget* window)>;
     static void SetRollUpAll(RollUpAll rollUp);
 

@@ -2,11 +2,14 @@
 // user drives it: the load, the tree and the three listings with their
 // column sets, New and Edit through the part editor, Manual through the
 // movement window, Refresh, the roll-up command by parts mode, the 2,500-part
-// limit, a request opened from a line, and the splitter and placement kept
+// limit, a request opened from a line (through a stand-in opener and the
+// request window's own), and the splitter and placement kept
 // from one opening to the next.
 
+#include "core/DocumentOpeners.h"
 #include "core/modRegfunctions.h"
 #include "parts/frmPartsDetail.h"
+#include "parts/frmPartsManual.h"
 #include "parts/frmStelmar.h"
 #include "tests/parts/PartsDb.h"
 #include "tests/support/MainWindowFixture.h"
@@ -14,13 +17,16 @@
 #include "widgets/Explorer.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
+#include "workrequest/frmDocument.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -224,6 +230,26 @@ private Q_SLOTS:
         QCOMPARE(itemTexts(x).value(1).section('|', 2, 2), QString("20"));
         QCOMPARE(itemTexts(x).value(2).section('|', 2, 2), QString("9"));
 
+        // The stock module's movement window: a disbursement of the part and a return of another.
+        frmStelmar::SetPartsManual({});
+        testsupport::ModalAnswers moves;
+        moves.on<frmPartsManual>([](frmPartsManual* w) {
+            QCOMPARE(w->fptPartCode->Text(), QString("A-100"));
+            w->optAction[1]->click();
+            w->fplQty->SetValue(5);
+            w->cmdSave->click();
+            w->fptPartCode->SetText("B'200");
+            w->optAction[2]->click();
+            w->fplQty->SetValue(1);
+            w->cmdSave->click();
+            w->cmdClose->click();
+        });
+        f->atbPTexplorer->Click("mnuPartsManual");
+        QVERIFY2(moves.done(), qPrintable(moves.missed().join(',')));
+        QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
+        QCOMPARE(itemTexts(x).value(1).section('|', 2, 2), QString("15"));
+        QCOMPARE(itemTexts(x).value(2).section('|', 2, 2), QString("10"));
+
         // With a line selected, Manual does nothing.
         f->tvwPM_NodeClick(nodeByText(x, "11-Leak"));
         f->atbPTexplorer->Click("mnuPartsManual");
@@ -300,6 +326,48 @@ private Q_SLOTS:
             QCOMPARE(x->ItemCount(), 0);
         }
         QCOMPARE(x->NodeChildren(1).size(), parts);
+    }
+
+    void doubleClickOpensTheRequest_data() { dbsupport::engineColumn(); }
+    void doubleClickOpensTheRequest()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        QPointer<frmStelmar> f = openStelmar();
+        QVERIFY(f);
+        Explorer* x = f->tvwPM;
+        QStringList opened;
+        DocumentOpeners::Set(DocumentOpeners::kWorkRequest,
+                             [&opened](const DocumentOpeners::Request& r) { opened << r.sKey; });
+        const qint32 line = nodeByText(x, "11-Leak");
+        f->tvwPM_NodeClick(line);
+        f->tvwPM_NodeDoubleClick(line);
+        QCOMPARE(opened, QStringList{"11"});
+        // A part node only expands or collapses.
+        const qint32 part = nodeByText(x, "A-100");
+        f->tvwPM_NodeClick(part);
+        f->tvwPM_NodeDoubleClick(part);
+        QCOMPARE(opened, QStringList{"11"});
+
+        // With the request windows' own opener: the first double click opens the
+        // request, the second brings that window forward instead of a second one.
+        frmDocument::RegisterOpeners();
+        auto requestWindows = [this] {
+            int n = 0;
+            for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+                n += sub->widget() && sub->widget()->windowTitle() == QLatin1String("Work Request 11");
+            return n;
+        };
+        f->tvwPM_NodeClick(line);
+        f->tvwPM_NodeDoubleClick(line);
+        QTRY_COMPARE(requestWindows(), 1);
+        f->SubWindow()->setFocus();
+        main->mdiArea->setActiveSubWindow(f->SubWindow());
+        f->tvwPM_NodeDoubleClick(line);
+        QApplication::processEvents();
+        QCOMPARE(requestWindows(), 1);
+        QVERIFY(main->mdiArea->activeSubWindow() != f->SubWindow());
     }
 
     void splitterAndPlacementKept_data() { dbsupport::engineColumn(); }

@@ -153,6 +153,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("page");
+        QTest::newRow("10 Stelmar") << 10 << "stelmar.html";
         QTest::newRow("11 Corvik") << 11 << "corvik.html";
         QTest::newRow("12 craftsperson") << 12 << "craftsperson.html";
         QTest::newRow("58 e-mail templates") << 58 << "email-messages.html";
