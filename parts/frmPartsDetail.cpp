@@ -15,6 +15,7 @@
 #include "platform/regional.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,6 +141,7 @@ fpDoubleSingle* number(QWidget* parent, double range, bool display, int decimals
 
 frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setObjectName(QStringLiteral("frmPartsDetail"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -48,6 +49,7 @@ double numberOf(const fpDoubleSingle* f)
 
 frmPartsManual::frmPartsManual(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setObjectName(QStringLiteral("frmPartsManual"));
     setWindowTitle(QStringLiteral("Manual Parts Inventory Transactions"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -175,8 +177,14 @@ frmPartsManual::frmPartsManual(QWidget* parent) : QDialog(parent)
 
 frmPartsManual::~frmPartsManual() = default;
 
+namespace {
+const QString kPlacement = QStringLiteral("PartsManual");
+}
+
 void frmPartsManual::Form_Load()
 {
+    // The placement of the last time; the designed one the first time.
+    modZTQ::RestoreFormPosition(this, kPlacement, 0, QString(), QString(), QString(), QString());
     fptPartCode->SetMaxLength(modTavrin::GetFieldInfo(QStringLiteral("len"), QStringLiteral("pt"),
                                                       QStringLiteral("part_id"), 16)
                                   .toInt());
@@ -318,7 +326,11 @@ void frmPartsManual::resetAfterSave()
         fpddPrice->SetValue(0);
 }
 
-void frmPartsManual::cmdClose_Click() { hide(); }
+void frmPartsManual::cmdClose_Click()
+{
+    modZTQ::SaveFormPosition(this, kPlacement);
+    hide();
+}
 
 void frmPartsManual::reject() { cmdClose_Click(); }
 

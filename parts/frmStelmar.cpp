@@ -1,5 +1,8 @@
 #include "parts/frmStelmar.h"
 
+#include "core/CommandTable.h"
+#include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
@@ -7,6 +10,8 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "dialogs/WidgetProgress.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/modHelp.h"
 #include "dialogs/frmProgress.h"
 #include "parts/StelmarRules.h"
 #include "parts/frmPartsDetail.h"
@@ -14,9 +19,6 @@
 #include "widgets/Explorer.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
-#include "shell/frmAbout.h"
-#include "shell/modHelp.h"
-#include "workrequest/frmDocument.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,6 +79,7 @@ const QString kSetLines = QStringLiteral("WR");
 
 frmStelmar::frmStelmar(QWidget* parent) : ChildForm(QStringLiteral("Stelmar"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setObjectName(QStringLiteral("frmStelmar"));
     setWindowTitle(QStringLiteral("Stelmar"));
     auto* layout = new QVBoxLayout(this);
@@ -498,13 +501,13 @@ void frmStelmar::ToolClick(const QString& id)
         EditSelectedPart();
         break;
     case Action::HelpContents:
-        modMenus::mpHelpContents(this);
+        modHelp::mpHelpContents(this);
         break;
     case Action::HelpSearch:
-        modMenus::mpHelpSearch(this);
+        modHelp::mpHelpSearch(this);
         break;
     case Action::HelpTopic:
-        modMenus::mpHelpContext(this, 10);
+        modHelp::mpHelpContext(this, 10);
         break;
     case Action::Exit:
         Unload();
@@ -645,4 +648,17 @@ void frmStelmar::RefreshView()
     if (!bTooManyParts)
         lblTitle(1)->setText(QString());
     ListAllParts();
+}
+
+void frmStelmar::mpStelmar()
+{
+    auto* f = new frmStelmar;
+    // A window that never loaded (no main window) is ours to free.
+    if (!f->Show() && !f->IsLoaded())
+        delete f;
+}
+
+void frmStelmar::RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuStelmar"), mpStelmar);
 }

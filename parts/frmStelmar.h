@@ -55,6 +55,11 @@ public:
     void Form_Activate() override;
     void Form_Unload() override;
 
+    // Opens the window as a child window of the main window (View/Stelmar).
+    static void mpStelmar();
+    // Registers mnuStelmar in the main window's table.
+    static void RegisterCommands(CommandTable& table);
+
     // --- the views --------------------------------------------------------------------
     void BuildTree();
     void ClearTree();

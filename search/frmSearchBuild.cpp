@@ -5,6 +5,7 @@
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -45,6 +46,7 @@ const QList<ScanStep>& scanSteps()
 frmSearchBuild::frmSearchBuild(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("advanced-search.html"));
     setObjectName(QStringLiteral("frmSearchBuild"));
     setWindowTitle(QStringLiteral("Rebuild Word Index"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

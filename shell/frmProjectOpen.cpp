@@ -1,6 +1,7 @@
 #include "shell/frmProjectOpen.h"
 
 #include "core/Dialect.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/cRegistry.h"
 #include "core/modOdbcDsnRegEntry.h"
@@ -31,6 +32,7 @@ const QString kDefaultType = QStringLiteral("Default Type");
 frmProjectOpen::frmProjectOpen(QWidget* parent) : ProjectListDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectOpen"));
+    HelpPages::SetPage(this, QStringLiteral("project-open.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     lstvProjects->setColumnWidth(0, 200);
 

@@ -1,5 +1,7 @@
 #include "workorder/frmDocumentWO.h"
 
+#include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -16,7 +18,6 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/TextLimits.h"
-#include "workrequest/frmDocument.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -166,6 +167,7 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
 {
     setObjectName(QStringLiteral("frmDocumentWO"));
+    HelpPages::SetPage(this, QStringLiteral("work-order.html"));
     MAPIM = std::make_unique<platform::mail::MapiMessages>();
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
@@ -693,16 +695,9 @@ void frmDocumentWO::resizeEvent(QResizeEvent* event)
     m_holdingSize = false;
 }
 
-namespace modTavrin {
-
-void OpenWODocument(const QString& sKey)
+void frmDocumentWO::RegisterOpeners()
 {
-    OpenDocumentWindow<frmDocumentWO>(sKey);
+    DocumentOpeners::Set(DocumentOpeners::kWorkOrder, [](const DocumentOpeners::Request& r) {
+        modTavrin::OpenDocumentWindow<frmDocumentWO>(r.sKey);
+    });
 }
-
-void OpenResultWO(qint32 lRow)
-{
-    OpenResultWindow<frmDocumentWO>(lRow, false);
-}
-
-} // namespace modTavrin

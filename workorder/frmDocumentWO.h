@@ -61,6 +61,9 @@ public:
         QDateTime completed;
         QList<RequestRow> requests;   // read with the row: the list at loading
     };
+    // Registers the window's opener (DocumentOpeners::kWorkOrder).
+    static void RegisterOpeners();
+
     // The UPDATE that stores the header: people, account, trade, building and
     // project null when empty; the priority quoted, null when empty; the
     // description and completed_by as texts; each date-time as its date and
@@ -173,15 +176,3 @@ private:
     CodeFieldEditors* m_fields = nullptr;
     bool m_holdingSize = false;
 };
-
-namespace modTavrin {
-
-// A new work order window on the id, shown modeless in the main window.
-void OpenWODocument(const QString& sKey);
-// The order of search result row lRow: the first open window whose
-// open-documents entry holds that order comes forward (a request window's
-// entry also holds its order, so this may be a request window), else a new
-// work order window opens on it. A row without id does nothing.
-void OpenResultWO(qint32 lRow);
-
-} // namespace modTavrin

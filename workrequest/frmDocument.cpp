@@ -1,5 +1,7 @@
 #include "workrequest/frmDocument.h"
 
+#include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/cRegistry.h"
@@ -13,7 +15,7 @@
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/ui.h"
-#include "search/SearchResults.h"
+#include "search/frmListOpen.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 
@@ -129,6 +131,7 @@ frmDocument::frmDocument(QWidget* parent)
     : DocumentForm(QStringLiteral("WR"), QStringLiteral("WR"), QStringLiteral("Work Request "), parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
+    HelpPages::SetPage(this, QStringLiteral("work-request.html"));
     buildLayout();
     // Typing in the description or either notes box is a change. (Completion
     // notes count too: without it, typed notes were lost on Close unasked.)
@@ -532,38 +535,19 @@ bool frmDocument::WriteDocument()
 // ---------------------------------------------------------------------------
 // Opening request windows.
 
-namespace modTavrin {
-
-bool BringDocumentForward(const QString& id, bool byRequest)
+void frmDocument::RegisterOpeners()
 {
-    const qint32 n = id.trimmed().toInt();
-    if (n == 0)  // not a number: closed windows' entries hold 0
-        return false;
-    for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {
-        const OpenDocEntry* e = OpenDoc(slot);
-        if (!e || (byRequest ? e->lWRID : e->lWOID) != n)
-            continue;
-        if (QWidget* form = FindFormByCaption(e->sCaption)) {
-            BringForward(form);
-            return true;
+    DocumentOpeners::Set(DocumentOpeners::kWorkRequest, [](const DocumentOpeners::Request& r) {
+        modTavrin::OpenDocumentWindow<frmDocument>(r.sKey);
+    });
+    frmListOpen::SetRequestValuesReader([](ChildForm* active) {
+        frmListOpen::MatchValues v;
+        if (auto* wr = qobject_cast<frmDocument*>(active)) {
+            v.building = wr->fptBldg ? wr->fptBldg->Text() : QString();
+            v.equipment = wr->fptEq ? wr->fptEq->Text() : QString();
+            v.room = wr->fptRoom ? wr->fptRoom->Text() : QString();
+            v.requestor = wr->fptReq ? wr->fptReq->Text() : QString();
         }
-    }
-    return false;
+        return v;
+    });
 }
-
-void OpenWRDocument(const QString& sKey)
-{
-    OpenDocumentWindow<frmDocument>(sKey);
-}
-
-QString ResultRowID(qint32 lRow)
-{
-    return modSearchResults::RowID(lRow);
-}
-
-void OpenResultWR(qint32 lRow)
-{
-    OpenResultWindow<frmDocument>(lRow, true);
-}
-
-} // namespace modTavrin
