@@ -77,6 +77,16 @@ inline bool connectProgram(const QString& engineCode, const QString& connectStri
     return gbConnected;
 }
 
+// Plain ODBC's connect string for a long list read a part at a time, as a
+// competent hand reads one to show it: on a server through the driver's
+// cursor (256 rows a trip), as the program reads it; the fixture's SQLite
+// data source steps through a result already.
+inline QString pagedConnectString(const testsupport::FixtureDb& db)
+{
+    return db.odbcConnectString()
+        + (db.engine() == testsupport::DbEngine::PostgreSQL ? QStringLiteral(";UseDeclareFetch=1;Fetch=256") : QString());
+}
+
 // The arguments a memory step needs to reach the fixture's database again.
 inline QStringList connectArguments(const testsupport::FixtureDb& db)
 {

@@ -27,6 +27,7 @@
 #include "core/modTavrinRecords.h"
 #include "dialogs/frmLookup.h"
 #include "platform/odbcmodel.h"
+#include "platform/regional.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -126,8 +127,13 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     if (!bench::connectProgram(db.engineCode(), db.connectString(), db.user()))
         return false;
     gsOptPartsMode = QStringLiteral("S");
+    platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // dates as plain ODBC reads them
     bench::FairOdbc plain(db.odbcConnectString());
     if (!plain.ok())
+        return false;
+    // A first page of a long list by hand.
+    bench::FairOdbc paged(bench::pagedConnectString(db));
+    if (!paged.ok())
         return false;
     const QString costs = QStringLiteral("cost_estimated, cost_labor, cost_other, cost_parts, cost_tools, cost_total");
     QList<Case> cases;
@@ -233,9 +239,11 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 dlg.Form_Activate();
                 firstRows = dlg.RowCount();
             },
-            [&] { plain.read(sql, kept, 256); });
+            [&] { paged.read(sql, kept, 256); });
         bench::report(label + QStringLiteral(" lookup first page"), first,
-                      QStringLiteral("256 rows by plain ODBC, narrow columns in blocks"), QStringLiteral("<= 1.5"));
+                      pg ? QStringLiteral("256 rows by plain ODBC through the driver's cursor, narrow columns in blocks")
+                         : QStringLiteral("256 rows by plain ODBC, narrow columns in blocks"),
+                      QStringLiteral("<= 1.5"));
         const bench::PairResult all = bench::interleaved(
             pairs, [] {},
             [&] {
@@ -251,9 +259,10 @@ bool runEngine(DbEngine engine, int pairs, int scale)
             std::fprintf(stderr, "%s lookup: %d rows on the first page\n", qPrintable(label), firstRows);
     }
 
-    // Peak memory, each in a fresh process: the roll-up against the size of
-    // what it reads, and the lookup's first page against plain ODBC reading
-    // the same 256 rows.
+    // Peak memory, each in a fresh process: the roll-up against the same
+    // set-based SQL by plain ODBC (and beside it the size of the data it
+    // sums), and the lookup's first page against plain ODBC reading the same
+    // 256 rows.
     cases[0].reset();
     const qint64 raw = db.value(QStringLiteral(
         "select sum(length(cast(wo.wo_id as varchar(20))) + length(cast(coalesce(wr.cost_est_total, 0) as varchar(40))) "
@@ -263,21 +272,25 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     ReleaseDB();
     const QStringList connect = bench::connectArguments(db) << db.odbcConnectString();
     const bench::Growth roll = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("wocosts")});
-    std::printf("%-40s peak grew %.1f MB over %.1f MB of data read: %.2f times (target <= 2)\n",
-                qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), roll.bytes / 1e6, raw / 1e6,
-                raw > 0 ? double(roll.bytes) / double(raw) : 0.0);
+    const bench::Growth rollPlain = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("wocosts-plain")});
+    std::printf("%-40s peak grew %.1f MB against %.1f MB: ours/baseline %.2f (target <= 2); baseline: the set-based "
+                "SQL by plain ODBC; %.1f MB of data summed\n",
+                qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), roll.bytes / 1e6, rollPlain.bytes / 1e6,
+                double(std::max<qint64>(roll.bytes, 1)) / double(std::max<qint64>(rollPlain.bytes, 1)), raw / 1e6);
     const bench::Growth page = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup")});
-    const bench::Growth pagePlain = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup-plain")});
+    const bench::Growth pagePlain = bench::growthInFreshProcess(
+        connect + QStringList{QStringLiteral("lookup-plain"), bench::pagedConnectString(db)});
     std::printf("%-40s peak grew %.1f MB against %.1f MB (%lld and %lld rows): ours/baseline %.2f; baseline: 256 rows "
                 "by plain ODBC\n",
                 qPrintable(label + QStringLiteral(" lookup first page memory")), page.bytes / 1e6, pagePlain.bytes / 1e6,
                 qlonglong(page.units), qlonglong(pagePlain.units),
                 pagePlain.bytes > 0 ? double(page.bytes) / double(pagePlain.bytes) : 0.0);
-    ok = ok && roll.ok && page.ok && pagePlain.ok;
+    ok = ok && roll.ok && rollPlain.ok && page.ok && pagePlain.ok;
     return ok;
 }
 
-// One memory step: <engine code> <connect string> <user> <plain ODBC connect string> <step>.
+// One memory step: <engine code> <connect string> <user> <plain ODBC connect string> <step>
+// [<plain ODBC connect string for a long list read a part at a time>].
 int memoryStep(const QStringList& a)
 {
     if (a.size() < 5 || !bench::connectProgram(a[0], a[1], a[2]))
@@ -288,6 +301,11 @@ int memoryStep(const QStringList& a)
         const qint64 before = bench::residentBytes();
         modTavrin::UpdateWOCosts(nullptr, 0);
         bench::printGrowth(before, 0);
+    } else if (step == QLatin1String("wocosts-plain")) {
+        bench::FairOdbc plain(a[3]);
+        const qint64 before = bench::residentBytes();
+        plain.transaction(bench::setwise::woCosts(a[0] == QLatin1String("PGSQL")));
+        bench::printGrowth(before, 0);
     } else if (step == QLatin1String("lookup")) {
         frmLookup dlg;
         setUpLookup(dlg);
@@ -296,7 +314,7 @@ int memoryStep(const QStringList& a)
         bench::printGrowth(before, dlg.RowCount());
     } else if (step == QLatin1String("lookup-plain")) {
         const QString sql = lookupSource();
-        bench::FairOdbc plain(a[3]);
+        bench::FairOdbc plain(a.value(5, a[3]));
         bench::Table kept;
         const qint64 before = bench::residentBytes();
         plain.read(sql, kept, 256);

@@ -24,13 +24,18 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cstdio>
 
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kUpdates = 10000;
+// TAVRIN_BENCH_UPDATES: the number of single-row updates (10,000; 0 leaves
+// them out). On a SQLite file each commits to disk on its own, on both sides.
+const int kUpdates = qEnvironmentVariableIsSet("TAVRIN_BENCH_UPDATES")
+    ? qEnvironmentVariableIntValue("TAVRIN_BENCH_UPDATES")
+    : 10000;
 const char* const kQuery = "select id, code, amt, d, hrs, descr from bt order by id";
 const QStringList kFields = {"id", "code", "amt", "d", "hrs", "descr"};
 
@@ -134,6 +139,10 @@ bool run(const QString& engine, const QString& folder, int pairs)
     bench::report(label + QStringLiteral(" fetch 100,000 rows"),
                   bench::interleaved(pairs, [&] { kept.clear(0); }, layerFetch, [&] { native(kept); }), nativeName);
 
+    if (kUpdates <= 0) {
+        ReleaseDB();
+        return true;
+    }
     // Updates: the same values left by both.
     const QString amounts = QStringLiteral("select id, amt from bt where id <= %1 order by id").arg(kUpdates);
     auto layerUpdates = [&] {
@@ -166,7 +175,7 @@ bool run(const QString& engine, const QString& folder, int pairs)
                 || byPlain[i][1].toDouble() != before[i][1].toDouble() + 2)
                 fail(label + QStringLiteral(" updates: row %1 holds %2, %3 after %4").arg(before[i][0], byLayer[i][1], byPlain[i][1], before[i][1]));
     }
-    bench::report(label + QStringLiteral(" update 10,000 rows"), bench::interleaved(pairs, [] {}, layerUpdates, fairUpdates),
+    bench::report(label + QStringLiteral(" update %1 rows").arg(QLocale(QLocale::English).toString(kUpdates)), bench::interleaved(pairs, [] {}, layerUpdates, fairUpdates),
                   QStringLiteral("plain ODBC, one prepared statement with a bound key"));
     ReleaseDB();
     return true;

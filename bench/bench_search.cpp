@@ -256,7 +256,7 @@ void fairRebuild(bench::FairOdbc& fair)
 // Memory per listed row, each side in a fresh process.
 void memoryPerRow(const FixtureDb& db, const QString& label, qint64 requests)
 {
-    const QStringList connect = bench::connectArguments(db) << db.odbcConnectString();
+    const QStringList connect = bench::connectArguments(db) << bench::pagedConnectString(db);
     const bench::Growth ours = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("search")});
     const bench::Growth lean = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lean")});
     if (!ours.ok || !lean.ok || ours.units != requests || lean.units != requests) {
@@ -294,7 +294,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     modTavrin::LoadCodeLookups();
     platform::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // dates as the baseline reads them
     bench::FairOdbc fair(db.odbcConnectString());
-    if (!fair.ok())
+    bench::FairOdbc paged(bench::pagedConnectString(db));  // the lean list's
+    if (!fair.ok() || !paged.ok())
         return false;
     bool ok = true;
 
@@ -304,10 +305,10 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         showSearch(s);
         LeanList lean;
         QTableView leanView;
-        showLean(lean, leanView, fair);
+        showLean(lean, leanView, paged);
 
         s.cmdSearch_Click();
-        lean.fill(fair);
+        lean.fill(paged);
         QString difference;
         if (!bench::sameValues(ourRows(), leanRows(lean), &difference) || glResultCount != n) {
             std::fprintf(stderr, "%s search: the list differs from the lean program's: %s\n", qPrintable(label),
@@ -333,11 +334,12 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 firsts.push_back(firstMs);
             },
             [&] {
-                lean.fill(fair);
+                lean.fill(paged);
                 leanView.viewport()->repaint();
             });
         bench::report(label + QStringLiteral(" request search, 100,000 rows"), r,
-                      QStringLiteral("lean list program (plain ODBC blocks, shown texts packed)"));
+                      pg ? QStringLiteral("lean list program (plain ODBC blocks through the driver's cursor, shown texts packed)")
+                         : QStringLiteral("lean list program (plain ODBC blocks, shown texts packed)"));
         std::vector<double> counts;
         for (int i = 0; i < pairs; ++i)
             counts.push_back(bench::timeMs([&] { fair.read(requestCount()); }));

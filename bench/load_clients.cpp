@@ -100,6 +100,7 @@ struct Options {
     QString dsn;
     QString journal;
     QString shared;         // the shared request ids, comma separated
+    QString run = QStringLiteral("load");  // the run's name, in every value a client saves
 };
 
 Options readOptions(const QStringList& args)
@@ -122,6 +123,8 @@ Options readOptions(const QStringList& args)
             o.journal = v;
         else if (a == QLatin1String("--shared"))
             o.shared = v;
+        else if (a == QLatin1String("--run"))
+            o.run = v;
         else
             continue;
         ++i;
@@ -225,7 +228,9 @@ private:
         return t;
     }
 
-    QString nextValue() { return QStringLiteral("c%1-%2").arg(m_o.client).arg(++m_count); }
+    // Unique over both runs: the lone client and the first loaded one are
+    // both client 0, and the checks tell saves apart by their values.
+    QString nextValue() { return QStringLiteral("%1%2-%3").arg(m_o.run).arg(m_o.client).arg(++m_count); }
 
     frmDocument* open(const QString& id)
     {
@@ -448,7 +453,8 @@ QStringList runClients(int count, int seconds, const QString& tag, const testsup
         p->setStandardOutputFile(QProcess::nullDevice());
         p->start(QCoreApplication::applicationFilePath(),
                  {"--client", QString::number(k), "--seconds", QString::number(seconds), "--dsn", db.dsn(),
-                  "--journal", journal, "--shared", shared, "--user", db.user(), "--server", db.serverName(),
+                  "--journal", journal, "--shared", shared, "--run", tag, "--user", db.user(), "--server",
+                  db.serverName(),
                   "--database", db.databaseName()});
         procs.push_back(std::move(p));
     }

@@ -6,6 +6,29 @@
 #include "platform/odbc.h"
 #include "platform/ui.h"
 
+bool BatchWriter::RunSetWise(const QStringList& statements, Progress* progress,
+                             const std::function<bool(const std::vector<qint64>& rows)>& accept)
+{
+    const auto conn = goDB().DataConnection();
+    if (!conn || conn->inTransaction())
+        return false;
+    clsDBTransaction t;
+    if (!t.active())
+        return false;
+    std::vector<qint64> rows;
+    if (!goDB().sSqlDirectQuiet(statements, rows) || (accept && !accept(rows))) {
+        t.rollback();
+        return false;
+    }
+    if (!t.commit())
+        return false;
+    if (progress) {
+        progress->SetMaximum(100);
+        progress->SetValue(100);
+    }
+    return true;
+}
+
 BatchWriter::BatchWriter(Progress* progress, qint32 rows)
     : m_defer(CurrentDialect().sendsManyStatements()), m_progress(progress), m_rows(rows)
 {

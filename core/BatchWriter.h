@@ -42,6 +42,18 @@
 
 class BatchWriter {
 public:
+    // Where a loop's work can be written as a few set-shaped statements with
+    // the same end state, it is tried that way first: the statements in one
+    // transaction of their own, quietly (clsDB::sSqlDirectQuiet). True when
+    // they all ran, `accept` (given their row counts, when set) agreed and
+    // the commit went through; `progress` (when given) then shows 100 of
+    // 100. Otherwise everything is rolled back, nothing is shown, and the
+    // caller runs its row-by-row loop, which isolates and reports a failing
+    // row as before. Never inside a transaction of the caller's (false at
+    // once), which a failure would spoil.
+    static bool RunSetWise(const QStringList& statements, Progress* progress,
+                           const std::function<bool(const std::vector<qint64>& rows)>& accept = {});
+
     static constexpr int kUnitsPerBatch = 1000;
     static constexpr int kStatementsPerTrip = 100;
     static constexpr int kSliceMs = 250;

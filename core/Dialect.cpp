@@ -258,9 +258,14 @@ protected:
 class SQLiteDialect : public Dialect {
 public:
     // Its date and time columns are texts: they read back as written.
-    SQLiteDialect() : Dialect(false, true) {}
+    // UPDATE ... FROM since SQLite 3.33.
+    SQLiteDialect() : Dialect(false, true, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
+    QString textList(const QString& column) const override
+    {
+        return QStringLiteral("group_concat(") + column + QStringLiteral(", ', ')");
+    }
     QString insertUnlessPresent(const QString& insert) const override
     {
         return insert + QStringLiteral(" on conflict do nothing");
@@ -302,9 +307,13 @@ class PostgreSQLDialect : public Dialect {
 public:
     // A server: its driver sends a batch in one round trip and reports each
     // statement's row count.
-    PostgreSQLDialect() : Dialect(true, true) {}
+    PostgreSQLDialect() : Dialect(true, true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
+    QString textList(const QString& column) const override
+    {
+        return QStringLiteral("string_agg(") + column + QStringLiteral(", ', ')");
+    }
     QString insertUnlessPresent(const QString& insert) const override
     {
         return insert + QStringLiteral(" on conflict do nothing");

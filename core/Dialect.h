@@ -36,7 +36,9 @@
 //                 the update box), updateErrorIsAppError, lockTimeoutStatement
 //   capabilities  sendsManyStatements (several statements in one round
 //                 trip), readsKeysAsStored (date and time keys read back
-//                 exactly as written); plain members, cheap on hot paths
+//                 exactly as written), updatesFrom (UPDATE ... FROM a
+//                 derived table); plain members, cheap on hot paths;
+//                 textList (the list aggregate of a column)
 //   DDL           columnType, generatedKeyColumn, generatedKeyStatements,
 //                 keyResyncStatement, keyInCreateTable, primaryKeyClause,
 //                 addPrimaryKey, grantAll
@@ -148,6 +150,16 @@ public:
     // written, so that a row is found again by its stored key values,
     // whatever fractions of a second or missing seconds they hold.
     bool readsKeysAsStored() const { return m_readsKeysAsStored; }
+    // True when the engine takes "UPDATE t SET c = s.v FROM (SELECT ...) s
+    // WHERE t.k = s.k": a batch of row updates as one set-shaped statement.
+    bool updatesFrom() const { return m_updatesFrom; }
+    // The aggregate joining a group's texts of `column` with ", "
+    // (NULLs left out); empty where the engine has none.
+    virtual QString textList(const QString& column) const
+    {
+        Q_UNUSED(column);
+        return QString();
+    }
 
     // --- DDL ------------------------------------------------------------------
     // The column's type: "VARCHAR(10)", "NUMERIC(10, 2)", "INTEGER", ...
@@ -173,8 +185,8 @@ public:
     virtual QString grantAll(const QString& owner, const QString& table, const QString& grantee) const;
 
 protected:
-    Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false)
-        : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored)
+    Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false, bool updatesFrom = false)
+        : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored), m_updatesFrom(updatesFrom)
     {
     }
 
@@ -186,6 +198,7 @@ protected:
 private:
     const bool m_sendsManyStatements;
     const bool m_readsKeysAsStored;
+    const bool m_updatesFrom;
 };
 
 // The dialect of gsDbEngine.

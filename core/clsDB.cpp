@@ -477,12 +477,32 @@ bool clsDB::sSqlDirectMany(const QStringList& statements, std::vector<qint64>& r
     Error e;
     if (!d->conn->executeMany(statements, rows, e))
         return false;
+    statementsRan(statements, rows);
+    return true;
+}
+
+void clsDB::statementsRan(const QStringList& statements, const std::vector<qint64>& rows)
+{
     if (!gsTransLogFile.isEmpty())
         for (const QString& sql : statements)
             modTavrin::LogTransaction(sql, 0);
     bLastDirectOK = true;
     sLastDirectError.clear();
     lLastDirectRows = rows.empty() ? 0 : rows.back();
+}
+
+bool clsDB::sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows)
+{
+    rows.clear();
+    if (!d->conn || !d->conn->inTransaction())
+        return false;
+    for (const QString& sql : statements) {
+        Error e;
+        if (!d->conn->execute(statementFilter() ? statementFilter()(sql) : sql, e))
+            return false;
+        rows.push_back(d->conn->rowsAffected());
+    }
+    statementsRan(statements, rows);
     return true;
 }
 

@@ -100,6 +100,12 @@ public:
     // failure nothing is logged or shown and the transaction is spoilt: the
     // caller rolls it back and runs the statements through sSqlDirect again.
     bool sSqlDirectMany(const QStringList& statements, std::vector<qint64>& rows);
+    // The statements of an open transaction one after the other, quietly,
+    // on any engine: on success each is logged as sSqlDirect logs it and
+    // `rows` holds their row counts; at the first failure nothing more runs,
+    // nothing is logged or shown, and false tells the caller to roll back
+    // and do the work in a form that reports what fails.
+    bool sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows);
     void sSqlDebug(const QString& vNewValue);
     void Init() {}
     qint32 FieldCount(qint16 iInst);
@@ -126,6 +132,9 @@ public:
     Impl* impl() const { return d.get(); } // for the data-bound sources on the same connection
 
 private:
+    // After statements of sSqlDirectMany or sSqlDirectQuiet ran: each logged,
+    // the last one's outcome kept as sSqlDirect keeps it.
+    void statementsRan(const QStringList& statements, const std::vector<qint64>& rows);
     std::unique_ptr<Impl> d;
 };
 

@@ -1,6 +1,7 @@
 #include "core/modTavrinCommon.h"
 
 #include "core/BatchWriter.h"
+#include "core/Dialect.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
@@ -37,6 +38,25 @@ QString UpdateAssignedCF(Progress* progress, const QString& sWR, qint16& iLen)
         sql = QStringLiteral("SELECT wr_id, cf_id from WRCF where wr_id = ") + key + QStringLiteral(" order by wr_id");
     }
     Progress* shown = sWR.isEmpty() ? progress : nullptr;
+
+    // Every request at once: one set-shaped statement where the engine has
+    // the list aggregate, the lists cut as below (a cut that leaves a final
+    // ", " loses it). The result is then the list of the last request.
+    const Dialect& dialect = CurrentDialect();
+    const QString lists = dialect.textList(QStringLiteral("cf_id"));
+    if (sWR.isEmpty() && dialect.updatesFrom() && !lists.isEmpty()) {
+        const QString n = QString::number(iLen);
+        const QString update =
+            QStringLiteral("UPDATE WR SET tvn_assigned_cf = CASE WHEN substr(s.l, length(s.l) - 1, 2) = ', ' "
+                           "THEN substr(s.l, 1, length(s.l) - 2) ELSE s.l END FROM (SELECT wr_id AS id, substr(")
+            + lists + QStringLiteral(" || ', ', 1, ") + n
+            + QStringLiteral(") AS l FROM WRCF GROUP BY wr_id) s WHERE WR.wr_id = s.id");
+        if (BatchWriter::RunSetWise({update}, shown)) {
+            clsDBINST q;
+            q.sSql(QStringLiteral("SELECT tvn_assigned_cf FROM WR WHERE wr_id = (SELECT MAX(wr_id) FROM WRCF)"));
+            return goDB().SnapshotOK(q.inst) ? goDB().GetField(QStringLiteral("tvn_assigned_cf"), q.inst) : QString();
+        }
+    }
 
     clsDBINST q;
     q.sSql(sql);

@@ -21,7 +21,10 @@ bool SetShortDateFormat(const QString& format);
 // done on `progress` (nullptr: none); else that request only (nothing
 // for an id that is not a whole number). iLen 0 or less becomes 75, in the
 // caller's variable too. The result is the list written last (empty when none).
-// Yields to the message loop once per time slice; cannot be stopped.
+// Cannot be stopped. Every request at once goes as one set-shaped statement
+// where the engine takes it (see modTavrinRecords.h), its result then the
+// list of the greatest request id; else it yields to the message loop once
+// per time slice.
 QString UpdateAssignedCF(Progress* progress, const QString& sWR, qint16& iLen);
 
 } // namespace modTavrinCommon

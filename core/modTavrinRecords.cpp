@@ -78,9 +78,32 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals)
     return written;
 }
 
+namespace {
+
+// The roll-up as one set-shaped statement: every order with requests gets
+// their sums (0 for a column whose values are all empty), as the loop below
+// writes them one order at a time.
+QString woCostsSetWise(qint32 lWO)
+{
+    QString sums = QStringLiteral("SELECT wo_id AS id");
+    for (const char* c : {"cost_est_total", "cost_labor", "cost_other", "cost_parts", "cost_tools", "cost_total"})
+        sums += QStringLiteral(", COALESCE(SUM(%1), 0) AS %1").arg(QLatin1String(c));
+    sums += lWO != 0 ? QStringLiteral(" FROM WR WHERE wo_id = ") + modZTQ::SqlLong(lWO)
+                     : QStringLiteral(" FROM WR WHERE wo_id IS NOT NULL");
+    sums += QStringLiteral(" GROUP BY wo_id");
+    return QStringLiteral("UPDATE WO SET cost_estimated = s.cost_est_total, cost_labor = s.cost_labor, "
+                          "cost_other = s.cost_other, cost_parts = s.cost_parts, cost_tools = s.cost_tools, "
+                          "cost_total = s.cost_total FROM (")
+        + sums + QStringLiteral(") s WHERE WO.wo_id = s.id");
+}
+
+} // namespace
+
 void UpdateWOCosts(Progress* progress, qint32 lWO)
 {
     platform::WaitCursor wait;
+    if (CurrentDialect().updatesFrom() && BatchWriter::RunSetWise({woCostsSetWise(lWO)}, progress))
+        return;
     WOCostTotals totals;
 
     // The sums per order come from the server: one row per order instead of
@@ -131,6 +154,39 @@ bool keyAsStored()
     return CurrentDialect().readsKeysAsStored();
 }
 
+// The debit of many lines as three set-shaped statements in one
+// transaction, the mark deciding as in the row-by-row form: the lines of
+// the requests picked by `requests` (a condition on WR) that are not yet
+// debited get the mark 2, which no other user sees before the commit (a
+// run at the same time waits on those lines and then finds them debited);
+// the stock moves by what the lines marked 2 used; and they become debited.
+// The caller accepts the run only when the last statement changed as many
+// lines as the first.
+QStringList debitSetWise(Stock::Mode mode, const QString& requests)
+{
+    const bool single = mode == Stock::Mode::SingleLocation;
+    const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const QString stock = Stock::Table(mode);
+    const QString keys = single ? QStringLiteral("part_id") : QStringLiteral("part_id, loc_id");
+    const QString match = single ? QStringLiteral("%1.part_id = m.part_id").arg(stock)
+                                 : QStringLiteral("%1.part_id = m.part_id AND %1.loc_id = m.loc_id").arg(stock);
+    // What a line reserved: its running reservation by method "F", else its estimate.
+    const QString reserved = QStringLiteral("(CASE WHEN status = 'R' THEN CASE WHEN tvn_method = 'F' THEN "
+                                            "COALESCE(qty_running_reserved, 0) ELSE COALESCE(qty_estimated, 0) END "
+                                            "ELSE 0 END)");
+    return {
+        QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET debited = 2 WHERE debited <> ") + modZTQ::SqlLong(1)
+            + QStringLiteral(" AND wr_id IN (SELECT wr_id FROM WR WHERE ") + requests + QStringLiteral(")"),
+        QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET qty_on_reserve = ") + stock
+            + QStringLiteral(".qty_on_reserve - m.reserved, qty_on_hand = ") + stock
+            + QStringLiteral(".qty_on_hand - m.used FROM (SELECT ") + keys + QStringLiteral(", SUM(") + reserved
+            + QStringLiteral(") AS reserved, SUM(COALESCE(qty_actual, 0) - ") + reserved + QStringLiteral(") AS used FROM ")
+            + lines + QStringLiteral(" WHERE debited = 2 GROUP BY ") + keys + QStringLiteral(") m WHERE ") + match,
+        QStringLiteral("UPDATE ") + lines
+            + QStringLiteral(" SET status = 'C', debited = 1, qty_running_reserved = 0 WHERE debited = 2"),
+    };
+}
+
 } // namespace
 
 void DebitParts(const QString& sWhich, bool bProgress, Progress* progress)
@@ -140,6 +196,19 @@ void DebitParts(const QString& sWhich, bool bProgress, Progress* progress)
     const bool single = mode == Stock::Mode::SingleLocation;
     const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
     Progress* shown = bProgress ? progress : nullptr;
+
+    // Many lines at once (all finished requests, a work order's) go
+    // set-wise; one request's few lines, and any run the set-shaped form
+    // could not finish, go line by line below.
+    QString requests;
+    if (sWhich == QLatin1String("All"))
+        requests = QStringLiteral("status IN ('S','Can','Com')");
+    else if (sWhich.startsWith(QLatin1String("WO")) && !modZTQ::SqlKeyFromText(sWhich.mid(2)).isEmpty())
+        requests = QStringLiteral("wo_id = ") + modZTQ::SqlKeyFromText(sWhich.mid(2));
+    if (!requests.isEmpty() && CurrentDialect().updatesFrom()
+        && BatchWriter::RunSetWise(debitSetWise(mode, requests), shown,
+                                   [](const std::vector<qint64>& rows) { return rows.size() == 3 && rows[2] == rows[0]; }))
+        return;
 
     QString where;
     if (sWhich == QLatin1String("All")) {

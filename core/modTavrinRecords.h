@@ -7,8 +7,13 @@
 //
 // Progress: the batch procedures report the percentage done to a Progress
 // (core/Progress.h); the window passes its own bar through an adapter
-// (dialogs/WidgetProgress). nullptr shows no progress. They yield to the
-// message loop once per time slice, never ask to stop and cannot be stopped.
+// (dialogs/WidgetProgress). nullptr shows no progress. They never ask to
+// stop and cannot be stopped. Where the engine takes set-shaped updates
+// (Dialect::updatesFrom) and no transaction of the caller's is open, a run
+// over many rows goes as a few set-shaped statements in one transaction
+// (BatchWriter::RunSetWise), logged as those statements; a run they cannot
+// finish, and every run elsewhere, goes row by row through BatchWriter, one
+// statement per row, yielding to the message loop once per time slice.
 //
 // Every value placed into SQL goes through the modZTQ helpers; a numeric key
 // that arrives as text and is not a whole number makes the call do nothing.
@@ -35,8 +40,9 @@ struct WOCostTotals {
 };
 
 // Rolls the costs of the requests of work order lWO (0: of every work order,
-// in ascending wo_id) up into the work order, one update per order. An order
-// without requests keeps its costs. The percentage done on `progress`.
+// in ascending wo_id) up into the work order: set-wise, else one update per
+// order. An order without requests keeps its costs. The percentage done on
+// `progress`.
 void UpdateWOCosts(Progress* progress, qint32 lWO);
 
 // Writes one work order's totals and sets them back to 0. Nothing is written
@@ -51,10 +57,13 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // or a work request id. Tables by gsOptPartsMode: "S" WRPT/PT, else
 // TVN_WRPT/TVN_PT (core/Stock). The mark decides: a line is marked only while
 // it is not debited, and its stock moves only when that mark changed exactly
-// the line, in the same transaction, so two runs at once debit a line once. A
-// line whose stock update fails stays unmarked (a later run debits it); a line
-// that cannot be marked keeps its stock. The percentage done on `progress`
-// when bProgress is true.
+// the line, in the same transaction, so two runs at once debit a line once.
+// "All" and "WO" runs go set-wise where they can: the lines marked in one
+// statement, the stock moved by what exactly those lines used, and the
+// marks made final, in one transaction. Row by row, a line whose stock
+// update fails stays unmarked (a later run debits it); a line that cannot be
+// marked keeps its stock. The percentage done on `progress` when bProgress
+// is true.
 void DebitParts(const QString& sWhich, bool bProgress, Progress* progress = nullptr);
 
 // --- Requests, sync decisions, web requests --------------------------------------

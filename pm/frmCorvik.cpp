@@ -1,23 +1,24 @@
 #include "pm/frmCorvik.h"
 
 #include "core/CommandTable.h"
-#include "core/clsDB.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/clsDB.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "dialogs/frmAbout.h"
 #include "dialogs/frmLookupNew.h"
+#include "dialogs/modHelp.h"
+#include "platform/ui.h"
 #include "pm/CorvikData.h"
 #include "pm/CorvikRules.h"
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
-#include "dialogs/frmAbout.h"
-#include "dialogs/modHelp.h"
-#include "platform/ui.h"
+#include "reports/modMenusReports.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
 #include "widgets/Twips.h"
-#include "core/HelpPages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -645,7 +646,9 @@ void frmCorvik::atbCorvik_ToolClick(const QString& id)
         SetViewMode(3);
     else if (id == QLatin1String("mnuNewEquipment"))
         NewEquipment();
-    // mnuToolsCreateWO and mnuReports have no command here yet.
+    else if (id == QLatin1String("mnuReports"))
+        modMenus::mpReports(this);
+    // mnuToolsCreateWO has no command: it is shown and does nothing.
 }
 
 void frmCorvik::SetViewMode(int mode)

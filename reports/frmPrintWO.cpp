@@ -16,6 +16,7 @@
 #include "workrequest/LinkTable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImageReader>
 #include <QLocale>
 #include <QTime>
@@ -122,6 +123,13 @@ frmPrintWO::frmPrintWO(QWidget* parent) : PrintPreviewDialog(parent)
     connect(picPrinterControlBar, &PrintControlBar::CloseClicked, this, [this] { cmdClose_Click(); });
     OpenMaximised();
 }
+
+struct frmPrintWO::SelectionData {
+    QHash<QString, QString> resourceRows;  // wr_id -> the resource table's rows
+    QHash<QString, QString> cfNotes;       // wr_id -> its labour rows' notes
+    // "TABLE|key field|field" -> key value -> value (the first row of a key)
+    QHash<QString, QHash<QString, QString>> lookups;
+};
 
 frmPrintWO::~frmPrintWO() = default;
 
@@ -236,23 +244,24 @@ void frmPrintWO::PrintWO(frmPrintWO& frm)
 {
     platform::setWaitCursor(true);
     platform::yield();
-    QString sql;
+    QString where;  // the printed requests, as a condition on WR
     if (!frm.sKeyListSelected.isEmpty()) {
         const QList<qint64> ids = idList(frm.sKeyListSelected.mid(3));
         const QString column = frm.sKeyListSelected.left(2) == QLatin1String("WO") ? QStringLiteral("wo_id")
                                                                                  : QStringLiteral("wr_id");
         if (!ids.isEmpty())
-            sql = QStringLiteral("select * FROM WR where ") + column + QStringLiteral(" in (") +
-                  modZTQ::SqlLongList(ids) + QLatin1Char(')');
+            where = column + QStringLiteral(" in (") + modZTQ::SqlLongList(ids) + QLatin1Char(')');
     } else {
         const QString key = modZTQ::SqlKeyFromText(gsPrintKey);
         const QString column = gsPrintType == QLatin1String("WO") ? QStringLiteral("wo_id") : QStringLiteral("wr_id");
         if (!key.isEmpty())
-            sql = QStringLiteral("select * FROM WR where ") + column + QStringLiteral(" = ") + key;
+            where = column + QStringLiteral(" = ") + key;
     }
-    if (!sql.isEmpty()) {
+    if (!where.isEmpty()) {
+        if (giPrintWO == 1)
+            frm.readSelection(where);
         clsDBINST q;
-        q.sSql(sql);
+        q.sSql(QStringLiteral("select * FROM WR where ") + where);
         bool first = true;
         while (goDB().SnapshotOK(q.inst)) {
             frm.sPrintedWRs += field("wr_id", q.inst) + QLatin1Char(',');
@@ -266,9 +275,72 @@ void frmPrintWO::PrintWO(frmPrintWO& frm)
             platform::yield();
         }
     }
+    frm.m_selection.reset();
     if (frm.sPrintedWRs.size() > 1)
         frm.sPrintedWRs.chop(1);
     platform::setWaitCursor(false);
+}
+
+void frmPrintWO::readSelection(const QString& requestWhere)
+{
+    auto data = std::make_unique<SelectionData>();
+    const QString requests = QStringLiteral("in (select wr_id from WR where ") + requestWhere + QLatin1Char(')');
+    readResources(requests, *data);
+    // The looked-up texts, each table once for the codes the requests name.
+    struct Lookup {
+        const char* table;
+        const char* key;       // its key field
+        const char* wrColumn;  // the request's column holding the key
+        QStringList fields;
+    };
+    QStringList equipment{QStringLiteral("num_serial"), QStringLiteral("eq_std")};
+    QList<Lookup> lookups = {
+        {"PMP", "pmp_id", "pmp_id", {QStringLiteral("description")}},
+        {"EM", "em_id", "requestor", {QStringLiteral("phone")}},
+        {"DP", "dp_id", "dp_id", {QStringLiteral("dp_id")}},
+        {"EQ", "eq_id", "eq_id", equipment},
+    };
+    clsDB& db = goDB();
+    for (const Lookup& l : lookups) {
+        const QString table = QString::fromLatin1(l.table), key = QString::fromLatin1(l.key);
+        clsDBINST q;
+        // Every column of EQ: the equipment-use field is a setting, read by
+        // name from the row rather than placed into the SQL.
+        const QString columns = table == QLatin1String("EQ") ? QStringLiteral("*") : key + QStringLiteral(", ") + l.fields.join(QStringLiteral(", "));
+        q.sSql(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table + QStringLiteral(" where ") + key
+               + QStringLiteral(" in (select ") + QLatin1String(l.wrColumn) + QStringLiteral(" from WR where ")
+               + requestWhere + QLatin1Char(')'));
+        QStringList fields = l.fields;
+        if (table == QLatin1String("EQ") && !gsEqUseField.isEmpty()) {
+            bool present = false;
+            for (qint16 i = 0; i < qint16(db.FieldCount(q.inst)) && !present; ++i)
+                present = db.FieldName(q.inst, i).compare(gsEqUseField, Qt::CaseInsensitive) == 0;
+            // A field EQ lacks is left to the one-row lookup, which reports it.
+            if (present)
+                fields << gsEqUseField;
+        }
+        QList<QHash<QString, QString>*> into;
+        for (const QString& f : fields)
+            into << &data->lookups[table + QLatin1Char('|') + key + QLatin1Char('|') + f.toLower()];
+        while (db.SnapshotOK(q.inst)) {
+            const QString code = db.GetField(key, q.inst);
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                if (!into[i]->contains(code))
+                    into[i]->insert(code, db.GetField(fields[i], q.inst));
+            db.MoveNext(q.inst);
+        }
+    }
+    m_selection = std::move(data);
+}
+
+QString frmPrintWO::lookup(const QString& table, const QString& keyField, const QString& field, const QString& value) const
+{
+    if (m_selection && !value.isEmpty()) {
+        const auto values = m_selection->lookups.constFind(table + QLatin1Char('|') + keyField + QLatin1Char('|') + field.toLower());
+        if (values != m_selection->lookups.constEnd())
+            return values->value(value);
+    }
+    return modTavrin::LookupFieldValue(table, keyField, field, value, QStringLiteral("T"));
 }
 
 void frmPrintWO::writeRequestPage(qint16 inst)
@@ -329,8 +401,7 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     const QString pmpId = field("pmp_id", inst);
     if (!pmpId.isEmpty()) {
         table(F2, {QStringLiteral("Preventive Maintenance: "),
-                   modTavrin::LookupFieldValue(QStringLiteral("PMP"), QStringLiteral("pmp_id"),
-                                               QStringLiteral("description"), pmpId, QStringLiteral("T"))});
+                   lookup(QStringLiteral("PMP"), QStringLiteral("pmp_id"), QStringLiteral("description"), pmpId)});
         brk();
     }
     // 10 to 14
@@ -352,16 +423,14 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     const QString requestor = field("requestor", inst);
     QString phone = field("phone", inst);
     if (phone.isEmpty())
-        phone = modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), QStringLiteral("phone"),
-                                            requestor, QStringLiteral("T"));
+        phone = lookup(QStringLiteral("EM"), QStringLiteral("em_id"), QStringLiteral("phone"), requestor);
     table(F4, {QStringLiteral("Requestor:"), requestor, phone, QString()});
     // 17
     table(F2, {QStringLiteral("Alt Requestor:"), field("tvn_requestor_alt", inst)});
     // 18: the department code as DP holds it (empty when DP lacks it).
     const QString dpId = field("dp_id", inst);
     table(F4, {QStringLiteral("Department:"), dpId,
-               modTavrin::LookupFieldValue(QStringLiteral("DP"), QStringLiteral("dp_id"), QStringLiteral("dp_id"), dpId,
-                                           QStringLiteral("T")),
+               lookup(QStringLiteral("DP"), QStringLiteral("dp_id"), QStringLiteral("dp_id"), dpId),
                QString()});
     brk();
     // 19
@@ -372,10 +441,7 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     // 20
     const QString eqId = field("eq_id", inst);
     if (!eqId.isEmpty()) {
-        auto eq = [&eqId](const QString& column) {
-            return modTavrin::LookupFieldValue(QStringLiteral("EQ"), QStringLiteral("eq_id"), column, eqId,
-                                               QStringLiteral("T"));
-        };
+        auto eq = [&](const QString& column) { return lookup(QStringLiteral("EQ"), QStringLiteral("eq_id"), column, eqId); };
         table(F4, {QStringLiteral("Equipment:"), eqId, QStringLiteral("Serial No:"), eq(QStringLiteral("num_serial"))});
         table(F4, {QString(), QString(), QStringLiteral("Equip Use:"), gsEqUseField.isEmpty() ? QString() : eq(gsEqUseField)});
         table(F4, {QString(), QString(), QStringLiteral("Equip Std:"), eq(QStringLiteral("eq_std"))});
@@ -433,9 +499,22 @@ void frmPrintWO::BuildResourceRows(const QString& sWRID)
 {
     sCFNotes.clear();
     sResourceRows.clear();
+    if (m_selection) {
+        sResourceRows = m_selection->resourceRows.value(sWRID);
+        sCFNotes = m_selection->cfNotes.value(sWRID);
+        return;
+    }
     const QString id = modZTQ::SqlKeyFromText(sWRID);
     if (id.isEmpty())
         return;
+    SelectionData one;
+    readResources(QStringLiteral("= ") + id, one);
+    sResourceRows = one.resourceRows.value(sWRID);
+    sCFNotes = one.cfNotes.value(sWRID);
+}
+
+void frmPrintWO::readResources(const QString& requests, SelectionData& into)
+{
     const QString na = QStringLiteral("n/a");
     auto time = [](qint16 inst) {
         return modZTQ::StripNullDate(timeText(goDB().GetField(QStringLiteral("time_assigned"), inst),
@@ -447,51 +526,53 @@ void frmPrintWO::BuildResourceRows(const QString& sWRID)
     };
     const bool single = gsOptPartsMode == QLatin1String("S");
     const QList<Kind> kinds = {
-        {"SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = " + id,
+        {"SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id " + requests,
          [&](qint16 i) {
              return QStringList{"TRADE", field("tr_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("description", i)};
          }},
         {"SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-         "where WRTL.wr_id = " + id,
+         "where WRTL.wr_id " + requests,
          [&](qint16 i) {
              return QStringList{"TOOLS", field("tl.tool_id", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("tool_type", i)};
          }},
-        {single ? "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id = " + id
+        {single ? "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id " + requests
                 : "SELECT TVN_WRPT.*, PT.description FROM TVN_WRPT INNER JOIN PT ON TVN_WRPT.part_id = PT.part_id "
-                  "where wr_id = " + id + " and tvn_type = 'M'",
+                  "where wr_id " + requests + " and tvn_type = 'M'",
          [&](qint16 i) {
              const QString item = single ? field("part_id", i) : field("part_id", i) + QLatin1Char(' ') + field("loc_id", i);
              return QStringList{"PARTS", item, field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i),
                                 field("description", i)};
          }},
-        {"SELECT * FROM TVN_WRPT where wr_id = " + id + " and tvn_type = 'NI'",
+        {"SELECT * FROM TVN_WRPT where wr_id " + requests + " and tvn_type = 'NI'",
          [&](qint16 i) {
              return QStringList{"OTHER", field("ni_type", i) + QLatin1Char('-') + field("part_code", i),
                                 field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i), field("comments", i)};
          }},
-        {"SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = " + id,
+        {"SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id " + requests,
          [&](qint16 i) {
              const QString comments = field("comments", i);
              if (giOptPrintCFNotes == 1 && !comments.isEmpty())
-                 sCFNotes += field("cf_id", i) + QLatin1Char(':') + kCRLF + comments + kCRLF + kCRLF;
+                 into.cfNotes[field("wr_id", i)] += field("cf_id", i) + QLatin1Char(':') + kCRLF + comments + kCRLF + kCRLF;
              return QStringList{"LABOR", field("cf_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("name", i)};
          }},
-        {"SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id = " + id,
+        {"SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id " + requests,
          [&](qint16 i) {
              return QStringList{"T-TYPE", field("tool_type", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("description", i)};
          }},
     };
+    // Each kind once for all the requests; a request's rows keep the order
+    // in which its kinds and rows come.
     for (const Kind& k : kinds) {
         clsDBINST q;
         q.sSql(k.sql);
         while (goDB().SnapshotOK(q.inst)) {
-            sResourceRows += row(k.cells(q.inst));
+            into.resourceRows[field("wr_id", q.inst)] += row(k.cells(q.inst));
             goDB().MoveNext(q.inst);
         }
     }

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 class frmPrintWO : public PrintPreviewDialog {
     Q_OBJECT
 public:
@@ -36,7 +38,8 @@ public:
     void PDFooter(frmPrintWO& frm);
     void PrintWO(frmPrintWO& frm);
     void Destruct(frmPrintWO& frm);
-    // The resource table rows of one request (fills sResourceRows, sCFNotes).
+    // The resource table rows of one request (fills sResourceRows, sCFNotes):
+    // from the selection's rows when PrintWO has read them, else read for it.
     void BuildResourceRows(const QString& sWRID);
     // One page per linked file of the printed requests marked for attachment.
     void PrintImages(frmPrintWO& frm);
@@ -66,6 +69,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the pages show beside the request rows, read set-wise for the
+    // whole selection (one query per table, keyed by request or by code).
+    struct SelectionData;
+    // requests: the condition on a wr_id column that picks the printed
+    // requests ("= 12", "in (select wr_id from WR where ...)").
+    static void readResources(const QString& requests, SelectionData& into);
+    void readSelection(const QString& requestWhere);
+    // The value of `field` of the row of `table` whose `keyField` is `value`.
+    QString lookup(const QString& table, const QString& keyField, const QString& field, const QString& value) const;
     void writeRequestPage(qint16 inst);
+    std::unique_ptr<SelectionData> m_selection;
     bool m_firstActivation = true;
 };

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -293,9 +294,25 @@ QString CloseOutOrder(const QString& sKey, const std::function<void(int)>& progr
         }
         return true;
     };
+    // The live tables' columns, read once per connection rather than nine
+    // reads for every order closed; a table the schema tool changes is read
+    // again once the project is opened again.
+    static struct {
+        quint64 serial = 0;
+        QHash<QString, QStringList> columns;
+    } known;
+    if (known.serial != db.Serial()) {
+        known.serial = db.Serial();
+        known.columns.clear();
+    }
     auto copy = [&](const QString& live, const QString& history, const QString& where, qint64 rows,
                     qint64* copied) {
-        const QStringList columns = TableColumns(live);
+        QStringList columns = known.columns.value(live);
+        if (columns.isEmpty()) {
+            columns = TableColumns(live);
+            if (!columns.isEmpty())
+                known.columns.insert(live, columns);
+        }
         if (columns.isEmpty()) {
             failure = QStringLiteral("The columns of ") + live + QStringLiteral(" cannot be read.");
             return false;

@@ -1,8 +1,9 @@
 // Two programs debiting the same part lines at once on one PostgreSQL
 // database: each line's stock is taken once. The test holds a lock on the
 // part lines, starts this program twice more as debiters (TST_DEBITER set),
-// each running DebitParts("All"), waits until both have read the lines and
-// wait for the lock, then lets them go.
+// each running DebitParts for all finished requests (set-wise) or for the
+// one request (line by line), waits until both have read the lines and wait
+// for the lock, then lets them go.
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -31,7 +32,7 @@ constexpr int kLines = 200;
 constexpr int kOnHand = 1000;
 constexpr int kTimeLimitMs = 90000;
 
-// The debiter: DebitParts("All") in the parts mode of TST_DEBITER_MODE.
+// The debiter: DebitParts(TST_DEBITER_WHICH) in the parts mode of TST_DEBITER_MODE.
 int runDebiter()
 {
     gsDbEngine = QStringLiteral("PGSQL");
@@ -42,7 +43,7 @@ int runDebiter()
         std::fprintf(stderr, "cannot connect: %s\n", qPrintable(goDB().sError));
         return 2;
     }
-    modTavrin::DebitParts(QStringLiteral("All"), false);
+    modTavrin::DebitParts(qEnvironmentVariable("TST_DEBITER_WHICH"), false);
     ReleaseDB();
     return 0;
 }
@@ -59,8 +60,12 @@ private Q_SLOTS:
 void tst_db_concurrentdebit::twoRunsTakeTheStockOnce_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("single location") << "S";
-    QTest::newRow("by location") << "M";
+    QTest::addColumn<QString>("which");
+    for (const char* which : {"All", "301"})
+        for (const char* mode : {"S", "M"})
+            QTest::addRow("%s, %s", *mode == 'S' ? "single location" : "by location",
+                          which == QLatin1String("All") ? "all finished requests" : "one request")
+                << QString::fromLatin1(mode) << QString::fromLatin1(which);
 }
 
 // Without the mark deciding, both runs read the 200 undebited lines, both
@@ -68,6 +73,7 @@ void tst_db_concurrentdebit::twoRunsTakeTheStockOnce_data()
 void tst_db_concurrentdebit::twoRunsTakeTheStockOnce()
 {
     QFETCH(QString, mode);
+    QFETCH(QString, which);
     if (!FixtureDb::postgresAvailable())
         TAVRIN_SKIP_WITHOUT_POSTGRES();
     testsupport::TestEnvironment env;
@@ -109,6 +115,7 @@ void tst_db_concurrentdebit::twoRunsTakeTheStockOnce()
     pe.insert("TST_DEBITER_DSN", db.dsn());
     pe.insert("TST_DEBITER_USER", db.user());
     pe.insert("TST_DEBITER_MODE", mode);
+    pe.insert("TST_DEBITER_WHICH", which);
     pe.insert("QT_QPA_PLATFORM", "offscreen");
     pe.insert("TAVRIN_UNATTENDED", "1");
     std::unique_ptr<QProcess> debiters[2];

@@ -215,15 +215,27 @@ private slots:
         const QString big = QString(QStringLiteral("0123456789")).repeated(1200) + QStringLiteral("\u00e9nd");
         // SQLite keeps a text longer than its declared width; PostgreSQL's text has none.
         const QString type = engine == "SQLITE" ? QStringLiteral("varchar(5)") : QStringLiteral("text");
+        // The long value first, and again in the middle of a block of rows
+        // read at once, among short ones.
+        QStringList rows = {QStringLiteral("(1, '%1', 'end')").arg(big)};
+        for (int i = 2; i <= 300; ++i)
+            rows << (i == 200 ? QStringLiteral("(200, '%1', 'end200')").arg(big)
+                              : QStringLiteral("(%1, 'b%1', 't%1')").arg(i));
         QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS longs"),
                                 QStringLiteral("CREATE TABLE longs (id integer, body %1, tail varchar(10))").arg(type),
-                                QStringLiteral("INSERT INTO longs VALUES (1, '%1', 'end')").arg(big)}));
+                                QStringLiteral("INSERT INTO longs VALUES ") + rows.join(',')}));
         Error e;
-        auto s = Snapshot::open(c, QStringLiteral("SELECT id, body, tail FROM longs"), e);
+        auto s = Snapshot::open(c, QStringLiteral("SELECT id, body, tail FROM longs ORDER BY id"), e);
         QVERIFY2(s, qPrintable(e.text()));
+        QCOMPARE(s->rowCount(), qint64(300));
         QCOMPARE(s->value(0, 1).size(), big.size());  // cut at the bound buffer without the re-read
         QCOMPARE(s->value(0, 1), big);
         QCOMPARE(s->value(0, 2), QString("end"));
+        QCOMPARE(s->value(198, 1), QString("b199"));
+        QCOMPARE(s->value(199, 1), big);
+        QCOMPARE(s->value(199, 2), QString("end200"));
+        QCOMPARE(s->value(200, 1), QString("b201"));
+        QCOMPARE(s->value(299, 2), QString("t300"));
     }
 
     void dataSourceFetchesOnDemand_data() { odbctest::engineRows(); }

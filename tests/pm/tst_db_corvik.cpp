@@ -278,6 +278,14 @@ private Q_SLOTS:
         QCOMPARE(db->query("select pmps_id from pmps where pmp_id = 'A' order by pmps_id"),
                  (QStringList{"1", "2", "10", "9999"}));
         QCOMPARE(t[4].sKey, QString("1"));
+        clsDB::SetStatementFilter(nullptr);
+        // Another user removed a step after this window read it: the swap writes nothing.
+        QVERIFY(db->exec("delete from pmps where pmp_id = 'A' and pmps_id = 1"));
+        presenter->clear();
+        QVERIFY(!CorvikData::SwapSteps(t, 3, 4, 5));
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' order by pmps_id"),
+                 (QStringList{"2|Restore", "10|Grease", "9999|last"}));
+        QCOMPARE(presenter->shown.size(), 1);
     }
 
     void cascadeDelete_data() { testsupport::addEngineColumn(); }

@@ -326,6 +326,41 @@ private Q_SLOTS:
         QCOMPARE(db->value("select count(*) from pmp"), QString("3"));
     }
 
+    // Reports opens the report explorer over the window; the inert tools do nothing.
+    void viewAndInertTools()
+    {
+        frmCorvik w;
+        testsupport::ModalAnswers answers;
+        answers.titled("Tavrin Reports", [](QWidget* d) { d->close(); });
+        w.atbCorvik->Click("mnuReports");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        for (const char* id : {"mnuPrintSetup", "mnuPrint", "mnuPrintPreview", "mnuToolsCreateWO"})
+            QVERIFY(w.atbCorvik->Click(id));
+        QVERIFY(presenter->shown.isEmpty());
+        QCOMPARE(db->value("select count(*) from pmp"), QString("2"));
+        // The view tools are one group: one pressed at a time.
+        w.atbCorvik->Click("mnuIconsList");
+        QCOMPARE(w.explorer->ListViewMode(), Explorer::View::List);
+        QVERIFY(w.atbCorvik->State("mnuIconsList") && !w.atbCorvik->State("mnuIconsLarge"));
+    }
+
+    // After a press on the list the selected item is a step while the current
+    // selection is the procedure: without the kind check, Delete asked the
+    // procedure question and deleted the procedure whose id is the step's number.
+    void deleteActsOnItsKindOnly()
+    {
+        QVERIFY(db->exec("insert into pmp (pmp_id, description) values ('2', 'Number two')"));
+        frmCorvik w;
+        w.tvwPM_NodeClick(nodeNamed(w.explorer, 1, "A"));
+        w.explorer->SetSelectedItem(2);          // the step numbered 2
+        w.lstvPM_MouseDown(Qt::RightButton);     // the list was pressed last
+        presenter->answer(6);
+        w.atbCorvik->Click("mnuRtcDelete");
+        QVERIFY(presenter->shown.isEmpty());
+        QCOMPARE(db->value("select count(*) from pmp where pmp_id = '2'"), QString("1"));
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A'"), QString("3"));
+    }
+
     void deleteAsksFirst()
     {
         frmCorvik w;

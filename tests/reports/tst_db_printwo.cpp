@@ -96,7 +96,7 @@ class TestPrintWO : public QObject {
             "delete from wr where wr_id >= 7000 and wr_id < 7100",
             "delete from wrtr where wr_id = 7001", "delete from wrtl where wr_id = 7001",
             "delete from wrpt where wr_id = 7001", "delete from tvn_wrpt where wr_id = 7001",
-            "delete from wrcf where wr_id = 7001", "delete from wrtt where wr_id = 7001",
+            "delete from wrcf where wr_id in (7001, 7002)", "delete from wrtt where wr_id = 7001",
             "delete from tr where tr_id = 'PLUMB'", "delete from tl where tool_id = 'WRENCH-1'",
             "delete from tt where tool_type = 'WRENCH'", "delete from pt where part_id = 'VALVE-12'",
             "delete from cf where cf_id = 'SMITH'", "delete from eq where eq_id = 'AHU-1'",
@@ -340,6 +340,47 @@ private Q_SLOTS:
             QCOMPARE(f->vsP->PageCount(), 1);
             QVERIFY(boxes->shown.isEmpty());
         }
+    }
+
+    // The selection's resources and looked-up texts are read once for all
+    // its requests: filed by the wrong key, a request's rows, notes or
+    // equipment would show on another request's page, or on none.
+    void eachPageShowsItsOwnRequest_data() { dbsupport::engineColumn(); }
+    void eachPageShowsItsOwnRequest()
+    {
+        QFETCH(QString, engine);
+        if (!prepare(engine))
+            return;
+        giPrintAttach = 0;
+        QString error;
+        QVERIFY2(dbsupport::current()->exec(
+                     "insert into wrcf (wr_id, cf_id, date_assigned, time_assigned, hours_est, comments) values "
+                     "(7002, 'SMITH', '2026-03-06', '07:45:00', 1, 'Second visit');"
+                     "update wr set requestor = 'JONES', eq_id = 'AHU-1' where wr_id = 7003",
+                     &error),
+                 qPrintable(error));
+        auto f = build("WO;8001,8003");
+        QHash<QString, QStringList> pages;  // request id -> the texts of its page
+        for (const PrintPage& p : f->vsP->Pages()) {
+            const QStringList t = p.texts();
+            pages.insert(t.value(t.indexOf("Work Request Code:") + 1), t);
+        }
+        QCOMPARE(pages.size(), 3);
+        const QStringList first = pages.value("7001"), second = pages.value("7002"), third = pages.value("7003");
+        QVERIFY(first.contains("Quarterly AHU service"));
+        QVERIFY(first.contains("Valve seized"));
+        QVERIFY(!first.contains("Second visit"));
+        QCOMPARE(first.count("SMITH"), 1);
+        QVERIFY(!second.contains("Quarterly AHU service"));
+        QVERIFY(!second.contains("555-0142"));  // NOBODY has no phone
+        QVERIFY(!second.contains("Valve seized"));
+        QVERIFY(second.contains("Second visit"));
+        QCOMPARE(second.count("SMITH"), 1);  // the labour row, no notes of 7001
+        QCOMPARE(third.count("555-0142"), 1);
+        QVERIFY(third.contains("SN-4471"));
+        QVERIFY(!third.contains("Quarterly AHU service"));
+        QVERIFY(!third.contains("SMITH"));
+        QVERIFY(boxes->shown.isEmpty());
     }
 
     void attachmentPages_data()
