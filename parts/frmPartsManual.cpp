@@ -177,8 +177,14 @@ frmPartsManual::frmPartsManual(QWidget* parent) : QDialog(parent)
 
 frmPartsManual::~frmPartsManual() = default;
 
+namespace {
+const QString kPlacement = QStringLiteral("PartsManual");
+}
+
 void frmPartsManual::Form_Load()
 {
+    // The placement of the last time; the designed one the first time.
+    modZTQ::RestoreFormPosition(this, kPlacement, 0, QString(), QString(), QString(), QString());
     fptPartCode->SetMaxLength(modTavrin::GetFieldInfo(QStringLiteral("len"), QStringLiteral("pt"),
                                                       QStringLiteral("part_id"), 16)
                                   .toInt());
@@ -320,7 +326,11 @@ void frmPartsManual::resetAfterSave()
         fpddPrice->SetValue(0);
 }
 
-void frmPartsManual::cmdClose_Click() { hide(); }
+void frmPartsManual::cmdClose_Click()
+{
+    modZTQ::SaveFormPosition(this, kPlacement);
+    hide();
+}
 
 void frmPartsManual::reject() { cmdClose_Click(); }
 

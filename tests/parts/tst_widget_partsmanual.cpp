@@ -152,8 +152,12 @@ private slots:
         QVERIFY(w.isHidden());
         QCOMPARE(w.sPTKeyList, QString("'A',"));
         w.show();
+        w.resize(720, 430);
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(w.isHidden());
+        // The next window opens where this one was left.
+        frmPartsManual next;
+        QCOMPARE(next.size(), QSize(720, 430));
     }
 };
 
