@@ -3,10 +3,11 @@
 // start-up runs and the program lives in the main window's event handlers.
 
 #include "core/modTavrin.h"
+#include "dialogs/modHelp.h"
 #include "mail/modEmail.h"
+#include "reports/modTVNReports.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
-#include "shell/modHelp.h"
 #include "shell/modMenusViews.h"
 #include "shell/TavrinApplication.h"
 
@@ -23,8 +24,10 @@ int main(int argc, char** argv)
 
     // A message shown before it goes (EMAIL_EDIT "1") opens in the compose window.
     modEmail::InstallComposeWindow();
+    // RPTS_CUSTW "C" prints work requests and orders through the custom report.
+    modTVNReports::InstallCustomReportPrinter();
     // F1 opens the help page of the window in use.
-    modMenus::InstallF1Help();
+    modHelp::InstallF1Help();
     // The search window's column chooser and group manager.
     modMenus::InstallWorkViewDialogs();
 

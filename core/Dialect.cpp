@@ -216,6 +216,10 @@ public:
         return standardBlocked(sqlState) || nativeError == 1222;
     }
     bool updateErrorIsAppError() const override { return true; }
+    QString lockTimeoutStatement(int seconds) const override
+    {
+        return QStringLiteral("SET LOCK_TIMEOUT ") + QString::number(qint64(seconds) * 1000);
+    }
 
     QString columnType(ColumnType type, int size, int decimals) const override
     {
@@ -314,6 +318,7 @@ public:
     {
         return insert + QStringLiteral(" on conflict do nothing");
     }
+    QString lockRows(const QString& select) const override { return select + QStringLiteral(" for update"); }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override
@@ -330,6 +335,10 @@ public:
         // Deadlock, lock not available, statement or lock timeout cancelled.
         return standardBlocked(sqlState) || sqlState == QLatin1String("40P01") || sqlState == QLatin1String("55P03")
             || sqlState == QLatin1String("57014");
+    }
+    QString lockTimeoutStatement(int seconds) const override
+    {
+        return QStringLiteral("SET lock_timeout = '") + QString::number(seconds) + QStringLiteral("s'");
     }
 
     QString columnType(ColumnType type, int size, int decimals) const override
@@ -504,6 +513,11 @@ QString Dialect::connectString(const QString& dsn, const QString&, const QString
 bool Dialect::isBlocked(const QString& sqlState, qint32) const
 {
     return standardBlocked(sqlState);
+}
+
+QString Dialect::lockTimeoutStatement(int) const
+{
+    return QString();
 }
 
 QString Dialect::columnType(ColumnType type, int size, int decimals) const

@@ -29,10 +29,11 @@
 //                 its wildcards escaped), textOf (a column as text)
 //   statements    translateSql (Oracle's comma joins), secureTableName,
 //                 numberText, timePart (reading a time back),
-//                 insertUnlessPresent (an insert that keeps another's row)
+//                 insertUnlessPresent (an insert that keeps another's row),
+//                 lockRows (a select that holds its rows for the transaction)
 //   connection    connectString, isBlocked (the failures that mean "blocked
 //                 by someone else": a query is tried again, a statement shows
-//                 the update box), updateErrorIsAppError
+//                 the update box), updateErrorIsAppError, lockTimeoutStatement
 //   capabilities  sendsManyStatements (several statements in one round
 //                 trip), readsKeysAsStored (date and time keys read back
 //                 exactly as written), updatesFrom (UPDATE ... FROM a
@@ -117,6 +118,11 @@ public:
     // key that another session made meanwhile ("on conflict do nothing");
     // unchanged where the engine has no such form.
     virtual QString insertUnlessPresent(const QString& insert) const { return insert; }
+    // The SELECT made to hold the rows it reads until the transaction ends,
+    // so that no other session changes them meanwhile ("for update");
+    // unchanged where the engine has no such form or needs none (SQLite
+    // lets one writer at a time).
+    virtual QString lockRows(const QString& select) const { return select; }
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding
@@ -129,6 +135,11 @@ public:
     // True when a failed update shows the application-error box with the
     // driver's text; false for the plain "use the Commit command" box.
     virtual bool updateErrorIsAppError() const { return false; }
+    // The statement that makes the session wait at most `seconds` for a lock
+    // another session holds, after which the waiting statement fails as
+    // blocked; empty where the engine has no such statement (SQLite's driver
+    // takes its wait as a connection attribute).
+    virtual QString lockTimeoutStatement(int seconds) const;
 
     // --- Capabilities -----------------------------------------------------------
     // True when the engine takes many statements in one round trip (a batch

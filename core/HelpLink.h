@@ -1,6 +1,6 @@
 #pragma once
 // How a window below the shell opens the help book at a context number: the
-// shell installs the opener once (modMenus::InstallF1Help); without one the
+// help module installs the opener once (modHelp::InstallF1Help); without one the
 // call does nothing.
 
 #include <functional>

@@ -140,10 +140,6 @@ void ResetStatusColorGlobals()
     StatusStyles::Clear();
 }
 
-} // namespace modTavrin
-
-namespace modMenus {
-
 void ApplyStatusColors()
 {
     const bool off = colorsOff();
@@ -157,4 +153,4 @@ void ApplyStatusColors()
         atb->SetCaption(kColorsTool, off ? QStringLiteral("Turn Colors ON") : QStringLiteral("Turn Colors OFF"));
 }
 
-} // namespace modMenus
+} // namespace modTavrin

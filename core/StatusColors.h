@@ -61,17 +61,9 @@ namespace modTavrin {
 void LoadStatusColors();
 // Empties gaStatusColors and the styles (tests).
 void ResetStatusColorGlobals();
-} // namespace modTavrin
-
-class CommandTable;
-
-namespace modMenus {
 // Recolours every style for the colours tool's state: colours for each code
 // whose enable is not 0 unless the tool is in state 1 (off); sets the tool's
-// text "Turn Colors ON" (state 1) or "Turn Colors OFF".
+// text "Turn Colors ON" (state 1) or "Turn Colors OFF". The search window
+// runs it after every search, the colour commands after their change.
 void ApplyStatusColors();
-// The status colour dialog, then ApplyStatusColors whichever button closed it.
-void mpStatusCodeColors();
-// mnuStatusCodeColors and the two-state tool mnuStatusCodeColorsOn.
-void RegisterStatusColorCommands(CommandTable& table);
-} // namespace modMenus
+} // namespace modTavrin

@@ -192,6 +192,129 @@ double OnHand(const Place& at, bool* found, Mode mode)
     return there ? modZTQ::Val(db.GetField(QStringLiteral("qty_on_hand"), q.inst)) : 0.0;
 }
 
+// --- One manual movement ---------------------------------------------------------
+
+QString SingleText(float value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");   // no "-0"
+    return QString::number(double(value), 'g', 7);
+}
+
+float AverageCost(const QString& part, float q, float p)
+{
+    clsDBINST row;
+    row.sSql(QStringLiteral("SELECT * from PT where part_id = ") + modZTQ::SqlText(part));
+    clsDB& db = goDB();
+    if (!db.SnapshotOK(row.inst))
+        return 0;
+    const auto single = [&](const char* column) {
+        return float(modZTQ::Val(db.GetField(QString::fromLatin1(column), row.inst)));
+    };
+    const float held = single("qty_on_hand") + single("qty_on_reserve");
+    const float average = single("cost_unit_avg");
+    const float total = held + q;
+    if (!(total > 0))
+        return 0;
+    return (q * p + average * held) / total;
+}
+
+bool Apply(const Movement& m, QString& error, Mode mode)
+{
+    error.clear();
+    const bool byLocation = mode == Mode::ByLocation;
+    const bool transfer = m.action == Action::Transfer;
+    if (m.part.isEmpty()) {
+        error = QStringLiteral("You must enter a valid part code.");
+        return false;
+    }
+    if (transfer && !byLocation) {
+        error = QStringLiteral("A transfer between locations needs multiple part locations.");
+        return false;
+    }
+    // An empty end of a transfer would make and move a stock row without a
+    // location.
+    if (byLocation && (transfer ? m.from.isEmpty() || m.to.isEmpty() : m.loc.isEmpty())) {
+        error = QStringLiteral("You must enter a valid location code.");
+        return false;
+    }
+
+    clsDBTransaction t;
+    if (!t.active()) {
+        error = QStringLiteral("There is no open database connection.");
+        return false;
+    }
+    clsDB& db = goDB();
+    const auto run = [&](const QString& sql) {
+        db.sSqlDirect(sql);
+        if (!db.bLastDirectOK)
+            error = db.sLastDirectError.isEmpty() ? QStringLiteral("A statement failed.") : db.sLastDirectError;
+        return db.bLastDirectOK;
+    };
+    const auto log = [&](Kind kind, double costTotal) {
+        Transaction it;
+        it.kind = kind;
+        it.part = m.part;
+        it.quantity = m.quantity;
+        it.account = m.account;
+        it.costTotal = costTotal;
+        it.costWhenUsed = m.price;
+        it.performedBy = m.performedBy;
+        it.when = m.when;
+        return run(LogStatement(it));
+    };
+    const auto ensure = [&](const Place& at) {
+        if (EnsureRow(at, mode))
+            return true;
+        if (error.isEmpty())
+            error = db.sLastDirectError.isEmpty() ? QStringLiteral("The stock row could not be made.")
+                                                  : db.sLastDirectError;
+        return false;
+    };
+
+    const Place at{m.part, m.loc};
+    bool ok = false;
+    if (transfer) {
+        const Place from{m.part, m.from};
+        const Place to{m.part, m.to};
+        ok = ensure(from) && ensure(to) && run(TakeOnHand(from, m.quantity, mode)) && log(Kind::TransferFrom, 0)
+            && run(AddOnHand(to, m.quantity, mode)) && log(Kind::TransferTo, 0);
+    } else if (ensure(at)) {
+        switch (m.action) {
+        case Action::Receipt: {
+            const float q = float(m.quantity);
+            const float p = float(m.price);
+            const double average = SingleText(AverageCost(m.part, q, p)).toDouble();
+            ok = run(Receive(at, m.quantity, average, m.price, mode)) && log(Kind::Receipt, SingleText(p * q).toDouble());
+            break;
+        }
+        case Action::Disbursement:
+            ok = run(TakeOnHand(at, m.quantity, mode)) && log(Kind::Disbursement, 0);
+            break;
+        case Action::Return:
+            ok = run(AddOnHand(at, m.quantity, mode)) && log(Kind::Return, 0);
+            break;
+        case Action::Correction:
+            ok = run(SetOnHand(at, m.quantity, mode)) && log(Kind::Correction, 0);
+            break;
+        case Action::PhysicalCount:
+            ok = run(Count(at, m.quantity, m.when.date(), mode));
+            break;
+        case Action::Transfer:
+            break;
+        }
+    }
+    if (!ok) {
+        t.rollback();
+        return false;
+    }
+    if (!t.commit()) {
+        error = t.error();
+        return false;
+    }
+    return true;
+}
+
 QString LocationRowsQuery(const QString& part)
 {
     return QStringLiteral("SELECT TVN_PT.*, TVN_LOCATIONS.* FROM TVN_PT INNER JOIN TVN_LOCATIONS ON "

@@ -114,6 +114,42 @@ struct Transaction {
 // The insert of the movement's IT row; empty for a physical count.
 QString LogStatement(const Transaction& t);
 
+// --- One manual movement, all or nothing ------------------------------------------
+
+// The kinds of manual movement, numbered as the movement window lists them.
+enum class Action { Receipt = 0, Disbursement, Return, Correction, PhysicalCount, Transfer };
+
+struct Movement {
+    Action action = Action::Receipt;
+    QString part;
+    QString loc;           // by location: where a movement other than a transfer happens
+    QString from, to;      // a transfer's ends
+    double quantity = 0;
+    double price = 0;      // the unit price of a receipt; logged as typed whatever the kind
+    QString account;       // ac_id of the IT row, '' when none
+    QString performedBy;
+    QDateTime when;        // the IT rows' date and time; the date of a physical count
+};
+
+// "1.5", "3", "1234568", "1.234568e+07": a single-precision value as the
+// statements write it, at most seven significant digits ("0" for a value
+// that is not finite).
+QString SingleText(float value);
+
+// The part's weighted average unit cost after a receipt of q at the unit
+// price p, over its whole stock (free and reserved) in its PT row, also by
+// location; worked in single precision. 0 when the part has no PT row or
+// when stock plus q is not above 0.
+float AverageCost(const QString& part, float q, float p);
+
+// Applies one movement in one transaction on the shared connection: by
+// location the missing stock rows are made first (nothing on hand), then the
+// stock statements and the IT rows. False, with nothing written and the
+// reason in `error`, when the part is empty, a location the movement needs
+// is empty, a transfer is asked in single-location mode, or a statement or
+// the commit failed.
+bool Apply(const Movement& m, QString& error, Mode mode = CurrentMode());
+
 // --- Reading ---------------------------------------------------------------------
 
 // The quantity on hand of the stock row; 0, with *found false, when the part

@@ -1,5 +1,6 @@
 #include "core/frmAddEmailDialog.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modTavrinMail.h"
 #include "core/modZTQSql.h"
@@ -15,6 +16,7 @@
 frmAddEmailDialog::frmAddEmailDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddEmailDialog"));
+    HelpPages::SetPage(this, QStringLiteral("email-compose.html"));
     setWindowTitle(QStringLiteral("Add E-Mail Address"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 

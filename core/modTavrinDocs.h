@@ -4,8 +4,8 @@
 // A new row is never built in memory: the service inserts a skeleton row that
 // carries a one-off creation tag in tvn_instance, reads the generated id back
 // by that tag and stamps the row's status and dates. The windows that show
-// the new rows are opened by the services of workrequest/modTavrinDocWindows.h
-// (NewDocument and the openers), which sit above this layer.
+// the new rows are opened by core/modTavrinDocWindows.h (NewDocument) through
+// the openers that the window modules register (core/DocumentOpeners.h).
 //
 // The open-documents table gaOpenDocs holds one entry per work request or
 // work order window loaded since the table was last emptied; element 0 is

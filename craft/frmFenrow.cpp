@@ -1,5 +1,6 @@
 #include "craft/frmFenrow.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -19,6 +20,7 @@
 frmFenrow::frmFenrow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFenrow"));
+    HelpPages::SetPage(this, QStringLiteral("craftsperson.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* lblList = new QLabel(QStringLiteral("My Work Requests:"), this);

@@ -4,6 +4,7 @@
 #include "core/Dialect.h"
 #include "core/MainWindowLink.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
@@ -123,6 +124,7 @@ private:
 frmLookup::frmLookup(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLookup"));
+    HelpPages::SetPage(this, QStringLiteral("lookup.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(tw(5700), tw(4995));
 

@@ -1,5 +1,6 @@
 #include "dialogs/frmLookupNew.h"
 
+#include "core/HelpPages.h"
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "widgets/TextLimits.h"
@@ -20,6 +21,7 @@ int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
 frmLookupNew::frmLookupNew(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLookupNew"));
+    HelpPages::SetPage(this, QStringLiteral("lookup.html"));
     setWindowTitle(QStringLiteral("Add New Value"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(tw(4965), tw(1680));

@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -60,6 +61,7 @@ const QList<frmNotify::ReminderChoice>& frmNotify::ReminderChoices()
 frmNotify::frmNotify(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("web-requests.html"));
     setObjectName(QStringLiteral("frmNotify"));
     setWindowTitle(QStringLiteral("Tavrin Notification"));
     // A fixed dialog with a close box only; as an owned dialog it has no task bar entry.

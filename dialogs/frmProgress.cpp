@@ -4,6 +4,7 @@
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
 #include "platform/ui.h"
+#include "core/HelpPages.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -20,6 +21,7 @@ int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
 frmProgress::frmProgress(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("main-window.html"));
     setObjectName(QStringLiteral("frmProgress"));
     setWindowTitle(QStringLiteral("Search Progress"));
     // A fixed dialog with a close box only; as an owned dialog it has no task bar entry.

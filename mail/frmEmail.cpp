@@ -1,5 +1,6 @@
 #include "mail/frmEmail.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
@@ -31,6 +32,7 @@ int entryOf(int row)
 frmEmail::frmEmail(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEmail"));
+    HelpPages::SetPage(this, QStringLiteral("email-messages.html"));
     setWindowTitle(QStringLiteral("Setup E-Mail Status Codes and Messages"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
 #include "mail/frmEmailFull.h"
+#include "core/HelpPages.h"
 
 #include "mail/MessageCodes.h"
 #include "widgets/DialogButtonRow.h"
@@ -15,6 +16,7 @@
 
 frmEmailFull::frmEmailFull(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("routing-rules.html"));
     setObjectName(QStringLiteral("frmEmailFull"));
     setWindowTitle(QStringLiteral("Setup Email Messages"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -1,5 +1,6 @@
 #include "mail/frmEmailSMTP.h"
 
+#include "core/HelpPages.h"
 #include "core/modZTQ.h"
 #include "platform/mailtransport.h"
 #include "platform/ui.h"
@@ -53,6 +54,7 @@ QStringList recipientItems(const QString& field, bool wholeWithoutSemicolon)
 frmEmailSMTP::frmEmailSMTP(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEmailSMTP"));
+    HelpPages::SetPage(this, QStringLiteral("email-compose.html"));
     setWindowTitle(QStringLiteral("Tavrin - Email"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(true);

@@ -5,6 +5,7 @@
 #include "mail/frmWizRouter.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ const QString kPopup = QStringLiteral("rtcWR");
 
 frmRouterConfig::frmRouterConfig(QWidget* parent, const QString& folder) : QDialog(parent), m_rules(folder)
 {
+    HelpPages::SetPage(this, QStringLiteral("routing-rules.html"));
     setObjectName(QStringLiteral("frmRouterConfig"));
     setWindowTitle(QStringLiteral("Work Router Configuration"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

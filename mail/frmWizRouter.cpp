@@ -6,6 +6,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SSWizardNavBar.h"
 #include "widgets/TextLimits.h"
+#include "core/HelpPages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,6 +89,7 @@ void setChecked(QAbstractButton* b, bool checked)
 
 frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("routing-rules.html"));
     setObjectName(QStringLiteral("frmWizRouter"));
     setWindowTitle(QStringLiteral("Tavrin Router Wizard"));
     // No control box: the wizard is left through Finish or Cancel only.

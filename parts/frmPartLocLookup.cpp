@@ -1,5 +1,6 @@
 #include "parts/frmPartLocLookup.h"
 
+#include "core/HelpPages.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
@@ -31,6 +32,7 @@ QString field(const QString& name, qint16 inst) { return goDB().GetField(name, i
 frmPartLocLookup::frmPartLocLookup(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPartLocLookup"));
+    HelpPages::SetPage(this, QStringLiteral("stelmar.html"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     lblMode = new QLabel(this);
     lblComment = new QLabel(this);

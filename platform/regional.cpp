@@ -25,6 +25,11 @@ bool writeRegionalValue(const QString& name, const QString& picture)
 // The pictures in force, once read.
 std::optional<QString> g_datePicture;
 std::optional<QString> g_timePicture;
+struct Currency {
+    QString symbol;
+    int digits = 2;
+};
+std::optional<Currency> g_currency;
 
 QLocale usLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
@@ -136,6 +141,20 @@ bool setShortDateFormat(const QString& picture)
     return true;
 }
 
+QString formatCurrency(double amount)
+{
+    if (!g_currency) {
+        const QString symbol = readRegionalValue(QStringLiteral("sCurrency"));
+        bool ok = false;
+        const int digits = readRegionalValue(QStringLiteral("iCurrDigits")).toInt(&ok);
+        g_currency = Currency{symbol.isEmpty() ? QStringLiteral("$") : symbol, ok && digits >= 0 && digits <= 9 ? digits : 2};
+    }
+    const QString text = g_currency->symbol + usLocale().toString(qAbs(amount), 'f', g_currency->digits);
+    // A negative amount that rounds to zero shows as zero.
+    const bool negative = amount < 0 && usLocale().toString(-amount, 'f', g_currency->digits) != usLocale().toString(0.0, 'f', g_currency->digits);
+    return negative ? QLatin1Char('(') + text + QLatin1Char(')') : text;
+}
+
 QString formatShortDate(const QDate& date)
 {
     return date.isValid() ? usLocale().toString(date, shortDateFormat()) : QString();
@@ -155,6 +174,7 @@ void reloadRegionalSettings()
 {
     g_datePicture.reset();
     g_timePicture.reset();
+    g_currency.reset();
 }
 
 } // namespace platform

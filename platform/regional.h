@@ -33,6 +33,12 @@ bool isUsableShortDatePicture(const QString& picture);
 // and changes nothing when the picture cannot be used.
 bool setShortDateFormat(const QString& picture);
 
+// The currency format (VB's named format "Currency"): the symbol sCurrency
+// (default "$") before the amount, iCurrDigits decimals (default 2),
+// thousands grouped by ",", a negative amount in parentheses: "$1,234.50",
+// "($1,234.50)".
+QString formatCurrency(double amount);
+
 // A date or time written in the formats above.
 QString formatShortDate(const QDate& date);
 QString formatLongTime(const QTime& time);

@@ -11,12 +11,13 @@
 #include "pm/CorvikRules.h"
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
+#include "dialogs/frmAbout.h"
+#include "dialogs/modHelp.h"
 #include "platform/ui.h"
-#include "shell/modHelp.h"
-#include "shell/modMenus.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
 #include "widgets/Twips.h"
+#include "core/HelpPages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,6 +107,7 @@ QString frmCorvik::SettingsKey()
 
 frmCorvik::frmCorvik(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("corvik.html"));
     setObjectName(QStringLiteral("frmCorvik"));
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -425,13 +427,16 @@ void frmCorvik::refreshList()
     else if (set == PM && bStepsShown && aNodes[aNodes.lClickRow[2]].sKind == PM
              && !IsDeletedFlag(aNodes[aNodes.lClickRow[2]].sFlag))
         ListSteps(aNodes.lClickRow[2]);
-    else if (set == PM)
+    else if (set == PM) {
+        // The listed procedure is gone.
         explorer->ClearItems();
+        explorer->Title(Explorer::Pane::List)->setText(QString());
+    }
 }
 
 void frmCorvik::EndDrag()
 {
-    explorer->SetSelectedItem(explorer->SelectedItem());   // the control ends its own drag; only state is ours
+    // The explorer ends its own drag and clears its drop highlights; the state is ours.
     bDragging = false;
 }
 
@@ -612,18 +617,19 @@ void frmCorvik::atbCorvik_ToolClick(const QString& id)
         return;
     }
     if (id == QLatin1String("mnuHelpContents"))
-        modMenus::mpHelpContents(this);
+        modHelp::mpHelpContents(this);
     else if (id == QLatin1String("mnuHelpSearch"))
-        modMenus::mpHelpSearch(this);
+        modHelp::mpHelpSearch(this);
     else if (id == QLatin1String("mnuHelpCRVK"))
-        modMenus::mpHelpContext(this, 11);
+        modHelp::mpHelpContext(this, 11);
     else if (id == QLatin1String("mnuPrintSetup"))
         mpPrintSetup();
     else if (id == QLatin1String("mnuExit"))
         close();
-    else if (id == QLatin1String("mnuAbout"))
-        modMenus::mpAbout();
-    else if (id == QLatin1String("mnuLeft") || id == QLatin1String("mnuRight")) {
+    else if (id == QLatin1String("mnuAbout")) {
+        frmAbout about;
+        about.exec();
+    } else if (id == QLatin1String("mnuLeft") || id == QLatin1String("mnuRight")) {
         if (QWidget* w = QApplication::focusWidget()) {
             const int key = id == QLatin1String("mnuLeft") ? Qt::Key_Up : Qt::Key_Down;
             QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
@@ -719,6 +725,12 @@ void frmCorvik::mpPMdelete()
 {
     const qint32 r = SelectedRow();
     const QString k = aNodes.sClickKind[1];
+    // The row must be of the kind the question names: after a press on the
+    // list the list's selected item may be a step while a procedure was clicked.
+    if ((k == PM || k == Step || k == EPM) && aNodes[r].sKind != k) {
+        SaveChanges();
+        return;
+    }
     auto ask = [](const QString& prompt) {
         qint32 buttons = 0;
         return modZTQ::AskUser(prompt, buttons) == 6;

@@ -6,6 +6,7 @@
 #include "pm/CorvikData.h"
 #include "platform/regional.h"
 #include "widgets/DialogButtonRow.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -98,6 +99,7 @@ QDate dateOf(const QString& text)
 
 frmPPmPMS::frmPPmPMS(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("corvik.html"));
     setObjectName(QStringLiteral("frmPPmPMS"));
     setWindowTitle(QStringLiteral("Equipment Schedule"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

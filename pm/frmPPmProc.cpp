@@ -5,6 +5,7 @@
 #include "pm/CorvikNodes.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,6 +15,7 @@
 
 frmPPmProc::frmPPmProc(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("corvik.html"));
     setObjectName(QStringLiteral("frmPPmProc"));
     setWindowTitle(QStringLiteral("PM Procedure"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

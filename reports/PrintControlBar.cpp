@@ -99,8 +99,23 @@ void PrintControlBar::SetCaptions(const QString& print, const QString& close, co
     placeCommandButtons();
 }
 
+void PrintControlBar::SetPlaces(const Places& places)
+{
+    Label1[0]->move(px(places.pageLabel), Label1[0]->y());
+    for (int i = 0; i < 4; ++i)
+        cmdPage[i]->move(px(places.page[i]), 0);
+    lblPage->setGeometry(px(places.pageNumber), lblPage->y(), px(places.pageNumberWidth), lblPage->height());
+    cmdPrint->move(px(places.print), 0);
+    cmdClose->move(px(places.close), 0);
+    if (cmdSetup)
+        cmdSetup->move(px(places.setup), 0);
+    m_fixedPlaces = true;
+}
+
 void PrintControlBar::placeCommandButtons()
 {
+    if (m_fixedPlaces)
+        return;
     // From the designed place of Print on: the designed width, or the
     // caption's when it needs more, and the designed gap between them.
     int left = px(4620);

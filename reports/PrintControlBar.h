@@ -36,6 +36,19 @@ public:
     // caption). Each of the three buttons is as wide as its caption needs,
     // at least its designed width, one after the other.
     void SetCaptions(const QString& print, const QString& close, const QString& setup = QString());
+    // The designed places (lefts in twips) of a window whose bar is laid out
+    // otherwise than the work order's: the "Page:" label, the page buttons,
+    // the page number, and Print, Setup and Close at places of their own.
+    struct Places {
+        int pageLabel = 240;
+        std::array<int, 4> page{660, 915, 1560, 1815};
+        int pageNumber = 1140;
+        int pageNumberWidth = 430;
+        int print = 4620;
+        int setup = 5940;
+        int close = 5280;
+    };
+    void SetPlaces(const Places& places);
     // Index 0 first page, 1 previous, 2 next, 3 last.
     void cmdPage_Click(int index);
     // Index 0 smallest zoom, 1 one step down, 2 one step up, 3 largest.
@@ -49,4 +62,5 @@ Q_SIGNALS:
 private:
     void placeCommandButtons();
     PrintSurface* m_surface = nullptr;
+    bool m_fixedPlaces = false;   // SetPlaces: each command button at its own place
 };

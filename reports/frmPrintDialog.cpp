@@ -1,5 +1,6 @@
 #include "reports/frmPrintDialog.h"
 
+#include "core/HelpPages.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -21,6 +22,7 @@ int px(int twips) { return widgets::TwipsToPixels(twips); }
 frmPrintDialog::frmPrintDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintDialog"));
+    HelpPages::SetPage(this, QStringLiteral("printing.html"));
     setWindowTitle(QStringLiteral("Print"));
     // A fixed dialog without minimise and maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

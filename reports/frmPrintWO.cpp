@@ -1,5 +1,6 @@
 #include "reports/frmPrintWO.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -114,6 +115,7 @@ bool barcodesOn()
 frmPrintWO::frmPrintWO(QWidget* parent) : PrintPreviewDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintWO"));
+    HelpPages::SetPage(this, QStringLiteral("printing.html"));
     setWindowTitle(QStringLiteral("Print Work Order"));
     vsP->DocName = QStringLiteral("Work Order");
     connect(vsP, &PrintSurface::NewPageEvent, this, [this] { vsP_NewPage(); });

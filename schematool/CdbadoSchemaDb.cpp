@@ -9,11 +9,6 @@ namespace rst {
 
 namespace {
 
-QString Literal(const QString& text)
-{
-    return modSchemaSteps::SqlLiteral(text, QStringLiteral("string"));
-}
-
 // A value as text, NULL as empty, nothing trimmed (a scrambled name may end
 // in a blank).
 QString RawText(const QVariant& v)
@@ -21,11 +16,34 @@ QString RawText(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+QStringList RowsetColumn(RecordsetPtr rs, const QString& column)
+{
+    QStringList out;
+    if (!rs)
+        return out;
+    for (; !rs->IsEOF(); rs->MoveNext())
+        out << RawText(rs->Value(column)).trimmed();
+    return out;
+}
+
 } // namespace
 
-CdbadoSchemaDb::CdbadoSchemaDb(cDBado& db, const QString& engineCode)
-    : m_db(db), m_family(Dialect::familyOf(engineCode.trimmed().toUpper()))
+CdbadoSchemaDb::CdbadoSchemaDb(cDBado& db, const QString& engineCode) : CatalogSchemaDb(engineCode), m_db(db)
 {
+}
+
+void CdbadoSchemaDb::stopWhenBlocked(const QString& sql)
+{
+    if (!m_db.Blocked())
+        return;
+    QString shown = sql.simplified();
+    if (shown.size() > 200)
+        shown = shown.left(200) + QStringLiteral("...");
+    QString why = QStringLiteral("the statement ") + shown + QStringLiteral(" waited for data that another session holds");
+    if (m_db.LockTimeoutSeconds() > 0)
+        why += QStringLiteral(" longer than the lock timeout of ") + QString::number(m_db.LockTimeoutSeconds())
+            + QStringLiteral(" second(s)");
+    throw modSchemaSteps::TargetStopped(why + QStringLiteral(" (") + m_db.LastErrorText().trimmed() + QStringLiteral(")."));
 }
 
 bool CdbadoSchemaDb::query(const QString& sql, Result& out)
@@ -35,6 +53,8 @@ bool CdbadoSchemaDb::query(const QString& sql, Result& out)
     RecordsetPtr rs = m_db.getRS(sql, false, &ok);
     if (!ok || !rs) {
         m_db.closeRS(rs);
+        m_db.CountFailedStatement();
+        stopWhenBlocked(sql);
         return false;
     }
     const int n = rs->FieldCount();
@@ -55,7 +75,22 @@ bool CdbadoSchemaDb::execute(const QString& sql)
 {
     bool ok = false;
     m_db.executeSQL(sql, &ok);
+    if (!ok)
+        stopWhenBlocked(sql);
     return ok;
+}
+
+bool CdbadoSchemaDb::executeListed(const QString& sql)
+{
+    const bool ok = m_db.ExecuteListedStatement(sql);
+    if (!ok)
+        stopWhenBlocked(sql);
+    return ok;
+}
+
+QString CdbadoSchemaDb::lastError() const
+{
+    return m_db.LastErrorText();
 }
 
 void CdbadoSchemaDb::log(const QString& text)
@@ -63,70 +98,24 @@ void CdbadoSchemaDb::log(const QString& text)
     m_db.statusLogSet(text);
 }
 
-QStringList CdbadoSchemaDb::firstColumn(const QString& sql)
+QStringList CdbadoSchemaDb::otherTableNames()
 {
-    Result r;
-    QStringList out;
-    if (query(sql, r))
-        for (const QStringList& row : std::as_const(r.rows))
-            out << row.value(0).trimmed();
-    return out;
-}
-
-namespace {
-
-QStringList RowsetColumn(RecordsetPtr rs, const QString& column)
-{
-    QStringList out;
-    if (!rs)
-        return out;
-    for (; !rs->IsEOF(); rs->MoveNext())
-        out << RawText(rs->Value(column)).trimmed();
-    return out;
-}
-
-} // namespace
-
-QStringList CdbadoSchemaDb::tableNames()
-{
-    if (m_family == Dialect::Family::PostgreSQL)
-        return firstColumn(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                          "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
-    if (m_family == Dialect::Family::SQLite)
-        return firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                          "'sqlite_%' ORDER BY name"));
     RecordsetPtr rs = m_db.openSchemaTables(QString());
     const QStringList out = RowsetColumn(rs, QStringLiteral("TABLE_NAME"));
     m_db.closeRS(rs);
     return out;
 }
 
-QStringList CdbadoSchemaDb::columnNames(const QString& table)
+QStringList CdbadoSchemaDb::otherColumnNames(const QString& table)
 {
-    if (m_family == Dialect::Family::PostgreSQL)
-        return firstColumn(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                          "current_schema() AND table_name = ")
-                           + Literal(table.toLower()) + QStringLiteral(" ORDER BY ordinal_position"));
-    if (m_family == Dialect::Family::SQLite)
-        return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table) + QStringLiteral(") ORDER BY cid"));
     RecordsetPtr rs = m_db.openSchemaFields(table, QString());
     const QStringList out = RowsetColumn(rs, QStringLiteral("COLUMN_NAME"));
     m_db.closeRS(rs);
     return out;
 }
 
-QStringList CdbadoSchemaDb::primaryKey(const QString& table)
+QStringList CdbadoSchemaDb::otherPrimaryKey(const QString& table)
 {
-    if (m_family == Dialect::Family::PostgreSQL)
-        return firstColumn(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c JOIN "
-                                          "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
-                                          "AND k.table_schema = c.table_schema AND k.table_name = c.table_name WHERE "
-                                          "c.constraint_type = 'PRIMARY KEY' AND c.table_schema = current_schema() AND "
-                                          "c.table_name = ")
-                           + Literal(table.toLower()) + QStringLiteral(" ORDER BY k.ordinal_position"));
-    if (m_family == Dialect::Family::SQLite)
-        return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table)
-                           + QStringLiteral(") WHERE pk > 0 ORDER BY pk"));
     RecordsetPtr rs = m_db.openSchemaPrimaryKeys(table);
     const QStringList out = RowsetColumn(rs, QStringLiteral("COLUMN_NAME"));
     m_db.closeRS(rs);

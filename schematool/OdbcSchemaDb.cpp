@@ -1,6 +1,5 @@
 #include "schematool/OdbcSchemaDb.h"
 
-#include "core/Dialect.h"
 #include "schematool/modSchemaSteps.h"
 
 using platform::odbc::Error;
@@ -11,16 +10,11 @@ namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
 
-QString Literal(const QString& text)
-{
-    return modSchemaSteps::SqlLiteral(text, QStringLiteral("string"));
-}
-
 } // namespace
 
 OdbcSchemaDb::OdbcSchemaDb(std::shared_ptr<platform::odbc::Connection> conn, const QString& engineCode,
                            std::function<void(const QString&)> log)
-    : m_conn(std::move(conn)), m_postgres(Dialect::familyOf(engineCode.trimmed().toUpper()) == Dialect::Family::PostgreSQL), m_log(std::move(log))
+    : CatalogSchemaDb(engineCode), m_conn(std::move(conn)), m_log(std::move(log))
 {
 }
 
@@ -36,6 +30,7 @@ bool OdbcSchemaDb::query(const QString& sql, Result& out)
     Error error;
     std::unique_ptr<Snapshot> snap = Snapshot::open(m_conn, sql, error);
     if (!snap) {
+        m_lastError = error.text();
         log(QStringLiteral("Error: ") + sql + kCrlf + QStringLiteral("    ") + error.text() + kCrlf);
         return false;
     }
@@ -56,52 +51,12 @@ bool OdbcSchemaDb::execute(const QString& sql)
 {
     Error error;
     if (!m_conn->execute(sql, error)) {
+        m_lastError = error.text();
         log(QStringLiteral("Error: ") + sql + kCrlf + QStringLiteral("    ") + error.text() + kCrlf);
         return false;
     }
     log(QStringLiteral("Success: ") + sql + kCrlf);
     return true;
-}
-
-QStringList OdbcSchemaDb::firstColumn(const QString& sql)
-{
-    Result r;
-    QStringList out;
-    if (query(sql, r))
-        for (const QStringList& row : std::as_const(r.rows))
-            out << row.value(0).trimmed();
-    return out;
-}
-
-QStringList OdbcSchemaDb::tableNames()
-{
-    if (m_postgres)
-        return firstColumn(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                          "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"));
-    return firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                      "'sqlite_%' ORDER BY name"));
-}
-
-QStringList OdbcSchemaDb::columnNames(const QString& table)
-{
-    if (m_postgres)
-        return firstColumn(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                          "current_schema() AND table_name = ")
-                           + Literal(table.toLower()) + QStringLiteral(" ORDER BY ordinal_position"));
-    return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table) + QStringLiteral(") ORDER BY cid"));
-}
-
-QStringList OdbcSchemaDb::primaryKey(const QString& table)
-{
-    if (m_postgres)
-        return firstColumn(QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c JOIN "
-                                          "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
-                                          "AND k.table_schema = c.table_schema AND k.table_name = c.table_name WHERE "
-                                          "c.constraint_type = 'PRIMARY KEY' AND c.table_schema = current_schema() AND "
-                                          "c.table_name = ")
-                           + Literal(table.toLower()) + QStringLiteral(" ORDER BY k.ordinal_position"));
-    return firstColumn(QStringLiteral("SELECT name FROM pragma_table_info(") + Literal(table)
-                       + QStringLiteral(") WHERE pk > 0 ORDER BY pk"));
 }
 
 QList<std::pair<QString, QString>> OdbcSchemaDb::columnTypes(const QString& table)

@@ -119,6 +119,11 @@ public:
     virtual bool query(const QString& sql, Result& out) = 0;
     // One statement, logged as a success or an error.
     virtual bool execute(const QString& sql) = 0;
+    // One statement of a "|"-separated list, logged as such a list's pieces
+    // are (the run log's own headings for them).
+    virtual bool executeListed(const QString& sql) { return execute(sql); }
+    // The driver's text of the last failed query or statement.
+    virtual QString lastError() const { return QString(); }
     // The catalogue: base tables, a table's columns in order, its key
     // columns in key order, and its column types ("string", "number",
     // "date", "time") keyed by upper-case column name in column order.

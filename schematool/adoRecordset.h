@@ -6,8 +6,8 @@
 // all at once (UpdateBatch).
 //
 // A recordset that failed to open stays closed: every read of it throws
-// AdoError 3704, as the old data-access component did, so a caller that does
-// not check the status meets that error.
+// AdoError 3704 ("the object is closed"), so a caller that does not check the
+// status meets that error instead of reading nothing.
 //
 // Use:
 //     auto rs = db.getRS("SELECT * FROM AFM_SCMPREF", false, &ok);

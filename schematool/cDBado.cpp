@@ -2,6 +2,8 @@
 
 #include "core/Dialect.h"
 #include "core/modDbLogin.h"
+#include "core/modRegfunctions.h"
+#include "platform/folders.h"
 #include "platform/odbcdsn.h"
 #include "platform/odbcsession.h"
 #include "platform/odbcrecords.h"
@@ -13,13 +15,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace rst {
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// E_FAIL: what the old provider for ODBC reported for any failure of the driver.
+// The general failure number (E_FAIL) that stands for any failure the driver
+// reports.
 constexpr qint32 kProviderFailure = -2147467259;
 
 bool startsWithOdbc(const QString& s)
@@ -39,6 +44,23 @@ QList<QPair<QString, QString>> pairsOf(const QString& cs)
             out << qMakePair(part.left(eq).trimmed(), part.mid(eq + 1));
     }
     return out;
+}
+
+// The run log in the program folder, and where it goes when that folder
+// cannot be written.
+QString programLogPath()
+{
+    return QDir(modSchemaUpdate::ProgramFolder()).filePath(QStringLiteral("RSTUpdate.log"));
+}
+
+QString userLogPath()
+{
+    return QDir(platform::appDataDir()).filePath(QStringLiteral("RSTUpdate.log"));
+}
+
+void tellError(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
 }
 
 } // namespace
@@ -62,7 +84,19 @@ ConnectSettings ConnectSettings::FromGlobals()
     s.orlithPassword = gsOrlithDBPassword;
     s.builtInUser = ::modDbLogin::UserName();
     s.builtInPassword = ::modDbLogin::Password();
+    s.lockTimeoutSeconds = cDBado::LockTimeoutSetting();
     return s;
+}
+
+int cDBado::LockTimeoutSetting()
+{
+    bool ok = false;
+    const int seconds = ::modRegfunctions::GetRegValue(::gsRegKey + QStringLiteral("\\RST"), QStringLiteral("LockTimeout"),
+                                                       QStringLiteral("30"))
+                            .toString()
+                            .trimmed()
+                            .toInt(&ok);
+    return ok && seconds >= 0 ? seconds : 30;
 }
 
 QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker)
@@ -100,6 +134,10 @@ QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker
             cs += QStringLiteral("UID=") + platform::odbc::connectValue(user) + QLatin1Char(';');
         if (!password.isEmpty())
             cs += QStringLiteral("PWD=") + platform::odbc::connectValue(password) + QLatin1Char(';');
+        // The SQLite driver retries a file that another connection has
+        // locked for as long as its Timeout attribute says (milliseconds).
+        if (family == Dialect::Family::SQLite && s.lockTimeoutSeconds > 0)
+            cs += QStringLiteral("Timeout=") + QString::number(qint64(s.lockTimeoutSeconds) * 1000) + QLatin1Char(';');
         return cs;
     }
     if (s.orlith)
@@ -141,19 +179,45 @@ QString cDBado::DriverConnectString(const QString& connectionString)
 
 QString cDBado::LogFilePath()
 {
-    return QDir(modSchemaUpdate::ProgramFolder()).filePath(QStringLiteral("RSTUpdate.log"));
+    return gRunOutcome.logPath.isEmpty() ? programLogPath() : gRunOutcome.logPath;
 }
 
 void cDBado::WriteRunLog(const QString& text)
 {
     if (text.isEmpty())
         return;
-    if (!gRunOutcome.logStarted) {
-        cFile::setFile(LogFilePath(), text);
-        gRunOutcome.logStarted = true;
-    } else {
-        cFile::appendFile(LogFilePath(), text);
+    RunOutcome& run = gRunOutcome;
+    if (run.logStarted) {
+        if (!run.logPath.isEmpty() && cFile::appendFile(run.logPath, text))
+            return;
+        if (!run.logLost)
+            tellError(QStringLiteral("The run log ") + QDir::toNativeSeparators(LogFilePath())
+                      + QStringLiteral(" can no longer be written."));
+        run.logLost = true;
+        return;
     }
+    run.logStarted = true;
+    const QString first = programLogPath();
+    if (cFile::setFile(first, text)) {
+        run.logPath = first;
+        return;
+    }
+    // The program folder is not writable (an installation for all users):
+    // the log goes to the user's own folder, and the run says where.
+    const QString other = userLogPath();
+    QDir().mkpath(QFileInfo(other).path());
+    const QString moved = QStringLiteral("The folder ") + QDir::toNativeSeparators(QFileInfo(first).path())
+        + QStringLiteral(" cannot be written: the run log is written to ") + QDir::toNativeSeparators(other)
+        + QStringLiteral(".");
+    if (cFile::setFile(other, moved + QStringLiteral("\r\n\r\n") + text)) {
+        run.logPath = other;
+        run.logMoved = moved;
+        tellError(moved);
+        return;
+    }
+    run.logLost = true;
+    tellError(QStringLiteral("The run log can be written neither to ") + QDir::toNativeSeparators(first)
+              + QStringLiteral(" nor to ") + QDir::toNativeSeparators(other) + QStringLiteral("."));
 }
 
 cDBado::cDBado(const ConnectSettings& settings, bool connect)
@@ -165,12 +229,18 @@ cDBado::cDBado(const ConnectSettings& settings, bool connect)
         bODBCconnection = true;
     }
     m_connectionString = ConnectionString(settings, &m_engineMarker);
+    // A compatibility database is a file of the SQLite driver; a target
+    // speaks its engine's dialect and waits for others' locks no longer than
+    // the setting says.
+    const bool sourceFile = !bODBCconnection && sDBPath.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+    m_family = sourceFile ? Dialect::Family::SQLite : Dialect::familyOf(settings.engine);
+    m_lockTimeout = bODBCconnection ? settings.lockTimeoutSeconds : 0;
     if (!connect)
         return;
     const qint32 err = DBConnect();
-    // The 16-bit code keeps small numbers; the old component's numbers, which
-    // are all negative and wider, become -1, so that a failed open never
-    // counts as connected.
+    // The 16-bit code keeps small numbers; the failure numbers, which are
+    // negative and wider, become -1, so that a failed open never counts as
+    // connected.
     iError = err == 0 ? 0 : (err >= -32768 && err <= 32767 ? qint16(err) : qint16(-1));
     if (iError > 0)
         modZTQ::ShowMessage(QStringLiteral("Cannot open the database."),
@@ -186,10 +256,13 @@ cDBado::~cDBado()
 
 void cDBado::writeLog()
 {
-    if (m_log.isEmpty())
-        return;
-    WriteRunLog(m_log);
-    m_log.clear();
+    // Every entry went to the file when it was made (appendLog).
+}
+
+void cDBado::appendLog(const QString& text)
+{
+    m_log += text;
+    WriteRunLog(text);
 }
 
 qint32 cDBado::DBConnect()
@@ -202,6 +275,13 @@ qint32 cDBado::DBConnect()
     // that cannot be given standard conforming strings is not used.
     if (m_conn && !platform::odbc::prepareSession(m_conn, error))
         m_conn.reset();
+    if (m_conn && m_lockTimeout > 0) {
+        const QString sql = Dialect::of(m_family).lockTimeoutStatement(m_lockTimeout);
+        platform::odbc::Error ignored;
+        if (!sql.isEmpty() && !m_conn->execute(sql, ignored))
+            appendLog(QStringLiteral("The lock timeout could not be set (") + ignored.text()
+                      + QStringLiteral("): statements wait as long as the database lets them.") + CRLF + CRLF);
+    }
     if (m_conn)
         return 0;
     sError = error.text();
@@ -231,15 +311,28 @@ bool cDBado::getDBConnectedStatus() const
 
 void cDBado::logSuccess(const QString& heading, const QString& sql)
 {
-    m_log += heading + CRLF + sql + CRLF + CRLF;
+    appendLog(heading + CRLF + sql + CRLF + CRLF);
 }
 
 void cDBado::logError(const QString& heading, const QString& sql, qint32 number, const QString& source,
                       const QString& description)
 {
-    m_log += heading + CRLF + QStringLiteral("Error SQL: ") + sql + CRLF + QStringLiteral("Error Number: ")
-        + QString::number(number) + CRLF + QStringLiteral("Error Source: ") + source + CRLF
-        + QStringLiteral("Error Description: ") + description + CRLF + CRLF;
+    appendLog(heading + CRLF + QStringLiteral("Error SQL: ") + sql + CRLF + QStringLiteral("Error Number: ")
+              + QString::number(number) + CRLF + QStringLiteral("Error Source: ") + source + CRLF
+              + QStringLiteral("Error Description: ") + description + CRLF + CRLF);
+}
+
+void cDBado::noteFailure(const platform::odbc::Error& error)
+{
+    m_lastError = error.text();
+    if (m_blocked || !Dialect::of(m_family).isBlocked(error.sqlState(), error.nativeError()))
+        return;
+    m_blocked = true;
+    appendLog(QStringLiteral("Another session held the data of the statement above (locked or busy)")
+              + (m_lockTimeout > 0 ? QStringLiteral(" longer than the lock timeout of ") + QString::number(m_lockTimeout)
+                                         + QStringLiteral(" second(s)")
+                                   : QString())
+              + QStringLiteral(".") + CRLF + CRLF);
 }
 
 void cDBado::lockCheck(const QString& description)
@@ -278,6 +371,7 @@ void cDBado::executeSQL(const QString& sSql, bool* bStatus)
     ++m_failed;
     logError(QStringLiteral("Error in Procedure executeSQL"), sSql, ErrorNumberOf(error),
              m_conn ? m_conn->dbmsName() : QString(), error.text());
+    noteFailure(error);
     if (bStatus)
         *bStatus = false;
     lockCheck(error.text());
@@ -290,33 +384,39 @@ bool cDBado::ExecuteSQLStrings(const QString& sSqlStrings)
         return true;
     for (const QString& piece : sSqlStrings.split(QLatin1Char('|'))) {
         const QString sql = piece.trimmed();
-        if (sql.isEmpty())
-            continue;
-        platform::odbc::Error error;
-        if (runStatement(sql, error)) {
-            logSuccess(QStringLiteral("Procedure ExecuteSQLStrings - Success in running SQL statement:"), sql);
-            continue;
-        }
-        result = false;
-        ++m_failed;
-        logError(QStringLiteral("Error in Procedure ExecuteSQLStrings"), sql, ErrorNumberOf(error),
-                 m_conn ? m_conn->dbmsName() : QString(), error.text());
-        if (sql.contains(QLatin1String("ALTER TABLE")) && sql.contains(QLatin1String("FOREIGN KEY"))) {
-            m_log += QStringLiteral("An attempt was made to create the foreign key, but it failed.") + CRLF
-                + QStringLiteral("There is more than one possible cause: ") + CRLF
-                + QStringLiteral("(1) Not enough information was given in the source,") + CRLF
-                + QStringLiteral("(2) The data in the source is incorrect, or") + CRLF
-                + QStringLiteral("(3) There is an error in the database schema.") + CRLF + CRLF;
-            lockCheck(error.text());
-        }
+        if (!sql.isEmpty() && !ExecuteListedStatement(sql))
+            result = false;
     }
     return result;
+}
+
+bool cDBado::ExecuteListedStatement(const QString& sql)
+{
+    platform::odbc::Error error;
+    if (runStatement(sql, error)) {
+        logSuccess(QStringLiteral("Procedure ExecuteSQLStrings - Success in running SQL statement:"), sql);
+        return true;
+    }
+    ++m_failed;
+    logError(QStringLiteral("Error in Procedure ExecuteSQLStrings"), sql, ErrorNumberOf(error),
+             m_conn ? m_conn->dbmsName() : QString(), error.text());
+    noteFailure(error);
+    if (sql.contains(QLatin1String("ALTER TABLE")) && sql.contains(QLatin1String("FOREIGN KEY"))) {
+        appendLog(QStringLiteral("An attempt was made to create the foreign key, but it failed.") + CRLF
+                  + QStringLiteral("There is more than one possible cause: ") + CRLF
+                  + QStringLiteral("(1) Not enough information was given in the source,") + CRLF
+                  + QStringLiteral("(2) The data in the source is incorrect, or") + CRLF
+                  + QStringLiteral("(3) There is an error in the database schema.") + CRLF + CRLF);
+        lockCheck(error.text());
+    }
+    return false;
 }
 
 void cDBado::executeSQLtrans(const QString& sSql, bool* bStatus)
 {
     const QString heading = QStringLiteral("Error in Procedure executeSQLtrans");
     if (!beginTrans()) {
+        ++m_failed;
         logError(heading, sSql, kProviderFailure, m_conn ? m_conn->dbmsName() : QString(),
                  QStringLiteral("The transaction could not be started."));
         if (bStatus)
@@ -383,6 +483,7 @@ RecordsetPtr cDBado::openRecordset(const QString& sSql, Recordset::Kind kind, co
     }
     logError(QStringLiteral("Error in Procedure ") + procedure, sSql, ErrorNumberOf(error),
              m_conn ? m_conn->dbmsName() : QString(), error.text());
+    noteFailure(error);
     if (bStatus)
         *bStatus = false;
     return rs;
@@ -427,8 +528,11 @@ RecordsetPtr cDBado::schemaRowset(const std::function<bool(platform::odbc::Recor
     if (!m_conn)
         throw AdoError(3709, QStringLiteral("ADODB.Connection"),
                        QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-    if (!read(records, error))
+    if (!read(records, error)) {
+        ++m_failed;
+        noteFailure(error);
         throw AdoError(ErrorNumberOf(error), m_conn->dbmsName(), error.text());
+    }
     return Recordset::fromRecords(records);
 }
 

@@ -5,19 +5,27 @@
 // and opens the connection (iError is 0 when it opened). It then runs
 // statements and "|"-separated statement lists, opens recordsets and
 // catalogue rowsets, and keeps a text log of every statement with its
-// outcome. Releasing it writes the log to RSTUpdate.log in the program
-// folder: the first connection released in a run replaces the file, every
-// later one appends, so a run over several targets keeps all of them.
+// outcome. Each entry goes to RSTUpdate.log as it is made, so that a run that
+// is stopped or killed leaves what it did: the first entry of a run replaces
+// the file, every later one appends, so a run over several targets keeps all
+// of them. When the program folder cannot be written, the log goes to the
+// user's application-data folder (LogFilePath names the file in use).
 //
-// Connection strings: the forms of the original engines (the source file,
-// the schema database, Oracle, SQL Server, the Sybase family) are built as
-// the old data-access component took them (ConnectionString); what is handed
-// to the ODBC driver manager (DriverConnectString) is the same text without
-// the provider of ODBC sources, a data source's own database kept where the
-// data source names a file. SQLite and PostgreSQL targets (SQLITE, PGSQL)
+// A target reached through a data source waits at most the lock timeout for
+// a lock that another session holds (LockTimeoutSeconds, a setting). A
+// statement that fails for that reason leaves the connection Blocked(): the
+// update steps stop the target there.
+//
+// Connection strings: for the source file, the schema database, Oracle, SQL
+// Server and the Sybase family ConnectionString writes the provider form,
+// which the run log and the tests show; what is handed to the ODBC driver
+// manager (DriverConnectString) is the same text without the provider of
+// ODBC sources, a data source's own database kept where the data source
+// names a file. SQLite and PostgreSQL targets (SQLITE, PGSQL)
 // connect through their data source with the entered login, and the
 // compatibility databases (".db" files) through the SQLite3 driver.
 
+#include "core/Dialect.h"
 #include "platform/odbc.h"
 #include "schematool/adoRecordset.h"
 
@@ -37,6 +45,7 @@ struct ConnectSettings {
     QString archibusUser, archibusPassword;
     QString orlithUser, orlithPassword;
     QString builtInUser, builtInPassword;  // the default database login (a setting)
+    int lockTimeoutSeconds = 0;            // 0: the engine's own wait
     // From the globals of the run.
     static ConnectSettings FromGlobals();
 };
@@ -81,7 +90,7 @@ public:
     bool beginTrans();
     bool commitTrans();
     bool rollbackTrans();
-    void statusLogSet(const QString& text) { m_log += text; }
+    void statusLogSet(const QString& text) { appendLog(text); }
 
     // The log text so far.
     QString LogText() const { return m_log; }
@@ -92,19 +101,36 @@ public:
     bool OracleCatalogue() const;
     // The open connection (nullptr when closed), for the layer's own helpers.
     std::shared_ptr<platform::odbc::Connection> Connection() const { return m_conn; }
-    // The number of statements that failed on this connection.
+    // The number of statements that failed on this connection, each once.
     int FailedStatements() const { return m_failed; }
+    // Counts a failed query that the caller needed (a recordset open counts
+    // only so; a probe that may fail does not).
+    void CountFailedStatement() { ++m_failed; }
+    // The driver's text of the last failure, "" when none.
+    QString LastErrorText() const { return m_lastError; }
+    // True once a statement failed because another session held its data
+    // longer than the lock timeout (or a deadlock chose it).
+    bool Blocked() const { return m_blocked; }
+    int LockTimeoutSeconds() const { return m_lockTimeout; }
+    // One statement of a "|"-separated list: run and logged as
+    // ExecuteSQLStrings runs each piece (its headings, the foreign-key note).
+    bool ExecuteListedStatement(const QString& sql);
 
     // The connection string of a target (see the header comment); sets
     // *engineMarker to "ORACLE" for the Oracle form.
     static QString ConnectionString(const ConnectSettings& s, QString* engineMarker = nullptr);
     // The text handed to the driver manager for a connection string.
     static QString DriverConnectString(const QString& connectionString);
-    // The full path of the run log.
+    // The full path of the run log: where this run writes it, else the
+    // program folder's RSTUpdate.log.
     static QString LogFilePath();
     // Writes a text to the run log of this run: the first write of a run
-    // replaces the file, later ones append.
+    // replaces the file, later ones append. When the program folder cannot
+    // be written, the log moves to the user's application-data folder.
     static void WriteRunLog(const QString& text);
+    // The lock timeout of the tool's statements, in seconds: the per-user
+    // value "LockTimeout" under gsRegKey + "\RST", 30 when not set.
+    static int LockTimeoutSetting();
 
 private:
     RecordsetPtr openRecordset(const QString& sSql, Recordset::Kind kind, const QString& procedure,
@@ -114,6 +140,8 @@ private:
                   const QString& description);
     void lockCheck(const QString& description);
     bool runStatement(const QString& sql, platform::odbc::Error& error);
+    void noteFailure(const platform::odbc::Error& error);
+    void appendLog(const QString& text);
     RecordsetPtr schemaRowset(const std::function<bool(platform::odbc::Records&, platform::odbc::Error&)>& read);
 
     std::shared_ptr<platform::odbc::Connection> m_conn;
@@ -122,10 +150,15 @@ private:
     QString m_log;
     int m_failed = 0;
     bool m_inTransaction = false;
+    Dialect::Family m_family = Dialect::Family::Sybase;
+    int m_lockTimeout = 0;
+    bool m_blocked = false;
+    QString m_lastError;
 };
 
-// The error number of a failed call, negative as the old component's were
-// (the SQLSTATE's class and subclass folded into one number), 0 for none.
+// The error number of a failed call as the log and iError carry it: the
+// provider's general failure number (negative), 0 for none. The driver's own
+// text says what failed.
 qint32 ErrorNumberOf(const platform::odbc::Error& error);
 
 } // namespace rst

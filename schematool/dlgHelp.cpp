@@ -1,35 +1,16 @@
 #include "schematool/dlgHelp.h"
 
-#include "core/modZTQ.h"
 #include "schematool/modSchemaUpdate.h"
 #include "widgets/RichTextBox.h"
 
 #include <QDir>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rst {
 
-dlgHelp::dlgHelp(QWidget* parent) : QDialog(parent)
+dlgHelp::dlgHelp(QWidget* parent)
+    : TextViewer(parent, QStringLiteral("dlgHelp"), QStringLiteral("Schema Update Help"), QStringLiteral("rtbHelp"))
 {
-    setObjectName(QStringLiteral("dlgHelp"));
-    setWindowTitle(QStringLiteral("Schema Update Help"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    // The design's size is small for this platform's fonts; the box scrolls.
-    setFixedSize(::modZTQ::TwipsToPixels(6045) * 3 / 2, ::modZTQ::TwipsToPixels(3270) * 2);
-    auto* v = new QVBoxLayout(this);
-    rtbHelp = new RichTextBox(this);
-    rtbHelp->setObjectName(QStringLiteral("rtbHelp"));
-    v->addWidget(rtbHelp);
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    h->addWidget(OKButton);
-    v->addLayout(h);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    rtbHelp = textBox();
     Form_Load();
 }
 

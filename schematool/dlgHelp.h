@@ -1,20 +1,18 @@
 #pragma once
 // dlgHelp: the command-line help, the rich-text document
-// SchemaUpdateHelp.rtf beside the program.
+// SchemaUpdateHelp.rtf beside the program, in the tool's text window.
 
-#include <QDialog>
+#include "schematool/TextViewer.h"
 
-class QPushButton;
 class RichTextBox;
 
 namespace rst {
 
-class dlgHelp : public QDialog {
+class dlgHelp : public TextViewer {
     Q_OBJECT
 public:
     explicit dlgHelp(QWidget* parent = nullptr);
     RichTextBox* rtbHelp = nullptr;
-    QPushButton* OKButton = nullptr;
     void Form_Load();
 };
 

@@ -1,39 +1,27 @@
 #include "schematool/frmProjectOpen.h"
 
 #include "core/cRegistry.h"
-#include "core/modProjectDialog.h"
 #include "core/modRegfunctions.h"
 #include "platform/folders.h"
 #include "platform/ui.h"
 #include "schematool/modSchemaUpdate.h"
 #include "schematool/modZTQ.h"
+#include "widgets/DialogButtonRow.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QStyle>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace rst {
 
 namespace {
-
-constexpr int kKeyRole = Qt::UserRole + 1;
-const QString kDefaultProject = QStringLiteral("Default Project");
-
-QString databaseKey()
-{
-    return ::gsRegKey + QStringLiteral("\\Database");
-}
 
 bool allowedType(const QString& type)
 {
@@ -44,7 +32,7 @@ bool allowedType(const QString& type)
 
 QString defaultType()
 {
-    return ::modRegfunctions::GetRegValue(databaseKey(), QStringLiteral("Default Type"),
+    return ::modRegfunctions::GetRegValue(ProjectListDialog::DatabaseKey(), QStringLiteral("Default Type"),
                                           QStringLiteral("Sybase SQL Anywhere"))
         .toString();
 }
@@ -96,43 +84,24 @@ void ResetProjectList()
     gbProjectsRead = false;
 }
 
-frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
+frmProjectOpen::frmProjectOpen(QWidget* parent) : ProjectListDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectOpen"));
     setWindowTitle(QStringLiteral("Select Project"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(::modZTQ::TwipsToPixels(4650), ::modZTQ::TwipsToPixels(5565));
-    auto* v = new QVBoxLayout(this);
-    lstvProjects = new QListWidget(this);
-    lstvProjects->setObjectName(QStringLiteral("lstvProjects"));
+    // The projects by title with their large icons; the path is each item's
+    // key and tooltip, not a column of its own in this narrow window.
     lstvProjects->setIconSize(QSize(32, 32));
-    lstvProjects->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstvProjects->installEventFilter(this);
-    lstvProjects->viewport()->installEventFilter(this);
+    lstvProjects->setHeaderHidden(true);
+    lstvProjects->setColumnHidden(1, true);
+    auto* v = new QVBoxLayout(this);
     v->addWidget(lstvProjects);
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
-    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-    cmdOpen->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    h->addWidget(cmdOpen);
-    h->addWidget(cmdCancel);
-    v->addLayout(h);
-    atbOpen = new ToolBarHost(this);
-    atbOpen->setObjectName(QStringLiteral("atbOpen"));
-    atbOpen->AddTool(QStringLiteral("rtcOpen"), ToolBarHost::ToolType::Menu, QStringLiteral("Open"));
-    atbOpen->AddTool(QStringLiteral("mnuOpen"), ToolBarHost::ToolType::Button, QStringLiteral("Open"));
-    atbOpen->AddTool(QStringLiteral("mnuSetDefault"), ToolBarHost::ToolType::Button, QStringLiteral("Set as default"));
-    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuOpen"));
-    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuSetDefault"));
+    v->addLayout(new DialogButtonRow({cmdOpen, cmdCancel}));
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(lstvProjects, &QListWidget::itemClicked, this, [this] { lstvProjects_Click(); });
-    connect(lstvProjects, &QListWidget::currentItemChanged, this, [this] { lstvProjects_Click(); });
-    connect(lstvProjects, &QListWidget::itemDoubleClicked, this, [this] { lstvProjects_DblClick(); });
+    connect(lstvProjects, &QTreeWidget::currentItemChanged, this, [this] { lstvProjects_Click(); });
+    connect(lstvProjects, &QTreeWidget::itemDoubleClicked, this, [this] { lstvProjects_DblClick(); });
     connect(atbOpen, &ToolBarHost::ToolClick, this, [this](const QString& id) { atbOpen_ToolClick(id); });
     Form_Load();
 }
@@ -215,28 +184,21 @@ void frmProjectOpen::GetProjects14(frmProjectOpen* dialog)
             continue;
         gaProjects.append(p);
         if (dialog)
-            dialog->addItem(p);
+            dialog->AddItem(p.title, p.path);
     }
     if (gaProjects.size() < 2) {
         showNoProjects(QStringLiteral("Use ARCHIBUS/FM to define at least one project."));
         if (dialog)
-            dialog->cmdOpen->setEnabled(false);
-        ::modRegfunctions::SetRegValue(databaseKey(), kDefaultProject, QString(), 1);
+            dialog->NoProjectsListed();
+        else
+            SetDefaultProject(QString());
     }
-}
-
-void frmProjectOpen::addItem(const ProjectEntry& p)
-{
-    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), p.title, lstvProjects);
-    item->setData(kKeyRole, p.path);
-    item->setToolTip(p.path);
 }
 
 void frmProjectOpen::emptyListMessage(const QString& help)
 {
     showNoProjects(help);
-    cmdOpen->setEnabled(false);
-    ::modRegfunctions::SetRegValue(databaseKey(), kDefaultProject, QString(), 1);
+    NoProjectsListed();
 }
 
 void frmProjectOpen::LoadList()
@@ -258,46 +220,21 @@ void frmProjectOpen::LoadList()
                 continue;
             if (p.title.isEmpty())
                 continue;
-            addItem(p);
+            AddItem(p.title, p.path);
         }
     }
-    if (lstvProjects->count() == 0)
+    if (ProjectCount() == 0)
         emptyListMessage(QStringLiteral("Use ARCHIBUS to define at lease one project.") + QStringLiteral("\r")
                          + QStringLiteral("Note: This tool can only update single-user/authoring or multi-user projects."));
     platform::setWaitCursor(false);
 }
 
-QString frmProjectOpen::SelectedKey() const
-{
-    QListWidgetItem* item = lstvProjects->currentItem();
-    if (!item) {
-        const auto sel = lstvProjects->selectedItems();
-        item = sel.isEmpty() ? nullptr : sel.first();
-    }
-    return item ? item->data(kKeyRole).toString() : QString();
-}
-
 void frmProjectOpen::cmdOpen_Click()
 {
-    if (lstvProjects->count() == 0)
+    if (ProjectCount() == 0)
         return;
     sCurrent = SelectedKey();
     accept();
-}
-
-void frmProjectOpen::cmdCancel_Click()
-{
-    ::modProjectDialog::cmdCancel_Click(*this, bCancel);
-}
-
-void frmProjectOpen::reject()
-{
-    cmdCancel_Click();
-}
-
-void frmProjectOpen::lstvProjects_Click()
-{
-    ::modProjectDialog::lstvProjects_Click(*cmdOpen, SelectedKey(), sCurrent);
 }
 
 void frmProjectOpen::lstvProjects_DblClick()
@@ -314,12 +251,15 @@ void frmProjectOpen::lstvProjects_KeyPress(int key)
         accept();
 }
 
+void frmProjectOpen::lstvProjects_KeyPressEnter()
+{
+    lstvProjects_KeyPress(Qt::Key_Return);
+}
+
 void frmProjectOpen::lstvProjects_MouseDown(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || !cmdOpen->isEnabled())
-        return;
-    sCurrent = SelectedKey();
-    atbOpen->PopupMenu(QStringLiteral("rtcOpen"), QCursor::pos());
+    if (button == Qt::RightButton)
+        lstvProjects_RightMouseDown(QCursor::pos());
 }
 
 void frmProjectOpen::atbOpen_ToolClick(const QString& id)
@@ -327,28 +267,7 @@ void frmProjectOpen::atbOpen_ToolClick(const QString& id)
     if (id == QLatin1String("mnuOpen"))
         accept();
     else if (id == QLatin1String("mnuSetDefault"))
-        ::modRegfunctions::SetRegValue(databaseKey(), kDefaultProject, sCurrent, 1);
-}
-
-bool frmProjectOpen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lstvProjects && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            lstvProjects_KeyPress(key);
-            return true;
-        }
-    }
-    if (watched == lstvProjects->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::RightButton) {
-            if (QListWidgetItem* item = lstvProjects->itemAt(me->position().toPoint()))
-                lstvProjects->setCurrentItem(item);
-            lstvProjects_MouseDown(Qt::RightButton);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+        SetDefaultProject(sCurrent);
 }
 
 } // namespace rst

@@ -6,13 +6,10 @@
 // all-projects run goes. Its popup menu makes a project the main program's
 // default project.
 
-#include <QDialog>
+#include "core/ProjectListDialog.h"
+
 #include <QString>
 #include <QVector>
-
-class QListWidget;
-class QPushButton;
-class ToolBarHost;
 
 namespace rst {
 
@@ -28,19 +25,13 @@ inline QVector<ProjectEntry> gaProjects;
 inline bool gbProjectsRead = false;
 void ResetProjectList();
 
-class frmProjectOpen : public QDialog {
+// The list (lstvProjects), the Open and Cancel buttons, the popup atbOpen,
+// sCurrent and bCancel are the shared project list's (core/ProjectListDialog.h).
+class frmProjectOpen : public ProjectListDialog {
     Q_OBJECT
 public:
     explicit frmProjectOpen(QWidget* parent = nullptr);
     ~frmProjectOpen() override;
-
-    QString sCurrent;
-    bool bCancel = false;
-
-    QListWidget* lstvProjects = nullptr;
-    QPushButton* cmdOpen = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    ToolBarHost* atbOpen = nullptr;
 
     // Reads the project list into gaProjects; with a dialog, also fills and
     // rules its list. Shows "There are no projects defined." when none is found.
@@ -48,25 +39,18 @@ public:
     static void GetProjects14(frmProjectOpen* dialog);
     void LoadList();
 
-    // The key of the selected item ("" when none).
-    QString SelectedKey() const;
-
     void Form_Load();
     void cmdOpen_Click();
-    void cmdCancel_Click();
-    void lstvProjects_Click();
     void lstvProjects_DblClick();
     void lstvProjects_KeyPress(int key);
     void lstvProjects_MouseDown(Qt::MouseButton button);
     void atbOpen_ToolClick(const QString& id);
 
 protected:
-    void reject() override;
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void lstvProjects_KeyPressEnter() override;
 
 private:
-    void addItem(const ProjectEntry& p);
     void emptyListMessage(const QString& help);
 };
 

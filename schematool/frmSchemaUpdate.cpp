@@ -440,7 +440,7 @@ void frmSchemaUpdate::setExpanded(bool expanded)
     frameAdvanced->setVisible(expanded);
     cmdAdvanced->setText(expanded ? QStringLiteral("<< Less") : QStringLiteral("Advanced >>"));
     const int height = px(expanded ? kExpandedTwips : kCollapsedTwips);
-    // The fonts of this platform may need more room than the design's.
+    // The fonts of this platform may need more room than the twips size gives.
     layout()->activate();
     const int needed = expanded ? layout()->sizeHint().height() : 0;
     setFixedSize(std::max(px(kWidthTwips), layout()->sizeHint().width()), std::max(height, needed));

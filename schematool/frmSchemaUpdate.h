@@ -117,6 +117,8 @@ private:
     void setExpanded(bool expanded);
     // One target of the run: settings, connections, version, driver.
     void UpdateTarget(bool fromProjectFile);
+    // Connects the target and the source and runs the update driver.
+    void ConnectAndUpdate();
     void ReleaseRunObjects(bool schemaOrder);
     void FinishRun();
     void ClearTargetSettings();

@@ -12,6 +12,7 @@
 #include "schematool/frmProjectOpen.h"
 #include "schematool/frmViewLog.h"
 #include "schematool/modGetSetProjects.h"
+#include "schematool/modSchemaSteps.h"
 #include "schematool/modSchemaUpdate.h"
 #include "schematool/modZTQ.h"
 
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <functional>
 
 namespace rst {
 
@@ -41,6 +44,21 @@ bool hasOrlithTables()
             return true;
     }
     return false;
+}
+
+// Runs the work on one target. What stops it part-way (a statement blocked
+// longer than the lock timeout, a catalogue that cannot be read) ends that
+// target with its reason in the log; the run goes on with the next one.
+void guardTarget(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const modSchemaSteps::TargetStopped& e) {
+        NoteTargetStopped(e.reason());
+    } catch (const AdoError& e) {
+        NoteTargetStopped(QStringLiteral("the database could not be read (") + e.description.trimmed()
+                          + QStringLiteral(")."));
+    }
 }
 
 } // namespace
@@ -154,10 +172,7 @@ qint16 frmSchemaUpdate::App1Connect()
 
 void frmSchemaUpdate::ReleaseRunObjects(bool schemaOrder)
 {
-    if (goTargetDB)
-        gRunOutcome.statementsFailed += goTargetDB->FailedStatements();
-    if (goSourceDB)
-        gRunOutcome.statementsFailed += goSourceDB->FailedStatements();
+    EndTarget();
     if (schemaOrder) {
         goSchemaModel.reset();
         goSourceDB.reset();
@@ -171,13 +186,13 @@ void frmSchemaUpdate::ReleaseRunObjects(bool schemaOrder)
 
 void frmSchemaUpdate::UpdateTarget(bool fromProjectFile)
 {
-    ++gRunOutcome.targets;
     // Nothing of the target before carries over: its settings, and the
     // Orlith flag, which only the check box (or this target's catalogue) sets.
     ClearTargetSettings();
     gbOrlithDB = gbOrlithChosen;
     const QString target = txtProjectTitle->text();
     gsTargetLabel = QStringLiteral("Project ") + target;
+    BeginTarget(gsTargetLabel);
     if (fromProjectFile) {
         const bool missing = !fileIsThere(target);
         const modGetSetProjects::ReadStatus status = modGetSetProjects::ReadProjectFile(target);
@@ -200,6 +215,11 @@ void frmSchemaUpdate::UpdateTarget(bool fromProjectFile)
     } else {
         SetValuesIfDSN();
     }
+    guardTarget([&] { ConnectAndUpdate(); });
+}
+
+void frmSchemaUpdate::ConnectAndUpdate()
+{
     if (AppConnect() != 0) {
         NoteTargetFailed(QStringLiteral("The database of ") + gsTargetLabel
                          + QStringLiteral(" could not be connected (") + goTargetDB->sError
@@ -264,7 +284,7 @@ void frmSchemaUpdate::cmdUpdate_Click()
     }
 
     if (gbUpdateSchemaDB) {
-        ++gRunOutcome.targets;
+        BeginTarget(QStringLiteral("the schema database ") + txtSchemaPath->text());
         ClearTargetSettings();
         gbOrlithDB = gbOrlithChosen;
         const bool missing = !fileIsThere(txtSchemaPath->text());
@@ -281,8 +301,10 @@ void frmSchemaUpdate::cmdUpdate_Click()
         } else if (SchemaConnect() == 0) {
             if (App1Connect() == 0) {
                 platform::yield();
-                gsCurDBVersion = modSchemaUpdate::GetDBVersion();
-                modSchemaUpdate::UpdateSchemaDatabase();
+                guardTarget([] {
+                    gsCurDBVersion = modSchemaUpdate::GetDBVersion();
+                    modSchemaUpdate::UpdateSchemaDatabase();
+                });
             } else {
                 NoteTargetFailed(QStringLiteral("The compatibility database ") + gsConnPath
                                  + QStringLiteral(" could not be opened."));
@@ -305,18 +327,30 @@ void frmSchemaUpdate::FinishRun()
         modSchemaUpdate::ShowSelectFrame();
     EnableAllControls();
     UpdateControls();
-    const bool ok = gRunOutcome.ok() && gRunOutcome.targets > 0;
-    const int status = ok ? 0 : 1;
+    bool ok = gRunOutcome.ok() && gRunOutcome.targets > 0;
     if (!ok) {
         // The run's last word in the log, so that a reader sees it first.
         cDBado::WriteRunLog(QStringLiteral("The update finished with errors: ") + QString::number(gRunOutcome.targetsFailed)
                             + QStringLiteral(" target(s) not updated, ") + QString::number(gRunOutcome.statementsFailed)
                             + QStringLiteral(" statement(s) failed.\r\n"));
     }
+    // A run that could keep no log never reports success: nobody could see
+    // what it did.
+    if (!gRunOutcome.logStarted)
+        cDBado::WriteRunLog(QStringLiteral("The update finished.\r\n"));
+    if (gRunOutcome.logLost)
+        ok = false;
+    const int status = ok ? 0 : 1;
     if (gbSilent)
         platform::endProgram(status);
+    // Where the log went, when it could not go beside the program.
+    const QString moved = gRunOutcome.logMoved.isEmpty() ? QString() : QStringLiteral("\r\r") + gRunOutcome.logMoved;
     if (ok)
-        modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle, QStringLiteral("Update completed successfully."));
+        modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle, QStringLiteral("Update completed successfully.") + moved);
+    else if (gRunOutcome.logLost)
+        modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle,
+                           QStringLiteral("The update finished, but its log could not be written to ")
+                               + QDir::toNativeSeparators(cDBado::LogFilePath()) + QStringLiteral("."));
     else
         modZTQ::PresentBox(QStringLiteral("ShowMessage"), ::gsAppTitle,
                            QStringLiteral("The update finished with errors.") + QStringLiteral("\r\r")

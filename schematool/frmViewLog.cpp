@@ -1,37 +1,18 @@
 #include "schematool/frmViewLog.h"
 
-#include "core/modZTQ.h"
 #include "schematool/cDBado.h"
 #include "schematool/cFile.h"
+#include "widgets/RichTextBox.h"
 
 #include <QDir>
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace rst {
 
-frmViewLog::frmViewLog(QWidget* parent) : QDialog(parent)
+frmViewLog::frmViewLog(QWidget* parent)
+    : TextViewer(parent, QStringLiteral("frmViewLog"), QStringLiteral("RST View Log"), QStringLiteral("rtbLog"))
 {
-    setObjectName(QStringLiteral("frmViewLog"));
-    setWindowTitle(QStringLiteral("RST View Log"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(::modZTQ::TwipsToPixels(6045) * 3 / 2, ::modZTQ::TwipsToPixels(3270) * 2);
-    auto* v = new QVBoxLayout(this);
-    rtbLog = new QPlainTextEdit(this);
-    rtbLog->setObjectName(QStringLiteral("rtbLog"));
-    rtbLog->setReadOnly(true);
-    rtbLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    v->addWidget(rtbLog);
-    auto* h = new QHBoxLayout;
-    h->addStretch();
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    h->addWidget(OKButton);
-    v->addLayout(h);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    rtbLog = textBox();
+    rtbLog->setLineWrapMode(QTextEdit::NoWrap);
     Form_Load();
 }
 

@@ -1,19 +1,18 @@
 #pragma once
-// frmViewLog: the run log RSTUpdate.log, shown after a windowed update.
+// frmViewLog: the run log RSTUpdate.log, shown after a windowed update in the
+// tool's text window, as plain text without wrapping.
 
-#include <QDialog>
+#include "schematool/TextViewer.h"
 
-class QPlainTextEdit;
-class QPushButton;
+class RichTextBox;
 
 namespace rst {
 
-class frmViewLog : public QDialog {
+class frmViewLog : public TextViewer {
     Q_OBJECT
 public:
     explicit frmViewLog(QWidget* parent = nullptr);
-    QPlainTextEdit* rtbLog = nullptr;
-    QPushButton* OKButton = nullptr;
+    RichTextBox* rtbLog = nullptr;
     void Form_Load();
 };
 

@@ -20,8 +20,8 @@ bool IsNumber(const QString& text)
     return ok && !text.trimmed().isEmpty();
 }
 
-// A default of the original dialects: numbers as they stand, an empty value
-// as null, other text quoted with its apostrophes doubled.
+// A default in the Sybase, Oracle and SQL Server dialects: numbers as they
+// stand, an empty value as null, other text quoted with its apostrophes doubled.
 QString SqlValue(const QString& value)
 {
     const QString v = value.trimmed();
@@ -61,8 +61,8 @@ void Log(const Context& ctx, const QString& text)
         ctx.log(text);
 }
 
-// The four pieces of a column in the original dialects (F, T, N, D) and the
-// type name it came from.
+// The four pieces of a column in the Sybase, Oracle and SQL Server dialects
+// (F, T, N, D) and the type name of its data type code.
 struct Pieces {
     QString f, t, n, d, typeName;
 };

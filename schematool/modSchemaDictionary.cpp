@@ -2,7 +2,6 @@
 // table of tables and table of fields, the Orlith dictionary tables and the
 // clearing of clearable Orlith tables. The new schema version is found here.
 
-#include "schematool/cDBado.h"
 #include "schematool/modSchemaSections.h"
 #include "schematool/modSchemaStepsRun.h"
 #include "schematool/modSchemaUpdate.h"
@@ -11,35 +10,25 @@ namespace rst::modSchemaUpdate {
 
 void ClearTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::ClearTables(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Clear Database"), modSchemaSteps::ClearTables);
 }
 
 void CreateDictionaryTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::CreateDictionaryTables(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Create Table of Tables and Table of Fields"), modSchemaSteps::CreateDictionaryTables);
 }
 
 void UpdateTableOfTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::UpdateTableOfTables(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Update Table of Tables"), modSchemaSteps::UpdateTableOfTables);
 }
 
 void UpdateTableOfFields()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::UpdateTableOfFields(*s);
-        gsNewDBVersion = s->run.newVersion;
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Update Table of Fields"), [](modSchemaSteps::Steps& s) {
+        modSchemaSteps::UpdateTableOfFields(s);
+        gsNewDBVersion = s.run.newVersion;
+    });
 }
 
 } // namespace rst::modSchemaUpdate

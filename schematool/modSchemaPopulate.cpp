@@ -1,7 +1,6 @@
 // Default data: empty product tables filled from the source, the default
 // work views, and the statements stored in the source.
 
-#include "schematool/cDBado.h"
 #include "schematool/modSchemaSections.h"
 #include "schematool/modSchemaStepsRun.h"
 #include "schematool/modSchemaUpdate.h"
@@ -10,26 +9,17 @@ namespace rst::modSchemaUpdate {
 
 void PopulateTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::PopulateTables(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Populate Tables"), modSchemaSteps::PopulateTables);
 }
 
 void PopulateOtherTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::PopulateOtherTables(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Populate Other Tables"), modSchemaSteps::PopulateOtherTables);
 }
 
 void RunSourceSqlStrings()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::RunSourceSqlStrings(*s);
-        EndStep(*s);
-    }
+    RunStep(QStringLiteral("Stored SQL statements"), modSchemaSteps::RunSourceSqlStrings);
 }
 
 } // namespace rst::modSchemaUpdate

@@ -39,7 +39,7 @@ bool RunList(Steps& s, const QString& list, bool stopOnFailure)
         const QString sql = part.trimmed();
         if (sql.isEmpty())
             continue;
-        if (!s.target.execute(sql)) {
+        if (!s.target.executeListed(sql)) {
             ok = false;
             s.errors = true;
             if (stopOnFailure) {
@@ -289,13 +289,18 @@ struct TargetDictionary {
     QMap<QString, int> index;   // normalised key -> row
 };
 
-bool ReadDictionary(Steps& s, const QString& table, const QString& select, TargetDictionary& d,
-                    const QStringList& keyColumns)
+// Reads the target's table of tables or of fields. A dictionary that cannot
+// be read (a damaged file, a table the login may not read) stops the target:
+// creating and altering tables that cannot be registered would only leave
+// the database further from its dictionary.
+void ReadDictionary(Steps& s, const QString& table, const QString& select, TargetDictionary& d,
+                    const QStringList& keyColumns, const QString& failureBox)
 {
     SchemaDb::Result r;
     if (!s.target.query(select, r)) {
         s.errors = true;
-        return false;
+        const QString why = table + QStringLiteral(" cannot be read: ") + s.target.lastError().trimmed();
+        throw TargetStopped(why, failureBox + QStringLiteral("\r\r") + why);
     }
     d.columns = r.columns;
     d.rows = r.rows;
@@ -306,7 +311,6 @@ bool ReadDictionary(Steps& s, const QString& table, const QString& select, Targe
             k << CompareText(r.value(i, c));
         d.index.insert(k.join(QLatin1Char('|')), i);
     }
-    return true;
 }
 
 } // namespace
@@ -324,9 +328,8 @@ void UpdateTableOfTables(Steps& s)
         : QStringList{QStringLiteral("table_name"), QStringLiteral("comments"), QStringLiteral("afm_module"),
                       QStringLiteral("title")};
     TargetDictionary d;
-    if (!ReadDictionary(s, table, QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table,
-                        d, {QStringLiteral("table_name")}))
-        return;
+    ReadDictionary(s, table, QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table, d,
+                   {QStringLiteral("table_name")}, QStringLiteral("Unable to Update Table of Tables"));
     QString statements;
     for (const auto& [key, t] : s.model.TOTTOFCol.entries()) {
         Yield();
@@ -367,9 +370,8 @@ void UpdateTableOfFields(Steps& s)
                       QStringLiteral("Ref_table")};
     TargetDictionary d;
     const QStringList keys{QStringLiteral("table_name"), QStringLiteral("field_name")};
-    if (!ReadDictionary(s, table, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table,
-                        d, keys))
-        return;
+    ReadDictionary(s, table, QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table, d,
+                   keys, QStringLiteral("Unable to Update Table of Fields"));
     QString statements;
     for (const auto& [key, t] : s.model.TOTTOFCol.entries()) {
         Yield();
@@ -619,6 +621,15 @@ void RunSourceSqlStrings(Steps& s)
         Yield();
         Status(s, QStringLiteral("Processing SQL Statements against Database of ") + s.run.title);
         QString sql = r.value(i, QStringLiteral("sql_strings")).trimmed();
+        // A field's statements are about its table: a target without that
+        // table (the ARCHIBUS schema database has none of the product's)
+        // does not get them.
+        const QString table = r.value(i, QStringLiteral("table_name")).trimmed();
+        if (!sql.isEmpty() && !table.isEmpty() && !s.model.curSchemaCol.contains(table)) {
+            s.target.log(QStringLiteral("Stored statements for the table ") + table
+                         + QStringLiteral(" were not run: the database has no such table.") + kCrlf + kCrlf);
+            sql.clear();
+        }
         if (!sql.isEmpty())
             RunList(s, sql.replace(QLatin1Char('"'), QLatin1Char('\'')), false);
         if (s.progress)

@@ -17,8 +17,30 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace modSchemaSteps {
+
+// The steps of a target cannot go on: a statement waited longer than the
+// lock timeout for data that another session holds, or the target's own
+// dictionary cannot be read. Thrown by a step (or by the database under it);
+// the update driver ends the target's steps there, and its schema version is
+// not written.
+class TargetStopped : public std::runtime_error {
+public:
+    explicit TargetStopped(const QString& reason, const QString& boxText = QString())
+        : std::runtime_error(reason.toStdString()), m_reason(reason), m_box(boxText)
+    {
+    }
+    // Why, as the run log says it.
+    QString reason() const { return m_reason; }
+    // The text of the message box that reports it, "" for none.
+    QString boxText() const { return m_box; }
+
+private:
+    QString m_reason;
+    QString m_box;
+};
 
 // The settings of the run that the steps read, and the version they find.
 struct RunSettings {

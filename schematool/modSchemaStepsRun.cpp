@@ -44,7 +44,7 @@ modSchemaSteps::Steps* CurrentSteps()
         return nullptr;
     if (!goSourceDB) {
         goTargetDB->statusLogSet(QStringLiteral("The compatibility database is not open: the section was skipped.\r\n"));
-        NoteRunError();
+        NoteTargetError();
         return nullptr;
     }
     TargetSteps& t = Current();
@@ -81,8 +81,22 @@ modSchemaSteps::Steps* CurrentSteps()
 void EndStep(modSchemaSteps::Steps& s)
 {
     if (s.errors)
-        NoteRunError();
+        NoteTargetError();
     s.errors = false;
+}
+
+void RunStep(const QString& name, const std::function<void(modSchemaSteps::Steps&)>& step)
+{
+    modSchemaSteps::Steps* s = CurrentSteps();
+    if (!s)
+        return;
+    try {
+        step(*s);
+    } catch (const modSchemaSteps::TargetStopped& e) {
+        EndStep(*s);
+        throw modSchemaSteps::TargetStopped(name + QStringLiteral(": ") + e.reason(), e.boxText());
+    }
+    EndStep(*s);
 }
 
 } // namespace rst::modSchemaUpdate

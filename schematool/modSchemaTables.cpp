@@ -11,13 +11,11 @@ namespace rst::modSchemaUpdate {
 
 void UpdateTables()
 {
-    if (modSchemaSteps::Steps* s = CurrentSteps()) {
-        modSchemaSteps::UpdateTables(*s);
-        EndStep(*s);
-        // The driver's own view of the target (the version column of
-        // AFM_SCMPREF) sees the columns just added.
+    RunStep(QStringLiteral("Create and Alter Table"), modSchemaSteps::UpdateTables);
+    // The driver's own view of the target (the version column of
+    // AFM_SCMPREF) sees the columns just added.
+    if (goTargetDB && goSourceDB)
         SchemaModel().PopCurSchemaCol();
-    }
 }
 
 FieldSql AddFieldSql(const QString& table, const QString& field, int dataType, int size, int decimals,

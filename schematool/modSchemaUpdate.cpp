@@ -8,6 +8,7 @@
 #include "schematool/frmProjectOpen.h"
 #include "schematool/frmSchemaUpdate.h"
 #include "schematool/modSchemaSections.h"
+#include "schematool/modSchemaSteps.h"
 #include "schematool/modZTQ.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace rst {
 
@@ -78,19 +80,76 @@ bool readsAsNumber(const QString& s, double& out)
 
 } // namespace
 
-void NoteRunError()
-{
-    ++gRunOutcome.statementsFailed;
-}
+namespace {
 
-void NoteTargetFailed(const QString& reason)
+void writeEntry(const QString& entry)
 {
-    ++gRunOutcome.targetsFailed;
-    const QString entry = QStringLiteral("Target skipped: ") + reason + CRLF + CRLF;
     if (goTargetDB)
         goTargetDB->statusLogSet(entry);
     else
         cDBado::WriteRunLog(entry);
+}
+
+int failedStatementsOfTarget()
+{
+    return (goTargetDB ? goTargetDB->FailedStatements() : 0) + (goSourceDB ? goSourceDB->FailedStatements() : 0);
+}
+
+} // namespace
+
+void BeginTarget(const QString& name)
+{
+    ++gRunOutcome.targets;
+    gRunOutcome.targetName = name;
+    gRunOutcome.targetFailure.clear();
+    gRunOutcome.targetErrors = false;
+}
+
+void NoteTargetError()
+{
+    gRunOutcome.targetErrors = true;
+}
+
+void NoteTargetFailed(const QString& reason)
+{
+    gRunOutcome.targetFailure = QStringLiteral("Target skipped: ") + reason;
+    writeEntry(gRunOutcome.targetFailure + CRLF + CRLF);
+}
+
+void NoteTargetStopped(const QString& reason)
+{
+    gRunOutcome.targetFailure = QStringLiteral("Target stopped: ") + gRunOutcome.targetName + QStringLiteral(": ") + reason;
+    writeEntry(gRunOutcome.targetFailure + CRLF + CRLF);
+}
+
+bool TargetHasErrors()
+{
+    const RunOutcome& r = gRunOutcome;
+    return r.targetErrors || !r.targetFailure.isEmpty() || failedStatementsOfTarget() > 0;
+}
+
+void EndTarget()
+{
+    RunOutcome& r = gRunOutcome;
+    const int failed = failedStatementsOfTarget();
+    const bool failedTarget = TargetHasErrors();
+    r.statementsFailed += failed;
+    QString line = r.targetFailure;
+    if (failedTarget && line.isEmpty()) {
+        line = QStringLiteral("Target not brought up to date: ") + r.targetName + QStringLiteral(": ")
+            + (failed > 0 ? QString::number(failed) + QStringLiteral(" statement(s) failed")
+                          : QStringLiteral("a step failed"))
+            + QStringLiteral(", so its schema version was not written.");
+        writeEntry(line + CRLF + CRLF);
+    }
+    if (failedTarget) {
+        ++r.targetsFailed;
+        if (gbSilent)
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    r.targetName.clear();
+    r.targetFailure.clear();
+    r.targetErrors = false;
 }
 
 namespace modSchemaUpdate {
@@ -549,42 +608,73 @@ void WriteVersion()
                            + quoted + QLatin1Char('\''));
 }
 
+namespace {
+
+// Runs the steps of one target; a step that stops the target ends them
+// there, with its reason in the log (and in a box where it asks for one).
+// False when the target was stopped.
+bool RunSteps(const std::function<void()>& steps)
+{
+    try {
+        steps();
+        return true;
+    } catch (const modSchemaSteps::TargetStopped& e) {
+        NoteTargetStopped(e.reason());
+        if (!e.boxText().isEmpty())
+            modZTQ::PresentBox(QStringLiteral("TargetStopped"), QString(), e.boxText());
+        return false;
+    }
+}
+
+} // namespace
+
 void UpdateDatabase()
 {
     gsTargetKindText = gbOrlithDB ? QStringLiteral("Orlith Database") : QStringLiteral("ARCHIBUS Database");
     if (!gbSilent)
         SetStatus2(QStringLiteral("Updating..."), gsTargetKindText);
-    if (gbOrlithDB && gbClearOrlithDB)
-        ClearTables();
-    if (gbOrlithDB)
-        CreateDictionaryTables();
-    SetProgress(10);
-    if (gbUpdateTableOfTables) {
-        UpdateTableOfTables();
-        SetProgress(25);
-        UpdateTableOfFields();
-    }
-    SetProgress(825);
-    if (gbUpdateTables)
-        UpdateTables();
-    SetProgress(975);
-    if (gbPopulateTables) {
-        PopulateTables();
-        PopulateOtherTables();
-    }
-    SetProgress(990);
-    RunSourceSqlStrings();
-    WriteVersion();
+    const bool completed = RunSteps([] {
+        if (gbOrlithDB && gbClearOrlithDB)
+            ClearTables();
+        if (gbOrlithDB)
+            CreateDictionaryTables();
+        SetProgress(10);
+        if (gbUpdateTableOfTables) {
+            UpdateTableOfTables();
+            SetProgress(25);
+            UpdateTableOfFields();
+        }
+        SetProgress(825);
+        if (gbUpdateTables)
+            UpdateTables();
+        SetProgress(975);
+        if (gbPopulateTables) {
+            PopulateTables();
+            PopulateOtherTables();
+        }
+        SetProgress(990);
+        RunSourceSqlStrings();
+    });
+    // The version tells the main program that the database is up to date:
+    // it is written only after every step of this target succeeded.
+    if (completed && !TargetHasErrors())
+        WriteVersion();
+    else if (VersionIsGreater(gsNewDBVersion, gsCurDBVersion))
+        goTargetDB->statusLogSet(QStringLiteral("The schema version ") + gsNewDBVersion.trimmed()
+                                 + QStringLiteral(" was not written: not every step of this update succeeded.") + CRLF
+                                 + CRLF);
     SetProgress(1000);
 }
 
 void UpdateSchemaDatabase()
 {
-    if (gbPopulateTables) {
-        PopulateTables();
-        PopulateOtherTables();
-    }
-    RunSourceSqlStrings();
+    RunSteps([] {
+        if (gbPopulateTables) {
+            PopulateTables();
+            PopulateOtherTables();
+        }
+        RunSourceSqlStrings();
+    });
 }
 
 void StripOdbcPrefix()

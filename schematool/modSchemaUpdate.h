@@ -12,8 +12,10 @@
 // current target open (goTargetDB, goSourceDB) and the schema model at hand
 // (SchemaModel()). They report through the connections' run log
 // (statusLogSet, executeSQL, ExecuteSQLStrings) and, unless gbSilent,
-// SetStatus; a statement that fails makes the run report errors through
-// NoteRunError().
+// SetStatus; a step that fails marks its target through NoteTargetError(),
+// and a step that cannot go on stops its target (modSchemaSteps::
+// TargetStopped). A target whose steps did not all succeed gets no new schema
+// version and counts as not updated.
 
 #include "core/Dialect.h"          // gsDbEngine, the target's engine code
 #include "core/modAppIdentity.h"
@@ -85,21 +87,42 @@ inline std::shared_ptr<cDataCol> goSchemaModel;
 // The main window (created by Main, also in a silent run).
 inline frmSchemaUpdate* gfrmSchemaUpdate = nullptr;
 
-// What the run met: targets that could not be reached, statements that failed.
+// What the run met: targets that were not brought up to date, statements
+// that failed, and where the run log went.
 struct RunOutcome {
     int targets = 0;          // targets tried
-    int targetsFailed = 0;    // not identified, not connected
-    int statementsFailed = 0; // statements that failed on a connected target
+    int targetsFailed = 0;    // not identified, not reached, stopped, or a step failed
+    int statementsFailed = 0; // statements that failed, each counted once
     bool logStarted = false;  // the run log of this run has been begun
-    bool ok() const { return targetsFailed == 0 && statementsFailed == 0; }
+    QString logPath;          // the file the run log is written to
+    QString logMoved;         // why and where the log went instead of the program folder
+    bool logLost = false;     // (part of) the run log could not be written
+    // The target being updated.
+    QString targetName;       // "Project <file>", "the schema database <file>"
+    QString targetFailure;    // the log's line on why it was skipped or stopped
+    bool targetErrors = false; // one of its steps failed
+    bool ok() const { return targetsFailed == 0 && statementsFailed == 0 && !logLost; }
 };
 inline RunOutcome gRunOutcome;
 
-// Records a failed statement of the current run.
-void NoteRunError();
+// Starts the account of one target, named as the log names it.
+void BeginTarget(const QString& name);
+// Records a failed step of the current target (its statements are counted
+// by their connections).
+void NoteTargetError();
 // Records a target that could not be identified or reached, with the reason,
 // which goes to the run log as well.
 void NoteTargetFailed(const QString& reason);
+// Records that the current target was stopped part-way, with the reason.
+void NoteTargetStopped(const QString& reason);
+// True when the current target met any failure so far: a step, a statement
+// of either connection, a skip or a stop.
+bool TargetHasErrors();
+// Ends the account of the current target (before its connections are
+// released): its failed statements join the run's count, and a target that
+// was not brought up to date gets its line in the log and, in a silent run,
+// on the error output.
+void EndTarget();
 
 namespace modSchemaUpdate {
 

@@ -3,8 +3,9 @@
 // Null (the database NULL, see platform/odbcrecords.h), a number, a Boolean,
 // a text, or a shared object reference (any class derived from HiveObject).
 //
-// The tool's run-time error (what a VB-era program called Err) is one object,
-// gErr: the collections and helpers that "record the current error" read it.
+// The tool's current run-time error is one object, gErr: the collections and
+// helpers that "record the current error" set it, and their callers read it
+// after the call.
 
 #include "platform/odbcrecords.h"
 
@@ -50,7 +51,7 @@ std::shared_ptr<T> ObjectOf(const QVariant& v)
         return nullptr;
     return std::dynamic_pointer_cast<T>(v.value<HiveObjectPtr>());
 }
-// An object reference that is empty ("Nothing").
+// An object reference that refers to no object.
 inline bool IsNothing(const QVariant& v) { return IsObject(v) && !v.value<HiveObjectPtr>(); }
 
 // Numbers of the whole kinds a collection takes as a position.
@@ -64,7 +65,7 @@ bool IsNumberKind(const QVariant& v);
 bool IsNumeric(const QVariant& v);
 bool IsNumericText(const QString& text);
 // The leading number of a text, read with a full stop as decimal point,
-// blanks skipped; 0 when there is none (VB's Val).
+// blanks skipped; 0 when there is none.
 double LeadingNumber(const QString& text);
 // A number in its shortest decimal form ("7", "1.5", "-0.25").
 QString NumberText(double d);

@@ -1,5 +1,6 @@
 #include "search/SearchResults.h"
 
+#include "core/DocumentOpeners.h"
 #include <algorithm>
 
 // --- the packed table ------------------------------------------------------------
@@ -340,3 +341,17 @@ void ResetSearchGlobals()
 }
 
 } // namespace modSearchResults
+
+namespace modTavrin {
+
+void OpenResultWR(qint32 lRow)
+{
+    OpenResultDocument(modSearchResults::RowID(lRow), true);
+}
+
+void OpenResultWO(qint32 lRow)
+{
+    OpenResultDocument(modSearchResults::RowID(lRow), false);
+}
+
+} // namespace modTavrin

@@ -179,3 +179,14 @@ void ResetSearchFlags();
 void ResetSearchGlobals();
 
 } // namespace modSearchResults
+
+namespace modTavrin {
+
+// The window of search result row lRow (gaResults), by its request
+// (OpenResultWR) or order (OpenResultWO): an open window on it comes
+// forward, else a new one opens (modTavrin::OpenResultDocument). A row
+// without id does nothing.
+void OpenResultWR(qint32 lRow);
+void OpenResultWO(qint32 lRow);
+
+} // namespace modTavrin

@@ -16,7 +16,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workrequest/frmDocument.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -38,6 +38,7 @@ const QString kFirstTitle = QStringLiteral("Please select one or more criteria i
 
 frmListOpen::frmListOpen(QWidget* parent) : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("similar-requests.html"));
     setObjectName(QStringLiteral("frmListOpen"));
     setWindowTitle(QStringLiteral("List Similar (Open) Requests"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -97,16 +98,27 @@ frmListOpen::frmListOpen(QWidget* parent) : QDialog(parent ? parent : MainLink::
     Form_Load();
 }
 
+namespace {
+
+frmListOpen::RequestValuesReader& requestValuesReader()
+{
+    static frmListOpen::RequestValuesReader reader;
+    return reader;
+}
+
+} // namespace
+
+void frmListOpen::SetRequestValuesReader(RequestValuesReader reader)
+{
+    requestValuesReader() = std::move(reader);
+}
+
 frmListOpen::MatchValues frmListOpen::ActiveRequestValues()
 {
-    MatchValues v;
-    if (auto* wr = qobject_cast<frmDocument*>(MainLink::ActiveChild())) {
-        v.building = wr->fptBldg ? wr->fptBldg->Text() : QString();
-        v.equipment = wr->fptEq ? wr->fptEq->Text() : QString();
-        v.room = wr->fptRoom ? wr->fptRoom->Text() : QString();
-        v.requestor = wr->fptReq ? wr->fptReq->Text() : QString();
-    }
-    return v;
+    ChildForm* active = MainLink::ActiveChild();
+    if (!active || !requestValuesReader())
+        return {};
+    return requestValuesReader()(active);
 }
 
 void frmListOpen::Form_Load()

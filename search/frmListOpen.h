@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
+class ChildForm;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -35,6 +37,10 @@ public:
     };
     // Those of the active work request window (empty without one).
     static MatchValues ActiveRequestValues();
+    // How they are read of the main window's active child window; the
+    // request window's module installs it (frmDocument::RegisterOpeners).
+    using RequestValuesReader = std::function<MatchValues(ChildForm* active)>;
+    static void SetRequestValuesReader(RequestValuesReader reader);
     // The condition of the statement for the flags that are on and whose
     // value is not empty (building, equipment, requestor, room); empty when
     // nothing is to be matched.

@@ -5,6 +5,7 @@
 #include "reports/PrintControlBar.h"
 #include "widgets/PrintSurface.h"
 #include "widgets/ResultGrid.h"
+#include "core/HelpPages.h"
 
 #include <QPushButton>
 
@@ -32,6 +33,7 @@ QString tableFormat(const QList<Qt::Alignment>& alignments, const QList<int>& wi
 
 frmPrintSearch::frmPrintSearch(QWidget* parent) : PrintPreviewDialog(parent, true)
 {
+    HelpPages::SetPage(this, QStringLiteral("printing.html"));
     setObjectName(QStringLiteral("frmPrintSearch"));
     setWindowTitle(QStringLiteral("Ludrane Search Results"));
     vsP->DocName = QStringLiteral("Search Results");

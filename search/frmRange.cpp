@@ -9,6 +9,7 @@
 #include "search/frmSearch.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -32,6 +33,7 @@ QDateTime asValue(const QDate& d)
 frmRange::frmRange(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("search-range.html"));
     setObjectName(QStringLiteral("frmRange"));
     setWindowTitle(QStringLiteral("Date/Number Ranges"));
     auto* grid = new QGridLayout(this);

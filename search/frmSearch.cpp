@@ -1,6 +1,7 @@
 #include "search/frmSearch.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/StatusColors.h"
 #include "core/modRegfunctions.h"
@@ -17,10 +18,7 @@
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
 #include "search/frmSearchBuild.h"
-#include "shell/modMenus.h"
 #include "widgets/InputFields.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/frmDocument.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
 
@@ -120,6 +118,7 @@ frmSearch::frmSearch(QWidget* parent)
     : ChildForm(QStringLiteral("Search"), parent)
 {
     setObjectName(QStringLiteral("frmSearch"));
+    HelpPages::SetPage(this, QStringLiteral("search.html"));
     setWindowTitle(QStringLiteral("Ludrane"));
     setMinimumSize(px(kMinWidth), px(kMinHeight));
     setMouseTracking(true);
@@ -495,7 +494,7 @@ void frmSearch::cmdClear_Click(int index)
     case 2: {
         ClearSearchCriteria();
         ClearSearchResults();
-        modMenus::mpClearRange();
+        mpClearRange();
         spdResults->ClearGroups();
         giCurWorkView = 0;
         sWorkViewFilter.clear();
@@ -613,6 +612,13 @@ void frmSearch::ApplyGridStyles()
     for (const QString& key : StatusStyles::Keys())
         if (const auto s = StatusStyles::Find(key))
             spdResults->SetStyle(key, WinColorToQColor(s->back), WinColorToQColor(s->fore));
+}
+
+void frmSearch::mpClearRange()
+{
+    gbRangeOn = false;
+    if (frmSearch* search = Instance())
+        search->lblRange->setText(modTavrin::LoginFilterNote());
 }
 
 void frmSearch::RegisterCommands(CommandTable& table)

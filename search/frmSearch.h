@@ -53,6 +53,9 @@ public:
     static frmSearch* Load();
     // Registers the window's main-window commands.
     static void RegisterCommands(CommandTable& table);
+    // Switches the search range off (gbRangeOn); the range label of a loaded
+    // search window keeps only the login-filter note.
+    static void mpClearRange();
     // The search, work-view and colour tools the window enables while it is loaded.
     static const QStringList& SearchTools();
 

@@ -4,6 +4,7 @@
 #include "core/modZTQ.h"
 #include "platform/ui.h"
 #include "search/WordIndex.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 frmSearchAdv::frmSearchAdv(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("advanced-search.html"));
     setObjectName(QStringLiteral("frmSearchAdv"));
     setWindowTitle(QStringLiteral("Advanced Search"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -6,6 +6,7 @@
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
 #include "platform/ui.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,6 +48,7 @@ const QList<ScanStep>& scanSteps()
 frmSearchBuild::frmSearchBuild(QWidget* parent)
     : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("advanced-search.html"));
     setObjectName(QStringLiteral("frmSearchBuild"));
     setWindowTitle(QStringLiteral("Rebuild Word Index"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

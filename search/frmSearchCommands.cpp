@@ -4,6 +4,7 @@
 #include "search/frmSearch.h"
 #include "search/frmSearchCommands.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
@@ -13,8 +14,6 @@
 #include "search/SearchResults.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workorder/frmAssignResources.h"
-#include "workorder/frmCloseOut.h"
 
 namespace modSearchCommands {
 
@@ -86,28 +85,18 @@ void frmSearch::atbWR_ToolClick(const QString& sToolId)
                                 0);
             return;
         }
-        // One close-out window: one still running comes forward; a finished
-        // one makes way for this order.
-        if (frmCloseOut* open = frmCloseOut::Instance()) {
-            if (open->Running() || !open->Unload(false)) {
-                modTavrin::BringForward(open);
-                return;
-            }
-        }
-        gbCloseOutFromSearch = true;
-        frmCloseOut* w = frmCloseOut::Load();
-        w->sKey = sWOID;
-        w->sSelected = GetSelectedKeys(QStringLiteral("WO"));
-        w->lClickedRowFromSearch = glClickedRow;
-        w->Show();
+        DocumentOpeners::Request r;
+        r.sKey = sWOID;
+        r.sSelected = GetSelectedKeys(QStringLiteral("WO"));
+        r.lRow = glClickedRow;
+        DocumentOpeners::Open(DocumentOpeners::kCloseOut, r);
     } else if (sToolId == QLatin1String("mnuAssignResources")) {
-        const QString keys = selectedRequestKeys(*this);
-        if (keys.isEmpty())
+        DocumentOpeners::Request r;
+        r.sSelected = selectedRequestKeys(*this);
+        if (r.sSelected.isEmpty())
             return;
-        auto* w = new frmAssignResources(MainLink::MainWidget());
-        w->sSelected = keys;
-        w->lClickedRowFromSearch = glClickedRow;
-        w->Show();
+        r.lRow = glClickedRow;
+        DocumentOpeners::Open(DocumentOpeners::kAssignResources, r);
     } else if (sToolId == QLatin1String("mnuCreateWO")) {
         const QString keys = selectedRequestKeys(*this);
         if (keys.isEmpty())

@@ -71,7 +71,7 @@ void frmSearch::cmdSearch_Click()
         modZTQ::ShowInfo(QStringLiteral("No Work Requests/Orders matched the Search Criteria"), QString());
     if (!self)
         return;
-    modMenus::ApplyStatusColors();
+    modTavrin::ApplyStatusColors();
     ApplyGridStyles();
     txtProgressResults->setText(QStringLiteral("New search items: ") + QString::number(iFoundCount)
                                 + QStringLiteral("  (Total: ") + QString::number(glResultCount)

@@ -3,6 +3,7 @@
 // the headers, the keys handed to other windows and the row commands.
 #include "search/frmSearch.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
@@ -16,8 +17,6 @@
 #include "search/SearchRules.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workorder/frmDocumentWO.h"
-#include "workorder/frmNewWR.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -114,9 +113,10 @@ void frmSearch::OpenSelectedWorkOrders()
 
 void frmSearch::CreateWOFromSelection(const QString& sKeys)
 {
-    frmNewWR chooser(this);
-    chooser.sSelected = sKeys;
-    chooser.exec();
+    DocumentOpeners::Request r;
+    r.owner = this;
+    r.sSelected = sKeys;
+    DocumentOpeners::Open(DocumentOpeners::kNewWorkOrder, r);
 }
 
 void frmSearch::spdResults_UnboundReadData(qint32 lRow, QStringList& values, QString& styleKey)

@@ -17,7 +17,6 @@
 #include "search/WorkViewBar.h"
 #include "search/WorkViewStrings.h"
 #include "search/frmWorkViewGP.h"
-#include "shell/modMenus.h"
 #include "widgets/ButtonBar.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -222,7 +221,7 @@ void frmSearch::OpenWorkView(bool bReload)
     spdResults->ClearColumns();
     spdResults->ClearGroups();
     spdResults->ClearSortKeys();
-    modMenus::mpClearRange();
+    mpClearRange();
     platform::yield();
     const qint32 id = view.wv_id;
     const bool web = view.wv_options == QLatin1String("1");

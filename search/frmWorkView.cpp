@@ -9,6 +9,7 @@
 #include "search/frmWorkViewSelect.h"
 #include "widgets/InputFields.h"
 #include "widgets/TextLimits.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,7 @@ QListWidgetItem* selectedRow(const QListWidget* list)
 frmWorkView::frmWorkView(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("work-views.html"));
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkView"), QStringLiteral("WorkView Manager"));
 
     auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };

@@ -7,6 +7,7 @@
 #include "widgets/DialogButtonRow.h"
 #include "search/WorkViewEdit.h"
 #include "widgets/TextLimits.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ qint16 posOf(const QListWidgetItem* item) { return item ? qint16(item->data(kPos
 frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("work-views.html"));
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewGP"), QStringLiteral("WorkView Manager (Groups)"));
     auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     lstAvail = new QListWidget(this);

@@ -7,6 +7,7 @@
 #include "widgets/DialogButtonRow.h"
 #include "search/WorkViewStrings.h"
 #include "search/frmSearch.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ bool hiddenFromUser(const FieldDef& f)
 frmWorkViewSelect::frmWorkViewSelect(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("work-views.html"));
     WorkViewDialog::SetFrame(this, QStringLiteral("frmWorkViewSelect"), QStringLiteral("Select WorkView Fields"));
     auto button = [this](const char* name, const QString& caption) { return DialogButtonRow::Button(this, name, caption); };
     cmbTable = new QComboBox(this);

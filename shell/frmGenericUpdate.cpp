@@ -7,6 +7,7 @@
 #include "core/modTavrinSchema.h"
 #include "dialogs/WidgetProgress.h"
 #include "shell/frmUpdateWRPTcosts.h"
+#include "core/HelpPages.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 frmGenericUpdate::frmGenericUpdate(QWidget* parent)
     : BatchDialog(QStringLiteral("frmGenericUpdate"), 360, parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("batch-updates.html"));
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     Body()->addWidget(MakeProgressFrame(lblProgress, false));

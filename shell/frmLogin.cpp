@@ -1,5 +1,6 @@
 #include "shell/frmLogin.h"
 
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinSql.h"
@@ -22,6 +23,7 @@
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
+    HelpPages::SetPage(this, QStringLiteral("login.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* lblUserName = new QLabel(QStringLiteral("&User Name:"), this);

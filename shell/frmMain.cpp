@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "core/ChildForm.h"
+#include "core/HelpPages.h"
 #include "core/ProjectWindows.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
@@ -61,6 +62,7 @@ frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    HelpPages::SetPage(this, QStringLiteral("main-window.html"));
     resize(1024, 720);
 
     mdiArea = new QMdiArea(this);

@@ -11,9 +11,7 @@
 #include "mail/modEmail.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
-#include "shell/modMenus.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 
 void frmMain::mpProblemType()
@@ -52,14 +50,3 @@ void frmMain::mpClearResults()
     if (frmSearch* search = frmSearch::Instance())
         search->ClearSearchResults();
 }
-
-namespace modMenus {
-
-void mpClearRange()
-{
-    gbRangeOn = false;
-    if (frmSearch* search = frmSearch::Instance())
-        search->lblRange->setText(modTavrin::LoginFilterNote());
-}
-
-} // namespace modMenus

@@ -6,22 +6,30 @@
 #include "core/ChildForm.h"
 #include "core/StatusColors.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "dialogs/modHelp.h"
+#include "parts/frmStelmar.h"
 #include "platform/ui.h"
 #include "pm/frmCorvik.h"
 #include "reports/modMenusPrint.h"
+#include "reports/modMenusReports.h"
 #include "search/frmSearch.h"
 #include "shell/frmMain.h"
 #include "shell/frmGenericUpdate.h"
 #include "shell/frmOptions.h"
-#include "shell/modHelp.h"
+#include "shell/frmStatusColors.h"
 #include "shell/modMenus.h"
 #include "shell/modMenusViews.h"
+#include "workorder/frmAssignResources.h"
+#include "workorder/frmCloseOut.h"
+#include "workorder/frmConflictRes.h"
+#include "workorder/frmDocumentWO.h"
 #include "workorder/frmNewWR.h"
-#include "workrequest/modTavrinDocWindows.h"
+#include "workrequest/frmDocument.h"
 
 void frmMain::BuildCommandTable()
 {
@@ -44,7 +52,7 @@ void frmMain::BuildCommandTable()
     SetCommand(QStringLiteral("mnuClearAll"), [this]() {
         mpClearSelection();
         mpClearResults();
-        modMenus::mpClearRange();
+        frmSearch::mpClearRange();
     });
     SetCommand(QStringLiteral("mnuClearSelection"), [this]() { mpClearSelection(); });
     SetCommand(QStringLiteral("mnuClearResults"), [this]() { mpClearResults(); });
@@ -61,13 +69,23 @@ void frmMain::BuildCommandTable()
     modTavrin::RegisterEditCommands(m_commands);
     modMenus::RegisterCommands(m_commands);
     modMenusPrint::RegisterPrintCommands(m_commands);
+    modMenus::RegisterReportCommands(m_commands);
     modMenus::RegisterStatusColorCommands(m_commands);
-    modMenus::RegisterHelpCommands(m_commands);
+    modHelp::RegisterHelpCommands(m_commands);
     modMenus::RegisterViewCommands(m_commands);
     frmSearch::RegisterCommands(m_commands);
     frmOptions::RegisterCommands(m_commands);
     frmGenericUpdate::RegisterCommands(m_commands);
     frmCorvik::RegisterCommands(m_commands);
+    frmStelmar::RegisterCommands(m_commands);
+    frmConflictRes::RegisterCommands(m_commands);
+
+    // The windows that the modules open of each other's.
+    frmDocument::RegisterOpeners();
+    frmDocumentWO::RegisterOpeners();
+    frmCloseOut::RegisterOpener();
+    frmAssignResources::RegisterOpener();
+    frmNewWR::RegisterOpener();
 }
 
 void frmMain::SetCommand(const QString& sToolId, Command command)

@@ -23,6 +23,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/TextLimits.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -108,6 +109,7 @@ struct OptionSnapshot {
 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("options.html"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);

@@ -2,6 +2,7 @@
 
 #include "widgets/DialogButtonRow.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 
 frmOptionsSMTP::frmOptionsSMTP(QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("options.html"));
     setWindowTitle(QStringLiteral("SMTP Options"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);

@@ -1,8 +1,8 @@
 #include "shell/frmProjectOpen.h"
 
 #include "core/Dialect.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
-#include "core/modProjectDialog.h"
 #include "core/cRegistry.h"
 #include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
@@ -17,11 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,47 +26,20 @@ namespace {
 
 const QString kDefaultProject = QStringLiteral("Default Project");
 const QString kDefaultType = QStringLiteral("Default Type");
-constexpr int kKeyRole = Qt::UserRole + 1;
 
 } // namespace
 
-frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
+frmProjectOpen::frmProjectOpen(QWidget* parent) : ProjectListDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectOpen"));
+    HelpPages::SetPage(this, QStringLiteral("project-open.html"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-
-    lstvProjects = new QTreeWidget(this);
-    lstvProjects->setObjectName(QStringLiteral("lstvProjects"));
-    lstvProjects->setColumnCount(2);
-    lstvProjects->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Path")});
-    lstvProjects->setRootIsDecorated(false);
-    lstvProjects->setUniformRowHeights(true);
-    lstvProjects->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstvProjects->setContextMenuPolicy(Qt::NoContextMenu);
-    lstvProjects->header()->setStretchLastSection(true);
     lstvProjects->setColumnWidth(0, 200);
-    lstvProjects->installEventFilter(this);
-    lstvProjects->viewport()->installEventFilter(this);
-
-    cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
-    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-    cmdOpen->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(iTimerInterval);
     Timer1->setSingleShot(true);
-
-    atbOpen = new ToolBarHost(this);
-    atbOpen->setObjectName(QStringLiteral("atbOpen"));
-    atbOpen->AddTool(QStringLiteral("rtcOpen"), ToolBarHost::ToolType::Menu, QStringLiteral("Open"));
-    atbOpen->AddTool(QStringLiteral("mnuOpen"), ToolBarHost::ToolType::Button, QStringLiteral("Open"));
-    atbOpen->AddTool(QStringLiteral("mnuSetDefault"), ToolBarHost::ToolType::Button, QStringLiteral("Set as default"));
-    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuOpen"));
-    atbOpen->MenuAppend(QStringLiteral("rtcOpen"), QStringLiteral("mnuSetDefault"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdOpen);
@@ -83,8 +52,6 @@ frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
     setFixedSize(size());
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(lstvProjects, &QTreeWidget::itemClicked, this, [this] { lstvProjects_Click(); });
     connect(lstvProjects, &QTreeWidget::itemDoubleClicked, this, [this] { lstvProjects_DblClick(); });
     connect(atbOpen, &ToolBarHost::ToolClick, this, [this](const QString& id) { atbOpen_ToolClick(id); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -93,8 +60,6 @@ frmProjectOpen::frmProjectOpen(QWidget* parent) : QDialog(parent)
 }
 
 frmProjectOpen::~frmProjectOpen() = default;
-
-QString frmProjectOpen::DatabaseKey() { return gsRegKey + QStringLiteral("\\Database"); }
 
 void frmProjectOpen::Form_Load()
 {
@@ -145,11 +110,7 @@ bool frmProjectOpen::AddProject(const QString& path, const QString& defaultType)
     if (!modProjectFile::IsListedEngineType(type) || p.title.isEmpty())
         return false;
 
-    auto* item = new QTreeWidgetItem(lstvProjects);
-    item->setText(0, p.title);
-    item->setText(1, path);   // the "Path" sub-item
-    item->setData(0, kKeyRole, path);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    QTreeWidgetItem* item = AddItem(p.title, path);
     if (sFirstValue.isEmpty()) {
         sFirstValue = path;
         lstvProjects->setCurrentItem(item);
@@ -160,8 +121,7 @@ bool frmProjectOpen::AddProject(const QString& path, const QString& defaultType)
 void frmProjectOpen::EmptyListMessage(const QString& secondLine)
 {
     modZTQ::ShowMessage(QStringLiteral("There are no projects defined."), secondLine, 0);
-    cmdOpen->setEnabled(false);
-    modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, QString(), 1);
+    NoProjectsListed();
 }
 
 void frmProjectOpen::GetProjects()
@@ -279,32 +239,6 @@ void frmProjectOpen::OpenProject()
     platform::yield();
 }
 
-QString frmProjectOpen::KeyOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, kKeyRole).toString() : QString();
-}
-
-QTreeWidgetItem* frmProjectOpen::FindItem(const QString& key) const
-{
-    for (int i = 0; i < lstvProjects->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* it = lstvProjects->topLevelItem(i);
-        // Keys are compared as Windows compares paths: without regard to case.
-        if (KeyOf(it).compare(key, Qt::CaseInsensitive) == 0)
-            return it;
-    }
-    return nullptr;
-}
-
-int frmProjectOpen::ProjectCount() const { return lstvProjects->topLevelItemCount(); }
-
-QString frmProjectOpen::SelectedKey() const
-{
-    const QList<QTreeWidgetItem*> sel = lstvProjects->selectedItems();
-    if (!sel.isEmpty())
-        return KeyOf(sel.front());
-    return KeyOf(lstvProjects->currentItem());
-}
-
 void frmProjectOpen::cmdOpen_Click()
 {
     if (ProjectCount() == 0)
@@ -316,14 +250,7 @@ void frmProjectOpen::cmdOpen_Click()
 void frmProjectOpen::cmdCancel_Click()
 {
     Timer1->stop();
-    modProjectDialog::cmdCancel_Click(*this, bCancel);
-}
-
-void frmProjectOpen::reject() { cmdCancel_Click(); }
-
-void frmProjectOpen::lstvProjects_Click()
-{
-    modProjectDialog::lstvProjects_Click(*cmdOpen, SelectedKey(), sCurrent);
+    ProjectListDialog::cmdCancel_Click();
 }
 
 void frmProjectOpen::lstvProjects_DblClick()
@@ -341,14 +268,6 @@ void frmProjectOpen::lstvProjects_KeyPressEnter()
     OpenProject();
 }
 
-void frmProjectOpen::lstvProjects_RightMouseDown(const QPoint& globalPos)
-{
-    if (!cmdOpen->isEnabled())
-        return;
-    sCurrent = SelectedKey();
-    atbOpen->PopupMenu(QStringLiteral("rtcOpen"), globalPos);
-}
-
 void frmProjectOpen::atbOpen_ToolClick(const QString& id)
 {
     if (id == QLatin1String("mnuOpen")) {
@@ -356,7 +275,7 @@ void frmProjectOpen::atbOpen_ToolClick(const QString& id)
     } else if (id == QLatin1String("mnuSetDefault")) {
         if (ToolBarHost* main = MainLink::atbMain())
             main->SetEnabled(QStringLiteral("mnuDefaultClear"), true);
-        modRegfunctions::SetRegValue(DatabaseKey(), kDefaultProject, sCurrent, 1);
+        SetDefaultProject(sCurrent);
     }
 }
 
@@ -366,27 +285,6 @@ void frmProjectOpen::Timer1_Timer()
     done(QDialog::Accepted);
     platform::yield();
     platform::setWaitCursor(false);
-}
-
-bool frmProjectOpen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lstvProjects && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            lstvProjects_KeyPressEnter();
-            return true;
-        }
-    }
-    if (watched == lstvProjects->viewport() && event->type() == QEvent::MouseButtonPress) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (m->button() == Qt::RightButton) {
-            if (QTreeWidgetItem* it = lstvProjects->itemAt(m->position().toPoint()))
-                lstvProjects->setCurrentItem(it);
-            lstvProjects_RightMouseDown(m->globalPosition().toPoint());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmProjectOpen::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "shell/frmStatusColors.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/StatusColors.h"
 #include "core/clsDB.h"
@@ -53,6 +54,7 @@ void frmStatusColors::SetColorPicker(ColorPicker p)
 frmStatusColors::frmStatusColors(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStatusColors"));
+    HelpPages::SetPage(this, QStringLiteral("status-colors.html"));
     setWindowTitle(QStringLiteral("Status Code Colors"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -221,13 +223,13 @@ void mpStatusCodeColors()
         frmStatusColors dlg(MainLink::MainWidget());
         dlg.exec();
     }
-    ApplyStatusColors();
+    modTavrin::ApplyStatusColors();
 }
 
 void RegisterStatusColorCommands(CommandTable& table)
 {
     table.Set(QStringLiteral("mnuStatusCodeColors"), mpStatusCodeColors);
-    table.Set(QStringLiteral("mnuStatusCodeColorsOn"), ApplyStatusColors);
+    table.Set(QStringLiteral("mnuStatusCodeColorsOn"), modTavrin::ApplyStatusColors);
 }
 
 } // namespace modMenus

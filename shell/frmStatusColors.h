@@ -43,3 +43,13 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };
+
+class CommandTable;
+
+namespace modMenus {
+// The status colour dialog, then modTavrin::ApplyStatusColors whichever
+// button closed it.
+void mpStatusCodeColors();
+// mnuStatusCodeColors and the two-state tool mnuStatusCodeColorsOn.
+void RegisterStatusColorCommands(CommandTable& table);
+} // namespace modMenus

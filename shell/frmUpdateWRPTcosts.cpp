@@ -6,6 +6,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/WidgetProgress.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 frmUpdateWRPTcosts::frmUpdateWRPTcosts(QWidget* parent)
     : BatchDialog(QStringLiteral("frmUpdateWRPTcosts"), 420, parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("batch-updates.html"));
     setWindowTitle(QStringLiteral("Update Work Request Parts"));
     QVBoxLayout* layout = Body();
     chkAll = new QCheckBox(QStringLiteral("All Work Requests"), this);

@@ -5,10 +5,9 @@
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
-#include "parts/frmStelmar.h"
+#include "dialogs/frmAbout.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
-#include "shell/frmAbout.h"
 #include "widgets/ToolBarHost.h"
 
 namespace modMenus {
@@ -25,14 +24,6 @@ void mpDefaultClear()
                                  QString());
     if (ToolBarHost* t = MainLink::atbMain())
         t->SetEnabled(QStringLiteral("mnuDefaultClear"), false);
-}
-
-void mpStelmar()
-{
-    auto* f = new frmStelmar;
-    // A window that never loaded (no main window) is ours to free.
-    if (!f->Show() && !f->IsLoaded())
-        delete f;
 }
 
 void mpGoWeb()
@@ -60,7 +51,6 @@ void RegisterCommands(CommandTable& table)
 {
     table.Set(QStringLiteral("mnuAbout"), mpAbout);
     table.Set(QStringLiteral("mnuDefaultClear"), mpDefaultClear);
-    table.Set(QStringLiteral("mnuStelmar"), mpStelmar);
     table.Set(QStringLiteral("mnuGoWeb"), mpGoWeb);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 // Commands of the main window's menus that are not the main window's own:
-// the About box, Default Project/Clear, the Stelmar parts window and the
-// maker's web site. RegisterCommands puts them into the main window's table.
-
-#include "core/modSearchRange.h"
+// the About box, Default Project/Clear and the maker's web site.
+// RegisterCommands puts them into the main window's table.
 
 class CommandTable;
 
@@ -13,12 +11,8 @@ namespace modMenus {
 void mpAbout();
 // Forgets the default project and disables Default Project/Clear.
 void mpDefaultClear();
-// Opens the Stelmar parts window as a child window of the main window.
-void mpStelmar();
 // Opens the maker's support page with the shell (failures are ignored).
 void mpGoWeb();
-// Switches the search range off; the range label keeps only the login-filter note.
-void mpClearRange();
 
 void RegisterCommands(CommandTable& table);
 

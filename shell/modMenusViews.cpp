@@ -8,7 +8,6 @@
 #include "search/frmWorkView.h"
 #include "search/frmWorkViewGP.h"
 #include "search/frmWorkViewSelect.h"
-#include "workorder/frmConflictRes.h"
 
 #include <QLabel>
 
@@ -111,7 +110,6 @@ void RegisterViewCommands(CommandTable& table)
         if (frmSearch* search = searchWindow())
             search->mpGroupEdit();
     });
-    table.Set(QStringLiteral("mnuConflictResolve"), []() { frmConflictRes::Open(); });
     table.Set(QStringLiteral("mnuListOpen"), []() { mpListOpen(); });
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The main window's commands on work views, web-sync conflicts and similar
-// open requests: WorkView Manager, New WorkView..., Save Current WorkView,
-// Select Fields, WorkView Groups Manager, Resolve Web Record Conflicts... and
-// List Similar (Open) Work Requests.
+// The main window's commands on work views and similar open requests:
+// WorkView Manager, New WorkView..., Save Current WorkView, Select Fields,
+// WorkView Groups Manager and List Similar (Open) Work Requests.
 
 class CommandTable;
 
@@ -24,7 +23,7 @@ void mpListOpen();
 // search window opens (program start).
 void InstallWorkViewDialogs();
 
-// Registers the commands above, mnuWorkViewGP and mnuConflictResolve.
+// Registers the commands above and mnuWorkViewGP.
 void RegisterViewCommands(CommandTable& table);
 
 } // namespace modMenus

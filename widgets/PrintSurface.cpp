@@ -521,6 +521,11 @@ void PrintSurface::writeTableRow(const QList<PrintTableColumn>& cols, const QStr
             l << info.metrics.elidedText(QString(cells[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, room);
         else
             l = wrapText(cells[c], advance, room);
+        // A "~" column cuts one word wider than itself at its edge (a row of
+        // underscores stays one line) instead of breaking it over lines.
+        if (cols[c].tilde && l.size() > 1 && !cells[c].contains(QLatin1Char(' ')) &&
+            !cells[c].contains(QLatin1Char('\r')) && !cells[c].contains(QLatin1Char('\n')))
+            l = QStringList{l.first()};
         most = qMax(most, int(l.size()));
         lines << std::move(l);
     }

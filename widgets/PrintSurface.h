@@ -58,7 +58,8 @@ struct PrintPage {
 };
 
 // One column of a table format: an alignment mark, optional "+"/"~" flags
-// (kept, they change nothing) and a width in twips.
+// and a width in twips. "+" changes nothing; in a "~" column a single word
+// wider than the column is cut at its edge rather than broken over lines.
 struct PrintTableColumn {
     int align = 1;        // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight
     int width = 1440;

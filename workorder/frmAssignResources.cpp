@@ -1,5 +1,6 @@
 #include "workorder/frmAssignResources.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/ProjectWindows.h"
 #include "core/clsDB.h"
@@ -17,6 +18,7 @@
 #include "widgets/SpreadGrid.h"
 #include "search/SearchRefresh.h"
 #include "search/SearchResults.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,9 +43,20 @@ QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\WRAR"); }
 
 } // namespace
 
+void frmAssignResources::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kAssignResources, [](const DocumentOpeners::Request& r) {
+        auto* w = new frmAssignResources(MainLink::MainWidget());
+        w->sSelected = r.sSelected;
+        w->lClickedRowFromSearch = r.lRow;
+        w->Show();
+    });
+}
+
 frmAssignResources::frmAssignResources(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
 {
+    HelpPages::SetPage(this, QStringLiteral("assign-craftsperson.html"));
     setObjectName(QStringLiteral("frmAssignResources"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_caption = QStringLiteral("Assign Craftperson to Work Request(s)");

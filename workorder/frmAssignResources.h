@@ -24,6 +24,9 @@ class frmAssignResources : public QWidget {
     Q_OBJECT
 public:
     explicit frmAssignResources(QWidget* parent = nullptr);
+    // Registers the opener of the search rows' Assign command
+    // (DocumentOpeners::kAssignResources: the selected requests, the clicked row).
+    static void RegisterOpener();
     ~frmAssignResources() override;
 
     // --- set by the caller ------------------------------------------------------

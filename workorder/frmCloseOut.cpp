@@ -1,5 +1,6 @@
 #include "workorder/frmCloseOut.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
@@ -18,7 +19,7 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workrequest/frmDocument.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -420,6 +421,7 @@ QString formsKey() { return gsRegKey + QStringLiteral("\\Forms\\") + kFormKey; }
 frmCloseOut::frmCloseOut(QWidget* parent)
     : ChildForm(kFormKey, parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("close-out.html"));
     setObjectName(QStringLiteral("frmCloseOut"));
     setWindowTitle(QStringLiteral("Close Out Work Order"));
     auto* layout = new QVBoxLayout(this);
@@ -515,6 +517,24 @@ frmCloseOut* frmCloseOut::Instance()
 {
     frmCloseOut* p = instance().data();
     return p && !p->IsUnloading() ? p : nullptr;
+}
+
+void frmCloseOut::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kCloseOut, [](const DocumentOpeners::Request& r) {
+        if (frmCloseOut* open = frmCloseOut::Instance()) {
+            if (open->Running() || !open->Unload(false)) {
+                modTavrin::BringForward(open);
+                return;
+            }
+        }
+        gbCloseOutFromSearch = true;
+        frmCloseOut* w = frmCloseOut::Load();
+        w->sKey = r.sKey;
+        w->sSelected = r.sSelected;
+        w->lClickedRowFromSearch = r.lRow;
+        w->Show();
+    });
 }
 
 frmCloseOut* frmCloseOut::Load()

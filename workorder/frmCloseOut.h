@@ -119,6 +119,11 @@ public:
     // The loaded window, or nullptr; Load makes it when there is none.
     static frmCloseOut* Instance();
     static frmCloseOut* Load();
+    // Registers the opener of the search rows' Close-Out command
+    // (DocumentOpeners::kCloseOut: the order sKey, the selected orders, the
+    // clicked row). One close-out window at a time: one still running comes
+    // forward; a finished one makes way for the new order.
+    static void RegisterOpener();
 
     // --- set by the caller ------------------------------------------------------
     QString sKey;

@@ -1,6 +1,8 @@
 #include "workorder/frmConflictRes.h"
 
+#include "core/CommandTable.h"
 #include "core/DisplayDates.h"
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modAppIdentity.h"
@@ -10,7 +12,7 @@
 #include "platform/ui.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
-#include "workrequest/frmDocument.h"
+#include "core/HelpPages.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,6 +68,7 @@ QString frmConflictRes::TypeName(const QString& conflictType)
 
 frmConflictRes::frmConflictRes(QWidget* parent) : ChildForm(QStringLiteral("ConflictRes"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("conflicts.html"));
     setObjectName(QStringLiteral("frmConflictRes"));
     setWindowTitle(QStringLiteral("Conflict Resolution"));
     lblTitle = new QLabel(
@@ -115,6 +118,11 @@ frmConflictRes* frmConflictRes::Open()
     if (!frm->Show())
         return nullptr;
     return frm;
+}
+
+void frmConflictRes::RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuConflictResolve"), []() { Open(); });
 }
 
 void frmConflictRes::Form_Activate()

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class CommandTable;
 class QLabel;
 class QMainWindow;
 class QPushButton;
@@ -29,6 +30,9 @@ public:
     static frmConflictRes* Instance();
     // Brings the open window forward, or loads and shows a new one.
     static frmConflictRes* Open();
+    // Registers mnuConflictResolve (Tools/Resolve Web Record Conflicts...) in
+    // the main window's table.
+    static void RegisterCommands(CommandTable& table);
 
     // Grid columns.
     enum Col { ColDecision = 1, ColType, ColResource, ColDescription, ColDate, ColWR, ColSyncRecNo, ColMark };

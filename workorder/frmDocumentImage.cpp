@@ -10,6 +10,7 @@
 #include "reports/modMenusPrint.h"
 #include "widgets/ImageView.h"
 #include "widgets/ToolBarHost.h"
+#include "core/HelpPages.h"
 
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -44,6 +45,7 @@ const ImageTool kTools[] = {
 
 frmDocumentImage::frmDocumentImage(QWidget* parent) : ChildForm(QStringLiteral("DocumentImage"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("linked-files.html"));
     setObjectName(QStringLiteral("frmDocumentImage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

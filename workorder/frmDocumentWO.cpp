@@ -1,5 +1,7 @@
 #include "workorder/frmDocumentWO.h"
 
+#include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -16,7 +18,6 @@
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/TextLimits.h"
-#include "workrequest/frmDocument.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -84,7 +85,7 @@ QList<frmDocumentWO::RequestRow> readRequests(const QString& sKey)
     return rows;
 }
 
-std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey)
+std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, LoadedRow& loaded)
 {
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
@@ -94,6 +95,7 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey)
     if (!goDB().SnapshotOK(q.inst))
         return std::nullopt;
     const qint16 i = q.inst;
+    loaded.Take(i);
     frmDocumentWO::Record r;
     r.description = field("description", i);
     r.name_of_contact = field("name_of_contact", i);
@@ -113,32 +115,26 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey)
     return r;
 }
 
-bool writeToDatabase(const QString& sKey, const frmDocumentWO::Record& r)
-{
-    const QString sql = frmDocumentWO::SaveStatementWO(sKey, r);
-    if (sql.isEmpty())
-        return false;
-    goDB().sSqlDirect(sql);
-    if (!goDB().bLastDirectOK || goDB().lLastDirectRows == 0) {
-        const QString why = goDB().bLastDirectOK ? QStringLiteral("The work order is no longer in the database.")
-                                                 : goDB().sLastDirectError;
-        platform::setWaitCursor(false);
-        modZTQ::ShowMessage(QStringLiteral("Unable to save work order ") + sKey + QStringLiteral("."), why, 0);
-        return false;
-    }
-    return true;
-}
-
 QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : QVariant(); }
 QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
 
 } // namespace
 
-QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r)
+QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns)
 {
     const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    if (key.isEmpty() || columns.isEmpty())
         return QString();
+    QStringList parts;
+    for (const auto& [column, literal] : HeaderColumns(r))
+        if (columns.contains(column))
+            parts << column + QStringLiteral(" = ") + literal;
+    return QStringLiteral("update WO set ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" where wo_id = ") +
+           key;
+}
+
+LoadedRow::Columns frmDocumentWO::HeaderColumns(const Record& r)
+{
     auto textOrNull = [](const QString& v) { return modZTQ::QuoteOrNull(modZTQ::SqlEscape(v)); };
     const QList<QPair<const char*, QString>> values = {
         {"name_of_contact", textOrNull(r.name_of_contact)},
@@ -161,17 +157,17 @@ QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r)
         {"time_completed", modZTQ::SqlTime(timeOf(r.completed))},
         {"completed_by", modZTQ::SqlText(r.completed_by)},
     };
-    QStringList parts;
+    LoadedRow::Columns columns;
     for (const auto& [column, value] : values)
-        parts << QLatin1String(column) + QStringLiteral(" = ") + value;
-    return QStringLiteral("update WO set ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" where wo_id = ") +
-           key;
+        columns.append({QString::fromLatin1(column), value});
+    return columns;
 }
 
 frmDocumentWO::frmDocumentWO(QWidget* parent)
     : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
 {
     setObjectName(QStringLiteral("frmDocumentWO"));
+    HelpPages::SetPage(this, QStringLiteral("work-order.html"));
     MAPIM = std::make_unique<platform::mail::MapiMessages>();
     auto* layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
@@ -343,7 +339,7 @@ void frmDocumentWO::DocumentLoading()
 bool frmDocumentWO::LoadData()
 {
     platform::WaitCursor wait;
-    const std::optional<Record> r = readFromDatabase(sKey);
+    const std::optional<Record> r = readFromDatabase(sKey, LoadedOrder);
     if (!r) {
         ShowNotFound(sKey);
         return false;
@@ -375,6 +371,8 @@ bool frmDocumentWO::LoadData()
     for (int c = 1; c <= kListCols; ++c)
         spdWR->SetText(c, 0, QLatin1String(kHeadings[c - 1]));
     spdWR->SetUserChangedWidths(false);
+    // What the loaded window would write: a save writes what differs from it.
+    LoadedOrder.SetBaseline(HeaderColumns(shownRecord()));
     return true;
 }
 
@@ -570,7 +568,52 @@ bool frmDocumentWO::WriteDocument()
         return false;
     platform::WaitCursor wait;
     UpdateSearchSpread();
-    return writeToDatabase(sKey, shownRecord());
+    return writeHeader(shownRecord());
+}
+
+bool frmDocumentWO::writeHeader(const Record& r)
+{
+    const QString key = modZTQ::SqlKeyFromText(sKey);
+    if (key.isEmpty())
+        return false;
+    const LoadedRow::Columns columns = HeaderColumns(r);
+    const QStringList changed = LoadedOrder.Changed(columns);
+    const QString gone = QStringLiteral("The work order is no longer in the database.");
+    QString refusal;
+    QString why;
+    bool committed = false;
+    {
+        clsDBTransaction transaction;
+        const LoadedRow::Check check = LoadedOrder.Lock(key, changed);
+        if (check.state == LoadedRow::State::Gone) {
+            why = gone;
+        } else if (check.state == LoadedRow::State::Conflict) {
+            // Nothing is written; saving again writes over the other user's values.
+            refusal = QStringLiteral("This work order was changed by another user after you opened it.");
+            why = LoadedRow::ChangedFields(QStringLiteral("wo"), check.columns);
+            LoadedOrder.Adopt(check);
+        } else if (!changed.isEmpty()) {
+            goDB().sSqlDirect(SaveStatementWO(sKey, r, changed));
+            if (!goDB().bLastDirectOK)
+                why = goDB().sLastDirectError;
+            else if (goDB().lLastDirectRows == 0 || !LoadedOrder.Written(key, changed))
+                why = gone;
+        }
+        committed = why.isEmpty() && transaction.commit();
+        if (why.isEmpty() && !committed)
+            why = transaction.error();
+    }
+    // The message waits for the transaction's end: no event runs inside it.
+    if (!committed) {
+        LoadedOrder.Drop();
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(refusal.isEmpty() ? QStringLiteral("Unable to save work order ") + sKey + QLatin1Char('.')
+                                              : refusal,
+                            why, 0);
+        return false;
+    }
+    LoadedOrder.Accept(columns);
+    return true;
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }
@@ -603,6 +646,11 @@ void frmDocumentWO::takeHandedValues()
             fptAuthorized->SetText(e->sAuthorized);
         if (fptContact->Text() != contact || fptAuthorized->Text() != authorized)
             bFormDirty = true;
+        // A request window of this order wrote these into the row: they are
+        // no other user's change that a save of this window must refuse.
+        LoadedOrder.Refresh(modZTQ::SqlKeyFromText(sKey),
+                            {QStringLiteral("date_issued"), QStringLiteral("time_issued"),
+                             QStringLiteral("name_of_contact"), QStringLiteral("name_authorized")});
     }
 }
 
@@ -647,16 +695,9 @@ void frmDocumentWO::resizeEvent(QResizeEvent* event)
     m_holdingSize = false;
 }
 
-namespace modTavrin {
-
-void OpenWODocument(const QString& sKey)
+void frmDocumentWO::RegisterOpeners()
 {
-    OpenDocumentWindow<frmDocumentWO>(sKey);
+    DocumentOpeners::Set(DocumentOpeners::kWorkOrder, [](const DocumentOpeners::Request& r) {
+        modTavrin::OpenDocumentWindow<frmDocumentWO>(r.sKey);
+    });
 }
-
-void OpenResultWO(qint32 lRow)
-{
-    OpenResultWindow<frmDocumentWO>(lRow, false);
-}
-
-} // namespace modTavrin

@@ -15,6 +15,7 @@
 // Complete Order passes the completion out.
 
 #include "core/DocumentForm.h"
+#include "core/LoadedRow.h"
 
 #include <QDateTime>
 #include <QList>
@@ -60,11 +61,21 @@ public:
         QDateTime completed;
         QList<RequestRow> requests;   // read with the row: the list at loading
     };
+    // Registers the window's opener (DocumentOpeners::kWorkOrder).
+    static void RegisterOpeners();
+
     // The UPDATE that stores the header: people, account, trade, building and
     // project null when empty; the priority quoted, null when empty; the
     // description and completed_by as texts; each date-time as its date and
-    // time columns, null when empty. Empty for a key that is no whole number.
-    static QString SaveStatementWO(const QString& sKey, const Record& r);
+    // time columns, null when empty; of `columns` alone. Empty for a key
+    // that is no whole number, or no column.
+    static QString SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns);
+    // Each column of the header with the literal the save writes into it.
+    static LoadedRow::Columns HeaderColumns(const Record& r);
+    // The order's row as this window loaded it (and last saved it): a save
+    // writes only the columns the window changed, and only while the row
+    // still holds what the window loaded.
+    LoadedRow LoadedOrder{QStringLiteral("WO"), QStringLiteral("wo_id")};
 
     static constexpr int kListCols = 13;
     static constexpr int kMaxListRows = 1000;
@@ -145,6 +156,9 @@ protected:
 
 private:
     Record shownRecord() const;
+    // The header's changed columns written, checked against the loaded row;
+    // false (the user told why, nothing written) when it did not go through.
+    bool writeHeader(const Record& r);
     void refreshPriorityLabel();
     // The code fields' lookups, checks and dirty marks.
     void ConnectCodeFields();
@@ -162,15 +176,3 @@ private:
     CodeFieldEditors* m_fields = nullptr;
     bool m_holdingSize = false;
 };
-
-namespace modTavrin {
-
-// A new work order window on the id, shown modeless in the main window.
-void OpenWODocument(const QString& sKey);
-// The order of search result row lRow: the first open window whose
-// open-documents entry holds that order comes forward (a request window's
-// entry also holds its order, so this may be a request window), else a new
-// work order window opens on it. A row without id does nothing.
-void OpenResultWO(qint32 lRow);
-
-} // namespace modTavrin

@@ -122,11 +122,19 @@ bool frmDocumentWO::storeCompletion(const QDateTime& done)
                 break;
             }
         }
+        // The window's own write of the order's completion is no other
+        // user's change that its next save must refuse.
+        if (error.isEmpty())
+            LoadedOrder.Written(key, {QStringLiteral("date_completed"), QStringLiteral("time_completed"),
+                                      QStringLiteral("completed_by")});
         if (error.isEmpty() && !t.commit())
             error = t.error();
     }
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        LoadedOrder.Keep();
         return true;
+    }
+    LoadedOrder.Drop();
     platform::setWaitCursor(false);
     modZTQ::ShowMessage(QStringLiteral("Unable to complete work order ") + sKey +
                             QStringLiteral(". Nothing was changed."),

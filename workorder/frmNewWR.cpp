@@ -1,7 +1,9 @@
 #include "workorder/frmNewWR.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
@@ -16,8 +18,7 @@
 #include "search/frmSearch.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/InputFields.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/modTavrinDocWindows.h"
+#include "core/HelpPages.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -28,9 +29,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+void frmNewWR::RegisterOpener()
+{
+    DocumentOpeners::Set(DocumentOpeners::kNewWorkOrder, [](const DocumentOpeners::Request& r) {
+        frmNewWR chooser(r.owner);
+        chooser.sSelected = r.sSelected;
+        chooser.exec();
+    });
+}
+
 frmNewWR::frmNewWR(QWidget* parent)
     : QDialog(parent), MAPIM(std::make_unique<platform::mail::MapiMessages>())
 {
+    HelpPages::SetPage(this, QStringLiteral("new-request.html"));
     setObjectName(QStringLiteral("frmNewWR"));
     setWindowTitle(QStringLiteral("New Work Request/Work Order"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -31,6 +31,9 @@ class frmNewWR : public QDialog {
     Q_OBJECT
 public:
     explicit frmNewWR(QWidget* parent = nullptr);
+    // Registers the opener of the chooser on selected requests
+    // (DocumentOpeners::kNewWorkOrder: modal over the owner, sSelected).
+    static void RegisterOpener();
     ~frmNewWR() override;
 
     QString sSelected;  // empty, or "WR;" and comma-joined request ids

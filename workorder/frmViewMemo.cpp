@@ -3,6 +3,7 @@
 #include "core/MainWindowLink.h"
 #include "core/modZTQ.h"
 #include "widgets/DialogButtonRow.h"
+#include "core/HelpPages.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
 frmViewMemo::frmViewMemo(QWidget* parent)
     : QDialog(parent ? parent : MainLink::MainWidget())
 {
+    HelpPages::SetPage(this, QStringLiteral("work-request.html"));
     setObjectName(QStringLiteral("frmViewMemo"));
     // A fixed dialog; owned by the main window it has no task bar entry.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint

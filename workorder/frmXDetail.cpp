@@ -3,6 +3,7 @@
 #include "core/modTavrin.h"
 #include "platform/text.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 
 frmXDetail::frmXDetail(const QString& sCaption, QWidget* parent) : QDialog(parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("resource-details.html"));
     setWindowTitle(sCaption);
     // Fixed border, no minimise or maximise box, no taskbar entry.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -9,6 +9,7 @@
 #include "parts/frmPartLocLookup.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -34,6 +35,7 @@ bool reservableStatus(const QString& status)
 
 frmXPart::frmXPart(QWidget* parent) : frmXDetail(QStringLiteral("Part Detail"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("resource-details.html"));
     auto* body = new QVBoxLayout(this);
     QVBoxLayout* left = nullptr;
     QVBoxLayout* right = nullptr;

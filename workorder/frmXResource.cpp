@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -62,6 +63,7 @@ bool frmXResource::HasDoubleTime() const { return info(m_kind).doubleTime; }
 frmXResource::frmXResource(Kind kind, QWidget* parent)
     : frmXDetail(QString::fromLatin1(info(kind).caption), parent), m_kind(kind)
 {
+    HelpPages::SetPage(this, QStringLiteral("resource-details.html"));
     const KindInfo& k = info(kind);
     auto* body = new QVBoxLayout(this);
     QVBoxLayout* left = nullptr;

@@ -3,6 +3,7 @@
 #include "core/modTavrinSchema.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
+#include "core/HelpPages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 
 frmXother::frmXother(QWidget* parent) : frmXDetail(QStringLiteral("Non-Inventory Part or Other Detail"), parent)
 {
+    HelpPages::SetPage(this, QStringLiteral("resource-details.html"));
     auto* body = new QVBoxLayout(this);
     QGridLayout* item = AddFrame(body, QStringLiteral("Non-Inventory Part or Other"));
     fptPart = new fpText(this);

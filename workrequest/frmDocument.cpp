@@ -1,5 +1,7 @@
 #include "workrequest/frmDocument.h"
 
+#include "core/DocumentOpeners.h"
+#include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/cRegistry.h"
@@ -11,8 +13,9 @@
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
+#include "core/modZTQSql.h"
 #include "platform/ui.h"
-#include "search/SearchResults.h"
+#include "search/frmListOpen.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
 
@@ -128,6 +131,7 @@ frmDocument::frmDocument(QWidget* parent)
     : DocumentForm(QStringLiteral("WR"), QStringLiteral("WR"), QStringLiteral("Work Request "), parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
+    HelpPages::SetPage(this, QStringLiteral("work-request.html"));
     buildLayout();
     // Typing in the description or either notes box is a change. (Completion
     // notes count too: without it, typed notes were lost on Close unasked.)
@@ -161,6 +165,9 @@ void frmDocument::Form_Load()
     platform::yield();
     DocumentForm::Form_Load();   // DocumentLoading, then LoadData
     if (!IsUnloading()) {
+        // What the loaded window would write: a save writes what differs from it.
+        CalcTotals();
+        LoadedRequest.SetBaseline(RequestColumns(), sLoadDefaults);
         bFormDirty = false;
         bColWidthChanged = false;
         spdResources->SetUserChangedWidths(false);
@@ -201,6 +208,7 @@ bool frmDocument::LoadData()
     sLinkTypeList = QStringList{"JPEG", "Bitmap"}.join(QLatin1Char('\t'));
     sPictureFilter = QStringLiteral("Pictures (*.jpg;*.bmp)|*.jpg;*.bmp");
     sZoomMethodList = QStringList{"Actual", "Factor", "Full Page"}.join(QLatin1Char('\t'));
+    sLoadDefaults.clear();
     if (!LoadDataWR())
         return false;
     EnforceRules();
@@ -244,6 +252,7 @@ bool frmDocument::ReadRequestRow()
     q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
     if (!goDB().SnapshotOK(q.inst))
         return false;
+    LoadedRequest.Take(q.inst);
     auto f = [&q](const QString& column) { return goDB().GetField(column, q.inst); };
     auto em = [](const QString& column, const QString& emID) {
         return modTavrin::LookupFieldValue(QStringLiteral("EM"), QStringLiteral("em_id"), column, emID, QString());
@@ -359,6 +368,12 @@ void frmDocument::PullHandedOverValues()
         const OpenDocEntry* e = modTavrin::OpenDoc(slot);
         if (!e || e->lWRID != wr || !e->bRefresh)
             continue;
+        // The order's window wrote these into the row: they are no other
+        // user's change that a save of this window must refuse.
+        LoadedRequest.Refresh(modZTQ::SqlKeyFromText(sKey),
+                              {QStringLiteral("status"), QStringLiteral("date_completed"),
+                               QStringLiteral("time_completed"), QStringLiteral("completed_by"),
+                               QStringLiteral("date_stat_chg"), QStringLiteral("time_stat_chg")});
         const QString completed = fpdCompleted->Text();
         const QString completedBy = fptCompletedBy->Text();
         const QString status = sStatus;
@@ -520,38 +535,19 @@ bool frmDocument::WriteDocument()
 // ---------------------------------------------------------------------------
 // Opening request windows.
 
-namespace modTavrin {
-
-bool BringDocumentForward(const QString& id, bool byRequest)
+void frmDocument::RegisterOpeners()
 {
-    const qint32 n = id.trimmed().toInt();
-    if (n == 0)  // not a number: closed windows' entries hold 0
-        return false;
-    for (qint32 slot = 1; slot <= giOpenDocCount; ++slot) {
-        const OpenDocEntry* e = OpenDoc(slot);
-        if (!e || (byRequest ? e->lWRID : e->lWOID) != n)
-            continue;
-        if (QWidget* form = FindFormByCaption(e->sCaption)) {
-            BringForward(form);
-            return true;
+    DocumentOpeners::Set(DocumentOpeners::kWorkRequest, [](const DocumentOpeners::Request& r) {
+        modTavrin::OpenDocumentWindow<frmDocument>(r.sKey);
+    });
+    frmListOpen::SetRequestValuesReader([](ChildForm* active) {
+        frmListOpen::MatchValues v;
+        if (auto* wr = qobject_cast<frmDocument*>(active)) {
+            v.building = wr->fptBldg ? wr->fptBldg->Text() : QString();
+            v.equipment = wr->fptEq ? wr->fptEq->Text() : QString();
+            v.room = wr->fptRoom ? wr->fptRoom->Text() : QString();
+            v.requestor = wr->fptReq ? wr->fptReq->Text() : QString();
         }
-    }
-    return false;
+        return v;
+    });
 }
-
-void OpenWRDocument(const QString& sKey)
-{
-    OpenDocumentWindow<frmDocument>(sKey);
-}
-
-QString ResultRowID(qint32 lRow)
-{
-    return modSearchResults::RowID(lRow);
-}
-
-void OpenResultWR(qint32 lRow)
-{
-    OpenResultWindow<frmDocument>(lRow, true);
-}
-
-} // namespace modTavrin

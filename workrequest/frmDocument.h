@@ -1,7 +1,8 @@
 #pragma once
 // The work request window: one instance per open request (a request may be
 // open in several windows), captioned "Work Request " and the request id.
-// The opener (OpenWRDocument, below) sets sKey on a new instance and calls Show().
+// Its opener (RegisterOpeners, through core/DocumentOpeners.h) sets sKey on a
+// new instance and calls Show().
 //
 // The window is one class whose routines live in several files by concern:
 //   frmDocument.cpp           load, LoadData/LoadDataWR, activation,
@@ -19,6 +20,7 @@
 //   frmDocumentSearch.cpp     the saved values into the search results
 
 #include "core/DocumentForm.h"
+#include "core/LoadedRow.h"
 #include "platform/ui.h"
 #include "workrequest/CostTotals.h"
 #include "workrequest/ReservationJournal.h"
@@ -226,8 +228,20 @@ public:
     void SaveDataREStype(qint32 lRow);
     // One row through the table-driven saver (each kind's saver above).
     void SaveResourceRow(qint32 lRow);
-    // The request's "update WR set ..." statement.
+    // Every column of the request row that the save may write, with the
+    // literal it is written with, in the statement's order.
+    LoadedRow::Columns RequestColumns() const;
+    // The request's "update WR set ..." statement: every column, or only
+    // `columns` (with the sync flag and the creation tag, which every save
+    // writes).
     QString RequestUpdateStatement() const;
+    QString RequestUpdateStatement(const QStringList& columns) const;
+    // The request row as this window loaded it (and last saved it).
+    LoadedRow LoadedRequest{QStringLiteral("WR"), QStringLiteral("wr_id")};
+    // The columns that the loading filled with a default the row does not
+    // hold (the completion stamp, the login's maintenance department): the
+    // first save writes them although the user did not touch them.
+    QStringList sLoadDefaults;
     // After the parts debit: the part rows' debited, status and running
     // reservation (columns 21, 26, 24) as stored.
     void ReReadPartRows();
@@ -315,6 +329,10 @@ public:
     // The tools of the main tool bar that the window enables while it is active.
     static const QStringList& DocumentTools();
 
+    // Registers the window's opener (DocumentOpeners::kWorkRequest) and what
+    // the similar-requests list reads of the active request window.
+    static void RegisterOpeners();
+
     // --- events -----------------------------------------------------------------------------
     void Form_Load() override;
     void Form_Activate() override;
@@ -356,45 +374,3 @@ private:
     // The type word each resource row last showed (a new row's old kind on a type change).
     QHash<qint32, QString> m_typeSeen;
 };
-
-namespace modTavrin {
-
-// A new work request window on the id, shown modeless in the main window;
-// the window loads its record when it is shown.
-void OpenWRDocument(const QString& sKey);
-// The request of search result row lRow (gaResults): the first open window
-// whose open-documents entry holds that request comes forward, else a new
-// window opens on it. A row without id does nothing.
-void OpenResultWR(qint32 lRow);
-
-// Opens a new document window of type Form on the key; one that never
-// loaded (no main window) is freed.
-template <typename Form>
-void OpenDocumentWindow(const QString& sKey)
-{
-    auto* f = new Form;
-    f->sKey = sKey;
-    platform::yield();
-    // A window that unloaded itself deletes itself; one that never loaded
-    // (no main window) is ours to free.
-    if (!f->Show() && !f->IsLoaded())
-        delete f;
-}
-
-// Brings forward the first open window whose open-documents entry holds the
-// request (byRequest) or order id; false when no entry leads to a window.
-bool BringDocumentForward(const QString& id, bool byRequest);
-
-// The id of search result row lRow: an open window on it comes forward,
-// else a new window of type Form opens on it. A row without id does nothing.
-QString ResultRowID(qint32 lRow);
-template <typename Form>
-void OpenResultWindow(qint32 lRow, bool byRequest)
-{
-    const QString id = ResultRowID(lRow);
-    if (id.isEmpty() || BringDocumentForward(id, byRequest))
-        return;
-    OpenDocumentWindow<Form>(id);
-}
-
-} // namespace modTavrin

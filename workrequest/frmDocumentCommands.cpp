@@ -4,9 +4,11 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
@@ -17,8 +19,6 @@
 #include "reports/modMenusPrint.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/modTavrinDocWindows.h"
 
 #include <QDateTime>
 #include <QPushButton>

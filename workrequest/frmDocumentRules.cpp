@@ -29,8 +29,11 @@ void frmDocument::EnforceRules()
         const bool dirty = bFormDirty;
         const QDateTime now = QDateTime::currentDateTime();
         fpdCompleted->SetValue(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-        if (txtCFnotes->toPlainText().isEmpty())
+        sLoadDefaults << QStringLiteral("date_completed") << QStringLiteral("time_completed");
+        if (txtCFnotes->toPlainText().isEmpty()) {
             txtCFnotes->setPlainText(GetCraftspersonNotes().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            sLoadDefaults << QStringLiteral("cf_notes");
+        }
         bFormDirty = dirty;
     }
     SetTools({QStringLiteral("mnuListOpen"), QStringLiteral("mnuViewProblemType"), QStringLiteral("mnuNextNew")},
@@ -63,8 +66,10 @@ void frmDocument::EnablePMLabels(bool enabled)
 
 void frmDocument::ApplyDefaultMaintDept()
 {
-    if (sInstance == QLatin1String("WR") && !gsLoginFilter.isEmpty() && fptMaintDept->Text().isEmpty())
+    if (sInstance == QLatin1String("WR") && !gsLoginFilter.isEmpty() && fptMaintDept->Text().isEmpty()) {
         fptMaintDept->SetText(gsLoginFilter);
+        sLoadDefaults << QStringLiteral("tvn_eq_maintdept");
+    }
 }
 
 void frmDocument::ApplyFieldSettings()

@@ -36,9 +36,16 @@
 
 namespace {
 
+// Written by every save of the request row, changed or not: the mark for the
+// web synchronisation and the creation tag cleared.
+const QStringList kEverySave = {QStringLiteral("tvn_syncflagUpdate"), QStringLiteral("tvn_instance")};
+
 // The save in progress (one at a time: the windows share one connection).
 struct SaveRun {
     bool failed = false;
+    QStringList changed;     // the request row's columns that this window changed
+    QString refusal;         // why the row was not written, shown once the transaction has ended
+    QString refusalDetail;
     QVector<ResourceSaver::RowOutcome> rows;
     bool handOver = false;   // the work order's open-documents entry gets the header values
     QString assignedCF;
@@ -60,6 +67,26 @@ bool exec(const QString& sql)
 bool runFailed()
 {
     return g_run && g_run->failed;
+}
+
+// The request is no longer there (closed out into history, or deleted) by
+// another program: nothing is written and the window keeps its changes.
+void refuseGone(SaveRun& run)
+{
+    run.failed = true;
+    run.refusal = QStringLiteral("This request no longer exists.");
+    run.refusalDetail = QStringLiteral("Another user closed it out or deleted it after you opened it; your changes "
+                                       "were not saved.");
+}
+
+// Another user changed fields that this window changed too: nothing is
+// written and the window keeps its changes. A second save writes over the
+// other user's values, which it now knows.
+void refuseConflict(SaveRun& run, const LoadedRow::Check& check)
+{
+    run.failed = true;
+    run.refusal = QStringLiteral("This request was changed by another user after you opened it.");
+    run.refusalDetail = LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
 }
 
 QString textOrNull(const QString& text)
@@ -147,8 +174,20 @@ void frmDocument::SaveData()
         platform::WaitCursor wait;
         CalcTotals();
         clsDBTransaction transaction;
-        UpdateWOHeader();
-        platform::yield();
+        // Only the columns this window changed are written, and only while
+        // the row still holds what the window loaded: another user's save
+        // in between is neither overwritten nor lost without a word.
+        const LoadedRow::Columns columns = RequestColumns();
+        run.changed = LoadedRequest.Changed(columns);
+        const LoadedRow::Check check = LoadedRequest.Lock(idOf(sKey), run.changed);
+        if (check.state == LoadedRow::State::Gone)
+            refuseGone(run);
+        else if (check.state == LoadedRow::State::Conflict) {
+            refuseConflict(run, check);
+            LoadedRequest.Adopt(check);
+        }
+        if (!run.failed)
+            UpdateWOHeader();
         SaveDataRES();
         SaveDataWR();
         // The linked files stop the save at their first failed statement;
@@ -162,10 +201,16 @@ void frmDocument::SaveData()
             modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), transaction.error(), 0);
     }
     g_run = nullptr;
+    if (!run.refusal.isEmpty()) {
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(run.refusal, run.refusalDetail, 0);
+    }
     if (!committed) {
+        LoadedRequest.Drop();
         bSaveOK = false;
         return;
     }
+    LoadedRequest.Accept(RequestColumns());
 
     // The window takes what was written.
     for (const ResourceSaver::RowOutcome& o : run.rows) {
@@ -407,6 +452,24 @@ void frmDocument::SaveDataREStype(qint32 lRow) { SaveResourceRow(lRow); }
 
 QString frmDocument::RequestUpdateStatement() const
 {
+    QStringList all;
+    for (const auto& [column, literal] : RequestColumns())
+        all << column;
+    return RequestUpdateStatement(all);
+}
+
+QString frmDocument::RequestUpdateStatement(const QStringList& columns) const
+{
+    QStringList s;
+    for (const auto& [column, literal] : RequestColumns())
+        if (kEverySave.contains(column) || columns.contains(column))
+            s << column + QStringLiteral(" = ") + literal;
+    return QStringLiteral("update WR set ") + s.join(QStringLiteral(", ")) + QStringLiteral(" where wr_id = ") +
+           idOf(sKey);
+}
+
+LoadedRow::Columns frmDocument::RequestColumns() const
+{
     double laborHours = 0;
     for (qint32 r = 1; r <= kResRows; ++r)
         if (spdResources->Text(rcType, r) == QLatin1String("LABOR") && !RowGone(r))
@@ -415,10 +478,8 @@ QString frmDocument::RequestUpdateStatement() const
     const QDateTime now = QDateTime::currentDateTime();
     const QString woText = fptWO->Text().trimmed();
 
-    QStringList s;
-    const auto set = [&s](const char* column, const QString& value) {
-        s << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
-    };
+    LoadedRow::Columns s;
+    const auto set = [&s](const char* column, const QString& value) { s.append({QString::fromLatin1(column), value}); };
     set("requestor", textOrNull(fptReq->Text()));
     set("tvn_requestor_alt", textOrNull(fptReqAlt->Text()));
     set("eq_id", textOrNull(fptEq->Text()));
@@ -475,13 +536,12 @@ QString frmDocument::RequestUpdateStatement() const
     set("curr_meter_val", quotedNumber(fpddCurMeter));
     set("down_time", quotedNumber(fpdsDownTime));
     set("po_number", textOrNull(fptPO->Text()));
-    s << optionColumn(fptOption1, QStringLiteral("option1")) + QStringLiteral(" = ") + quotedText(fptOption1->Text());
-    s << optionColumn(fptOption2, QStringLiteral("option2")) + QStringLiteral(" = ") + quotedText(fptOption2->Text());
+    s.append({optionColumn(fptOption1, QStringLiteral("option1")), quotedText(fptOption1->Text())});
+    s.append({optionColumn(fptOption2, QStringLiteral("option2")), quotedText(fptOption2->Text())});
     set("status", quotedText(sStatus));
     set("tvn_instance", QStringLiteral("Null"));
     set("description", quotedText(txtDesc->toPlainText()));
-    return QStringLiteral("update WR set ") + s.join(QStringLiteral(", ")) + QStringLiteral(" where wr_id = ") +
-           idOf(sKey);
+    return s;
 }
 
 void frmDocument::SaveDataWR()
@@ -489,8 +549,18 @@ void frmDocument::SaveDataWR()
     if (runFailed())
         return;
     platform::WaitCursor wait;
-    if (!exec(RequestUpdateStatement()))
+    const QStringList changed = g_run ? g_run->changed : LoadedRequest.Changed(RequestColumns());
+    if (!exec(RequestUpdateStatement(changed)))
         return;
+    // The row went between the check and the update (a server without row locks).
+    if (goDB().lLastDirectRows == 0 && g_run) {
+        refuseGone(*g_run);
+        return;
+    }
+    if (g_run && !LoadedRequest.Written(idOf(sKey), changed)) {
+        refuseGone(*g_run);
+        return;
+    }
     goDB().bLastDirectOK = true;
     const QString list = modTavrinCommon::UpdateAssignedCF(nullptr, sKey, giAssignedCFLen);
     if (!goDB().bLastDirectOK) {

@@ -702,3 +702,22 @@ INSERT INTO tvn_links (wr_id, link_code, link_type, date_link, time_link, descri
   (8, 'HOOD-A', 'Bitmap', '{D-2}', '09:40:00', 'Fume hood A flow monitor showing the alarm', 'C:\AFM12\PICTURES\HOOD-A-ALARM.PNG', 1, 'FACT', 12),
   (9, 'EAST-1', 'JPEG',   '{D-1}', '15:10:00', 'Dark fixtures along the east windows',       'C:\AFM12\PICTURES\EAST-OFFICE.JPG', 1, 'PAGE', 0),
   (9, 'PLAN',   'Bitmap', '{D-1}', '15:12:00', 'Ceiling plan, not for printing',             'C:\AFM12\PICTURES\CEILING-PLAN.PNG', 0, 'ACT', 0);
+
+-- Promised completion dates of some open requests: a few due already, the
+-- others later (the report "Requests Due by Today" lists the first ones).
+UPDATE wr SET date_est_completion = '{D-2}' WHERE wr_id IN (8, 11, 17);
+UPDATE wr SET date_est_completion = '{D0}' WHERE wr_id IN (12, 24);
+UPDATE wr SET date_est_completion = '{D+5}' WHERE wr_id IN (9, 13, 25, 33);
+
+-- The report tree gains the sample reports of the demo: views of the ARCHIBUS
+-- folder (one of them kept directly under Schema, one that cannot be read)
+-- and two report files of the Reports folder.
+INSERT INTO tvn_views (description, view_name, parent, display_order, cr_filename) VALUES
+  ('Samples',                       NULL,            NULL,      '##',    NULL),
+  ('Requests Due by Today',         'wrdue',         'Samples', '05.01', NULL),
+  ('Approved Request Cards',        'wrcard',        'Samples', '05.02', NULL),
+  ('Equipment Register (archived)', 'Archive\eqreg', 'Samples', '05.03', NULL),
+  ('Damaged View',                  'broken',        'Samples', '05.04', NULL),
+  ('Report Files',                  NULL,            'Samples', '05.05', NULL),
+  ('Work Request List',             NULL,            'Report Files', '05.06', 'Work Request List.xml'),
+  ('Work Order Form',               NULL,            'Report Files', '05.07', 'Work Order.xml');

@@ -149,6 +149,12 @@ def field_rows(tables, version, orlith):
                 pos += 1
                 pk = pos
             code, fmt = TYPES[base]
+            if "dt" in fl:
+                # A host's column registered with the host's own type code.
+                codes = {c for c, _ in TYPES.values()}
+                if not fl["dt"].isdigit() or int(fl["dt"]) not in codes:
+                    raise BuildError(f"{t['name']}.{f['name']}: dt= must be one of the type codes {sorted(codes)}")
+                code = int(fl["dt"])
             dflt = fl.get("def", "")
             if len(dflt) >= 2 and dflt[0] == "'" and dflt[-1] == "'":
                 dflt = dflt[1:-1].replace("''", "'")

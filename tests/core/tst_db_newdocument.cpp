@@ -5,6 +5,7 @@
 
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinWindows.h"
 #include "platform/regional.h"
@@ -14,7 +15,6 @@
 #include "tests/support/TestEnvironment.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
-#include "workrequest/modTavrinDocWindows.h"
 #include "tests/support/ProgramState.h"
 
 #include <QApplication>

@@ -174,6 +174,149 @@ private Q_SLOTS:
         }
     }
 
+    // Each mode's caption, instruction, columns and the ticks it opens with.
+    void modes_data()
+    {
+        QTest::addColumn<DbEngine>("engine");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("locid");
+        QTest::addColumn<QString>("locid2");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("visible");
+        QTest::addColumn<QStringList>("marked");   // column 1, then column 2, as "1:LOC" / "2:LOC"
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("instruction");
+        const QString select = "What location will the part be picked from?";
+        for (DbEngine e : {DbEngine::SQLite, DbEngine::PostgreSQL}) {
+            const QString n = e == DbEngine::SQLite ? "SQLite: " : "PostgreSQL: ";
+            QTest::newRow(qPrintable(n + "SELECT")) << e << "SELECT" << "VAN-01" << "" << 2
+                << QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10} << QStringList{"1:VAN-01"}
+                << "Multiple Locations for Part: BELT-A42" << select;
+            // A location the part is not stocked at shows no tick.
+            QTest::newRow(qPrintable(n + "SELECT, location not stocked")) << e << "SELECT" << "LAB-CAGE" << "" << 2
+                << QList<int>{1, 3, 4, 5, 6, 7, 8, 9, 10} << QStringList{}
+                << "Multiple Locations for Part: BELT-A42" << select;
+            QTest::newRow(qPrintable(n + "MOVE")) << e << "MOVE" << "VAN-01" << "WHSE-STORES" << 2
+                << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << QStringList{"1:VAN-01", "2:WHSE-STORES"}
+                << "Move Parts Quantity for Part: BELT-A42"
+                << "Please select the FROM and TO Location to move the part:";
+            QTest::newRow(qPrintable(n + "MVIEW")) << e << "MVIEW" << "VAN-01" << "" << 2
+                << QList<int>{3, 4, 5, 6, 7, 8, 9, 10} << QStringList{"1:VAN-01"} << "Part Details for: BELT-A42" << "";
+            QTest::newRow(qPrintable(n + "VIEW")) << e << "VIEW" << "" << "" << 1 << QList<int>{4, 5, 6, 7, 9, 10}
+                << QStringList{} << "Part Details for: BELT-A42" << "";
+        }
+    }
+    void modes()
+    {
+        QFETCH(DbEngine, engine);
+        QFETCH(QString, mode);
+        QFETCH(QString, locid);
+        QFETCH(QString, locid2);
+        QFETCH(int, rows);
+        QFETCH(QList<int>, visible);
+        QFETCH(QStringList, marked);
+        QFETCH(QString, caption);
+        QFETCH(QString, instruction);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        frmPartLocLookup dlg;
+        dlg.sMode = mode;
+        dlg.sPartID = "BELT-A42";
+        dlg.sLocid = locid;
+        dlg.sLocid2 = locid2;
+        dlg.show();
+        dlg.Form_Activate();
+        QCOMPARE(dlg.windowTitle(), caption);
+        QCOMPARE(dlg.lblMode->text(), instruction);
+        QCOMPARE(dlg.RowCount(), rows);
+        QList<int> shown;
+        for (int c = 1; c <= 12; ++c)
+            if (!dlg.spdMultParts->ColHidden(c))
+                shown << c;
+        QCOMPARE(shown, visible);
+        QStringList marks;
+        for (int col : {1, 2})
+            for (const QString& loc : ticked(dlg, col))
+                marks << QString::number(col) + ":" + loc;
+        QCOMPARE(marks, marked);
+        QCOMPARE(dlg.fplQty->isVisible(), mode == "MOVE");
+        QCOMPARE(dlg.lblQty->isVisible(), mode == "MOVE");
+        if (mode == "MOVE") {
+            QCOMPARE(dlg.spdMultParts->Text(1, 0), QString("From"));
+            QCOMPARE(dlg.spdMultParts->Text(2, 0), QString("To"));
+            QVERIFY(dlg.spdMultParts->Text(12, 1).isEmpty());   // no description: sDesc comes back empty
+        }
+        if (mode == "VIEW") {   // the PT row's building-floor-room, without a site
+            QCOMPARE(dlg.spdMultParts->Text(4, 1), QString("WHSE-01-100"));
+            QCOMPARE(dlg.spdMultParts->Text(12, 1), QString("V-belt A42"));
+            QCOMPARE(dlg.spdMultParts->Text(5, 0), QString("Qty on Hand"));
+        }
+        QVERIFY(dlg.lblComment->text().isEmpty());
+    }
+
+    // "MOVE": each column ticks like radio buttons, a click on the ticked box
+    // clears it and keeps its location, the quantity comes back, OK refuses
+    // one location twice, and the close box cancels.
+    void moveTicks_data() { engines(); }
+    void moveTicks()
+    {
+        QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        frmPartLocLookup dlg;
+        dlg.sMode = "MOVE";
+        dlg.sPartID = "BELT-A42";
+        dlg.sLocid = "VAN-01";
+        dlg.fplQty->SetValue(3);   // the caller's preset counts as a change
+        QCOMPARE(dlg.lPartQty, 3);
+        dlg.show();
+        dlg.Form_Activate();
+        SpreadGrid* g = dlg.spdMultParts;
+        const auto rowOf = [g](const QString& loc) {
+            for (int r = 1; r <= g->MaxRows(); ++r)
+                if (g->Text(11, r) == loc)
+                    return r;
+            return 0;
+        };
+        const int van = rowOf("VAN-01");
+        const int whse = rowOf("WHSE-STORES");
+        QVERIFY(van > 0 && whse > 0);
+        QCOMPARE(g->Text(1, van), QString("1"));   // check boxes read "1" and "0"
+        QCOMPARE(g->Text(1, whse), QString("0"));
+        clickCell(g, 2, van);
+        QCOMPARE(dlg.sLocid2, QString("VAN-01"));
+        clickCell(g, 2, whse);
+        QCOMPARE(ticked(dlg, 2), QStringList{"WHSE-STORES"});
+        QCOMPARE(ticked(dlg, 1), QStringList{"VAN-01"});
+        clickCell(g, 2, whse);   // clears the tick, keeps the choice
+        QCOMPARE(ticked(dlg, 2), QStringList{});
+        QCOMPARE(dlg.sLocid2, QString("WHSE-STORES"));
+        QVERIFY(dlg.sDesc.isEmpty());
+        dlg.fplQty->SetValue(5);
+        QCOMPARE(dlg.lPartQty, 5);
+
+        clickCell(g, 1, whse);   // From and To the same: refused
+        dlg.cmdOK->click();
+        QCOMPARE(presenter->texts().size(), 1);
+        QCOMPARE(presenter->texts().first().trimmed(), QString("You cannot choose the same location for the FROM and TO locations."));
+        QVERIFY(dlg.isVisible());
+        clickCell(g, 1, van);
+        dlg.cmdOK->click();
+        QVERIFY(!dlg.bCancel);
+        QVERIFY(dlg.isHidden());
+        QCOMPARE(dlg.sLocid, QString("VAN-01"));
+        QCOMPARE(dlg.sLocid2, QString("WHSE-STORES"));
+
+        // The close box is Cancel in this mode too.
+        frmPartLocLookup again;
+        again.sMode = "MOVE";
+        again.sPartID = "BELT-A42";
+        again.show();
+        again.Form_Activate();
+        again.close();
+        QVERIFY(again.bCancel);
+    }
+
 private:
     static void engines()
     {

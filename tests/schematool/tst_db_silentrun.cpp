@@ -1,6 +1,9 @@
 // A silent run of the schema tool over a project database, as a script runs
 // it: tavrin_rst -s -p '<project file>', on SQLite and PostgreSQL.
 #include "core/modRegfunctions.h"
+#include "platform/folders.h"
+#include "platform/odbc.h"
+#include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "schematool/cDBado.h"
 #include "schematool/cFile.h"
@@ -12,10 +15,15 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using namespace rst;
 using testsupport::DbEngine;
@@ -36,6 +44,37 @@ class TestDbSilentRun : public QObject {
         QTest::addColumn<int>("engine");
         QTest::newRow("SQLite") << 0;
         QTest::newRow("PostgreSQL") << 1;
+    }
+    // An ARCHIBUS project without the product schema, which the run then adds.
+    static std::unique_ptr<FixtureDb> archibusProject(int engine)
+    {
+        testsupport::FixtureOptions options;
+        options.archibusOnly = true;
+        auto db = std::make_unique<FixtureDb>(engine ? DbEngine::PostgreSQL : DbEngine::SQLite, options);
+        ::gsRegKey = "Software\\Halvern\\Tavrin";
+        ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "ARCHIBUSDBUID", db->user());
+        ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "LockTimeout", "30");
+        return db;
+    }
+    // A second session on the database that holds what the update must write,
+    // as a user editing requests does: rows of WR on PostgreSQL (which the
+    // added columns wait for), the database file on SQLite.
+    static std::shared_ptr<platform::odbc::Connection> holdLock(const FixtureDb& db)
+    {
+        platform::odbc::Error e;
+        auto other = platform::odbc::Connection::open(db.odbcConnectString(), e);
+        if (!other || !platform::odbc::beginTransaction(other, e)
+            || !other->execute(db.engine() == DbEngine::PostgreSQL ? "UPDATE wr SET wr_id = wr_id WHERE wr_id < 0"
+                                                                   : "UPDATE afm_tbls SET title = title",
+                               e))
+            qWarning() << "the lock could not be taken:" << e.text();
+        return other;
+    }
+    static void releaseLock(const std::shared_ptr<platform::odbc::Connection>& other)
+    {
+        platform::odbc::Error e;
+        if (other)
+            platform::odbc::rollbackTransaction(other, e);
     }
 
 private slots:
@@ -201,6 +240,198 @@ private slots:
         // Guards the fault: the second value went in bare, so a version that is
         // not a number broke the insert.
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString("2.1'b|2.1'c"));
+    }
+
+    // A target whose update did not complete keeps its schema version, and
+    // each failed statement counts once.
+    void versionOnlyAfterACompleteUpdate_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("fault");
+        for (int engine : {0, 1}) {
+            const char* name = engine ? "PostgreSQL" : "SQLite";
+            QTest::addRow("%s: a product table cannot be created", name) << engine << "table";
+            QTest::addRow("%s: a field cannot be registered", name) << engine << "field";
+        }
+    }
+    void versionOnlyAfterACompleteUpdate()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, fault);
+        if (engine == 1 && !FixtureDb::postgresAvailable())
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
+        const auto db = archibusProject(engine);
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        QString error;
+        if (fault == "table")
+            QVERIFY2(db->exec("create view tvn_ptcom as select 'x' as com_id", &error), qPrintable(error));
+        else if (engine == 0)
+            QVERIFY2(db->exec("create trigger refuse_field before insert on afm_flds when new.table_name = 'wr' and "
+                              "new.field_name = 'tvn_notes' begin select raise(abort, 'refused'); end",
+                              &error),
+                     qPrintable(error));
+        else
+            QVERIFY2(db->exec("create function refuse_field() returns trigger language plpgsql as $$ begin if "
+                              "new.table_name = 'wr' and new.field_name = 'tvn_notes' then raise exception 'refused'; "
+                              "end if; return new; end $$; create trigger refuse_field before insert on afm_flds for "
+                              "each row execute function refuse_field()",
+                              &error),
+                     qPrintable(error));
+        const QString apj = rsttest::WriteProjectFile(env, *db, engine ? "HALFPG" : "HALF");
+        QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 1);
+        // Guards the fault: the version was written all the same, and the main
+        // program took the half-updated database as up to date.
+        QCOMPARE(db->value("select tvn_cur_db_ver from afm_scmpref"), QString());
+        QVERIFY(log().contains("was not written: not every step of this update succeeded."));
+        // Guards the fault: the failed statement was counted again for its step.
+        QVERIFY2(log().contains("The update finished with errors: 1 target(s) not updated, 1 statement(s) failed."),
+                 qPrintable(log().right(600)));
+
+        // Once the fault is gone, the next run completes and writes the version.
+        QVERIFY(db->exec(fault == "table" ? "drop view tvn_ptcom"
+                         : engine == 0    ? "drop trigger refuse_field"
+                                          : "drop trigger refuse_field on afm_flds"));
+        QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 0);
+        QVERIFY(db->value("select tvn_cur_db_ver from afm_scmpref").toDouble() >= 123);
+    }
+
+    void stopsAtALockTimeout_data() { engines(); }
+    void stopsAtALockTimeout()
+    {
+        QFETCH(int, engine);
+        if (engine == 1 && !FixtureDb::postgresAvailable())
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
+        const auto db = archibusProject(engine);
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "LockTimeout", "1");
+        const QString apj = rsttest::WriteProjectFile(env, *db, engine ? "LOCKPG" : "LOCK");
+        const auto other = holdLock(*db);
+        QVERIFY(other);
+        QElapsedTimer clock;
+        clock.start();
+        const int status = run("-s -av 12 -p '" + apj + "'");
+        releaseLock(other);
+        // Guards the fault: the run waited for the lock without end.
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(status, 1);
+        const QString text = log();
+        QVERIFY2(text.contains("longer than the lock timeout of 1 second(s)"), qPrintable(text.right(1500)));
+        QVERIFY(text.contains("Target stopped: Project " + apj + ": "));
+        if (engine == 1)
+            QVERIFY(text.contains("Create and Alter Table: the statement ALTER TABLE wr ADD COLUMN"));
+        QCOMPARE(db->value("select tvn_cur_db_ver from afm_scmpref"), QString());
+    }
+
+    // The log is written as the run goes: a run killed while it waits for a
+    // lock leaves what it did. (How the log is written is the same on every
+    // engine; SQLite's file lock makes the run wait.)
+    void killedRunLeavesItsLog()
+    {
+        const auto db = archibusProject(0);
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        ::modRegfunctions::SetRegValue(::gsRegKey + "\\RST", "LockTimeout", "120");
+        const QString apj = rsttest::WriteProjectFile(env, *db, "KILLED");
+        const QString logFile = programDir.filePath("RSTUpdate.log");
+        QFile::remove(logFile);
+        const auto other = holdLock(*db);
+        QVERIFY(other);
+        QProcess tool;
+        tool.start(QString(TAVRIN_BINARY_DIR) + "/bin/tavrin_rst", {"-s", "-av", "12", "-p", apj});
+        QVERIFY(tool.waitForStarted());
+        QString text;
+        for (QDeadlineTimer wait(60000); !wait.hasExpired() && !text.contains("Update Table of Tables Section");
+             QThread::msleep(100))
+            cFile::getFile(logFile, text);
+        tool.kill();
+        tool.waitForFinished();
+        releaseLock(other);
+        // Guards the fault: the log was written only at the end of the run, so
+        // a killed run left none.
+        QVERIFY2(text.contains("Update Table of Tables Section ******************"), qPrintable(text.right(500)));
+        QVERIFY(text.contains("Procedure getRS - Success in running SQL statement\r\nSELECT * FROM AFM_SCMPREF"));
+    }
+
+    // A damaged table of fields stops the target before any table is made,
+    // and the message names the damage.
+    void unreadableFieldDictionaryStopsTheTarget()
+    {
+        const auto db = archibusProject(0);
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        const qint64 pageSize = db->value("pragma page_size").toLongLong();
+        const qint64 root = db->value("select rootpage from sqlite_master where name = 'afm_flds'").toLongLong();
+        QVERIFY(pageSize > 0 && root > 1);
+        {
+            QFile file(db->databaseFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((root - 1) * pageSize));
+            file.write(QByteArray(int(pageSize), char(0xff)));
+        }
+        const QString apj = rsttest::WriteProjectFile(env, *db, "DAMAGED");
+        QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 1);
+        const QString shown = boxes.texts().join("\n");
+        QVERIFY2(shown.contains("Unable to Update Table of Fields"), qPrintable(shown));
+        QVERIFY2(shown.contains("AFM_FLDS cannot be read: ") && shown.contains("malformed"), qPrintable(shown));
+        // Guards the fault: the run went on creating and altering tables it
+        // could not register.
+        QVERIFY(!log().contains("Create Table Section"));
+        QVERIFY(log().contains("Target stopped: Project " + apj + ": Update Table of Fields: AFM_FLDS cannot be read"));
+    }
+
+    void schemaDatabaseWithoutProductTables()
+    {
+        testsupport::FixtureOptions options;
+        options.archibusOnly = true;
+        FixtureDb schema(DbEngine::SQLite, options);
+        QVERIFY2(schema.isValid(), qPrintable(schema.errorText()));
+        const int status = run("-s -av 12 -m '" + schema.databaseFile() + "'");
+        // Guards the fault: the stored CREATE INDEX on tvn_search failed on
+        // every schema database, so every -m run reported a failure.
+        QVERIFY2(status == 0, qPrintable(log()));
+        QVERIFY(log().contains("Stored statements for the table tvn_search were not run: the database has no such table."));
+        QVERIFY(!log().contains("Error in Procedure ExecuteSQLStrings"));
+    }
+
+    // Where the run log cannot be written beside the program it goes to the
+    // user's folder; a run that can keep no log at all never reports success.
+    void logBesideTheProgramOrTheUsersFolder_data()
+    {
+        QTest::addColumn<bool>("usersFolderWritable");
+        QTest::addColumn<int>("status");
+        QTest::newRow("program folder not writable") << true << 0;
+        QTest::newRow("neither folder writable") << false << 1;
+    }
+    void logBesideTheProgramOrTheUsersFolder()
+    {
+        QFETCH(bool, usersFolderWritable);
+        QFETCH(int, status);
+        FixtureDb db(DbEngine::SQLite);
+        QVERIFY2(db.isValid(), qPrintable(db.errorText()));
+        const QString apj = rsttest::WriteProjectFile(env, db, "FOLDERS");
+        // A folder in the place of the log file stands for a folder that
+        // cannot be written (the tests run with rights that ignore modes).
+        const QString besideProgram = programDir.filePath("RSTUpdate.log");
+        const QString usersLog = QDir(platform::appDataDir()).filePath("RSTUpdate.log");
+        QFile::remove(besideProgram);
+        QFile::remove(usersLog);
+        QVERIFY(QDir().mkpath(besideProgram));
+        if (!usersFolderWritable)
+            QVERIFY(QDir().mkpath(usersLog));
+        const int got = run("-s -av 12 -p '" + apj + "'");
+        QDir(besideProgram).removeRecursively();
+        // Guards the fault: the log was lost and the run still exited 0.
+        QCOMPARE(got, status);
+        if (usersFolderWritable) {
+            QCOMPARE(cDBado::LogFilePath(), usersLog);
+            QString text;
+            QVERIFY(cFile::getFile(usersLog, text));
+            QVERIFY2(text.startsWith("The folder " + QDir::toNativeSeparators(programDir.path())
+                                     + " cannot be written: the run log is written to " + QDir::toNativeSeparators(usersLog)),
+                     qPrintable(text.left(300)));
+            QVERIFY(text.contains("Update Table of Fields Section"));
+            QFile::remove(usersLog);
+        } else {
+            QDir(usersLog).removeRecursively();
+        }
     }
 
     void silentWithoutTarget()

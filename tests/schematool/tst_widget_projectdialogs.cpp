@@ -22,9 +22,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -71,8 +71,8 @@ class TestProjectDialogs : public QObject {
     static QStringList titles(const frmProjectOpen& d)
     {
         QStringList out;
-        for (int i = 0; i < d.lstvProjects->count(); ++i)
-            out << d.lstvProjects->item(i)->text();
+        for (int i = 0; i < d.lstvProjects->topLevelItemCount(); ++i)
+            out << d.lstvProjects->topLevelItem(i)->text(0);
         return out;
     }
     void clearProjects()
@@ -188,7 +188,7 @@ private slots:
         gfrmSchemaUpdate = &w;
         testsupport::ModalAnswers answers;
         answers.on<frmProjectOpen>([](frmProjectOpen* d) {
-            d->lstvProjects->setCurrentRow(0);
+            d->lstvProjects->setCurrentItem(d->lstvProjects->topLevelItem(0));
             d->cmdOpen->click();
         });
         w.cmdProjectTitle->click();
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(gsTargetLabel, "Project " + hq);
         testsupport::ModalAnswers cancel;
         cancel.on<frmProjectOpen>([](frmProjectOpen* d) {
-            d->lstvProjects->setCurrentRow(1);
+            d->lstvProjects->setCurrentItem(d->lstvProjects->topLevelItem(1));
             d->lstvProjects_Click();
             QVERIFY(!d->sCurrent.isEmpty());
             d->cmdCancel->click();
@@ -216,7 +216,7 @@ private slots:
         registerProjects12({hq});
         frmProjectOpen d;
         d.show();
-        d.lstvProjects->setCurrentRow(0);
+        d.lstvProjects->setCurrentItem(d.lstvProjects->topLevelItem(0));
         d.lstvProjects_MouseDown(Qt::LeftButton);
         d.lstvProjects_Click();
         d.atbOpen->Click("mnuSetDefault");

@@ -2,6 +2,7 @@
 // lists for the active request window's values, how a row reads, the 1000
 // newest, the flags kept across openings, and printing a listed request.
 
+#include "core/DocumentOpeners.h"
 #include "core/clsLookup.h"
 #include "core/modAppIdentity.h"
 #include "core/modRegfunctions.h"

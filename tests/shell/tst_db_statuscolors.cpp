@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(styleBack("R"), r.loadColored ? 255u : 0xFFFFFFu);
         QCOMPARE(link->host.Caption(kTool), QString("Status Code Colors On"));   // the load leaves the text
 
-        modMenus::ApplyStatusColors();
+        modTavrin::ApplyStatusColors();
         QCOMPARE(styleBack("R"), r.applyColored ? 255u : 0xFFFFFFu);
         QCOMPARE(StatusStyles::Find("R")->fore, r.applyColored ? 65280u : 0u);
         QCOMPARE(styleBack("Com"), 0xFFFFFFu);
@@ -197,7 +197,7 @@ private slots:
         QVERIFY2(after.contains("R|0|255|65280"), qPrintable(after));
         QVERIFY(!link->host.State(kTool));                                 // colours switched on
         QCOMPARE(gaStatusColors[1].foreColor, 0x302010u);
-        modMenus::ApplyStatusColors();
+        modTavrin::ApplyStatusColors();
         QCOMPARE(link->host.Caption(kTool), QString("Turn Colors OFF"));
         QCOMPARE(StatusStyles::Find("O'K")->fore, 0x302010u);
         QCOMPARE(styleBack("R"), 0xFFFFFFu);   // saved with Enable clear

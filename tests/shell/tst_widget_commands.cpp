@@ -6,15 +6,16 @@
 #include "core/ChildForm.h"
 #include "core/ProjectWindows.h"
 #include "core/StatusColors.h"
+#include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinWindows.h"
+#include "dialogs/modHelp.h"
 #include "platform/shellopen.h"
 #include "search/frmSearch.h"
-#include "shell/frmHelp.h"
+#include "dialogs/frmHelp.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frmProjectOpen.h"
-#include "shell/modHelp.h"
 #include "shell/modMenus.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -163,7 +164,7 @@ private Q_SLOTS:
     {
         QFETCH(int, context);
         QFETCH(QString, page);
-        modMenus::mpHelpContext(nullptr, context);
+        modHelp::mpHelpContext(nullptr, context);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(lastPage(), page);
         QVERIFY(QFileInfo(opened.last()).isFile());
@@ -174,20 +175,34 @@ private Q_SLOTS:
     void everyWindowHasAPageInTheBook()
     {
         // Without it, F1 in most windows opened the contents, and Options had no page at all.
-        const QStringList windows = {
-            "frmMain", "frmLogin", "frmProjectOpen", "frmSearch", "frmDocument", "frmDocumentWO", "frmLookup",
-            "frmLookupNew", "frmStelmar", "frmPartLocLookup", "frmStatusColors", "frmEmail", "frmEmailSMTP",
-            "frmAddEmailDialog", "frmPrintDialog", "frmPrintWO", "frmPrintSearch", "frmAbout", "frmFenrow",
-            "frmOptions", "frmOptionsSMTP", "frmWorkView", "frmWorkViewGP", "frmWorkViewSelect", "frmRange",
-            "frmSearchAdv", "frmSearchBuild", "frmListOpen", "frmCloseOut", "frmAssignResources", "frmNewWR",
-            "frmConflictRes", "frmXDetail", "frmDocumentImage", "frmViewMemo", "frmGenericUpdate",
-            "frmUpdateWRPTcosts", "frmNotify", "frmProgress"};
+        // Every window's constructor names a page of the book (HelpPages::SetPage).
+        const QStringList withoutPage = {"frmHelp", "frmSplash"};
+        const QDir source(QStringLiteral(TAVRIN_SOURCE_DIR));
+        QRegularExpression ctor(QStringLiteral("^(frm\\w+)::\\1\\([^;]*?\\n\\{(.*?)\\n\\}"),
+                                QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression named(QStringLiteral("HelpPages::SetPage\\(this, QStringLiteral\\(\"([^\"]+)\"\\)\\)"));
         QStringList missing;
-        for (const QString& w : windows) {
-            const QString page = modHelp::PageOfWindow(w);
-            if (page.isEmpty() || !QFileInfo(QDir(modHelp::HelpFolder()).filePath(page)).isFile())
-                missing << w;
+        int windows = 0;
+        for (const QString& folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (folder == "tests" || folder == "schematool" || folder.startsWith("build"))
+                continue;
+            for (const QString& name : QDir(source.filePath(folder)).entryList({"frm*.cpp"})) {
+                QFile file(source.filePath(folder + "/" + name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                for (auto it = ctor.globalMatch(text); it.hasNext();) {
+                    const auto c = it.next();
+                    if (withoutPage.contains(c.captured(1)))
+                        continue;
+                    ++windows;
+                    const auto page = named.match(c.captured(2));
+                    if (!page.hasMatch()
+                        || !QFileInfo(QDir(modHelp::HelpFolder()).filePath(page.captured(1))).isFile())
+                        missing << c.captured(1);
+                }
+            }
         }
+        QVERIFY(windows > 30);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
         // Every page the contents list is in the book.
         QFile index(QDir(modHelp::HelpFolder()).filePath("index.html"));
@@ -202,7 +217,7 @@ private Q_SLOTS:
 
     void f1OpensTheDialogsPage()
     {
-        modMenus::InstallF1Help();
+        modHelp::InstallF1Help();
         {
             frmLogin login;
             login.show();
@@ -240,7 +255,7 @@ private Q_SLOTS:
         emit frmHelp::Instance()->lstContents->itemActivated(items.first());
         QCOMPARE(page(), QString("work-order.html"));
         // A context number, and the search over every page's words.
-        modMenus::mpHelpContext(nullptr, 12);
+        modHelp::mpHelpContext(nullptr, 12);
         QCOMPARE(page(), QString("craftsperson.html"));
         m->atbMain_ToolClick("mnuHelpSearch");
         QCOMPARE(frmHelp::Instance()->tabNav->currentIndex(), 1);
@@ -250,7 +265,7 @@ private Q_SLOTS:
         QVERIFY2(found.contains("search.html") && !found.contains("login.html"), qPrintable(found.join(",")));
         QVERIFY(frmHelp::Instance()->Search("nosuchwordanywhere").isEmpty());
         // F1 in a dialog shows that dialog's page in the same window.
-        modMenus::InstallF1Help();
+        modHelp::InstallF1Help();
         frmHelp* help = frmHelp::Instance();
         {
             frmLogin login;

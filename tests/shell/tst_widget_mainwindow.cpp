@@ -10,11 +10,11 @@
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinWindows.h"
+#include "dialogs/frmAbout.h"
 #include "parts/frmStelmar.h"
 #include "platform/clipboard.h"
 #include "search/frmSearch.h"
 #include "shell/MenuTree.h"
-#include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "tests/support/DocumentRows.h"
 #include "tests/support/ProgramState.h"
@@ -639,8 +639,7 @@ private Q_SLOTS:
     // shrinks: a command registered for an id on it fails here too.
     void everyToolHasACommandOrIsNotBuiltYet()
     {
-        const QSet<QString> notBuiltYet = {
-            "mnuReports"};
+        const QSet<QString> notBuiltYet = {};
         auto m = makeMain(false);
         QStringList missing, builtNow;
         for (const MenuTree::Row& row : MenuTree::Rows()) {

@@ -4,7 +4,9 @@
 // table is emptied only on a later activation of the search window once it
 // holds 50 entries and no document window is open.
 
+#include "core/DocumentOpeners.h"
 #include "core/modTavrin.h"
+#include "core/modTavrinDocWindows.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinWindows.h"
 #include "search/SearchResults.h"
@@ -16,7 +18,6 @@
 #include "tests/support/TestEnvironment.h"
 #include "workorder/frmDocumentWO.h"
 #include "workrequest/frmDocument.h"
-#include "workrequest/modTavrinDocWindows.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -4,6 +4,7 @@
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
+#include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinMail.h"

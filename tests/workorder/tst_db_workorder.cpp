@@ -172,6 +172,59 @@ private Q_SLOTS:
         QCOMPARE(db->value("select description from wo where wo_id = 7002"), QString("Roof, north side"));
     }
 
+    // Another user, on a connection of their own, between this window's loading and its save.
+    void saveMeetsAnotherUsersChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("other");     // the other user's statement
+        QTest::addColumn<QString>("outcome");   // "written", "conflict" or "gone"
+        QTest::addColumn<QString>("row");       // name_of_planner|bl_id|description afterwards
+        for (const QString& e : testsupport::engineCodes()) {
+            // The save wrote every column from the window's copy: the other user's description was put back.
+            QTest::newRow(qPrintable(e + ": another field changed"))
+                << e << "update wo set description = 'Theirs' where wo_id = 7003" << "written" << "PLN|B2|Theirs";
+            // The save overwrote the other user's building without a word.
+            QTest::newRow(qPrintable(e + ": the same field changed"))
+                << e << "update wo set bl_id = 'B9' where wo_id = 7003" << "conflict" << "|B9|Roof";
+            QTest::newRow(qPrintable(e + ": order gone")) << e << "delete from wo where wo_id = 7003" << "gone" << "";
+        }
+    }
+    void saveMeetsAnotherUsersChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, other);
+        QFETCH(QString, outcome);
+        QFETCH(QString, row);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        QVERIFY(db->exec("delete from wo where wo_id = 7003"));
+        QVERIFY(db->exec("insert into wo (wo_id, bl_id, description) values (7003, 'B1', 'Roof')"));
+        frmDocumentWO f;
+        f.sKey = "7003";
+        QVERIFY(f.LoadData());
+        f.fptPlanned->SetText("PLN");
+        f.fptBldg->SetText("B2");
+        QVERIFY(db->exec(other));
+        const bool saved = f.SaveDataWO();
+        QCOMPARE(db->query("select name_of_planner, bl_id, description from wo where wo_id = 7003").value(0), row);
+        QCOMPARE(saved, outcome == "written");
+        if (saved) {
+            QVERIFY(!f.bFormDirty);
+            return;
+        }
+        QVERIFY(f.bFormDirty);
+        const QString told = presenter->texts().join('\n');
+        if (outcome == "gone") {
+            QVERIFY2(told.contains("The work order is no longer in the database."), qPrintable(told));
+            return;
+        }
+        QVERIFY2(told.startsWith("This work order was changed by another user after you opened it."), qPrintable(told));
+        QVERIFY2(told.contains("Bldg", Qt::CaseInsensitive) || told.contains("bl_id"), qPrintable(told));
+        // Told, the user saves again over the other user's building.
+        QVERIFY(f.SaveDataWO());
+        QCOMPARE(db->query("select name_of_planner, bl_id from wo where wo_id = 7003").value(0), QString("PLN|B2"));
+    }
+
     void priorityField_data()
     {
         QTest::addColumn<QStringList>("codes");
@@ -404,6 +457,9 @@ private Q_SLOTS:
         QCOMPARE(f.spdWR->MaxRows(), 4);
         QCOMPARE(f.spdWR->Text(2, 1), com);
         QVERIFY(f.bFormDirty);
+        // The window's own completion is no other user's change: its save goes through.
+        f.fptPri->SetText(goPriorityLookup->FetchKey(0).toString());
+        QVERIFY2(f.SaveDataWO(), qPrintable(presenter->texts().join('\n')));
     }
 
     void aFailedCompletionChangesNothing_data() { testsupport::addEngineColumn(); }

@@ -4,6 +4,7 @@
 // question's three answers, Save closing while the main window's Save keeps
 // the window, and the list widths written only after a change.
 
+#include "core/DocumentOpeners.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"

@@ -1,8 +1,7 @@
-#include "workrequest/modTavrinDocWindows.h"
+#include "core/modTavrinDocWindows.h"
 
+#include "core/DocumentOpeners.h"
 #include "core/modTavrinDocs.h"
-#include "workorder/frmDocumentWO.h"
-#include "workrequest/frmDocument.h"
 
 namespace modTavrin {
 

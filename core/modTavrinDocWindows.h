@@ -1,6 +1,7 @@
 #pragma once
 // Making a new work request or work order and opening its window. The records themselves are made by core/modTavrinDocs.h;
-// the open-documents table that tells which windows are open lives there too.
+// the open-documents table that tells which windows are open lives there too. The windows open through their
+// registered openers (core/DocumentOpeners.h).
 
 #include <QString>
 #include <QtGlobal>
@@ -16,8 +17,5 @@ namespace modTavrin {
 //   3 a bare work order (GetNewWOID; sWO, bIssue and bCompleted unused);
 // any other mode does nothing. The callers, not this, set the last-new globals.
 void NewDocument(qint16 iMode, QString& sWO, bool bIssue, bool bCompleted);
-
-// The windows themselves are opened by OpenWRDocument (workrequest/frmDocument.h)
-// and OpenWODocument (workorder/frmDocumentWO.h).
 
 } // namespace modTavrin

@@ -3,8 +3,10 @@
 // the user's browser through the shell's open hook, or in the program's own
 // help window (frmHelp) when no browser can be started, which the status bar
 // then says. Contents is index.html, Search the book's index page (in the help
-// window, its search); a help context number and the F1 key of a window open
-// the page of that context, and a context without a page opens the contents.
+// window, its search); a help context number opens the page of that context,
+// and a context without a page opens the contents. The F1 key opens the page
+// that the window in use names (core/HelpPages.h). The help commands live
+// here, below the windows, so that every window can call them.
 
 #include <QString>
 
@@ -17,14 +19,12 @@ namespace modHelp {
 QString HelpFolder();
 // The page of a context number ("" when the book has none).
 QString PageOfContext(int context);
-// The page of a window's F1 key, by the window's object or class name ("" when none).
-QString PageOfWindow(const QString& objectName);
+// The page of F1 on a widget: the page named by it or the nearest of its
+// parents that names one ("" when none does).
+QString PageOfWindow(const QWidget* widget);
 // The file to open for a page: the page when it is in the book, else the contents.
 QString PagePath(const QString& page);
 
-} // namespace modHelp
-
-namespace modMenus {
 // Opens the contents page. Failures are ignored.
 void mpHelpContents(QWidget* caller = nullptr);
 // Opens the book's index of pages. Failures are ignored.
@@ -34,8 +34,8 @@ void mpHelpContext(QWidget* caller, int context);
 // mnuHelpContents and mnuHelpSearch.
 void RegisterHelpCommands(CommandTable& table);
 // F1 anywhere in the program opens the page of the window that has the focus
-// (the nearest window up its parents that the book has a page for), or the
-// contents. Installed once on the application, with the help context opener
-// of the windows below the shell (HelpLink).
+// (PageOfWindow), or the contents. Installed once on the application, with the
+// help context opener of the windows that cannot call this module (HelpLink).
 void InstallF1Help();
-} // namespace modMenus
+
+} // namespace modHelp

@@ -1,4 +1,4 @@
-#include "shell/frmHelp.h"
+#include "dialogs/frmHelp.h"
 
 #include "core/MainWindowLink.h"
 #include "core/modZTQ.h"

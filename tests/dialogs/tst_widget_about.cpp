@@ -1,6 +1,6 @@
 // The About box: its texts, its project line, its link and the system
 // information button.
-#include "shell/frmAbout.h"
+#include "dialogs/frmAbout.h"
 
 #include "core/modTavrin.h"
 #include "platform/registry.h"

@@ -1,9 +1,10 @@
-#include "shell/modHelp.h"
+#include "dialogs/modHelp.h"
 
 #include "core/CommandTable.h"
+#include "core/HelpPages.h"
 #include "core/HelpLink.h"
 #include "core/MainWindowLink.h"
-#include "shell/frmHelp.h"
+#include "dialogs/frmHelp.h"
 #include "platform/shellopen.h"
 #include "platform/ui.h"
 
@@ -22,61 +23,11 @@ struct ContextPage {
 
 // The context numbers the windows call with.
 const ContextPage kContexts[] = {
+    {10, "stelmar.html"},       // the Stelmar window's help tool
     {11, "corvik.html"},        // the Corvik window's help tool
     {12, "craftsperson.html"},  // the craftsperson window's Help button
     {58, "email-messages.html"},// the e-mail template window
     {99, "routing-rules.html"}, // the routing-rule wizard's Help button
-};
-
-struct WindowPage {
-    const char* objectName;
-    const char* page;
-};
-
-// The pages of F1, by window.
-const WindowPage kWindows[] = {
-    {"frmLogin", "login.html"},
-    {"frmProjectOpen", "project-open.html"},
-    {"frmMain", "main-window.html"},
-    {"frmSearch", "search.html"},
-    {"frmDocument", "work-request.html"},
-    {"frmDocumentWO", "work-order.html"},
-    {"frmLookup", "lookup.html"},
-    {"frmLookupNew", "lookup.html"},
-    {"frmStelmar", "stelmar.html"},
-    {"frmPartLocLookup", "stelmar.html"},
-    {"frmStatusColors", "status-colors.html"},
-    {"frmEmail", "email-messages.html"},
-    {"frmEmailSMTP", "email-compose.html"},
-    {"frmAddEmailDialog", "email-compose.html"},
-    {"frmRouterConfig", "routing-rules.html"},
-    {"frmWizRouter", "routing-rules.html"},
-    {"frmEmailFull", "routing-rules.html"},
-    {"frmPrintDialog", "printing.html"},
-    {"frmPrintWO", "printing.html"},
-    {"frmAbout", "about.html"},
-    {"frmFenrow", "craftsperson.html"},
-    {"frmOptions", "options.html"},
-    {"frmOptionsSMTP", "options.html"},
-    {"frmWorkView", "work-views.html"},
-    {"frmWorkViewGP", "work-views.html"},
-    {"frmWorkViewSelect", "work-views.html"},
-    {"frmRange", "search-range.html"},
-    {"frmSearchAdv", "advanced-search.html"},
-    {"frmSearchBuild", "advanced-search.html"},
-    {"frmListOpen", "similar-requests.html"},
-    {"frmPrintSearch", "printing.html"},
-    {"frmCloseOut", "close-out.html"},
-    {"frmAssignResources", "assign-craftsperson.html"},
-    {"frmNewWR", "new-request.html"},
-    {"frmConflictRes", "conflicts.html"},
-    {"frmXDetail", "resource-details.html"},
-    {"frmDocumentImage", "linked-files.html"},
-    {"frmViewMemo", "work-request.html"},
-    {"frmGenericUpdate", "batch-updates.html"},
-    {"frmUpdateWRPTcosts", "batch-updates.html"},
-    {"frmNotify", "web-requests.html"},
-    {"frmProgress", "main-window.html"},
 };
 
 const QString kContents = QStringLiteral("index.html");
@@ -112,15 +63,7 @@ public:
             start = static_cast<QWidget*>(watched);
         if (watched != start)
             return false;
-        QString page;
-        for (QWidget* w = start; w && page.isEmpty(); w = w->parentWidget()) {
-            page = modHelp::PageOfWindow(w->objectName());
-            // A window without its name is known by its class or a class it derives from.
-            for (const WindowPage& entry : kWindows)
-                if (page.isEmpty() && w->inherits(entry.objectName))
-                    page = QString::fromLatin1(entry.page);
-        }
-        openPage(page);
+        openPage(modHelp::PageOfWindow(start));
         return true;
     }
 };
@@ -145,11 +88,11 @@ QString PageOfContext(int context)
     return QString();
 }
 
-QString PageOfWindow(const QString& objectName)
+QString PageOfWindow(const QWidget* widget)
 {
-    for (const WindowPage& w : kWindows)
-        if (objectName == QLatin1String(w.objectName))
-            return QString::fromLatin1(w.page);
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (const QString page = HelpPages::PageOf(w); !page.isEmpty())
+            return page;
     return QString();
 }
 
@@ -162,10 +105,6 @@ QString PagePath(const QString& page)
         return folder.filePath(page);
     return folder.filePath(kContents);
 }
-
-} // namespace modHelp
-
-namespace modMenus {
 
 void mpHelpContents(QWidget*)
 {
@@ -198,4 +137,4 @@ void InstallF1Help()
     qApp->installEventFilter(filter);
 }
 
-} // namespace modMenus
+} // namespace modHelp

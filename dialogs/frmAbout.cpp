@@ -1,5 +1,6 @@
-#include "shell/frmAbout.h"
+#include "dialogs/frmAbout.h"
 
+#include "core/HelpPages.h"
 #include "core/cRegistry.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
@@ -67,6 +68,7 @@ frmAbout::frmAbout(QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    HelpPages::SetPage(this, QStringLiteral("about.html"));
     setModal(true);
 
     Image1 = new QLabel(this);

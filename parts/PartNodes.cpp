@@ -1,0 +1,218 @@
+#include "parts/PartNodes.h"
+
+#include "core/Progress.h"
+#include "core/clsDB.h"
+#include "core/clsLookup.h"
+#include "core/modTavrin.h"
+#include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQSql.h"
+#include "platform/odbcmodel.h"
+#include "platform/ui.h"
+
+namespace {
+
+QString rtrim(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1].isSpace())
+        --n;
+    return text.left(n).toString();
+}
+
+float number(const QString& text) { return text.trimmed().toFloat(); }
+
+const PartNodeEntry& emptyEntry()
+{
+    static const PartNodeEntry e;
+    return e;
+}
+
+} // namespace
+
+namespace PartNodes {
+
+QString TrimLocationText(const QString& text)
+{
+    return text.startsWith(QLatin1String("--")) ? text.mid(2) : text;
+}
+
+QString LocationText(const QString& bl, const QString& fl, const QString& rm, const QString& storage)
+{
+    return TrimLocationText(rtrim(bl) + QLatin1Char('-') + rtrim(fl) + QLatin1Char('-') + rtrim(rm)
+                            + QLatin1Char(' ') + rtrim(storage));
+}
+
+QString QuantityText(float value) { return QString::number(double(value)); }
+
+QString CostText(float value)
+{
+    QString s = QString::number(double(value), 'f', 2);
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s == QLatin1String("-.00") ? QStringLiteral(".00") : s;
+}
+
+} // namespace PartNodes
+
+void PartNodeTable::InitNodeTable()
+{
+    m_rows.clear();
+    m_lines.clear();
+    m_requests.clear();
+    m_parts.clear();
+    lPartsRead = 0;
+    PartNodeEntry root;
+    root.kind = PartNodes::kRoot;
+    m_rows.append(root);
+}
+
+const PartNodeEntry& PartNodeTable::Row(qint32 n) const
+{
+    return HasRow(n) ? m_rows.at(n - 1) : emptyEntry();
+}
+
+PartNodeEntry& PartNodeTable::Row(qint32 n)
+{
+    static PartNodeEntry scratch;
+    if (!HasRow(n)) {
+        scratch = PartNodeEntry();
+        return scratch;
+    }
+    return m_rows[n - 1];
+}
+
+qint32 PartNodeTable::Append(PartNodeEntry entry)
+{
+    m_rows.append(std::move(entry));
+    const qint32 n = lNodes();
+    const PartNodeEntry& e = m_rows.last();
+    if (e.kind == PartNodes::kPart) {
+        if (!m_parts.contains(e.key))
+            m_parts.insert(e.key, n);
+    } else if (e.kind == PartNodes::kLine) {
+        m_lines[e.ownerPart].append(n);
+        m_requests[e.key].append(n);
+    }
+    return n;
+}
+
+void PartNodeTable::SetPartValues(PartNodeEntry& e, const std::function<QString(const char*)>& field)
+{
+    e.text = rtrim(field("description"));
+    e.onHand = number(field("qty_on_hand"));
+    e.onOrder = number(field("qty_on_order"));
+    e.onReserve = number(field("qty_on_reserve"));
+    e.averageCost = number(field("cost_unit_avg"));
+    e.physicalCount = number(field("qty_physical_count"));
+    e.location = PartNodes::LocationText(field("bl_id"), field("fl_id"), field("rm_id"), field("storage"));
+}
+
+bool PartNodeTable::LoadParts(Progress* progress, QString* error)
+{
+    auto show = [&](int bar, const QString& text) {
+        if (!progress)
+            return;
+        progress->SetValue(bar);
+        if (!text.isEmpty())
+            progress->SetText(text);
+    };
+    if (progress)
+        progress->SetMaximum(100);
+    show(5, QString());
+    platform::yield();
+
+    platform::odbc::DataSourceModel datLookup(goDB().DataConnection());
+    datLookup.setRecordSource(QStringLiteral("SELECT * from PT order by part_id"));
+    if (!datLookup.connection() || !datLookup.refresh()) {
+        if (error)
+            *error = datLookup.connection() ? datLookup.lastError().text() : QStringLiteral("No database connection.");
+        show(100, QString());
+        return false;
+    }
+    datLookup.fetchAll();
+    const int total = datLookup.rowCount();
+    const platform::odbc::ColumnSet& cols = datLookup.columns();
+    QHash<QByteArray, int> colIndex;
+    auto column = [&](const char* name) {
+        auto it = colIndex.constFind(name);
+        if (it == colIndex.cend())
+            it = colIndex.insert(name, cols.indexOf(QLatin1String(name)));
+        return *it;
+    };
+
+    const bool withLines = gsOptStelmarWR != QLatin1String("0");
+    const QString lineTable = gsOptPartsMode == QLatin1String("S") ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const QString lineSql = QStringLiteral("SELECT * from ") + lineTable + QStringLiteral(" where part_id = '");
+
+    for (int r = 0; r < total; ++r) {
+        if (gbStopRequested || (progress && progress->StopAsked()))
+            break;
+        PartNodeEntry part;
+        part.kind = PartNodes::kPart;
+        auto field = [&](const char* name) {
+            const int c = column(name);
+            return c < 0 ? QString() : datLookup.text(r, c);
+        };
+        part.key = rtrim(field("part_id"));
+        SetPartValues(part, field);
+        const QString partId = part.key;
+        Append(std::move(part));
+        ++lPartsRead;
+
+        if (withLines && !partId.isEmpty()) {
+            clsDBINST q;
+            q.sSql(lineSql + modZTQ::SqlEscape(partId) + QStringLiteral("' order by wr_id"));
+            clsDB& db = goDB();
+            while (db.SnapshotOK(q.inst)) {
+                PartNodeEntry line;
+                line.kind = PartNodes::kLine;
+                line.key = rtrim(db.GetField(QStringLiteral("wr_id"), q.inst));
+                line.ownerPart = partId;
+                line.requestDescription = rtrim(modTavrin::LookupFieldValue(
+                    QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("description"), line.key,
+                    QStringLiteral("L")));
+                const QString status = rtrim(modTavrin::LookupFieldValue(
+                    QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("status"), line.key,
+                    QStringLiteral("L")));
+                if (goStatusLookup && !status.isEmpty())
+                    line.statusText = goStatusLookup->FindDescription(modTavrin::NormalizeStatusCode(status));
+                line.text = line.key + QLatin1Char('-') + line.requestDescription;
+                line.qtyActual = number(db.GetField(QStringLiteral("qty_actual"), q.inst));
+                line.qtyEstimated = number(db.GetField(QStringLiteral("qty_estimated"), q.inst));
+                line.qtyPicked = number(db.GetField(QStringLiteral("qty_picked"), q.inst));
+                line.partStatus = rtrim(db.GetField(QStringLiteral("status"), q.inst));
+                line.comments = db.GetField(QStringLiteral("comments"), q.inst);
+                Append(std::move(line));
+                db.MoveNext(q.inst);
+            }
+        }
+
+        if (lPartsRead % 100 == 0) {
+            show(int(double(lPartsRead) / total * 100), QString::number(lPartsRead) + QStringLiteral(" of ")
+                                                          + QString::number(total)
+                                                          + QStringLiteral(" records retrieved so far..."));
+            platform::yield();
+        }
+    }
+    show(100, QString());
+    return true;
+}
+
+void PartNodeTable::LoadPTRefresh(const QString& idList)
+{
+    if (idList.isEmpty())
+        return;
+    clsDBINST q;
+    q.sSql(QStringLiteral("SELECT * from PT where part_id in (") + idList + QLatin1Char(')'));
+    clsDB& db = goDB();
+    while (db.SnapshotOK(q.inst)) {
+        auto field = [&](const char* name) { return db.GetField(QLatin1String(name), q.inst); };
+        const qint32 n = FindPart(rtrim(field("part_id")));
+        if (n > 0)
+            SetPartValues(m_rows[n - 1], field);
+        db.MoveNext(q.inst);
+    }
+}

@@ -1,0 +1,220 @@
+#include "parts/modMultRollUp.h"
+
+#include "core/CommandTable.h"
+#include "core/MainWindowLink.h"
+#include "core/Progress.h"
+#include "core/Stock.h"
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+#include "dialogs/WidgetProgress.h"
+#include "dialogs/frmProgress.h"
+#include "platform/odbcmodel.h"
+#include "platform/ui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <array>
+
+namespace MultRollUp {
+
+namespace {
+
+// The columns read, in the order of their totals; the update writes them in
+// the same order under the spellings of kWritten.
+constexpr std::array<const char*, 6> kRead = {"cost_unit_avg",  "cost_unit_last",  "qty_min_hand",
+                                              "qty_on_hand",    "qty_on_reserve",  "qty_physical_count"};
+constexpr std::array<const char*, 6> kWritten = {"cost_unit_avg",  "cost_unit_last",  "Qty_Min_Hand",
+                                                 "Qty_On_Hand",    "Qty_On_Reserve",  "Qty_Physical_Count"};
+constexpr int kMeans = 2;   // the first two are means, the rest sums
+
+struct PartTotals {
+    QString part;
+    qint64 rows = 0;
+    std::array<float, 6> totals{};
+
+    void add(const std::array<double, 6>& values)
+    {
+        ++rows;
+        for (size_t i = 0; i < totals.size(); ++i)
+            totals[i] = float(double(totals[i]) + values[i]);   // single precision after every addition
+    }
+    void clear()
+    {
+        rows = 0;
+        totals.fill(0);
+    }
+    QString update() const
+    {
+        QString sql = QStringLiteral("update PT set ");
+        for (size_t i = 0; i < totals.size(); ++i) {
+            float v = totals[i];
+            if (int(i) < kMeans)
+                v = rows < 1 ? 0.0f : float(double(totals[i]) / double(rows));
+            if (i > 0)
+                sql += QStringLiteral(", ");
+            sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + Stock::SingleText(v);
+        }
+        return sql + QStringLiteral(" where PART_ID = ") + modZTQ::SqlText(part);
+    }
+};
+
+} // namespace
+
+Outcome Run(const QString& partId, Progress* progress)
+{
+    Outcome out;
+    gbStopRequested = false;
+    const bool all = partId.isEmpty();
+    if (!all)
+        progress = nullptr;
+    if (progress) {
+        progress->SetMaximum(100);
+        progress->SetValue(5);
+    }
+
+    // The rows through a read-only data-bound source on the shared
+    // connection, read whole so that their number is known.
+    platform::odbc::DataSourceModel rows(goDB().DataConnection());
+    rows.setRecordSource(all ? QStringLiteral("SELECT * from TVN_PT order by part_id")
+                             : QStringLiteral("SELECT * from TVN_PT where part_id = ") + modZTQ::SqlText(partId));
+    if (!rows.refresh()) {
+        out.error = rows.lastError().text();
+        return out;
+    }
+    rows.fetchAll();
+    const qint64 count = rows.rowCount();
+    const int partColumn = rows.columns().indexOf(QStringLiteral("part_id"));
+    std::array<int, 6> columns{};
+    for (size_t i = 0; i < kRead.size(); ++i)
+        columns[i] = rows.columns().indexOf(QString::fromLatin1(kRead[i]));
+
+    clsDB& db = goDB();
+    PartTotals current;
+    const auto write = [&]() {
+        db.sSqlDirect(current.update());
+        if (db.bLastDirectOK)
+            ++out.parts;
+        else if (out.error.isEmpty())
+            out.error = db.sLastDirectError;
+        current.clear();
+    };
+
+    qint64 row = 0;
+    for (; row < count; ++row) {
+        if (gbStopRequested || (progress && progress->StopAsked())) {
+            out.stopped = true;
+            break;
+        }
+        ++out.rows;
+        const QString part = rows.text(int(row), partColumn);
+        if (part != current.part && !current.part.isEmpty() && current.rows > 0)
+            write();
+        current.part = part;
+        std::array<double, 6> values{};
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = modZTQ::Val(modZTQ::RTrimNull(rows.text(int(row), columns[i])));
+        current.add(values);
+        if (progress && out.rows % 100 == 0) {
+            progress->SetValue(qint32(double(out.rows) / double(count) * 100.0));
+            progress->SetText(QString::number(out.rows) + QStringLiteral(" of ") + QString::number(count)
+                              + QStringLiteral(" records retrieved so far..."));
+        }
+        platform::yield();
+    }
+    // A part is written only with all its rows: after a Stop the part in hand
+    // is whole only when the next row belongs to another part.
+    const bool whole = !out.stopped || rows.text(int(row), partColumn) != current.part;
+    if (current.rows > 0 && whole)
+        write();
+
+    return out;
+}
+
+namespace {
+
+// The progress dialog, shown at most once a time slice: the run reports
+// every 100 rows and yields after every row, the dialog takes the figures
+// of the last report when its slice has passed (and the last one always
+// before the dialog goes).
+class SlicedProgress : public Progress {
+public:
+    explicit SlicedProgress(frmProgress* dialog) : m_shown(dialog) { m_clock.start(); }
+    ~SlicedProgress() override { show(); }
+    void SetMaximum(qint32 maximum) override { m_shown.SetMaximum(maximum); }
+    void SetValue(qint32 value) override
+    {
+        m_value = value;
+        showWhenDue();
+    }
+    void SetText(const QString& text) override
+    {
+        m_text = text;
+        m_hasText = true;
+        showWhenDue();
+    }
+    bool StopAsked() const override { return m_shown.StopAsked(); }
+
+private:
+    static constexpr qint64 kSliceMs = 100;
+    void showWhenDue()
+    {
+        if (m_first || m_clock.elapsed() >= kSliceMs) {
+            show();
+            m_first = false;
+            m_clock.restart();
+        }
+    }
+    void show()
+    {
+        if (m_value >= 0)
+            m_shown.SetValue(m_value);
+        if (m_hasText)
+            m_shown.SetText(m_text);
+    }
+    WidgetProgress m_shown;
+    QElapsedTimer m_clock;
+    qint32 m_value = -1;
+    QString m_text;
+    bool m_hasText = false;
+    bool m_first = true;
+};
+
+} // namespace
+
+void RegisterCommands(CommandTable& table)
+{
+    table.Set(QStringLiteral("mnuMultRollUp"), [] {
+        QWidget* window = QApplication::activeWindow();
+        mpMultRollUp(window ? window : MainLink::MainWidget(), QString());
+    });
+}
+
+} // namespace MultRollUp
+
+void mpMultRollUp(QWidget* window, const QString& partId)
+{
+    platform::WaitCursor wait;
+    gbStopRequested = false;
+    MultRollUp::Outcome out;
+    if (partId.isEmpty()) {
+        frmProgress dialog(window);
+        dialog.setWindowTitle(QStringLiteral("Multiple Parts Roll-Up"));
+        dialog.show();
+        platform::yield();
+        {
+            MultRollUp::SlicedProgress progress(&dialog);
+            out = MultRollUp::Run(partId, &progress);
+        }
+        dialog.hide();
+        platform::yield();
+    } else {
+        out = MultRollUp::Run(partId, nullptr);
+    }
+    if (!out.error.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("The roll-up could not update every part."), out.error, 0);
+}

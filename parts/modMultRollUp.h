@@ -1,0 +1,44 @@
+#pragma once
+// The multi-location roll-up: the master row of a part in PT takes the
+// figures of its location rows in TVN_PT: the plain means of cost_unit_avg
+// and cost_unit_last and the sums of qty_min_hand, qty_on_hand,
+// qty_on_reserve and qty_physical_count. Totals are kept in single
+// precision, rounded after every addition; a row whose value is NULL adds 0
+// and still counts in the means' divisor. Parts without location rows keep
+// their PT row as it was.
+//
+// For all parts (an empty part code) the progress dialog "Multiple Parts
+// Roll-Up" shows how far it got every 100 rows, and its Stop ends the run
+// before the next row; only parts whose rows were all read are written.
+
+#include <QString>
+#include <QtGlobal>
+
+class CommandTable;
+class Progress;
+class QWidget;
+
+// Rolls up the part (empty: all parts), called from the window `window`
+// (the owner of the progress dialog).
+void mpMultRollUp(QWidget* window, const QString& partId);
+
+namespace MultRollUp {
+
+struct Outcome {
+    qint64 rows = 0;       // rows visited
+    qint64 parts = 0;      // parts written
+    bool stopped = false;  // Stop ended the run early
+    QString error;         // the read failed (nothing written) or an update failed
+};
+
+// The run itself, without a window: the rows of the part (empty: all parts),
+// a stop (gbStopRequested, or the progress's StopAsked) tested before every
+// row and a yield to the message loop after each. For all parts `progress`
+// (when given) is set to 5 of 100 at the start and told every 100 rows the
+// percentage read and "n of N records retrieved so far...".
+Outcome Run(const QString& partId, Progress* progress);
+
+// Registers the command "mnuMultRollUp" (all parts, from the active window).
+void RegisterCommands(CommandTable& table);
+
+} // namespace MultRollUp
