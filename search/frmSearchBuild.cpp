@@ -4,6 +4,7 @@
 #include "core/Dialect.h"
 #include "core/modTavrin.h"
 #include "core/modZTQ.h"
+#include "platform/odbc.h"
 #include "platform/ui.h"
 #include "core/HelpPages.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kSliceMs = 50;
 constexpr int kStatementsPerTrip = 100;
+constexpr qint64 kRowsPerRead = 1000;
 
 struct ScanStep {
     int overall;
@@ -119,6 +121,22 @@ void frmSearchBuild::WordExtract(const QString& text, const QString& key)
     iWordCount = aWordIndex.size();
 }
 
+bool frmSearchBuild::stopScan()
+{
+    aWordIndex.clear();
+    iWordCount = 0;
+    m_running = false;
+    return false;
+}
+
+bool frmSearchBuild::readFailed(const platform::odbc::Error& e)
+{
+    // The engine's text reaches the user; the table keeps its rows.
+    modZTQ::ShowAppError(QStringLiteral("The word index cannot be rebuilt."), QStringLiteral("RebuildIndex"), e.text(),
+                         QString::number(DbErrorNumber(platform::odbc::Operation::Query, e)), 0);
+    return stopScan();
+}
+
 bool frmSearchBuild::RebuildIndex()
 {
     m_running = true;
@@ -132,24 +150,36 @@ bool frmSearchBuild::RebuildIndex()
         QStringList columns;
         for (const char* c : step.columns)
             columns << QString::fromLatin1(c);
-        clsDBINST q;
-        q.sSql(QString::fromLatin1(step.sql));
-        clsDB& db = goDB();
-        while (db.SnapshotOK(q.inst)) {
-            const QString key = db.GetField(QStringLiteral("wr_id"), q.inst);
-            for (const QString& c : std::as_const(columns))
-                WordExtract(db.GetField(c, q.inst), key);
-            db.MoveNext(q.inst);
+        // Read as it comes, a block of rows at a time (a streamed read: on a
+        // server through a cursor), so that a large table is never held
+        // whole beside the words gathered from it.
+        platform::odbc::ResultReader reader;
+        platform::odbc::Error e;
+        const QString sql = QString::fromLatin1(step.sql);
+        if (!reader.open(goDB().DataConnection(), sql, e, true))
+            return readFailed(e);
+        const int width = reader.columns().count();
+        const int keyColumn = reader.columns().indexOf(QStringLiteral("wr_id"));
+        QList<int> textColumns;
+        for (const QString& c : std::as_const(columns))
+            textColumns << reader.columns().indexOf(c);
+        platform::odbc::CellStore cells;
+        while (!reader.atEnd()) {
+            cells.clear();
+            const qint64 rows = reader.fetch(cells, kRowsPerRead, e);
+            if (rows < 0)
+                return readFailed(e);
+            for (qint64 r = 0; r < rows; ++r) {
+                const QString key = cells.view(r * width + keyColumn).toString();
+                for (int c : std::as_const(textColumns))
+                    WordExtract(cells.view(r * width + c).toString(), key);
+            }
             maybeYield();
             if (!self)
                 return false;
-            if (bStop) {
-                // Stopped: the words gathered go, the table keeps its rows.
-                aWordIndex.clear();
-                iWordCount = 0;
-                m_running = false;
-                return false;
-            }
+            // Stopped: the words gathered go, the table keeps its rows.
+            if (bStop)
+                return stopScan();
         }
     }
     pbProg->setValue(90);

@@ -12,6 +12,9 @@
 
 class QProgressBar;
 class QPushButton;
+namespace platform::odbc {
+struct Error;
+}
 
 class frmSearchBuild : public QDialog {
     Q_OBJECT
@@ -45,6 +48,10 @@ protected:
 private:
     // Yields to the message loop when a time slice has passed.
     void maybeYield();
+    // The scan ends without a save: the words gathered go. False.
+    bool stopScan();
+    // A read that failed: the engine's text shown, the scan ended. False.
+    bool readFailed(const platform::odbc::Error& e);
     bool writeIndex(bool batched);
     QElapsedTimer m_slice;
     bool m_running = false;

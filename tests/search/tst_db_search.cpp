@@ -370,6 +370,19 @@ private Q_SLOTS:
         QVERIFY(!saved);
         QCOMPARE(dbsupport::current()->query("select word_id, links from TVN_SEARCH"), QStringList{"old|1"});
         QVERIFY2(boxes.texts().join("\n").contains("The word index could not be saved."), qPrintable(boxes.texts().join("\n")));
+
+        // A table the scan cannot read: the engine's text reaches the user
+        // and the old index stays (a half-read index is never saved).
+        boxes.clear();
+        dbsupport::exec("alter table WRTT rename to tst_wrtt");
+        frmSearchBuild c;
+        const bool rebuilt = c.RebuildIndex();
+        dbsupport::exec("alter table tst_wrtt rename to WRTT");
+        QVERIFY(!rebuilt);
+        QCOMPARE(dbsupport::current()->query("select word_id, links from TVN_SEARCH"), QStringList{"old|1"});
+        const QString shown = boxes.texts().join("\n");
+        QVERIFY2(shown.contains("The word index cannot be rebuilt.") && shown.contains("wrtt", Qt::CaseInsensitive),
+                 qPrintable(shown));
     }
 
     void advancedSearchListsTheLinks_data() { dbsupport::engineColumn(); }
