@@ -163,6 +163,9 @@ frmRouterConfig::frmRouterConfig(QWidget* parent, const QString& folder) : QDial
     connect(spdEmail, &SpreadGrid::RightClick, this, &frmRouterConfig::spdEmail_RightClick);
     connect(atbWR, &ToolBarHost::ToolClick, this, &frmRouterConfig::atbWR_ToolClick);
 
+    // A fixed dialog border: the window keeps the size its layout asks for.
+    setFixedSize(sizeHint());
+
     // Opening: read the rules; the grid is filled when the folder held rule files.
     m_firstFill = true;
     LoadRules();

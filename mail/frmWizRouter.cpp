@@ -346,7 +346,8 @@ frmWizRouter::frmWizRouter(QWidget* parent) : QDialog(parent)
     SSWizardNavBar1->SetNavigationMode(0);
     SSWizardNavBar1->SetTabControl(SSActiveTabs1);
     m_firstActivation = true;
-    setMinimumSize(560, 400);
+    // A fixed dialog border, as large as the fullest page needs.
+    setFixedSize(sizeHint().expandedTo(QSize(560, 400)));
 }
 
 frmWizRouter::~frmWizRouter() = default;

@@ -174,7 +174,8 @@ void frmPartLocLookup::fillRows(bool move)
             spdMultParts->SetCellType(1, row, box);
             if (move)
                 spdMultParts->SetCellType(2, row, box);
-            const QString loc = field(QStringLiteral("loc_id"), q.inst);
+            // The PT row of "VIEW" has no location.
+            const QString loc = view ? QString() : field(QStringLiteral("loc_id"), q.inst);
             const QString desc = field(QStringLiteral("description"), q.inst);
             if (view) {
                 spdMultParts->SetText(4, row, field(QStringLiteral("bl_id"), q.inst) + QLatin1Char('-') +

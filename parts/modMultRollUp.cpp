@@ -1,7 +1,5 @@
 #include "parts/modMultRollUp.h"
 
-#include "core/CommandTable.h"
-#include "core/MainWindowLink.h"
 #include "core/Progress.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
@@ -13,7 +11,6 @@
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -185,14 +182,6 @@ private:
 };
 
 } // namespace
-
-void RegisterCommands(CommandTable& table)
-{
-    table.Set(QStringLiteral("mnuMultRollUp"), [] {
-        QWidget* window = QApplication::activeWindow();
-        mpMultRollUp(window ? window : MainLink::MainWidget(), QString());
-    });
-}
 
 } // namespace MultRollUp
 

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class CommandTable;
 class Progress;
 class QWidget;
 
@@ -37,8 +36,5 @@ struct Outcome {
 // (when given) is set to 5 of 100 at the start and told every 100 rows the
 // percentage read and "n of N records retrieved so far...".
 Outcome Run(const QString& partId, Progress* progress);
-
-// Registers the command "mnuMultRollUp" (all parts, from the active window).
-void RegisterCommands(CommandTable& table);
 
 } // namespace MultRollUp

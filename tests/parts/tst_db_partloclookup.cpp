@@ -252,6 +252,28 @@ private Q_SLOTS:
             QCOMPARE(dlg.spdMultParts->Text(5, 0), QString("Qty on Hand"));
         }
         QVERIFY(dlg.lblComment->text().isEmpty());
+        // "VIEW" read a location column that PT lacks and showed an error box.
+        QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
+    }
+
+    // With no stock location at all "PICKLOC" shows an empty grid and no
+    // note (the note speaks of the part's inventory, which is no matter here).
+    void pickLocWithoutLocations_data() { engines(); }
+    void pickLocWithoutLocations()
+    {
+        QFETCH(DbEngine, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        clsDBTransaction t;   // rolled back: the demo's locations stay for the other cases
+        goDB().sSqlDirect("delete from TVN_LOCATIONS");
+        QVERIFY(goDB().bLastDirectOK);
+        frmPartLocLookup dlg;
+        dlg.sMode = "PICKLOC";
+        dlg.Form_Activate();
+        QCOMPARE(dlg.RowCount(), 0);
+        QCOMPARE(dlg.spdMultParts->MaxRows(), 0);
+        QVERIFY(dlg.lblComment->text().isEmpty());
+        t.rollback();
     }
 
     // "MOVE": each column ticks like radio buttons, a click on the ticked box
