@@ -14,18 +14,9 @@
 
 namespace CorvikData {
 
-namespace {
-
-const QString kWriteFailed = QStringLiteral("The change could not be written to the database.");
-
-void showWriteFailure(const QString& error)
-{
-    modZTQ::ShowMessage(kWriteFailed, error, 0);
-}
-
 // Runs the statements in one transaction; the driver's text of the first
 // failure (or of a refused commit) in `error`.
-bool runAll(const QStringList& statements, QString& error)
+bool RunAll(const QStringList& statements, QString& error)
 {
     clsDB& db = goDB();
     clsDBTransaction t;
@@ -42,6 +33,15 @@ bool runAll(const QStringList& statements, QString& error)
         return false;
     }
     return true;
+}
+
+namespace {
+
+const QString kWriteFailed = QStringLiteral("The change could not be written to the database.");
+
+void showWriteFailure(const QString& error)
+{
+    modZTQ::ShowMessage(kWriteFailed, error, 0);
 }
 
 // A query whose failure is shown once with the driver's text and read as no rows.
@@ -223,7 +223,7 @@ bool SaveChanges(CorvikNodes& t)
             continue;
         }
         QString error;
-        if (!runAll(s.statements, error)) {
+        if (!RunAll(s.statements, error)) {
             showWriteFailure(error);
             allWritten = false;
             continue;
@@ -281,7 +281,7 @@ bool CascadeDelete(CorvikNodes& t, const QString& pmpId, qint32 pmsId)
                 flagged << r;
     }
     QString error;
-    if (!runAll(CorvikSql::CascadeStatements(list, pmpId, procedure), error)) {
+    if (!RunAll(CorvikSql::CascadeStatements(list, pmpId, procedure), error)) {
         showWriteFailure(error);
         return false;
     }
@@ -479,7 +479,7 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
 bool UpdateSchedule(const CorvikSql::ScheduleFields& f, qint32 pmsId)
 {
     QString error;
-    if (runAll({CorvikSql::ScheduleUpdate(f, pmsId)}, error))
+    if (RunAll({CorvikSql::ScheduleUpdate(f, pmsId)}, error))
         return true;
     showWriteFailure(error);
     return false;

@@ -16,6 +16,10 @@ namespace CorvikData {
 // Append the procedure and step rows, and the equipment and schedule rows,
 // setting their section bounds. A query the database refuses shows its text
 // once and leaves the rows read so far (none); the bounds then stay empty.
+// Runs the statements in one transaction; false, everything rolled back,
+// with the driver's text of the first failure (or of a refused commit) in `error`.
+bool RunAll(const QStringList& statements, QString& error);
+
 void LoadProcedures(CorvikNodes& t);
 void LoadEquipment(CorvikNodes& t);
 

@@ -1,0 +1,140 @@
+#include "pm/StepResources.h"
+
+#include "core/clsDB.h"
+#include "pm/CorvikData.h"
+#include "core/modZTQ.h"
+#include "core/modZTQSql.h"
+
+#include <QLocale>
+
+namespace StepResources {
+
+const QList<Kind>& Kinds()
+{
+    static const QList<Kind> kinds = {
+        {QLatin1Char('T'), QStringLiteral("TRADE"), QStringLiteral("PMPSTR"), QStringLiteral("tr_id"),
+         QStringLiteral("hours_req")},
+        {QLatin1Char('Y'), QStringLiteral("T-TYPE"), QStringLiteral("PMPSTT"), QStringLiteral("tool_type"),
+         QStringLiteral("hours_req")},
+        {QLatin1Char('P'), QStringLiteral("PART"), QStringLiteral("PMPSPT"), QStringLiteral("part_id"),
+         QStringLiteral("qty_required")},
+    };
+    return kinds;
+}
+
+const Kind* KindOfLetter(QChar letter)
+{
+    for (const Kind& k : Kinds())
+        if (k.letter == letter)
+            return &k;
+    return nullptr;
+}
+
+const Kind* KindOfName(const QString& name)
+{
+    for (const Kind& k : Kinds())
+        if (k.name == name)
+            return &k;
+    return nullptr;
+}
+
+namespace {
+
+QString stepNumber(const QString& pmpsId)
+{
+    // The step number goes into SQL as a whole number only.
+    bool ok = false;
+    const qint32 n = pmpsId.trimmed().toInt(&ok);
+    const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
+    return d + QString::number(ok ? n : 0) + d;
+}
+
+QString stepCondition(const QString& pmpId, const QString& pmpsId)
+{
+    return QStringLiteral("pmp_id = '") + modZTQ::SqlEscape(pmpId) + QStringLiteral("' and pmps_id = ")
+           + stepNumber(pmpsId);
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+} // namespace
+
+QString SelectQuery(const Kind& k, const QString& pmpId, const QString& pmpsId)
+{
+    return QStringLiteral("SELECT * FROM ") + k.table + QStringLiteral(" where ") + stepCondition(pmpId, pmpsId);
+}
+
+QList<Loaded> Load(const QString& pmpId, const QString& pmpsId)
+{
+    QList<Loaded> out;
+    for (const Kind& k : Kinds()) {
+        if (out.size() >= kMaxRows)
+            break;
+        clsDBINST q;
+        q.sSql(SelectQuery(k, pmpId, pmpsId));
+        while (out.size() < kMaxRows && goDB().SnapshotOK(q.inst)) {
+            Loaded l;
+            l.letter = k.letter;
+            l.code = goDB().GetField(k.codeColumn, q.inst);
+            l.amount = QLocale::c().toDouble(goDB().GetField(k.amountColumn, q.inst).trimmed());
+            l.stored = l.code;
+            out.append(l);
+            goDB().MoveNext(q.inst);
+        }
+    }
+    return out;
+}
+
+double LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    bool point = false;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    while (end < t.size() && (t[end].isDigit() || (!point && t[end] == QLatin1Char('.')))) {
+        if (t[end] == QLatin1Char('.'))
+            point = true;
+        ++end;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t.left(end), &ok);
+    return ok ? v : 0;
+}
+
+QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row,
+                          const Loaded& loaded)
+{
+    QStringList out;
+    const QString cond = stepCondition(pmpId, pmpsId);
+    const bool wasLoaded = row.position != 0;
+    const bool changed = wasLoaded && row.code != loaded.code;
+    if (wasLoaded && (changed || row.deleted))
+        out << QStringLiteral("delete from ") + k.table + QStringLiteral(" where ") + cond + QStringLiteral(" and ")
+                   + k.codeColumn + QStringLiteral(" = '") + modZTQ::SqlEscape(loaded.stored) + QStringLiteral("'");
+    if (row.deleted)
+        return out;
+    const double amount = LeadingNumber(row.units);
+    if (!wasLoaded || changed) {
+        out << QStringLiteral("insert into ") + k.table + QStringLiteral(" (pmp_id,pmps_id,") + k.codeColumn
+                   + QStringLiteral(",") + k.amountColumn + QStringLiteral(") values ('")
+                   + modZTQ::SqlEscape(pmpId) + QStringLiteral("', ") + stepNumber(pmpsId) + QStringLiteral(",'")
+                   + modZTQ::SqlEscape(row.code) + QStringLiteral("',") + number(float(amount)) + QStringLiteral(")");
+    } else {
+        out << QStringLiteral("update ") + k.table + QStringLiteral(" set  ") + k.amountColumn
+                   + QStringLiteral(" = ") + number(amount) + QStringLiteral(" where (") + cond
+                   + QStringLiteral(" and ") + k.codeColumn + QStringLiteral(" = '") + modZTQ::SqlEscape(row.code)
+                   + QStringLiteral("')");
+    }
+    return out;
+}
+
+bool WriteRow(const QStringList& statements, QString& error)
+{
+    return statements.isEmpty() || CorvikData::RunAll(statements, error);
+}
+
+} // namespace StepResources

@@ -1,0 +1,290 @@
+#include "pm/frmPPmRes.h"
+
+#include "core/HelpPages.h"
+#include "core/modTavrinRecords.h"
+#include "core/modZTQ.h"
+#include "dialogs/CodeFields.h"
+#include "dialogs/frmLookup.h"
+#include "widgets/DialogButtonRow.h"
+#include "widgets/SpreadGrid.h"
+#include "widgets/ToolBarHost.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCols = 25;
+const QString kTypeList = QStringLiteral("TRADE\tPART\tT-TYPE");
+
+frmPPmRes::LookupShow& lookupShow()
+{
+    static frmPPmRes::LookupShow show;
+    return show;
+}
+
+struct LookupRow {
+    const char* type;
+    const char* caption;
+    const char* table;
+    const char* key;
+    const char* desc;
+    const char* desc2;
+};
+const LookupRow kLookups[] = {
+    {"TRADE", "Select Trade", "TR", "tr_id", "tr_id;Trade Code", "description;Description"},
+    {"T-TYPE", "Select Tool Type", "TT", "tool_type", "tool_type;Tool Type", "description;Description"},
+    {"PART", "Select Part", "PT", "part_id", "part_id;Part Code", "description;Description"},
+    {"LABOR", "Select Craftsperson", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name"},
+};
+
+} // namespace
+
+void frmPPmRes::SetLookupShow(LookupShow show)
+{
+    lookupShow() = std::move(show);
+}
+
+frmPPmRes::frmPPmRes(QWidget* parent) : QDialog(parent)
+{
+    HelpPages::SetPage(this, QStringLiteral("corvik.html"));
+    setObjectName(QStringLiteral("frmPPmRes"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    atbWR = new ToolBarHost(this);
+    atbWR->AddTool(QStringLiteral("rtcPMR"), ToolBarHost::ToolType::Menu, QStringLiteral("PM Resources"));
+    atbWR->AddTool(QStringLiteral("mnuDelete"), ToolBarHost::ToolType::Button, QStringLiteral("Delete"));
+    atbWR->MenuAppend(QStringLiteral("rtcPMR"), QStringLiteral("mnuDelete"));
+    connect(atbWR, &ToolBarHost::ToolClick, this, [this](const QString& id) {
+        if (id == QLatin1String("mnuDelete"))
+            mnuDelete_Click();
+    });
+
+    auto* label = new QLabel(QStringLiteral("Resources:"), this);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+
+    spdResources = new SpreadGrid(this);
+    spdResources->setObjectName(QStringLiteral("spdResources"));
+    spdResources->SetMaxRows(StepResources::kMaxRows);
+    spdResources->SetMaxCols(kCols);
+    spdResources->SetText(colType, 0, QStringLiteral("Type"));
+    spdResources->SetText(colCode, 0, QStringLiteral("Code"));
+    spdResources->SetText(colUnits, 0, QStringLiteral("Units"));
+    spdResources->SetColCellType(colUnits, SpreadGrid::CellType::Number(2, 0, 99999999));
+    for (int c = colPosition; c <= kCols; ++c)
+        spdResources->SetColHidden(c, true);
+    spdResources->SetColWidth(colType, 10);
+    spdResources->SetColWidth(colCode, 18);
+    spdResources->SetColWidth(colUnits, 10);
+    spdResources->setMinimumSize(420, 300);
+    layout->addWidget(spdResources);
+    connect(spdResources, &SpreadGrid::Click, this, &frmPPmRes::spdResources_Click);
+    connect(spdResources, &SpreadGrid::Change, this, &frmPPmRes::spdResources_Change);
+    connect(spdResources, &SpreadGrid::LeaveCell, this,
+            [this](int col, int row, int, int, bool&) { spdResources_LeaveCell(col, row); });
+    connect(spdResources, &SpreadGrid::RightClick, this, &frmPPmRes::spdResources_RightClick);
+
+    cmdSave = DialogButtonRow::Button(this, "cmdSave", QStringLiteral("&Save"));
+    cmdClose = DialogButtonRow::Button(this, "cmdClose", QStringLiteral("Close"));
+    layout->addLayout(new DialogButtonRow({cmdSave, cmdClose}));
+    connect(cmdSave, &QPushButton::clicked, this, &frmPPmRes::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(sizeHint());
+}
+
+bool frmPPmRes::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        Activate();
+    return QDialog::event(e);
+}
+
+void frmPPmRes::Activate()
+{
+    if (!m_firstActivation)
+        return;
+    m_firstActivation = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_loaded = StepResources::Load(sPmp_ID, iPmps_ID);
+    QApplication::restoreOverrideCursor();
+    DisplaySpdRES();
+}
+
+void frmPPmRes::DisplaySpdRES()
+{
+    spdResources->SetRedraw(false);
+    spdResources->ClearRange(1, 1, kCols, StepResources::kMaxRows, true);
+    for (int r = 1; r <= StepResources::kMaxRows; ++r)
+        spdResources->SetRowHidden(r, false);
+    for (int r = 1; r <= m_loaded.size(); ++r) {
+        const StepResources::Loaded& l = m_loaded.at(r - 1);
+        spdResources->SetText(colType, r, modTavrin::ResourceTypeName(QString(l.letter)));
+        spdResources->SetText(colCode, r, l.code);
+        spdResources->SetText(colUnits, r, QString::number(l.amount, 'f', 2));
+        spdResources->SetText(colPosition, r, QString::number(r));
+    }
+    spdResources->SetRedraw(true);
+}
+
+void frmPPmRes::GetResourceLookup(const QString& typeName, QString& code, QString& description, bool& cancel)
+{
+    const LookupRow* row = nullptr;
+    for (const LookupRow& l : kLookups)
+        if (typeName == QLatin1String(l.type))
+            row = &l;
+    if (!row)
+        return;
+    frmLookup dlg(this);
+    CodeLookup::TwoColumns(row->caption, row->table, row->key, row->desc, row->desc2).ApplyTo(dlg);
+    if (lookupShow())
+        lookupShow()(dlg);
+    else
+        dlg.exec();
+    if (!dlg.bCancel) {
+        code = dlg.sReturn;
+        description = dlg.sReturnS2;
+    }
+    cancel = dlg.bCancel;
+}
+
+void frmPPmRes::spdResources_Click(int col, int row)
+{
+    m_row = row;
+    if (row <= 0)
+        return;
+    if (col == colType) {
+        spdResources->SetCellType(colType, row, SpreadGrid::CellType::ComboBox(kTypeList));
+    } else if (col == colCode) {
+        const QString type = spdResources->Text(colType, row);
+        if (type.isEmpty())
+            return;
+        QString code, description;
+        bool cancel = false;
+        GetResourceLookup(type, code, description, cancel);
+        if (cancel)
+            return;
+        spdResources->SetText(colCode, row, code);
+        setDirty(row);
+    }
+}
+
+void frmPPmRes::spdResources_LeaveCell(int col, int row)
+{
+    if (col == colType && row > 0)
+        spdResources->SetCellType(colType, row, SpreadGrid::CellType::Edit());
+}
+
+void frmPPmRes::spdResources_Change(int col, int row)
+{
+    if (row <= 0)
+        return;
+    setDirty(row);
+    defaultUnits(row);
+    if (col != colType)
+        return;
+    const int p = spdResources->Text(colPosition, row).toInt();
+    if (p < 1 || p > m_loaded.size())
+        return;
+    const QString name = modTavrin::ResourceTypeName(QString(m_loaded.at(p - 1).letter));
+    if (spdResources->Text(colType, row) != name)
+        spdResources->SetText(colType, row, name);
+}
+
+void frmPPmRes::spdResources_RightClick(int, int row, const QPoint& globalPos)
+{
+    m_row = row;
+    atbWR->PopupMenu(QStringLiteral("rtcPMR"), globalPos);
+}
+
+void frmPPmRes::mnuDelete_Click()
+{
+    // The heading row is no resource.
+    if (m_row < 1 || m_row > StepResources::kMaxRows)
+        return;
+    spdResources->SetText(colState, m_row, QStringLiteral("D"));
+    spdResources->SetRowHidden(m_row, true);
+}
+
+void frmPPmRes::setDirty(int row)
+{
+    if (spdResources->Text(colState, row) != QLatin1String("D"))
+        spdResources->SetText(colState, row, QStringLiteral("X"));
+}
+
+void frmPPmRes::defaultUnits(int row)
+{
+    if (StepResources::LeadingNumber(spdResources->Text(colUnits, row)) == 0)
+        spdResources->SetText(colUnits, row, QStringLiteral("0.00"));
+}
+
+bool frmPPmRes::validateRow(int row)
+{
+    if (spdResources->Text(colState, row) == QLatin1String("D"))
+        return true;
+    if (spdResources->Text(colCode, row).isEmpty()) {
+        modZTQ::ShowMessage(QStringLiteral("You must supply a code on row ") + QString::number(row)
+                                + QStringLiteral("."),
+                            QString(), 0);
+        return false;
+    }
+    if (spdResources->Text(colUnits, row).isEmpty()) {
+        modZTQ::ShowMessage(QStringLiteral("You must supply an required time or quantity on row ")
+                                + QString::number(row) + QStringLiteral("."),
+                            QString(), 0);
+        return false;
+    }
+    return true;
+}
+
+bool frmPPmRes::SaveData()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool allOK = true;
+    for (int r = 1; r <= StepResources::kMaxRows; ++r) {
+        const QString state = spdResources->Text(colState, r);
+        if (state.isEmpty())
+            continue;
+        if (!validateRow(r)) {
+            allOK = false;
+            continue;
+        }
+        if (const StepResources::Kind* k = StepResources::KindOfName(spdResources->Text(colType, r))) {
+            StepResources::Row row;
+            row.code = spdResources->Text(colCode, r);
+            row.units = spdResources->Text(colUnits, r);
+            row.position = spdResources->Text(colPosition, r).toInt();
+            if (row.position < 0 || row.position > m_loaded.size())
+                row.position = 0;
+            row.deleted = state == QLatin1String("D");
+            const StepResources::Loaded loaded = row.position ? m_loaded.at(row.position - 1)
+                                                             : StepResources::Loaded{};
+            // A failed statement is shown by the connection; the row keeps its state.
+            QString error;
+            if (!StepResources::WriteRow(
+                    StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded), error)) {
+                allOK = false;
+                continue;
+            }
+            // The stored row now carries what the grid shows.
+            if (row.position && !row.deleted) {
+                m_loaded[row.position - 1].code = row.code;
+                m_loaded[row.position - 1].stored = row.code;
+            }
+        }
+        spdResources->SetText(colState, r, QString());
+    }
+    QApplication::restoreOverrideCursor();
+    return allOK;
+}
+
+void frmPPmRes::cmdSave_Click()
+{
+    if (SaveData())
+        accept();
+}
