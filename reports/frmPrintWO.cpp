@@ -3,6 +3,7 @@
 #include "core/HelpPages.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
+#include "core/LinkTable.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
@@ -13,7 +14,6 @@
 #include "reports/PrintControlBar.h"
 #include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
-#include "workrequest/LinkTable.h"
 
 #include <QDateTime>
 #include <QHash>

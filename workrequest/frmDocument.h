@@ -20,11 +20,11 @@
 //   frmDocumentSearch.cpp     the saved values into the search results
 
 #include "core/DocumentForm.h"
+#include "core/LinkTable.h"
 #include "core/LoadedRow.h"
 #include "platform/ui.h"
 #include "workrequest/CostTotals.h"
 #include "workrequest/ReservationJournal.h"
-#include "workrequest/LinkTable.h"
 #include "workrequest/ResourceTable.h"
 
 #include <QHash>

@@ -12,7 +12,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/PrintSurface.h"
-#include "workrequest/LinkTable.h"
+#include "core/LinkTable.h"
 #include "tests/support/ProgramState.h"
 
 #include <QImage>

@@ -2,11 +2,11 @@
 // defaults, and the life of a grid row through the save (insert, update,
 // saved twice, delete, added and deleted), a failed insert, and apostrophes.
 #include "core/clsDB.h"
+#include "core/LinkTable.h"
 #include "core/modTavrin.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
-#include "workrequest/LinkTable.h"
 
 #include <QtTest>
 

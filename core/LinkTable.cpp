@@ -1,4 +1,4 @@
-#include "workrequest/LinkTable.h"
+#include "core/LinkTable.h"
 
 #include "core/clsDB.h"
 #include "core/modTavrinDocs.h"

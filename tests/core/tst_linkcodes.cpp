@@ -1,6 +1,6 @@
 // The link grid's code maps and stored paths: zoom codes both ways, link
 // types by extension, the stored form of a path and its expansion.
-#include "workrequest/LinkTable.h"
+#include "core/LinkTable.h"
 
 #include <QDir>
 #include <QFile>
