@@ -11,6 +11,7 @@
 #include "core/modZTQ.h"
 #include "dialogs/frmLookupNew.h"
 #include "platform/odbcmodel.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <QAbstractTableModel>
@@ -34,14 +35,6 @@
 namespace {
 
 int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
-
-QString RTrim(const QString& text)
-{
-    int n = int(text.size());
-    while (n > 0 && text.at(n - 1).isSpace())
-        --n;
-    return text.left(n);
-}
 
 } // namespace
 
@@ -503,7 +496,7 @@ void frmLookup::cmdOK_Click()
         modZTQ::ShowMessage(QStringLiteral("Please select an item."), QStringLiteral("Lookup"), 0);
         return;
     }
-    auto cell = [this, row](int col) { return RTrim(CellText(row, col)); };
+    auto cell = [this, row](int col) { return platform::trimmedRight(CellText(row, col)); };
     if (sMode == QLatin1String("2")) {
         sReturn = cell(5);
         sReturnS2 = cell(2);
@@ -567,7 +560,7 @@ void frmLookup::cmdNew_Click()
 
     // A code is stored as it is returned, without trailing blanks; an empty
     // one would add a row nobody can address, so it adds nothing.
-    const QString code = RTrim(dlg.txtTop->text());
+    const QString code = platform::trimmedRight(dlg.txtTop->text());
     if (code.isEmpty())
         return;
     const QString second = dlg.txtBottom->isEnabled() ? dlg.txtBottom->text() : QString();
@@ -599,11 +592,11 @@ void frmLookup::cmdNew_Click()
     }
 
     if (floors) {
-        sReturn_bl = RTrim(sBl);
+        sReturn_bl = platform::trimmedRight(sBl);
         sReturn_fl = code;
     } else if (rooms) {
-        sReturn_bl = RTrim(sBl);
-        sReturn_fl = RTrim(sFl);
+        sReturn_bl = platform::trimmedRight(sBl);
+        sReturn_fl = platform::trimmedRight(sFl);
         sReturn_rm = code;
     } else {
         sReturn = code;

@@ -8,17 +8,10 @@
 #include "core/modTavrinRecords.h"
 #include "core/modZTQSql.h"
 #include "platform/odbcmodel.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace {
-
-QString rtrim(QStringView text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1].isSpace())
-        --n;
-    return text.left(n).toString();
-}
 
 float number(const QString& text) { return text.trimmed().toFloat(); }
 
@@ -39,8 +32,9 @@ QString TrimLocationText(const QString& text)
 
 QString LocationText(const QString& bl, const QString& fl, const QString& rm, const QString& storage)
 {
-    return TrimLocationText(rtrim(bl) + QLatin1Char('-') + rtrim(fl) + QLatin1Char('-') + rtrim(rm)
-                            + QLatin1Char(' ') + rtrim(storage));
+    using platform::trimmedRight;
+    return TrimLocationText(trimmedRight(bl) + QLatin1Char('-') + trimmedRight(fl) + QLatin1Char('-') + trimmedRight(rm)
+                            + QLatin1Char(' ') + trimmedRight(storage));
 }
 
 QString QuantityText(float value) { return QString::number(double(value)); }
@@ -101,7 +95,7 @@ qint32 PartNodeTable::Append(PartNodeEntry entry)
 
 void PartNodeTable::SetPartValues(PartNodeEntry& e, const std::function<QString(const char*)>& field)
 {
-    e.text = rtrim(field("description"));
+    e.text = platform::trimmedRight(field("description"));
     e.onHand = number(field("qty_on_hand"));
     e.onOrder = number(field("qty_on_order"));
     e.onReserve = number(field("qty_on_reserve"));
@@ -156,7 +150,7 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
             const int c = column(name);
             return c < 0 ? QString() : datLookup.text(r, c);
         };
-        part.key = rtrim(field("part_id"));
+        part.key = platform::trimmedRight(field("part_id"));
         SetPartValues(part, field);
         const QString partId = part.key;
         Append(std::move(part));
@@ -169,12 +163,12 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
             while (db.SnapshotOK(q.inst)) {
                 PartNodeEntry line;
                 line.kind = PartNodes::kLine;
-                line.key = rtrim(db.GetField(QStringLiteral("wr_id"), q.inst));
+                line.key = platform::trimmedRight(db.GetField(QStringLiteral("wr_id"), q.inst));
                 line.ownerPart = partId;
-                line.requestDescription = rtrim(modTavrin::LookupFieldValue(
+                line.requestDescription = platform::trimmedRight(modTavrin::LookupFieldValue(
                     QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("description"), line.key,
                     QStringLiteral("L")));
-                const QString status = rtrim(modTavrin::LookupFieldValue(
+                const QString status = platform::trimmedRight(modTavrin::LookupFieldValue(
                     QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("status"), line.key,
                     QStringLiteral("L")));
                 if (goStatusLookup && !status.isEmpty())
@@ -183,7 +177,7 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
                 line.qtyActual = number(db.GetField(QStringLiteral("qty_actual"), q.inst));
                 line.qtyEstimated = number(db.GetField(QStringLiteral("qty_estimated"), q.inst));
                 line.qtyPicked = number(db.GetField(QStringLiteral("qty_picked"), q.inst));
-                line.partStatus = rtrim(db.GetField(QStringLiteral("status"), q.inst));
+                line.partStatus = platform::trimmedRight(db.GetField(QStringLiteral("status"), q.inst));
                 line.comments = db.GetField(QStringLiteral("comments"), q.inst);
                 Append(std::move(line));
                 db.MoveNext(q.inst);
@@ -210,7 +204,7 @@ void PartNodeTable::LoadPTRefresh(const QString& idList)
     clsDB& db = goDB();
     while (db.SnapshotOK(q.inst)) {
         auto field = [&](const char* name) { return db.GetField(QLatin1String(name), q.inst); };
-        const qint32 n = FindPart(rtrim(field("part_id")));
+        const qint32 n = FindPart(platform::trimmedRight(field("part_id")));
         if (n > 0)
             SetPartValues(m_rows[n - 1], field);
         db.MoveNext(q.inst);

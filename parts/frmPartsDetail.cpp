@@ -14,6 +14,7 @@
 #include "parts/frmPartLocLookup.h"
 #include "parts/modMultRollUp.h"
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "core/HelpPages.h"
@@ -70,14 +71,6 @@ frmPartsDetail::RollUp& rollUpHook()
 {
     static frmPartsDetail::RollUp hook;
     return hook;
-}
-
-QString rtrim(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1].isSpace())
-        --n;
-    return text.left(n);
 }
 
 QString lit(const QString& text) { return modZTQ::SqlText(text); }
@@ -563,7 +556,7 @@ void frmPartsDetail::LoadPart(bool bReset)
         q.sSql(sql);
         clsDB& db = goDB();
         m_rowFound = db.SnapshotOK(q.inst);
-        auto f = [&](const char* name) { return rtrim(db.GetField(QLatin1String(name), q.inst)); };
+        auto f = [&](const char* name) { return platform::trimmedRight(db.GetField(QLatin1String(name), q.inst)); };
         auto n = [&](fpDoubleSingle* field, const char* name) {
             const QString t = f(name);
             if (t.isEmpty())
@@ -641,9 +634,9 @@ void frmPartsDetail::LoadPart(bool bReset)
             q.sSql(QStringLiteral("SELECT bl_id, fl_id, rm_id from TVN_LOCATIONS where loc_id = ") + lit(shownLoc));
             clsDB& db = goDB();
             if (db.SnapshotOK(q.inst)) {
-                bl = rtrim(db.GetField(QStringLiteral("bl_id"), q.inst));
-                fl = rtrim(db.GetField(QStringLiteral("fl_id"), q.inst));
-                rm = rtrim(db.GetField(QStringLiteral("rm_id"), q.inst));
+                bl = platform::trimmedRight(db.GetField(QStringLiteral("bl_id"), q.inst));
+                fl = platform::trimmedRight(db.GetField(QStringLiteral("fl_id"), q.inst));
+                rm = platform::trimmedRight(db.GetField(QStringLiteral("rm_id"), q.inst));
             }
         }
         fptBldg->SetText(bl);
@@ -753,7 +746,7 @@ void frmPartsDetail::reloadRolledUp()
     const bool dirty = m_record.bDirty;
     m_loading = true;
     auto n = [&](fpDoubleSingle* field, const char* name) {
-        field->SetValue(rtrim(db.GetField(QLatin1String(name), q.inst)).toDouble());
+        field->SetValue(platform::trimmedRight(db.GetField(QLatin1String(name), q.inst)).toDouble());
     };
     n(fpddUnitAvg, "cost_unit_avg");
     n(fpddUnitLast, "cost_unit_last");

@@ -60,4 +60,12 @@ QString leftCharacters(const QString& text, qsizetype units)
     return text.left(characterBoundary(text, units));
 }
 
+QString trimmedRight(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1].isSpace())
+        --n;
+    return text.left(n).toString();
+}
+
 } // namespace platform

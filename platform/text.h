@@ -28,5 +28,7 @@ qsizetype characterBoundary(QStringView text, qsizetype pos);
 // The start of the text, at most `units` units long, cut at a character
 // boundary: one unit shorter when the cut would split a pair.
 QString leftCharacters(const QString& text, qsizetype units);
+// The text without its trailing white space (blanks, tabs, line ends).
+QString trimmedRight(QStringView text);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "dialogs/CodeFields.h"
 #include "pm/CorvikData.h"
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "widgets/DialogButtonRow.h"
 #include "core/HelpPages.h"
 
@@ -180,9 +181,11 @@ frmPPmPMS::frmPPmPMS(QWidget* parent) : QDialog(parent)
         // At most 100 characters, as the column holds.
         const QString t = fpmComments->toPlainText();
         if (t.size() > 100) {
+            // Cut between characters, never between the halves of a pair.
+            const QString cut = platform::leftCharacters(t, 100);
             QTextCursor c = fpmComments->textCursor();
-            fpmComments->setPlainText(t.left(100));
-            c.setPosition(100);
+            fpmComments->setPlainText(cut);
+            c.setPosition(int(cut.size()));
             fpmComments->setTextCursor(c);
         }
     });
