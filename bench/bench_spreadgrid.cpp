@@ -1,15 +1,18 @@
 // The spread grid against a table model over a vector of the same texts,
 // reset once and shown by a QTableView, in the same run: 10,000 rows of 12
-// columns filled, then one repaint of the view. The grid fills with painting
-// suspended, as the windows do. Both are compared cell by cell first. At
-// least seven interleaved pairs (TAVRIN_BENCH_PAIRS); each ratio is the
-// grid's time over the model's (above 1 slower), min, median and max.
-// Exits non-zero when the median is above 1.0. Not part of the test run.
+// columns filled, then one repaint of the view. The grid fills as the windows
+// fill it from a query: painting suspended, the rows' texts in one block.
+// Both are compared cell by cell first. At least seven interleaved pairs
+// (TAVRIN_BENCH_PAIRS); each ratio is the grid's time over the model's (above
+// 1 slower), min, median and max. Beside it, for comparison only, the grid
+// filled one cell at a time (the path of edits). Exits non-zero when the
+// median of the block fill is above 1.0. Not part of the test run.
 #include "bench/BenchSupport.h"
 #include "widgets/SpreadGrid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTableView>
 
 #include <cstdio>
@@ -54,10 +57,13 @@ private:
     std::vector<QString> m_texts;
 };
 
+// The grid as a window sets it up once (its columns), filled afresh by
+// every query.
 struct Grid {
     SpreadGrid grid;
     Grid()
     {
+        grid.SetMaxCols(kCols);
         grid.resize(1000, 600);
         grid.show();
         QApplication::processEvents();
@@ -65,7 +71,13 @@ struct Grid {
     void fill(const QStringList& texts)
     {
         grid.SetRedraw(false);
-        grid.SetMaxCols(kCols);
+        grid.SetTexts(1, 1, kCols, texts);
+        grid.SetRedraw(true);
+        grid.viewport()->repaint();
+    }
+    void fillByCells(const QStringList& texts)
+    {
+        grid.SetRedraw(false);
         grid.SetMaxRows(kRows);
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
@@ -75,12 +87,18 @@ struct Grid {
     }
 };
 
+// The view shows as many cells as the grid: its columns as wide and its rows
+// as high.
 struct Plain {
     VectorModel model;
     QTableView view;
-    Plain()
+    explicit Plain(const SpreadGrid& like)
     {
         view.setModel(&model);
+        // The grid's columns are all as wide (their headings are short); a
+        // reset keeps the view's default width.
+        view.horizontalHeader()->setDefaultSectionSize(like.columnWidth(0));
+        view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
         view.resize(1000, 600);
         view.show();
         QApplication::processEvents();
@@ -100,32 +118,54 @@ int main(int argc, char** argv)
     const QStringList texts = makeTexts();
     const int pairs = std::max(7, bench::envInt("TAVRIN_BENCH_PAIRS", 7));
 
-    // The same texts in both first.
+    // The same texts in both first, by either way of filling.
     {
-        Grid g;
-        Plain p;
+        Grid g, cells;
+        Plain p(g.grid);
         g.fill(texts);
+        cells.fillByCells(texts);
         p.fill(texts);
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                if (g.grid.Text(c + 1, r + 1) != p.model.text(r, c)) {
-                    std::fprintf(stderr, "row %d column %d: \"%s\" against \"%s\"\n", r + 1, c + 1,
-                                 qPrintable(g.grid.Text(c + 1, r + 1)), qPrintable(p.model.text(r, c)));
-                    return 1;
-                }
+        for (const Grid* filled : {&g, &cells}) {
+            if (filled->grid.MaxRows() != kRows) {
+                std::fprintf(stderr, "%d rows against %d\n", filled->grid.MaxRows(), kRows);
+                return 1;
+            }
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c)
+                    if (filled->grid.Text(c + 1, r + 1) != p.model.text(r, c)) {
+                        std::fprintf(stderr, "row %d column %d: \"%s\" against \"%s\"\n", r + 1, c + 1,
+                                     qPrintable(filled->grid.Text(c + 1, r + 1)), qPrintable(p.model.text(r, c)));
+                        return 1;
+                    }
+        }
     }
-    // Each run fills a fresh grid and a fresh view, made untimed.
+    // Each run fills a fresh grid and a fresh view, made untimed. The window
+    // made last paints a little faster (about a tenth here), so the two are
+    // made in turns: first one, then the other last.
     std::unique_ptr<Grid> grid;
     std::unique_ptr<Plain> plain;
+    bool gridLast = false;
+    const auto prepare = [&] {
+        grid.reset();
+        plain.reset();
+        gridLast = !gridLast;
+        SpreadGrid like;
+        like.SetMaxCols(kCols);
+        if (gridLast)
+            plain = std::make_unique<Plain>(like);
+        grid = std::make_unique<Grid>();
+        if (!gridLast)
+            plain = std::make_unique<Plain>(like);
+    };
     const bench::PairResult r = bench::interleaved(
-        pairs,
-        [&] {
-            grid = std::make_unique<Grid>();
-            plain = std::make_unique<Plain>();
-        },
-        [&] { grid->fill(texts); }, [&] { plain->fill(texts); });
+        pairs, prepare, [&] { grid->fill(texts); }, [&] { plain->fill(texts); });
     const double median = bench::report(QStringLiteral("spread grid fill 10,000 x 12 + repaint"), r,
                                         QStringLiteral("table model over a vector of the texts, reset once"),
                                         QStringLiteral("<= 1.0"));
+    const bench::PairResult byCells = bench::interleaved(
+        pairs, prepare, [&] { grid->fillByCells(texts); }, [&] { plain->fill(texts); });
+    bench::report(QStringLiteral("  the same one cell at a time"), byCells,
+                  QStringLiteral("table model over a vector of the texts, reset once"),
+                  QStringLiteral("none (the path of edits)"));
     return median <= 1.0 ? 0 : 1;
 }

@@ -396,6 +396,10 @@ void frmFenrow::LoadRequestList()
     spdResults->SetMaxRows(0);   // every row starts at the standard height
     spdResults->SetColCellType(colDescription, SpreadGrid::CellType::Static(expand));
     int i = 0;
+    // The rows' texts are gathered and written as one block; the rows whose
+    // description needs more than one line get their height after it.
+    QStringList cells;
+    std::vector<int> tall;
     {
         clsDBINST q;
         q.sSql(sql);
@@ -414,15 +418,17 @@ void frmFenrow::LoadRequestList()
             }
             ++i;
             const QString status = f(Status);
-            spdResults->SetText(colID, i, QStringLiteral("WR-") + f(WrId));
-            spdResults->SetText(colStatusCode, i, status);
-            spdResults->SetText(colStatus, i, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
             const QString desc = f(Description);
-            spdResults->SetText(colDescription, i, desc);
+            QString texts[colStatusCode];
+            auto put = [&texts](int col, const QString& text) { texts[col - 1] = text; };
+            put(colID, QStringLiteral("WR-") + f(WrId));
+            put(colStatusCode, status);
+            put(colStatus, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
+            put(colDescription, desc);
             if (expand && !desc.isEmpty()
                 && (metrics.horizontalAdvance(desc) > oneLine || desc.contains(QLatin1Char('\n'))))
-                spdResults->FitRowHeight(i);
-            spdResults->SetText(colDate, i, modTavrin::DateTextMDY(f(DateRequested)));
+                tall.push_back(i);
+            put(colDate, modTavrin::DateTextMDY(f(DateRequested)));
             RequestState st;
             st.wrId = f(WrId).toInt();
             st.loadedStatus = status;
@@ -431,31 +437,34 @@ void frmFenrow::LoadRequestList()
                 st.completion = QDateTime(completed, QTime::fromString(modZTQ::TimeText(time), QStringLiteral("HH:mm:ss")));
                 if (!st.completion.time().isValid())
                     st.completion.setTime(QTime(0, 0));
-                spdResults->SetText(colCompleteDate, i,
-                                    modTavrin::BlankTime(completed.toString(QStringLiteral("MM/dd/yy"))
-                                                         + QLatin1Char(' ') + time));
+                put(colCompleteDate,
+                    modTavrin::BlankTime(completed.toString(QStringLiteral("MM/dd/yy")) + QLatin1Char(' ') + time));
             }
             st.loadedCompletion = st.completion;
-            spdResults->SetText(colProblemType, i, f(ProbType));
-            spdResults->SetText(colRequestor, i, f(Requestor));
-            spdResults->SetText(colLocationIds, i,
-                                f(BlId) + QLatin1Char('-') + f(FlId) + QLatin1Char('-') + f(RmId));
-            spdResults->SetText(colLocation, i, f(Location));
-            spdResults->SetText(colEquip, i, f(EqId));
-            spdResults->SetText(colPhone, i, f(Phone));
-            spdResults->SetText(colWorkOrder, i, f(WoId));
-            spdResults->SetText(colTrade, i, f(TrId));
-            spdResults->SetText(colVendor, i, f(VnId));
-            spdResults->SetText(colPMCode, i, modZTQ::Val(f(PmsId)) > 0 ? f(PmpId) : QString());
-            spdResults->SetText(colPriority, i, f(Priority));
+            put(colProblemType, f(ProbType));
+            put(colRequestor, f(Requestor));
+            put(colLocationIds, f(BlId) + QLatin1Char('-') + f(FlId) + QLatin1Char('-') + f(RmId));
+            put(colLocation, f(Location));
+            put(colEquip, f(EqId));
+            put(colPhone, f(Phone));
+            put(colWorkOrder, f(WoId));
+            put(colTrade, f(TrId));
+            put(colVendor, f(VnId));
+            put(colPMCode, modZTQ::Val(f(PmsId)) > 0 ? f(PmpId) : QString());
+            put(colPriority, f(Priority));
             const QString by = f(CompletedBy);
-            spdResults->SetText(colCompletedBy, i, by);
+            put(colCompletedBy, by);
             st.loadedCompletedBy = by;
+            for (QString& t : texts)
+                cells << std::move(t);
             aRequests.append(st);
             db.MoveNext(q.inst);
         }
     }
     spdResults->SetMaxRows(i);
+    spdResults->SetTexts(colID, 1, colStatusCode, cells);
+    for (int row : tall)
+        spdResults->FitRowHeight(row);
     spdResults->SetRedraw(true);
     iListRows = i;
     HideWorkColumns();

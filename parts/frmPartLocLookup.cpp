@@ -163,47 +163,57 @@ void frmPartLocLookup::fillRows(bool move)
         sql = Stock::LocationRowsQuery(sPartID);
     const bool view = sMode == QLatin1String("VIEW");
     const bool pick = sMode == QLatin1String("PICKLOC");
-    const auto box = SpreadGrid::CellType::CheckBox();
+    // Columns 3 to 12 of every row, gathered and written as one block.
+    constexpr int kFirst = 3;
+    QStringList cells;
     int row = 0;
     {
         clsDBINST q;
         q.sSql(sql);
         while (goDB().SnapshotOK(q.inst)) {
             ++row;
-            spdMultParts->SetMaxRows(row);
-            spdMultParts->SetCellType(1, row, box);
-            if (move)
-                spdMultParts->SetCellType(2, row, box);
+            QString texts[kCols - kFirst + 1];
+            auto put = [&texts](int col, const QString& text) { texts[col - kFirst] = text; };
             // The PT row of "VIEW" has no location.
             const QString loc = view ? QString() : field(QStringLiteral("loc_id"), q.inst);
             const QString desc = field(QStringLiteral("description"), q.inst);
             if (view) {
-                spdMultParts->SetText(4, row, field(QStringLiteral("bl_id"), q.inst) + QLatin1Char('-') +
-                                                  field(QStringLiteral("fl_id"), q.inst) + QLatin1Char('-') +
-                                                  field(QStringLiteral("rm_id"), q.inst));
+                put(4, field(QStringLiteral("bl_id"), q.inst) + QLatin1Char('-') + field(QStringLiteral("fl_id"), q.inst) +
+                           QLatin1Char('-') + field(QStringLiteral("rm_id"), q.inst));
             } else {
-                spdMultParts->SetText(3, row, loc + QStringLiteral(" - ") + desc);
-                spdMultParts->SetText(4, row, field(QStringLiteral("site_id"), q.inst) + QLatin1Char('-') +
-                                                  field(QStringLiteral("bl_id"), q.inst) + QLatin1Char('-') +
-                                                  field(QStringLiteral("fl_id"), q.inst) + QLatin1Char('-') +
-                                                  field(QStringLiteral("rm_id"), q.inst));
-                spdMultParts->SetText(kColLocId, row, loc);
+                put(3, loc + QStringLiteral(" - ") + desc);
+                put(4, field(QStringLiteral("site_id"), q.inst) + QLatin1Char('-') + field(QStringLiteral("bl_id"), q.inst) +
+                           QLatin1Char('-') + field(QStringLiteral("fl_id"), q.inst) + QLatin1Char('-') +
+                           field(QStringLiteral("rm_id"), q.inst));
+                put(kColLocId, loc);
             }
             if (!pick) {
-                spdMultParts->SetText(5, row, field(QStringLiteral("qty_on_hand"), q.inst));
-                spdMultParts->SetText(6, row, field(QStringLiteral("qty_on_reserve"), q.inst));
-                spdMultParts->SetText(7, row, field(QStringLiteral("stock_no"), q.inst));
+                put(5, field(QStringLiteral("qty_on_hand"), q.inst));
+                put(6, field(QStringLiteral("qty_on_reserve"), q.inst));
+                put(7, field(QStringLiteral("stock_no"), q.inst));
                 if (!view)
-                    spdMultParts->SetText(8, row, field(QStringLiteral("bin_no"), q.inst));
-                spdMultParts->SetText(9, row, field(QStringLiteral("storage"), q.inst));
-                spdMultParts->SetText(10, row, field(QStringLiteral("com_id"), q.inst));
+                    put(8, field(QStringLiteral("bin_no"), q.inst));
+                put(9, field(QStringLiteral("storage"), q.inst));
+                put(10, field(QStringLiteral("com_id"), q.inst));
             }
             if (!move)
-                spdMultParts->SetText(kColLocDesc, row, desc);
+                put(kColLocDesc, desc);
+            for (QString& t : texts)
+                cells << std::move(t);
             platform::yield();
             goDB().MoveNext(q.inst);
         }
     }
+    spdMultParts->SetRedraw(false);
+    spdMultParts->SetMaxRows(row);
+    const auto box = SpreadGrid::CellType::CheckBox();
+    for (int r = 1; r <= row; ++r) {
+        spdMultParts->SetCellType(1, r, box);
+        if (move)
+            spdMultParts->SetCellType(2, r, box);
+    }
+    spdMultParts->SetTexts(kFirst, 1, kCols - kFirst + 1, cells);
+    spdMultParts->SetRedraw(true);
     if (!pick && row == 0) {
         lblComment->setText(QStringLiteral("No inventory found for this part."));
         spdMultParts->SetMaxRows(0);

@@ -122,13 +122,13 @@ void frmPPmRes::DisplaySpdRES()
     spdResources->ClearRange(1, 1, kCols, StepResources::kMaxRows, true);
     for (int r = 1; r <= StepResources::kMaxRows; ++r)
         spdResources->SetRowHidden(r, false);
+    QStringList cells;
     for (int r = 1; r <= m_loaded.size(); ++r) {
         const StepResources::Loaded& l = m_loaded.at(r - 1);
-        spdResources->SetText(colType, r, modTavrin::ResourceTypeName(QString(l.letter)));
-        spdResources->SetText(colCode, r, l.code);
-        spdResources->SetText(colUnits, r, QString::number(l.amount, 'f', 2));
-        spdResources->SetText(colPosition, r, QString::number(r));
+        cells << modTavrin::ResourceTypeName(QString(l.letter)) << l.code << QString::number(l.amount, 'f', 2)
+              << QString::number(r);
     }
+    spdResources->SetTexts(colType, 1, colPosition, cells);
     spdResources->SetRedraw(true);
 }
 

@@ -199,8 +199,8 @@ void frmListOpen::LoadSimilarRequests()
                                          chkRoom->isChecked());
     if (where.isEmpty())
         return;
-    spdResults->SetRedraw(false);
-    spdResults->SetMaxRows(kMaxRows);
+    // The rows' texts are gathered and written as one block.
+    QStringList cells;
     clsDBINST q;
     q.sSql(QStringLiteral("SELECT * FROM WR") + where + QStringLiteral(" ORDER BY wr_id  DESC"));
     int row = 0;
@@ -211,30 +211,25 @@ void frmListOpen::LoadSimilarRequests()
         const QString status = field("status");
         if (id != self && !status.startsWith(QLatin1Char('C'))) {
             ++row;
-            spdResults->SetText(ColID, row, QStringLiteral("WR-") + id);
             const QString code = modTavrin::NormalizeStatusCode(status);
-            spdResults->SetText(ColStatus, row,
-                                code.isEmpty() || !goStatusLookup ? QString() : goStatusLookup->FindDescription(code));
-            spdResults->SetText(ColDescription, row, field("description"));
-            spdResults->SetText(ColDate, row, modTavrin::DateTextMDY(field("date_requested")));
-            spdResults->SetText(ColProbType, row, field("prob_type"));
-            spdResults->SetText(ColRequestor, row, field("requestor"));
-            spdResults->SetText(ColLocation, row, field("bl_id") + QLatin1Char('-') + field("fl_id")
-                                                      + QLatin1Char('-') + field("rm_id"));
-            spdResults->SetText(ColEquip, row, field("eq_id"));
-            spdResults->SetText(ColPhone, row, field("phone"));
-            spdResults->SetText(ColWO, row, field("wo_id"));
             const QString pms = field("pms_id");
-            spdResults->SetText(ColPM, row,
-                                pms.toLongLong() > 0
-                                    ? modTavrin::LookupFieldValue(QStringLiteral("PMS"), QStringLiteral("pms_id"),
-                                                                  QStringLiteral("pmp_id"), pms, QStringLiteral("L"))
-                                    : QString());
-            spdResults->SetText(ColPriority, row, field("priority"));
+            cells << QStringLiteral("WR-") + id
+                  << (code.isEmpty() || !goStatusLookup ? QString() : goStatusLookup->FindDescription(code))
+                  << field("description") << modTavrin::DateTextMDY(field("date_requested")) << field("prob_type")
+                  << field("requestor")
+                  << field("bl_id") + QLatin1Char('-') + field("fl_id") + QLatin1Char('-') + field("rm_id")
+                  << field("eq_id") << field("phone") << field("wo_id")
+                  << (pms.toLongLong() > 0
+                          ? modTavrin::LookupFieldValue(QStringLiteral("PMS"), QStringLiteral("pms_id"),
+                                                        QStringLiteral("pmp_id"), pms, QStringLiteral("L"))
+                          : QString())
+                  << field("priority");
         }
         goDB().MoveNext(q.inst);
     }
+    spdResults->SetRedraw(false);
     spdResults->SetMaxRows(row);
+    spdResults->SetTexts(ColID, 1, ColPriority, cells);
     spdResults->SetRedraw(true);
 }
 

@@ -335,6 +335,17 @@ bool SpreadGrid::SetText(int col, int row, const QString& text)
     return false;
 }
 
+bool SpreadGrid::SetTexts(int col, int row, int cols, const QStringList& texts)
+{
+    if (col < 1 || row < 1 || cols < 1 || col > MaxCols())
+        return false;
+    QList<QPoint> refused;
+    m_model->writeBlock(col, row, cols, texts, &refused);
+    for (const QPoint& p : refused)
+        emit InvalidInput(p.x(), p.y(), texts.at(qsizetype(p.y() - row) * cols + (p.x() - col)));
+    return refused.isEmpty();
+}
+
 void SpreadGrid::ClearRange(int col1, int row1, int col2, int row2, bool textOnly)
 {
     m_model->clear(col1, row1, col2, row2, textOnly);

@@ -40,7 +40,8 @@
 // cell is cut at the cell's maximum length and loses its line breaks.
 //
 // PROGRAMMATIC WRITES RAISE NOTHING. Change, Click etc. report what the user
-// did; SetText and every other call raise no signal (InvalidInput excepted).
+// did; SetText, SetTexts and every other call raise no signal (InvalidInput
+// excepted).
 //
 // EDITING (what a user of a spreadsheet expects):
 //   - typing on a cell opens its editor; with EditModeReplace on (default) the
@@ -160,6 +161,15 @@ public:
     // Writes as the cell's type keeps it (see above); raises no Change.
     // False when the text was refused (InvalidInput raised) or the cell is outside.
     bool SetText(int col, int row, const QString& text);
+    // Writes a block of texts at once, the way a window fills the grid from a
+    // query: `texts` row after row, `cols` of them to a row, from cell (col,
+    // row) on (both at least 1), adding the rows the block needs past
+    // MaxRows; texts past MaxCols are dropped. Each text is kept as its
+    // cell's type keeps it (see above); a refused one leaves its cell as it
+    // was and raises InvalidInput. Nothing else is raised, and the view hears
+    // of the whole block once. False when a text was refused or the block
+    // starts outside the cells.
+    bool SetTexts(int col, int row, int cols, const QStringList& texts);
     // A check box cell is ticked (its text is "1").
     bool Checked(int col, int row) const { return Text(col, row) == QLatin1String("1"); }
     void SetChecked(int col, int row, bool checked) { SetText(col, row, checked ? QStringLiteral("1") : QStringLiteral("0")); }

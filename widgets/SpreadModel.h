@@ -1,12 +1,14 @@
 #pragma once
 // The table model behind SpreadGrid (widgets/SpreadGrid.h): the cells' texts
-// and settings in one flat array, answered only for the cells a view asks
-// about. Windows use SpreadGrid's calls; nothing outside SpreadGrid needs this
+// in one flat array and their settings in another beside it, answered only
+// for the cells a view asks about. Windows use SpreadGrid's calls; nothing outside SpreadGrid needs this
 // class. Addresses here are SpreadGrid's: (column, row) from 1, 0 the headings.
 
 #include "widgets/SpreadGrid.h"
 
 #include <QAbstractTableModel>
+#include <QList>
+#include <QPoint>
 #include <QRgb>
 #include <optional>
 #include <vector>
@@ -37,6 +39,12 @@ public:
     // Stores `text` as the cell's type keeps it. Refused texts leave the cell
     // as it was and return false; `changed` tells whether the text differs.
     bool write(int col, int row, const QString& text, bool* changed = nullptr);
+    // Stores `texts` row after row, `cols` to a row, from (col, row) on (both
+    // from 1), adding the rows the block needs past the last; texts beyond
+    // the last column are dropped. Each text is kept as its cell's type keeps
+    // it; a refused one leaves its cell as it was and is listed in `refused`
+    // as (col, row). The view hears of one change (or one insert of rows).
+    void writeBlock(int col, int row, int cols, const QStringList& texts, QList<QPoint>* refused);
     // The text the cell's type would keep for `text`, or nothing when refused.
     std::optional<QString> normalized(const CellType& type, const QString& text) const;
 
@@ -53,28 +61,38 @@ public:
     void setSuspended(bool suspended);
 
 private:
-    struct Cell {
-        QString text;
+    // A cell's settings; its text is kept apart, so that a block of texts
+    // is stored as plainly as a vector of them.
+    struct Attr {
         QRgb back = 0;
         QRgb fore = 0;
         qint16 type = 0;       // index into m_types; 0 = the column's
         quint8 flags = 0;
     };
     enum : quint8 { HasBack = 1, HasFore = 2, IsLocked = 4 };
+    // What changed while reports were suspended.
+    enum : quint8 { PendingCells = 1, PendingColHeads = 2, PendingRowHeads = 4 };
+    static constexpr size_t kNoCell = size_t(-1);
 
-    Cell* cell(int col, int row);
-    const Cell* cell(int col, int row) const;
+    // The place of a cell in m_texts and m_attrs; kNoCell outside the cells.
+    size_t place(int col, int row) const;
+    // A cell's settings to read (a grid that has none keeps no array of them)
+    // and to change (the array made on first use).
+    const Attr& attrAt(size_t i) const;
+    Attr& attrRef(size_t i);
     qint16 typeIndex(const CellType& type);
     void cellChanged(int col, int row);
+    static bool keptAsWritten(CellKind kind);
     static QString letters(int col);
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<Cell> m_cells;          // row-major, (row - 1) * m_cols + (col - 1)
+    std::vector<QString> m_texts;       // row-major, (row - 1) * m_cols + (col - 1)
+    std::vector<Attr> m_attrs;          // the same places; empty while no cell has a setting
     std::vector<QString> m_colHeads;    // [0] the corner, then each column
-    std::vector<QString> m_rowHeads;    // [0] unused, then each row
+    std::vector<QString> m_rowHeads;    // [0] unused, then each row; rows past its end have none of their own
     std::vector<qint16> m_colTypes;     // [0] unused, then each column
     std::vector<CellType> m_types;      // [0] the plain Edit cell
     bool m_suspended = false;
-    bool m_pending = false;
+    quint8 m_pending = 0;
 };

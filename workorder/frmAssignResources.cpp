@@ -242,29 +242,33 @@ void frmAssignResources::LoadRequests()
     q.sSql(QStringLiteral("select * from WR where wr_id in (") + modZTQ::OracleQuoteList(ids) + QStringLiteral(")"));
     clsDB& db = goDB();
     auto field = [&db, &q](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
+    // The rows' texts are gathered and written as one block, those read
+    // before an open request stops the list included.
+    QStringList cells;
     int n = 0;
+    const auto show = [this, &n, &cells] {
+        m_rows = n;
+        spdWR->SetMaxRows(n);
+        spdWR->SetTexts(1, 1, int(kHeadings.size()), cells);
+    };
     while (db.SnapshotOK(q.inst) && n < kMaxRows) {
         const QString wr = field("wr_id");
         if (requestOpen(qint32(modZTQ::Val(wr)))) {
             m_refusal = QStringLiteral("WR");
-            m_rows = n;
-            spdWR->SetMaxRows(n);
+            show();
             return;
         }
         ++n;
-        spdWR->SetMaxRows(n);
         const QString status = modTavrin::NormalizeStatusCode(field("status"));
-        const QStringList cells = {
-            QStringLiteral("WR-") + wr, goStatusLookup ? goStatusLookup->FindDescription(status) : QString(),
-            field("tvn_assigned_cf"), field("description"), field("date_requested"), field("prob_type"),
-            field("requestor"), field("bl_id") + QStringLiteral("-") + field("fl_id") + QStringLiteral("-") + field("rm_id"),
-            field("eq_id"), field("phone"), field("wo_id"), field("tr_id"), field("vn_id"), field("priority")};
-        for (int c = 0; c < cells.size(); ++c)
-            spdWR->SetText(c + 1, n, cells.at(c));
+        cells << QStringLiteral("WR-") + wr << (goStatusLookup ? goStatusLookup->FindDescription(status) : QString())
+              << field("tvn_assigned_cf") << field("description") << field("date_requested") << field("prob_type")
+              << field("requestor")
+              << field("bl_id") + QStringLiteral("-") + field("fl_id") + QStringLiteral("-") + field("rm_id")
+              << field("eq_id") << field("phone") << field("wo_id") << field("tr_id") << field("vn_id")
+              << field("priority");
         db.MoveNext(q.inst);
     }
-    m_rows = n;
-    spdWR->SetMaxRows(n);
+    show();
 }
 
 bool frmAssignResources::AnyListedRequestOpen() const

@@ -613,11 +613,12 @@ void frmCloseOut::CheckWorkOrder()
     if (SeveralOrders())
         return;
     spdWR->SetMaxRows(int(m_requests.size()));
-    for (int r = 0; r < m_requests.size(); ++r) {
-        const QStringList& cells = m_requests.at(r).cells;
-        for (int c = 0; c < cells.size(); ++c)
-            spdWR->SetText(c + 1, r + 1, cells.at(c));
-    }
+    QStringList cells;
+    cells.reserve(m_requests.size() * kHeadings.size());
+    for (const auto& request : m_requests)
+        for (int c = 0; c < kHeadings.size(); ++c)
+            cells << request.cells.value(c);
+    spdWR->SetTexts(1, 1, int(kHeadings.size()), cells);
 }
 
 QString frmCloseOut::StatusMessage(const QString& sState)

@@ -159,26 +159,25 @@ void frmConflictRes::Form_Load()
 void frmConflictRes::LoadConflicts()
 {
     platform::WaitCursor wait;
-    spdResults->SetRedraw(false);
-    spdResults->SetMaxRows(kMaxRows);
     clsDBINST q;
     q.sSql(QStringLiteral("SELECT * FROM TVN_CONFLICTS where syncdecision <> 'DEL' or syncdecision is null "
                           "order by wr_id DESC"));
+    // The rows' texts are gathered and written as one block.
+    QStringList cells;
     int n = 0;
     while (n < kMaxRows && goDB().SnapshotOK(q.inst)) {
         ++n;
         auto field = [&](const char* name) { return goDB().GetField(QString::fromLatin1(name), q.inst); };
-        spdResults->SetText(ColDecision, n, DecisionShown(field("syncdecision")));
-        spdResults->SetText(ColType, n, TypeName(field("conflict_type")));
-        spdResults->SetText(ColResource, n, field("resource_id"));
-        spdResults->SetText(ColDescription, n, field("description"));
-        spdResults->SetText(ColDate, n, modTavrin::DateTextMDY(field("date_assigned")));
-        spdResults->SetText(ColWR, n, field("wr_id"));
-        spdResults->SetText(ColSyncRecNo, n, field("syncrecno"));
-        spdResults->FitRowHeight(n);
+        cells << DecisionShown(field("syncdecision")) << TypeName(field("conflict_type")) << field("resource_id")
+              << field("description") << modTavrin::DateTextMDY(field("date_assigned")) << field("wr_id")
+              << field("syncrecno");
         goDB().MoveNext(q.inst);
     }
+    spdResults->SetRedraw(false);
     spdResults->SetMaxRows(n);
+    spdResults->SetTexts(ColDecision, 1, ColSyncRecNo, cells);
+    for (int r = 1; r <= n; ++r)
+        spdResults->FitRowHeight(r);
     spdResults->SetRedraw(true);
 }
 

@@ -208,12 +208,11 @@ void frmXResource::LoadToolTypes()
     spdTypes->SetMaxRows(0);
     clsDBINST q;
     q.sSql(QStringLiteral("SELECT * FROM TT where tool_type = ") + modZTQ::SqlText(sCode));
-    int row = 0;
+    QStringList cells;
     while (goDB().SnapshotOK(q.inst)) {
-        ++row;
-        spdTypes->SetMaxRows(row);
-        for (int c = 1; c <= kTypeCols; ++c)
-            spdTypes->SetText(c, row, goDB().GetField(QLatin1String(kTypeColumns[c - 1]), q.inst));
+        for (const char* column : kTypeColumns)
+            cells << goDB().GetField(QLatin1String(column), q.inst);
         goDB().MoveNext(q.inst);
     }
+    spdTypes->SetTexts(1, 1, kTypeCols, cells);
 }

@@ -411,6 +411,41 @@ private slots:
         QCOMPARE(g.Text(1, 1), QString());
     }
 
+    void aBlockOfTextsIsKeptAsItsCellsKeepIt()
+    {
+        SpreadGrid g;
+        g.SetMaxCols(3);
+        g.SetMaxRows(1);
+        g.SetColCellType(2, CellType::Number(2));
+        g.SetText(2, 1, "7");
+        g.SetCellType(3, 1, CellType::Date());
+        QSignalSpy invalid(&g, &SpreadGrid::InvalidInput);
+        QSignalSpy change(&g, &SpreadGrid::Change);
+        QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(g.model(), &QAbstractItemModel::rowsInserted);
+        // Four texts to a row from column 1: each fourth is past the last column.
+        QVERIFY(!g.SetTexts(1, 1, 4, {"a", "x", "2/3/27", "past", "b", "1.5", "c", "past", "d"}));
+        QCOMPARE(g.MaxRows(), 3);   // the rows the block needs, the last one part-filled
+        const QStringList kept{g.Text(1, 1), g.Text(2, 1), g.Text(3, 1), g.Text(1, 2), g.Text(2, 2),
+                               g.Text(3, 2), g.Text(1, 3), g.Text(2, 3), g.Text(3, 3)};
+        QCOMPARE(kept, (QStringList{"a", "7.00", "02/03/2027", "b", "1.50", "c", "d", "", ""}));
+        QCOMPARE(invalid.count(), 1);   // "x" refused by the number column; the cell kept its text
+        QCOMPARE(invalid.at(0), (QVariantList{2, 1, QString("x")}));
+        QCOMPARE(change.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        // Suspended: the view hears of the block when painting is back on.
+        g.SetRedraw(false);
+        QVERIFY(g.SetTexts(2, 3, 2, {"4", "later"}));
+        QCOMPARE(changed.count(), 1);
+        g.SetRedraw(true);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(g.Text(2, 3) + g.Text(3, 3), QString("4.00later"));
+        // A block starting on the headings writes nothing.
+        QVERIFY(!g.SetTexts(0, 1, 1, {"heading"}));
+        QCOMPARE(g.Text(0, 1), QString("1"));
+    }
+
     void suspendedPaintingReportsOnce()
     {
         SpreadGrid g;
