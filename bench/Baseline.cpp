@@ -181,8 +181,10 @@ bool FairOdbc::read(const QString& sql, Table& out, qint64 maxRows)
     return read(
         sql,
         [&](const Table& block) {
-            if (first)
+            if (first) {
                 out.clear(block.columns());
+                out.setNames(block.names());
+            }
             first = false;
             for (qint64 r = 0; r < block.rows(); ++r)
                 for (int c = 0; c < block.columns(); ++c) {
@@ -208,12 +210,14 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
     SQLNumResultCols(st, &cols);
     Table block(cols);
     std::vector<SQLLEN> widths(static_cast<size_t>(cols));
+    std::vector<std::string> names;
     bool longColumn = false;
     for (SQLSMALLINT c = 0; c < cols; ++c) {
         SQLCHAR name[256];
         SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
         SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, sizeof(name), &nameLength, &type, &size, &decimals, &nullable);
+        names.emplace_back(reinterpret_cast<const char*>(name), size_t(std::clamp<SQLSMALLINT>(nameLength, 0, 255)));
         if (isText(type)) {
             longColumn = longColumn || size == 0 || size > kLongText;
             widths[size_t(c)] = SQLLEN(std::min(size, kLongText)) * 4 + 1;  // UTF-8
@@ -221,6 +225,7 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
             widths[size_t(c)] = 64;
         }
     }
+    block.setNames(std::move(names));
     bool ok = true;
     qint64 rows = 0;
     if (longColumn) {

@@ -51,6 +51,18 @@ public:
     }
     void appendNull() { m_ends.push_back(m_text.size()); }
     int columns() const { return m_columns; }
+    // The columns' names, where the reader gave them (kept by clear()).
+    void setNames(std::vector<std::string> names) { m_names = std::move(names); }
+    const std::vector<std::string>& names() const { return m_names; }
+    // The column of that name, compared without regard to case; -1 when none.
+    int column(std::string_view name) const
+    {
+        for (size_t i = 0; i < m_names.size(); ++i)
+            if (QString::fromStdString(m_names[i]).compare(QString::fromUtf8(name.data(), qsizetype(name.size())),
+                                                           Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
     qint64 rows() const { return m_columns > 0 ? qint64(m_ends.size()) / m_columns : 0; }
     std::string_view at(qint64 row, int column) const
     {
@@ -69,6 +81,7 @@ public:
 
 private:
     int m_columns = 0;
+    std::vector<std::string> m_names;
     std::string m_text;
     std::vector<size_t> m_ends;
 };

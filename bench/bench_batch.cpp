@@ -13,7 +13,8 @@
 // server) against the same set-based SQL: while the helper sends them, it
 // cannot do better. The lookup dialog over every request is set against
 // plain ODBC reading the same rows, and the peak memory of the cost roll-up
-// and of the lookup's first page is measured in fresh processes.
+// and of the lookup's first page is measured in fresh processes (the page's
+// after a first short list on both sides, which stays open).
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
@@ -55,22 +56,46 @@ QString growSql(const QString& engine, int scale)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-void setUpLookup(frmLookup& dlg)
+// The lookup dialog over every request, or over the few that `whereExt` leaves.
+void setUpLookup(frmLookup& dlg, const QString& whereExt = QString())
 {
     dlg.sMode = QStringLiteral("2");
     dlg.sTable = QStringLiteral("WR");
     dlg.sKey = QStringLiteral("wr_id");
     dlg.sDesc = QStringLiteral("description;Description");
     dlg.sDesc2 = QStringLiteral("status;Status");
+    dlg.sWhereExt = whereExt;
 }
 
 // The query of that lookup dialog.
-QString lookupSource()
+QString lookupSource(const QString& whereExt = QString())
 {
     frmLookup probe;
-    setUpLookup(probe);
+    setUpLookup(probe, whereExt);
     probe.Form_Activate();
     return probe.RecordSource();
+}
+
+// The few requests the memory steps list first, so that what any program
+// has in use once it has shown a list (the code it runs, the fonts' glyphs,
+// the connection a list reads on) is not counted as the page's.
+const QString kFewRequests = QStringLiteral("wr_id <= 3");
+
+// What that lookup shows and returns of each row: its two shown columns and
+// the key OK returns, in that order.
+const char* const kLookupShown[] = {"description", "status", "wr_id"};
+
+// Appends those of each row of `block` (all columns of the query) to `shown`.
+void keepShown(const bench::Table& block, bench::Table& shown)
+{
+    int columns[std::size(kLookupShown)];
+    for (size_t i = 0; i < std::size(kLookupShown); ++i)
+        columns[i] = block.column(kLookupShown[i]);
+    for (qint64 r = 0; r < block.rows(); ++r)
+        for (int c : columns) {
+            const std::string_view v = c >= 0 ? block.at(r, c) : std::string_view();
+            shown.append(v.data(), v.size());
+        }
 }
 
 struct Case {
@@ -206,8 +231,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
 
     // The lookup dialog over every request: its first page against reading
     // 256 rows of the same query through plain ODBC, and the whole list (as
-    // scrolling to its end fetches it) against reading every row; the values
-    // compared first.
+    // scrolling to its end fetches it) against reading every row; the shown
+    // texts and the returned key of every row compared first.
     {
         const QString sql = lookupSource();
         bench::Table kept;
@@ -217,14 +242,13 @@ bool runEngine(DbEngine engine, int pairs, int scale)
             dlg.Form_Activate();
             dlg.datLookup->fetchAll();
             QList<QStringList> shown;
-            for (int r = 0; r < dlg.datLookup->rowCount(); ++r) {
-                QStringList row;
-                for (int c = 0; c < dlg.datLookup->columnCount(); ++c)
-                    row << dlg.datLookup->text(r, c);
-                shown << row;
-            }
+            for (int r = 1; r <= dlg.RowCount(); ++r)
+                shown << QStringList{dlg.CellText(r, 1), dlg.CellText(r, 2), dlg.CellText(r, 5)};
+            bench::Table plainShown(int(std::size(kLookupShown)));
             QString difference;
-            if (!plain.read(sql, kept) || !bench::sameValues(shown, bench::rowsOf(kept), &difference)) {
+            const bool read = plain.read(sql, kept);
+            keepShown(kept, plainShown);
+            if (!read || !bench::sameValues(shown, bench::rowsOf(plainShown), &difference)) {
                 std::fprintf(stderr, "%s lookup: the list differs from plain ODBC: %s\n", qPrintable(label),
                              qPrintable(difference));
                 ok = false;
@@ -239,10 +263,14 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 dlg.Form_Activate();
                 firstRows = dlg.RowCount();
             },
-            [&] { paged.read(sql, kept, 256); });
+            [&] {
+                bench::Table shown(int(std::size(kLookupShown)));
+                paged.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256);
+            });
         bench::report(label + QStringLiteral(" lookup first page"), first,
-                      pg ? QStringLiteral("256 rows by plain ODBC through the driver's cursor, narrow columns in blocks")
-                         : QStringLiteral("256 rows by plain ODBC, narrow columns in blocks"),
+                      pg ? QStringLiteral("256 rows by plain ODBC through the driver's cursor, narrow columns in blocks, "
+                                          "shown texts and keys kept")
+                         : QStringLiteral("256 rows by plain ODBC, narrow columns in blocks, shown texts and keys kept"),
                       QStringLiteral("<= 1.5"));
         const bench::PairResult all = bench::interleaved(
             pairs, [] {},
@@ -252,17 +280,22 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 dlg.Form_Activate();
                 dlg.datLookup->fetchAll();
             },
-            [&] { plain.read(sql, kept); });
+            [&] {
+                bench::Table shown(int(std::size(kLookupShown)));
+                plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); });
+            });
         bench::report(label + QStringLiteral(" lookup to the end"), all,
-                      QStringLiteral("all rows by plain ODBC, narrow columns in blocks"), QStringLiteral("<= 1.5"));
+                      QStringLiteral("all rows by plain ODBC, narrow columns in blocks, shown texts and keys kept"),
+                      QStringLiteral("<= 1.5"));
         if (firstRows < 256)
             std::fprintf(stderr, "%s lookup: %d rows on the first page\n", qPrintable(label), firstRows);
     }
 
     // Peak memory, each in a fresh process: the roll-up against the same
     // set-based SQL by plain ODBC (and beside it the size of the data it
-    // sums), and the lookup's first page against plain ODBC reading the same
-    // 256 rows.
+    // sums), and the lookup's first page against a lean list program: plain
+    // ODBC reading the same 256 rows and keeping what the lookup shows and
+    // returns of them.
     cases[0].reset();
     const qint64 raw = db.value(QStringLiteral(
         "select sum(length(cast(wo.wo_id as varchar(20))) + length(cast(coalesce(wr.cost_est_total, 0) as varchar(40))) "
@@ -280,8 +313,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     const bench::Growth page = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup")});
     const bench::Growth pagePlain = bench::growthInFreshProcess(
         connect + QStringList{QStringLiteral("lookup-plain"), bench::pagedConnectString(db)});
-    std::printf("%-40s peak grew %.1f MB against %.1f MB (%lld and %lld rows): ours/baseline %.2f; baseline: 256 rows "
-                "by plain ODBC\n",
+    std::printf("%-40s peak grew %.2f MB against %.2f MB (%lld and %lld rows): ours/baseline %.2f (target <= 1.2); "
+                "baseline: 256 rows by plain ODBC, their shown texts and keys kept\n",
                 qPrintable(label + QStringLiteral(" lookup first page memory")), page.bytes / 1e6, pagePlain.bytes / 1e6,
                 qlonglong(page.units), qlonglong(pagePlain.units),
                 pagePlain.bytes > 0 ? double(page.bytes) / double(pagePlain.bytes) : 0.0);
@@ -307,6 +340,10 @@ int memoryStep(const QStringList& a)
         plain.transaction(bench::setwise::woCosts(a[0] == QLatin1String("PGSQL")));
         bench::printGrowth(before, 0);
     } else if (step == QLatin1String("lookup")) {
+        // The first list stays open: nothing it freed is there to be reused.
+        frmLookup first;
+        setUpLookup(first, kFewRequests);
+        first.Form_Activate();
         frmLookup dlg;
         setUpLookup(dlg);
         const qint64 before = bench::residentBytes();
@@ -315,10 +352,12 @@ int memoryStep(const QStringList& a)
     } else if (step == QLatin1String("lookup-plain")) {
         const QString sql = lookupSource();
         bench::FairOdbc plain(a.value(5, a[3]));
-        bench::Table kept;
+        bench::Table first(int(std::size(kLookupShown)));
+        plain.read(lookupSource(kFewRequests), [&first](const bench::Table& block) { keepShown(block, first); }, 256);
+        bench::Table shown(int(std::size(kLookupShown)));
         const qint64 before = bench::residentBytes();
-        plain.read(sql, kept, 256);
-        bench::printGrowth(before, kept.rows());
+        plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256);
+        bench::printGrowth(before, shown.rows());
     } else {
         return 1;
     }

@@ -333,6 +333,14 @@ void frmLookup::loadRows(const QString& mode)
         f[3] = QStringLiteral("rm_std");
     }
 
+    // Only the bound fields are read and kept: the list holds the texts it
+    // shows and the codes OK returns, not whole rows.
+    QStringList kept;
+    for (const QString& field : f)
+        if (!field.isEmpty())
+            kept << field;
+    datLookup->setKeptColumns(kept);
+
     spdLookup->setVisible(true);
     m_grid->resetReported();
     if (!datLookup->refresh()) {

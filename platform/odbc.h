@@ -356,8 +356,12 @@ public:
     // Runs the query. False with `error` filled when it fails. A streamed
     // read takes its rows from the server as fetch() asks for them (see
     // Connection: streamed reads), for a result that may be large and is
-    // read a part at a time.
-    bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error, bool streamed = false);
+    // read a part at a time. With `keep`, only the columns of those names
+    // (rules of ColumnSet::indexOf) are read, in their order in the result;
+    // columns() then lists only them. A result none of whose columns is
+    // named keeps its first, so that its rows still count.
+    bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error, bool streamed = false,
+              const QStringList& keep = {});
     const ColumnSet& columns() const { return m_columns; }
     bool atEnd() const { return m_atEnd && !m_buffer; }
     // The number of rows when the driver tells it at open, else 0.

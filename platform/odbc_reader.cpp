@@ -13,6 +13,7 @@ using namespace detail;
 
 // A bound column: one slot per row of a block (one row without block fetch).
 struct ResultReader::Binding {
+    SQLUSMALLINT column = 0;       // its number in the result, from 1
     ValueKind kind = ValueKind::Text;
     std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator, `units` per slot
     std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8); `bytes` per slot
@@ -63,7 +64,8 @@ void ResultReader::close()
     m_atEnd = true;
 }
 
-bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString& sql, Error& error, bool streamed)
+bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString& sql, Error& error, bool streamed,
+                        const QStringList& keep)
 {
     close();
     m_buffer.reset();
@@ -136,6 +138,33 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
             && tableLen > 0)
             c.baseTable = fromWide(table, std::clamp<SQLSMALLINT>(tableLen / 2, 0, 255));
     }
+    // The columns read: every one, or those named in `keep` (at least the
+    // first, so that the rows still count), in their order in the result.
+    std::vector<SQLSMALLINT> read;
+    if (keep.isEmpty()) {
+        for (SQLSMALLINT i = 0; i < count; ++i)
+            read.push_back(i);
+    } else {
+        const ColumnSet all(cols, sql);
+        std::vector<bool> kept(size_t(count), false);
+        for (const QString& name : keep)
+            if (const int i = all.indexOf(name); i >= 0)
+                kept[size_t(i)] = true;
+        for (SQLSMALLINT i = 0; i < count; ++i)
+            if (kept[size_t(i)])
+                read.push_back(i);
+        if (read.empty())
+            read.push_back(0);
+        QVector<Column> subset;
+        std::vector<SQLULEN> subsetSizes;
+        for (SQLSMALLINT i : read) {
+            subset << cols[i];
+            subsetSizes.push_back(sizes[size_t(i)]);
+        }
+        cols = std::move(subset);
+        sizes = std::move(subsetSizes);
+    }
+    count = SQLSMALLINT(read.size());
     m_columns = ColumnSet(std::move(cols), sql);
     m_dates = DateWriter(platform::shortDateFormat());
 
@@ -173,11 +202,11 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
     const size_t slotCount = size_t(m_blockRows);
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Binding& b = m_bindings[i];
+        b.column = SQLUSMALLINT(read[size_t(i)] + 1);
         b.kind = m_columns.at(i).kind;
         const bool text = b.kind == ValueKind::Text;
         const size_t width = widths[size_t(i)];
         b.units = width + 1;
-        b.buffer.assign(b.units * slotCount, 0);
         b.indicators.assign(slotCount, 0);
         m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
         b.utf8 = text && conn->charIsUtf8();
@@ -185,11 +214,15 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
             b.bytes = b.utf8 ? width * 3 + 1 : width + 1;
             b.narrow.assign(b.bytes * slotCount, 0);
         }
+        // A column bound as narrow characters needs its wide buffer only for
+        // a value read in parts, one row at a time (a block reads those
+        // parts into m_piece).
+        b.buffer.assign(b.units * (b.narrow.empty() ? slotCount : (slotCount > 1 ? 0 : 1)), 0);
         if (bindAll) {
             const SQLRETURN rc = b.narrow.empty()
-                ? SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, b.buffer.data(),
+                ? SQLBindCol(st, b.column, SQL_C_WCHAR, b.buffer.data(),
                              SQLLEN(b.units * sizeof(SQLWCHAR)), b.indicators.data())
-                : SQLBindCol(st, SQLUSMALLINT(i + 1), SQL_C_CHAR, b.narrow.data(), SQLLEN(b.bytes),
+                : SQLBindCol(st, b.column, SQL_C_CHAR, b.narrow.data(), SQLLEN(b.bytes),
                              b.indicators.data());
             if (failed(rc)) {
                 error = diagnostics(SQL_HANDLE_STMT, st);
@@ -328,7 +361,7 @@ bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
         raw.clear();
         for (;;) {
             SQLLEN ind = 0;
-            const SQLRETURN rc = SQLGetData(st, SQLUSMALLINT(i + 1), SQL_C_WCHAR, piece, bytes, &ind);
+            const SQLRETURN rc = SQLGetData(st, b.column, SQL_C_WCHAR, piece, bytes, &ind);
             if (rc == SQL_NO_DATA)
                 break;
             if (failed(rc)) {

@@ -34,7 +34,7 @@ bool DataSourceModel::refresh()
     m_rows = 0;
     m_error.clear();
     auto reader = std::make_unique<ResultReader>();
-    bool ok = reader->open(m_conn, m_sql, m_error, true);
+    bool ok = reader->open(m_conn, m_sql, m_error, true, m_keep);
     if (ok) {
         m_columns = reader->columns();
         m_reader = std::move(reader);

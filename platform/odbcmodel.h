@@ -23,6 +23,11 @@ public:
     // The query whose rows the model shows; run by refresh().
     void setRecordSource(const QString& sql) { m_sql = sql; }
     QString recordSource() const { return m_sql; }
+    // The columns the model reads and keeps, by name (rules of
+    // ColumnSet::indexOf); empty, the default: every column of the query.
+    // Taken by the next refresh(). The others are neither read nor kept:
+    // columns() lists only the kept ones, and a text by another name is "".
+    void setKeptColumns(const QStringList& names) { m_keep = names; }
     // Runs the query again and shows its first rows. False, with the driver's
     // text in lastError(), when it fails; the model is then empty. A block
     // that fails later (fetchMore) ends the rows where they are, keeping
@@ -57,6 +62,7 @@ private:
 
     std::shared_ptr<Connection> m_conn;
     QString m_sql;
+    QStringList m_keep;
     std::unique_ptr<ResultReader> m_reader;
     ColumnSet m_columns;
     CellStore m_cells;

@@ -277,6 +277,58 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // A source told which columns to keep reads only those: each value comes
+    // from its own column (a long one read again whole, rows in blocks), a
+    // name the query lacks is left out, and with none named the rows still count.
+    void dataSourceKeepsNamedColumns_data() { odbctest::engineRows(); }
+    void dataSourceKeepsNamedColumns()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        const QString big = QString(QStringLiteral("abcdefghij")).repeated(300);
+        const QString type = engine == "SQLITE" ? QStringLiteral("varchar(5)") : QStringLiteral("text");
+        QStringList rows;
+        for (int i = 1; i <= 600; ++i)
+            rows << QStringLiteral("(%1, 'C%1', '%2', 'T%1')").arg(i).arg(i == 300 ? big : QStringLiteral("b%1").arg(i));
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS kept"),
+                                QStringLiteral("CREATE TABLE kept (id integer, code varchar(10), body %1, tail varchar(10))")
+                                    .arg(type),
+                                QStringLiteral("INSERT INTO kept VALUES ") + rows.join(',')}));
+        struct Case {
+            QString sql;
+            QStringList keep;
+            QStringList columns;   // kept, in the result's order
+        };
+        const QList<Case> cases = {
+            {"SELECT * FROM kept ORDER BY id", {"tail", "body", "nosuch"}, {"body", "tail"}},
+            {"SELECT id, code, tail FROM kept ORDER BY id", {"tail"}, {"tail"}},
+            {"SELECT code, tail FROM kept ORDER BY id", {"nosuch"}, {"code"}},
+        };
+        for (const Case& k : cases) {
+            DataSourceModel model(c);
+            model.setRecordSource(k.sql);
+            model.setKeptColumns(k.keep);
+            QVERIFY2(model.refresh(), qPrintable(model.lastError().text()));
+            model.fetchAll();
+            QVERIFY2(model.lastError().isEmpty(), qPrintable(model.lastError().text()));
+            QStringList names;
+            for (const Column& col : model.columns().columns())
+                names << col.name.toLower();
+            QCOMPARE(names, k.columns);
+            QCOMPARE(model.rowCount(), 600);
+            for (int r = 0; r < 600; ++r) {
+                const int id = r + 1;
+                QCOMPARE(model.text(r, QStringLiteral("tail")), k.columns.contains("tail") ? QStringLiteral("T%1").arg(id) : QString());
+                QCOMPARE(model.text(r, QStringLiteral("body")),
+                         k.columns.contains("body") ? (id == 300 ? big : QStringLiteral("b%1").arg(id)) : QString());
+                QCOMPARE(model.text(r, QStringLiteral("code")), k.columns.contains("code") ? QStringLiteral("C%1").arg(id) : QString());
+                QCOMPARE(model.text(r, QStringLiteral("id")), QString());
+            }
+        }
+    }
+
     // --- Streamed reads ----------------------------------------------------
     // A connection as the program opens it for lists that stream: SQLite
     // with step-wise reading, PostgreSQL with its opener of the second
