@@ -8,9 +8,13 @@
 //   plain ODBC: the lines read in blocks of narrow columns, each rate once
 //   through kept prepared lookups, one transaction per request;
 //   loading a list of 300 requests into the window against plain ODBC
-//   reading the same query.
+//   reading the same query, with the descriptions expanded (rows grown to
+//   their word-wrapped descriptions) and not; for information, the expanded
+//   list also against the read plus one layout of each description, the
+//   least a hand sizing the rows with Qt does.
 // Before timing both sides run once and what they leave (or read) is
-// compared. Each figure is our time over the baseline's (above 1 slower),
+// compared; expanded, every row's height is checked against the layout of
+// its description. Each figure is our time over the baseline's (above 1 slower),
 // min, median and max of the per-pair ratios.
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
