@@ -24,7 +24,6 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -388,18 +387,13 @@ void frmFenrow::LoadRequestList()
 
     const QDate today = FenrowList::Today();
     const bool expand = chkExpandDesc->isChecked();
-    // A description that fits on one line keeps the standard height.
-    const QFontMetrics metrics(spdResults->font());
-    const int oneLine = spdResults->columnWidth(colDescription - 1) - 8;
     aRequests.clear();
     spdResults->SetRedraw(false);
     spdResults->SetMaxRows(0);   // every row starts at the standard height
     spdResults->SetColCellType(colDescription, SpreadGrid::CellType::Static(expand));
     int i = 0;
-    // The rows' texts are gathered and written as one block; the rows whose
-    // description needs more than one line get their height after it.
+    // The rows' texts are gathered and written as one block.
     QStringList cells;
-    std::vector<int> tall;
     {
         clsDBINST q;
         q.sSql(sql);
@@ -418,16 +412,12 @@ void frmFenrow::LoadRequestList()
             }
             ++i;
             const QString status = f(Status);
-            const QString desc = f(Description);
             QString texts[colStatusCode];
             auto put = [&texts](int col, const QString& text) { texts[col - 1] = text; };
             put(colID, QStringLiteral("WR-") + f(WrId));
             put(colStatusCode, status);
             put(colStatus, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
-            put(colDescription, desc);
-            if (expand && !desc.isEmpty()
-                && (metrics.horizontalAdvance(desc) > oneLine || desc.contains(QLatin1Char('\n'))))
-                tall.push_back(i);
+            put(colDescription, f(Description));
             put(colDate, modTavrin::DateTextMDY(f(DateRequested)));
             RequestState st;
             st.wrId = f(WrId).toInt();
@@ -463,8 +453,9 @@ void frmFenrow::LoadRequestList()
     }
     spdResults->SetMaxRows(i);
     spdResults->SetTexts(colID, 1, colStatusCode, cells);
-    for (int row : tall)
-        spdResults->FitRowHeight(row);
+    // Expanded, every row grows to its wrapped description before the list shows.
+    if (expand)
+        spdResults->FitRowHeights(1, i);
     spdResults->SetRedraw(true);
     iListRows = i;
     HideWorkColumns();
