@@ -122,6 +122,16 @@ private:
 // written by `dates` (normally in platform::shortDateFormat()).
 void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
                   std::u16string& out);
+// The same into `out`, which has room for `capacity` units (at least the
+// value's length + kConvertSlack); returns the units written, or -1 when
+// the text does not fit (a date in a long format) or, for a value in bytes,
+// when it holds a byte that is not ASCII where a number or a date was
+// expected. Texts in bytes are UTF-8 and decoded by the reader, not here.
+inline constexpr qsizetype kConvertSlack = 80;
+qsizetype convertInto(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
+                      char16_t* out, qsizetype capacity);
+qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const DateWriter& dates, char16_t* out,
+                      qsizetype capacity);
 // The same as a QString.
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
@@ -132,11 +142,17 @@ public:
     void clear();
     void reserve(qint64 cells, qint64 chars);
     void append(const char16_t* text, qsizetype length);
+    // Writing a cell in place: room for up to `maxLength` units at the end,
+    // then endCell with the units written (at most maxLength) adds the cell.
+    // Without endCell nothing is added; the next cell writes there again.
+    char16_t* beginCell(qsizetype maxLength);
+    void endCell(qsizetype length);
     qint64 size() const { return qint64(m_refs.size()); }
     QString at(qint64 i) const;
     QStringView view(qint64 i) const;
 
 private:
+    void newBlock(qsizetype atLeast);
     static constexpr qsizetype kBlock = qsizetype(1) << 16;  // UTF-16 units per block
     static constexpr qsizetype kFirstBlock = 1024;        // units of the first block
     static constexpr qsizetype kLongCell = 4096;
@@ -145,6 +161,8 @@ private:
     qsizetype m_used = 0;          // units used in the last block
     qsizetype m_capacity = 0;      // units the last block holds (at most kBlock)
     std::vector<QString> m_long;
+    std::vector<char16_t> m_scratch;  // a cell begun longer than kLongCell
+    bool m_inScratch = false;
     // Per cell: its place in the blocks (begin << 24 | length), or
     // kLongFlag | index in m_long.
     std::vector<quint64> m_refs;
@@ -185,6 +203,9 @@ public:
     // when the driver cannot tell). False when any of them failed: then
     // which ones ran is not known, and the caller rolls the transaction back.
     bool executeMany(const QStringList& statements, std::vector<qint64>& rows, Error& error);
+    // The prepared shapes a connection keeps: enough for every statement of
+    // a work that runs again and again (an order's close-out runs two dozen).
+    static constexpr size_t kPreparedShapes = 64;
     // The rows the last execute() inserted, updated or deleted; 0 after a
     // failure, -1 when the driver cannot tell.
     qint64 rowsAffected() const { return m_rowsAffected; }
@@ -225,6 +246,9 @@ public:
     bool getDataBlock() const { return m_getDataBlock; }
     // True when the driver gives texts asked for as characters in UTF-8.
     bool charIsUtf8() const { return m_charIsUtf8; }
+    // True when no value of a text column is longer than its declared width
+    // (a server keeps them; SQLite does not).
+    bool keepsDeclaredWidths() const { return m_keepsDeclaredWidths; }
 
     // Streamed reads (ResultReader::open with `streamed`) take their rows
     // from the server as they are read, not all at execute:
@@ -270,7 +294,6 @@ private:
         void* stmt = nullptr;
         quint64 lastUse = 0;
     };
-    static constexpr size_t kPreparedShapes = 16;
     std::vector<Prepared> m_prepared;  // at most kPreparedShapes, the least recently used dropped
     quint64 m_useCount = 0;
     bool m_prepareShapes = false;      // PostgreSQL
@@ -286,6 +309,7 @@ private:
     bool m_getDataAnyColumn = false;
     bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
+    bool m_keepsDeclaredWidths = false;
 
     std::vector<ResultReader*> m_streams;      // open streamed results on this connection
     StreamOpener m_streamOpener;
@@ -381,6 +405,9 @@ private:
     struct Binding;
     bool bind(Error& error);
     bool readRow(CellStore& cells, quint64 row, Error& error);
+    // A bound value in bytes into `cells`; false when it must be read again
+    // in UTF-16 (a number or date holding a byte that is not ASCII).
+    bool readNarrow(CellStore& cells, Binding& b, const char* bytes, qsizetype length);
     qint64 readCursor(CellStore& cells, qint64 maxRows, Error& error);
     qint64 readBuffer(CellStore& cells, qint64 maxRows, Error& error);
 

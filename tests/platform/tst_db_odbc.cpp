@@ -556,7 +556,7 @@ private slots:
             "update %1 set code = 'X', qty = 4 where id = 1", "update %1 set code = 'Y', qty = 5 where id = 2",
             "update %1 set code = 'Z', qty = 6 where id = 9", "update %1 set code = 'W', qty = 7.5 where id = 1"};
         QStringList many;
-        for (int k = 1; k <= 20; ++k)  // a shape each: the added number stays in the text
+        for (int k = 1; k <= int(Connection::kPreparedShapes) + 4; ++k)  // a shape each: the added number stays in the text
             many << QStringLiteral("update %1 set qty = qty + ") + QString::number(k) + QStringLiteral(" where id = 1");
         many << QStringLiteral("update %1 set qty = qty + 1 where id = 2")
              << QStringLiteral("update %1 set qty = qty + 20 where id = 2");
@@ -619,7 +619,8 @@ private slots:
         // The statements did run prepared, and no more of them are kept than the cache holds.
         auto kept = Snapshot::open(layer, QStringLiteral("select count(*) from pg_prepared_statements"), e);
         QVERIFY(kept);
-        QVERIFY2(kept->value(0, 0).toInt() >= 1 && kept->value(0, 0).toInt() <= 16, qPrintable(kept->value(0, 0)));
+        QVERIFY2(kept->value(0, 0).toInt() >= 1 && kept->value(0, 0).toInt() <= int(Connection::kPreparedShapes),
+                 qPrintable(kept->value(0, 0)));
     }
 
     void connectFailures()
