@@ -136,7 +136,8 @@ qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const D
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
 // The texts of a result's cells, row after row: short texts packed in blocks
-// that never move, longer ones on their own.
+// that never move, longer ones on their own. Every packed text is followed by
+// a 0 unit, so that a text shared out of its block ends as a QString's does.
 class CellStore {
 public:
     void clear();
@@ -145,19 +146,44 @@ public:
     // Writing a cell in place: room for up to `maxLength` units at the end,
     // then endCell with the units written (at most maxLength) adds the cell.
     // Without endCell nothing is added; the next cell writes there again.
-    char16_t* beginCell(qsizetype maxLength);
-    void endCell(qsizetype length);
+    char16_t* beginCell(qsizetype maxLength)
+    {
+        if (maxLength <= kLongCell && m_used + maxLength < m_capacity) {
+            m_inScratch = false;
+            return m_write + m_used;
+        }
+        return beginCellElsewhere(maxLength);
+    }
+    void endCell(qsizetype length)
+    {
+        if (m_inScratch || length == 0)
+            return endCellElsewhere(length);
+        const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+        m_write[m_used + length] = 0;
+        m_used += length + 1;
+        m_refs.push_back(begin << 24 | quint64(length));
+    }
     qint64 size() const { return qint64(m_refs.size()); }
+    // A copy of the text (for what is kept long: it holds nothing else).
     QString at(qint64 i) const;
+    // The text sharing its block, without a copy: the block lives as long as
+    // the store or any text shared out of it (a changed text is copied first,
+    // as any shared QString).
+    QString shared(qint64 i) const;
     QStringView view(qint64 i) const;
 
 private:
     void newBlock(qsizetype atLeast);
+    char16_t* beginCellElsewhere(qsizetype maxLength);  // in a new block or the scratch
+    void endCellElsewhere(qsizetype length);            // from the scratch, or empty
     static constexpr qsizetype kBlock = qsizetype(1) << 16;  // UTF-16 units per block
-    static constexpr qsizetype kFirstBlock = 1024;        // units of the first block
+    static constexpr qsizetype kFirstBlock = 256;         // units of the first block
     static constexpr qsizetype kLongCell = 4096;
     static constexpr quint64 kLongFlag = quint64(1) << 63;
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    // Each block is the data of a QString, written through `m_write` (the
+    // last block's units, taken before any text is shared out of it).
+    std::vector<QString> m_blocks;
+    char16_t* m_write = nullptr;
     qsizetype m_used = 0;          // units used in the last block
     qsizetype m_capacity = 0;      // units the last block holds (at most kBlock)
     std::vector<QString> m_long;
@@ -442,7 +468,7 @@ public:
     qint64 rowCount() const { return m_rows; }
     int columnCount() const { return m_columns.count(); }
     const ColumnSet& columns() const { return m_columns; }
-    QString value(qint64 row, int column) const { return m_cells.at(row * m_columns.count() + column); }
+    QString value(qint64 row, int column) const { return m_cells.shared(row * m_columns.count() + column); }
     QStringView view(qint64 row, int column) const { return m_cells.view(row * m_columns.count() + column); }
 
 private:

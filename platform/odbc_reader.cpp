@@ -273,10 +273,21 @@ bool ResultReader::readNarrow(CellStore& cells, Binding& b, const char* p, qsize
     if (b.kind == ValueKind::Text) {
         while (n > 0 && p[n - 1] == ' ')
             --n;
-        // UTF-8 gives at most one UTF-16 unit per byte.
-        QChar* out = reinterpret_cast<QChar*>(cells.beginCell(n));
-        const QChar* end = b.decoder.appendToBuffer(out, QByteArrayView(p, n));
-        cells.endCell(qsizetype(end - out));
+        // UTF-8 gives at most one UTF-16 unit per byte. Most texts are
+        // ASCII: widened as they are; any other is decoded again whole.
+        char16_t* out = cells.beginCell(n);
+        unsigned char high = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            const unsigned char c = static_cast<unsigned char>(p[k]);
+            high |= c;
+            out[k] = c;
+        }
+        if (high < 0x80) {
+            cells.endCell(n);
+            return true;
+        }
+        const QChar* end = b.decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(p, n));
+        cells.endCell(qsizetype(end - reinterpret_cast<QChar*>(out)));
         return true;
     }
     const qsizetype room = n + kConvertSlack;

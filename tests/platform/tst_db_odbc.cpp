@@ -108,6 +108,35 @@ private slots:
         QCOMPARE(DateWriter(format).write(2003, 7, 1), QDate(2003, 7, 1).toString(format));
     }
 
+    // Texts shared out of a result's blocks outlive the result, end in a 0
+    // unit as any QString, and a change to one copies it first: without the
+    // reference on the block they would dangle once the result closed, and a
+    // change would overwrite the next cell.
+    void sharedCellsStandAlone()
+    {
+        auto store = std::make_unique<CellStore>();
+        QStringList written;
+        for (int i = 0; i < 3000; ++i) {  // over several blocks, with empty and long cells among them
+            const QString t = i % 7 == 0 ? QString() : i == 1500 ? QString(5000, QChar(u'x')) : QStringLiteral("cell %1").arg(i);
+            store->append(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+            written << t;
+        }
+        QStringList kept;
+        for (int i = 0; i < 3000; ++i)
+            kept << store->shared(i);
+        QString changed = store->shared(1);
+        changed += QStringLiteral(" and more");
+        store.reset();
+        QCOMPARE(kept, written);
+        QCOMPARE(changed, QStringLiteral("cell 1 and more"));
+        QCOMPARE(kept[2], QStringLiteral("cell 2"));
+        for (int i : {1, 2, 1499, 2999})
+            QCOMPARE(kept[i].utf16()[kept[i].size()], ushort(0));
+        kept[3].append(QStringLiteral("!"));  // the cell after it in the block stays as it was
+        QCOMPARE(kept[3], QStringLiteral("cell 3!"));
+        QCOMPARE(kept[4], QStringLiteral("cell 4"));
+    }
+
     // --- Real values through the drivers ---------------------------------
     void readsValues_data() { odbctest::engineRows(); }
     void readsValues()
