@@ -8,9 +8,13 @@
 //   plain ODBC: the lines read in blocks of narrow columns, each rate once
 //   through kept prepared lookups, one transaction per request;
 //   loading a list of 300 requests into the window against plain ODBC
-//   reading the same query.
+//   reading the same query, with the descriptions expanded (rows grown to
+//   their word-wrapped descriptions) and not; for information, the expanded
+//   list also against the read plus one layout of each description, the
+//   least a hand sizing the rows with Qt does.
 // Before timing both sides run once and what they leave (or read) is
-// compared. Each figure is our time over the baseline's (above 1 slower),
+// compared; expanded, every row's height is checked against the layout of
+// its description. Each figure is our time over the baseline's (above 1 slower),
 // min, median and max of the per-pair ratios.
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
@@ -27,6 +31,8 @@
 #include "widgets/SpreadGrid.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHash>
 
 #include <cmath>
@@ -395,12 +401,44 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         std::fprintf(stderr, "%s list: the rows differ\n", qPrintable(label));
         return false;
     }
+    // Expanded, every row has the height the full word-wrap layout of its
+    // description gives (as the grid fits a row: the cell's width less 8,
+    // 6 more than the text, at least the standard height).
+    SpreadGrid& grid = *window.spdResults;
+    const QFontMetrics metrics(grid.font());
+    const int wrapWidth = std::max(1, grid.columnWidth(frmFenrow::colDescription - 1) - 8);
+    const int standard = grid.verticalHeader()->defaultSectionSize();
+    auto laidOut = [&](const QString& text) {
+        return text.isEmpty() ? standard
+                              : std::max(standard, metrics.boundingRect(QRect(0, 0, wrapWidth, 100000), Qt::TextWordWrap,
+                                                                        text).height() + 6);
+    };
+    window.chkExpandDesc->setChecked(true);
+    load();
+    for (int r = 1; same && r <= listed; ++r)
+        same = grid.RowHeight(r) == laidOut(read.text(r - 1, 19));
+    if (!same) {
+        std::fprintf(stderr, "%s expanded list: a row's height differs from its description's layout\n", qPrintable(label));
+        return false;
+    }
     for (bool expand : {true, false}) {
         window.chkExpandDesc->setChecked(expand);
         bench::report(label + QStringLiteral(" list of %1 requests%2").arg(listed).arg(expand ? ", expanded" : ""),
                       bench::interleaved(pairs, [] {}, load, plain), QStringLiteral("the same query read by plain ODBC"),
                       QStringLiteral("<= 2"));
     }
+    // For information: the expanded list against the read plus the least a
+    // hand sizing the rows with Qt does, one layout of each description.
+    window.chkExpandDesc->setChecked(true);
+    volatile int sink = 0;
+    auto plainSized = [&] {
+        plain();
+        for (qint64 r = 0; r < read.rows(); ++r)
+            sink = sink + laidOut(read.text(r, 19));
+    };
+    bench::report(label + QStringLiteral(" list of %1 requests, expanded").arg(listed),
+                  bench::interleaved(pairs, [] {}, load, plainSized),
+                  QStringLiteral("the same query read by plain ODBC, each description laid out (for information)"));
     return ok;
 }
 

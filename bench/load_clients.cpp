@@ -26,6 +26,7 @@
 
 #include "core/Dialect.h"
 #include "core/clsDB.h"
+#include "core/cRegistry.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
@@ -33,6 +34,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
+#include "platform/registry.h"
 #include "platform/ui.h"
 #include "shell/frmMain.h"
 #include "tests/support/FixtureDb.h"
@@ -54,6 +56,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -97,6 +100,9 @@ struct Options {
     int seconds = 600;
     int loneSeconds = -1;
     int client = -1;        // this process is client number `client`
+    // A planner's pause between two actions, on average (0 to twice this,
+    // evenly spread). With none, every client runs flat out.
+    int thinkMs = 200;
     QString dsn;
     QString journal;
     QString shared;         // the shared request ids, comma separated
@@ -115,6 +121,8 @@ Options readOptions(const QStringList& args)
             o.seconds = qMax(1, v.toInt());
         else if (a == QLatin1String("--lone-seconds"))
             o.loneSeconds = qMax(1, v.toInt());
+        else if (a == QLatin1String("--think-ms"))
+            o.thinkMs = qMax(0, v.toInt());
         else if (a == QLatin1String("--client"))
             o.client = v.toInt();
         else if (a == QLatin1String("--dsn"))
@@ -203,6 +211,8 @@ public:
                 else
                     debit();
                 QApplication::processEvents();
+                if (m_o.thinkMs > 0)
+                    QThread::msleep(m_rng.bounded(quint32(2 * m_o.thinkMs + 1)));
             }
         } catch (const platform::ProgramEnded&) {
             write({{"op", "ended"}, {"boxes", m_boxes.texts().join(QLatin1Char('\n'))}});
@@ -440,7 +450,7 @@ QList<QJsonObject> readJournal(const QString& path)
 }
 
 // Starts the clients and waits for them; their journals' paths.
-QStringList runClients(int count, int seconds, const QString& tag, const testsupport::FixtureDb& db,
+QStringList runClients(int count, int seconds, int thinkMs, const QString& tag, const testsupport::FixtureDb& db,
                        const QString& shared, const QString& folder)
 {
     std::vector<std::unique_ptr<QProcess>> procs;
@@ -448,11 +458,26 @@ QStringList runClients(int count, int seconds, const QString& tag, const testsup
     for (int k = 0; k < count; ++k) {
         const QString journal = QDir(folder).filePath(QStringLiteral("%1-%2.jsonl").arg(tag).arg(k));
         journals << journal;
+        // Every planner works at a desk of their own: each client keeps its
+        // settings in its own folder, seeded from this program's settings, as
+        // twenty users on twenty machines would.
+        const QString regDir = QDir(folder).filePath(QStringLiteral("registry-%1-%2").arg(tag).arg(k));
+        QDir().mkpath(regDir);
+        for (const platform::registry::Root root :
+             {platform::registry::Root::CurrentUser, platform::registry::Root::LocalMachine}) {
+            const QString hive = platform::registry::hiveFile(root);
+            if (QFileInfo::exists(hive))
+                QFile::copy(hive, QDir(regDir).filePath(QFileInfo(hive).fileName()));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRIN_REGISTRY_DIR"), regDir);
         auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
         p->start(QCoreApplication::applicationFilePath(),
-                 {"--client", QString::number(k), "--seconds", QString::number(seconds), "--dsn", db.dsn(),
+                 {"--client", QString::number(k), "--seconds", QString::number(seconds), "--think-ms",
+                  QString::number(thinkMs), "--dsn", db.dsn(),
                   "--journal", journal, "--shared", shared, "--run", tag, "--user", db.user(), "--server",
                   db.serverName(),
                   "--database", db.databaseName()});
@@ -526,8 +551,9 @@ int coordinate(const Options& o)
         std::fprintf(stderr, "the project database could not be built: %s\n", qPrintable(db.errorText()));
         return 2;
     }
-    std::printf("load_clients: %d clients for %d s on one PostgreSQL project (one client alone for %d s first)\n",
-                o.clients, o.seconds, o.loneSeconds);
+    std::printf("load_clients: %d clients for %d s on one PostgreSQL project (one client alone for %d s first), "
+                "%d ms between actions on average\n",
+                o.clients, o.seconds, o.loneSeconds, o.thinkMs);
     std::fflush(stdout);
 
     // The parts and the shared requests.
@@ -567,8 +593,9 @@ int coordinate(const Options& o)
     ReleaseDB();
 
     QTemporaryDir journals;
-    const QStringList lone = runClients(1, o.loneSeconds, QStringLiteral("lone"), db, shared.join(','), journals.path());
-    const QStringList loaded = runClients(o.clients, o.seconds, QStringLiteral("load"), db, shared.join(','),
+    const QStringList lone =
+        runClients(1, o.loneSeconds, o.thinkMs, QStringLiteral("lone"), db, shared.join(','), journals.path());
+    const QStringList loaded = runClients(o.clients, o.seconds, o.thinkMs, QStringLiteral("load"), db, shared.join(','),
                                           journals.path());
 
     connectProgram(db.dsn(), db.user(), db.serverName(), db.databaseName());
@@ -772,7 +799,12 @@ int main(int argc, char** argv)
     const Options o = readOptions(args);
     if (o.client < 0)
         return coordinate(o);
-    connectProgram(o.dsn, argValue(args, "--user"), argValue(args, "--server"), argValue(args, "--database"));
-    Client c(o);
-    return c.run();
+    try {
+        connectProgram(o.dsn, argValue(args, "--user"), argValue(args, "--server"), argValue(args, "--database"));
+        Client c(o);
+        return c.run();
+    } catch (const cRegistry::Error& e) {
+        std::fprintf(stderr, "client %d: settings: %s\n", o.client, qPrintable(e.what()));
+        return 4;
+    }
 }

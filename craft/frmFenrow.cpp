@@ -24,7 +24,6 @@
 #include "widgets/ToolBarHost.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -388,9 +387,6 @@ void frmFenrow::LoadRequestList()
 
     const QDate today = FenrowList::Today();
     const bool expand = chkExpandDesc->isChecked();
-    // A description that fits on one line keeps the standard height.
-    const QFontMetrics metrics(spdResults->font());
-    const int oneLine = spdResults->columnWidth(colDescription - 1) - 8;
     aRequests.clear();
     spdResults->SetRedraw(false);
     spdResults->SetMaxRows(0);   // every row starts at the standard height
@@ -417,11 +413,7 @@ void frmFenrow::LoadRequestList()
             spdResults->SetText(colID, i, QStringLiteral("WR-") + f(WrId));
             spdResults->SetText(colStatusCode, i, status);
             spdResults->SetText(colStatus, i, goStatusLookup ? goStatusLookup->FindDescription(status) : QString());
-            const QString desc = f(Description);
-            spdResults->SetText(colDescription, i, desc);
-            if (expand && !desc.isEmpty()
-                && (metrics.horizontalAdvance(desc) > oneLine || desc.contains(QLatin1Char('\n'))))
-                spdResults->FitRowHeight(i);
+            spdResults->SetText(colDescription, i, f(Description));
             spdResults->SetText(colDate, i, modTavrin::DateTextMDY(f(DateRequested)));
             RequestState st;
             st.wrId = f(WrId).toInt();
@@ -456,6 +448,9 @@ void frmFenrow::LoadRequestList()
         }
     }
     spdResults->SetMaxRows(i);
+    // Expanded, every row grows to its wrapped description before the list shows.
+    if (expand)
+        spdResults->FitRowHeights(1, i);
     spdResults->SetRedraw(true);
     iListRows = i;
     HideWorkColumns();

@@ -412,6 +412,19 @@ bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 ta
     return true;
 }
 
+bool DeleteStepResources(const QString& pmpId, const QString& stepNumber)
+{
+    const QStringList statements = CorvikSql::StepResourceDeletes(pmpId, stepNumber);
+    if (statements.isEmpty())
+        return false;
+    platform::WaitCursor wait;
+    QString error;
+    if (RunAll(statements, error))
+        return true;
+    showWriteFailure(error);
+    return false;
+}
+
 NewEquipmentResult InsertEquipment(const QString& code, const QString& use)
 {
     {

@@ -45,6 +45,11 @@ bool CascadeDelete(CorvikNodes& t, const QString& pmpId, qint32 pmsId);
 // not two steps of that procedure or a statement fails.
 bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 targetRow);
 
+// Deletes every resource of the step (trades, parts, tool types, in that
+// order) in one transaction; false, nothing deleted, when one is refused
+// (shown) or the step number is no whole number.
+bool DeleteStepResources(const QString& pmpId, const QString& stepNumber);
+
 enum class NewEquipmentResult { Inserted, Exists, Failed };
 // Inserts an EQ row for PM of the user's department; Inserted only when the
 // row is read back.

@@ -60,6 +60,20 @@ MenuState MenuStateFor(const QString& kind, QChar source, qint32 clipboardRow)
     return s;
 }
 
+PasteAction PasteActionFor(const QString& clipboardKind, const QString& clipboardFlag, const QString& currentKind,
+                           const QString& currentFlag)
+{
+    if (IsDeletedFlag(clipboardFlag) || IsDeletedFlag(currentFlag))
+        return PasteAction::None;
+    if (clipboardKind == CorvikKind::PM && currentKind == CorvikKind::EQ)
+        return PasteAction::ScheduleOfCopiedProcedure;
+    if (clipboardKind == CorvikKind::Step && currentKind == CorvikKind::PM)
+        return PasteAction::CopyOfStep;
+    if (clipboardKind == CorvikKind::EQ && currentKind == CorvikKind::PM)
+        return PasteAction::ScheduleForCopiedEquipment;
+    return PasteAction::None;
+}
+
 QString DragIconOverTree(const QString& dragKind, const QString& targetKind)
 {
     if (dragKind == CorvikKind::EQ && targetKind == CorvikKind::PM)

@@ -33,6 +33,18 @@ struct MenuState {
 };
 MenuState MenuStateFor(const QString& kind, QChar source, qint32 clipboardRow);
 
+// What Paste does for the kind and flag of the clipboard's row and the kind
+// and flag of the current selection's row. A row of the two that was deleted
+// since (flag beginning with "D") makes Paste do nothing.
+enum class PasteAction {
+    None,
+    ScheduleOfCopiedProcedure,   // a procedure onto equipment
+    CopyOfStep,                  // a step onto a procedure
+    ScheduleForCopiedEquipment,  // equipment onto a procedure
+};
+PasteAction PasteActionFor(const QString& clipboardKind, const QString& clipboardFlag, const QString& currentKind,
+                           const QString& currentFlag);
+
 // The drag icon while a list item of kind `dragKind` is over the tree on a
 // node of kind `targetKind` (empty: no node), or over the list; empty when
 // the icon stays as it is. "Drag_No" means the target takes nothing.

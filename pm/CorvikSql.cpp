@@ -120,11 +120,18 @@ QString StepInsert(const PmNode& n)
 
 QStringList StepDelete(const PmNode& n)
 {
-    const QString where = stepWhere(n.sParentKey, stepKey(n.sKey));
+    return StepResourceDeletes(n.sParentKey, n.sKey)
+           << QStringLiteral("delete from PMPS") + stepWhere(n.sParentKey, stepKey(n.sKey));
+}
+
+QStringList StepResourceDeletes(const QString& pmpId, const QString& stepNumber)
+{
+    const QString key = stepKey(stepNumber);
+    if (key.isEmpty())
+        return {};
     QStringList out;
     for (const QString& table : StepResourceTables())
-        out << QStringLiteral("delete from ") + table + where;
-    out << QStringLiteral("delete from PMPS") + where;
+        out << QStringLiteral("delete from ") + table + stepWhere(pmpId, key);
     return out;
 }
 
@@ -165,8 +172,13 @@ SaveStep SaveStatements(const PmNode& n)
         s.newFlag = QStringLiteral("UX");
         if (pm)
             s.statements << ProcedureUpdate(n, n.sOrigKey);
-        else if (step)
+        else if (step) {
             s.statements << StepUpdate(n);
+            if (stepKey(n.sKey) != stepKey(n.sOrigKey) && !DetachesResources())
+                for (const QString& table : StepResourceTables())
+                    s.statements << QStringLiteral("update ") + table + QStringLiteral(" set pmps_id = ")
+                                        + stepKey(n.sKey) + stepWhere(n.sParentKey, stepKey(n.sOrigKey));
+        }
     } else if (n.sFlag == QLatin1String("I")) {
         s.newFlag = QStringLiteral("IX");
         if (pm && !n.sKey.isEmpty()) {

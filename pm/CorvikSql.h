@@ -29,12 +29,17 @@ QString StepUpdate(const PmNode& n);
 QString StepInsert(const PmNode& n);
 // The deletes of a step: its resources first, then the step.
 QStringList StepDelete(const PmNode& n);
+// The deletes of every resource of one step (trades, parts, tool types); none
+// for a step number that is no whole number.
+QStringList StepResourceDeletes(const QString& pmpId, const QString& stepNumber);
 QString ProcedureDelete(const PmNode& n);
 QString ScheduleDelete(qint32 pmsId);
 QString ProcedureExistsQuery(const QString& pmpId);
 
 // What the save pass does with a row: the flag it gets once its statements
-// are written, and those statements in order. `acts` is false for a row the
+// are written, and those statements in order. A renumbered step takes its
+// resources along, on the engines whose keys do not move them
+// (DetachesResources false). `acts` is false for a row the
 // pass leaves alone (flag and kind not handled); `insertsProcedure` marks a
 // new procedure, whose id is checked against the table first.
 struct SaveStep {

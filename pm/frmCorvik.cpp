@@ -10,11 +10,14 @@
 #include "dialogs/frmAbout.h"
 #include "dialogs/frmLookupNew.h"
 #include "dialogs/modHelp.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "pm/CorvikData.h"
 #include "pm/CorvikRules.h"
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
+#include "pm/frmPPmRes.h"
+#include "pm/frmPPmStep.h"
 #include "reports/modMenusReports.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
@@ -779,9 +782,52 @@ void frmCorvik::TreeDeletePM(const QString& sPmpId)
 
 void frmCorvik::EditCommand(const QString& sToolId)
 {
-    Q_UNUSED(sToolId);
     EndDrag();
-    // Copy, Cut and Paste of nodes come with the step editor.
+    if (sToolId == QLatin1String("mnuEditCopy") || sToolId == QLatin1String("mnuEditCut")) {
+        aNodes.CopySlot(4, 1);
+        atbCorvik->SetEnabled(QStringLiteral("mnuEditPaste"), true);
+        if (sToolId == QLatin1String("mnuEditCut"))
+            CutDelete();
+    } else if (sToolId == QLatin1String("mnuEditPaste")) {
+        PasteNode();
+    }
+}
+
+void frmCorvik::CutDelete()
+{
+    SaveClickValues();
+    aNodes.SetSlot(1, aNodes.lClickRow[4], aNodes.sClickKind[4], QLatin1Char('T'));
+    mpPMdelete();
+    RestoreClickValues();
+}
+
+void frmCorvik::PasteNode()
+{
+    const qint32 clipRow = aNodes.lClickRow[4];
+    const QString clipKind = aNodes.sClickKind[4];
+    const QString clipKey = aNodes[clipRow].sKey;
+    const qint32 curRow = aNodes.lClickRow[1];
+    const QString curKind = aNodes.sClickKind[1];
+    const QString curKey = aNodes[curRow].sKey;
+    SaveClickValues();
+    using CorvikRules::PasteAction;
+    switch (CorvikRules::PasteActionFor(clipKind, aNodes[clipRow].sFlag, curKind, aNodes[curRow].sFlag)) {
+    case PasteAction::ScheduleOfCopiedProcedure:
+        aNodes.sClickSource[1] = QLatin1Char('T');
+        NewSchedule(clipKey);
+        break;
+    case PasteAction::CopyOfStep:
+        aNodes.sClickSource[1] = QLatin1Char('T');
+        NewStep(aNodes[clipRow].sDesc, curRow, QString());
+        break;
+    case PasteAction::ScheduleForCopiedEquipment:
+        aNodes.SetSlot(1, clipRow, EQ, QLatin1Char('T'));
+        NewSchedule(curKey);
+        break;
+    case PasteAction::None:
+        break;
+    }
+    RestoreClickValues();
 }
 
 void frmCorvik::SaveClickValues()
@@ -987,22 +1033,140 @@ void frmCorvik::NewSchedule(const QString& sPmpId)
 
 void frmCorvik::ResetStepIndex(qint32 lRow)
 {
-    Q_UNUSED(lRow);
+    StepIndex::Reset(aNodes, lRow);
 }
 
-void frmCorvik::NewStep(const QString& sInstructions, qint32 lRow, const QString& sTargetKind, qint32 lParentRow)
+QString frmCorvik::GetDesc(const StepIndexEntry& entry) const
 {
-    Q_UNUSED(sInstructions);
-    Q_UNUSED(lRow);
-    Q_UNUSED(sTargetKind);
-    Q_UNUSED(lParentRow);
+    return StepIndex::Desc(aNodes, entry);
+}
+
+void frmCorvik::showEditedStep(qint32 lRow)
+{
+    if (txtProc->property("row").toInt() != lRow)
+        return;
+    txtProc->setPlainText(aNodes[lRow].sDesc);
+    explorer->Title(Explorer::Pane::List)->setText(QStringLiteral("Edit Step: ") + aNodes[lRow].sKey);
 }
 
 void frmCorvik::EditStep(qint32 lRow)
 {
-    Q_UNUSED(lRow);
+    if (!aNodes.IsRow(lRow) || aNodes[lRow].sKind != Step || IsDeletedFlag(aNodes[lRow].sFlag))
+        return;
+    // What was typed into the text box is stored before the dialog shows the step.
+    if (txtProc->isVisible() && txtProc->property("row").toInt() == lRow)
+        txtProc_LostFocus();
+    const qint32 proc = aNodes[lRow].lParentRow;
+    // The dialog judges numbers against this step's own procedure.
+    ResetStepIndex(proc);
+    {
+        const PmNode& s = aNodes[lRow];
+        frmPPmStep dlg(this);
+        dlg.nodes = &aNodes;
+        dlg.setWindowTitle(QStringLiteral("PM Instructions and Step for: ") + s.sParentKey);
+        dlg.fptStep->SetText(s.sKey);
+        dlg.iOrigStep = qint16(StepIndex::ValueOf(s.sKey));
+        dlg.fpmInstructions->setPlainText(s.sDesc);
+        dlg.bNew = false;
+        dlg.exec();
+        if (!dlg.bCancel) {
+            PmNode& n = aNodes[lRow];
+            n.sFlag = QStringLiteral("U");
+            // Only the number parsed from the field is stored; an untouched one keeps its key.
+            const qint32 number = dlg.StepValue();
+            if (number != dlg.iOrigStep)
+                n.sKey = QString::number(number);
+            QString text = dlg.fpmInstructions->toPlainText();
+            n.sDesc = modZTQ::TrimTrailingCrLf(text);
+            if (n.lTreeIndex > 0 && explorer->HasNode(n.lTreeIndex))
+                explorer->SetNodeText(n.lTreeIndex, modTavrin::ShortCaption(n.sDesc));
+            SaveChanges();
+            showEditedStep(lRow);
+            if (bStepsShown)
+                refreshList();
+        }
+    }
+    ResetStepIndex(proc);
 }
 
-void frmCorvik::EditStepResources() {}
+void frmCorvik::NewStep(const QString& sInstructionsIn, qint32 lRow, const QString& sTargetKind, qint32 lParentRow)
+{
+    // A copy: the text may be a row's, and rows move when the table grows.
+    const QString sInstructions = sInstructionsIn;
+    qint32 r = lRow;
+    if (sInstructions.isEmpty() && lRow <= 0)
+        r = aNodes[aNodes.lClickRow[1]].lParentRow;
+    // With a step as the target the new step goes into that step's procedure.
+    const bool intoStepsProcedure = sTargetKind == Step;
+    const qint32 proc = intoStepsProcedure ? lParentRow : r;
+    // Only a procedure that is shown receives a step.
+    if (!aNodes.IsRow(r) || !aNodes.IsRow(proc) || aNodes[proc].sKind != PM || IsDeletedFlag(aNodes[proc].sFlag))
+        return;
+    const QString pmp = aNodes[proc].sKey;
+    if (intoStepsProcedure && (aNodes[r].sKind != Step || aNodes[r].sParentKey != pmp))
+        return;
+    ResetStepIndex(proc);
+    {
+        frmPPmStep dlg(this);
+        dlg.nodes = &aNodes;
+        dlg.setWindowTitle((sInstructions.isEmpty() ? QStringLiteral("New PM Instructions and Step for: ")
+                                                    : QStringLiteral("Copy PM Instructions and Step for: "))
+                           + pmp);
+        dlg.fpmInstructions->setPlainText(sInstructions);
+        dlg.fptStep->SetText(QString());
+        dlg.bNew = true;
+        dlg.Init();
+        dlg.exec();
+        if (!dlg.bCancel) {
+            QString text = dlg.fpmInstructions->toPlainText();
+            modZTQ::TrimTrailingCrLf(text);
+            dlg.fpmInstructions->setPlainText(text);
+            PmNode n;
+            n.sFlag = QStringLiteral("I");
+            n.sKey = QString::number(dlg.StepValue());
+            n.sDesc = text;
+            n.lParentRow = proc;
+            n.sParentKey = pmp;
+            n.lGroupIndex = aNodes[proc].lTreeIndex;
+            n.sKind = Step;
+            const qint32 row = aNodes.Append(n);
+            aNodes[row].lTreeIndex = explorer->AddNode(aNodes[proc].lTreeIndex, QString(),
+                                                       modTavrin::ShortCaption(text), QStringLiteral("step"), row);
+            SaveChanges();
+            aNodes.WidenSections();
+            if (bStepsShown)
+                refreshList();
+        }
+    }
+    ResetStepIndex(proc);
+}
 
-void frmCorvik::DeleteStepResources() {}
+void frmCorvik::EditStepResources()
+{
+    const qint32 r = aNodes.lClickRow[1];
+    if (aNodes.sClickKind[1] != Step || aNodes[r].sKind != Step)
+        return;
+    const PmNode& s = aNodes[r];
+    frmPPmRes dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Resources: ") + s.sParentKey + QStringLiteral(" (") + s.sKey
+                       + QStringLiteral(") ") + platform::leftCharacters(s.sDesc, 30));
+    dlg.sPmp_ID = s.sParentKey;
+    dlg.iPmps_ID = s.sKey;
+    dlg.exec();
+}
+
+void frmCorvik::DeleteStepResources()
+{
+    qint32 buttons = 0;
+    if (modZTQ::AskUser(QStringLiteral("Are you sure you want to delete ALL of the resources associated with this task?")
+                            + modZTQ::CR + modZTQ::CR,
+                        buttons)
+        != 6)
+        return;
+    // Only a step's own number and procedure go into the deletes: a procedure
+    // row's key in the number's place could widen them to other steps.
+    const qint32 r = aNodes.lClickRow[1];
+    if (aNodes[r].sKind != Step)
+        return;
+    CorvikData::DeleteStepResources(aNodes[r].sParentKey, aNodes[r].sKey);
+}

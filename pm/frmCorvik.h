@@ -8,13 +8,12 @@
 //
 // Placement, splitter and list view mode are kept under \Forms\corvik.
 //
-// The step commands (New PM Step, New and Edit on a step, the step
-// resources, Copy, Cut, Paste and the drop of a step on the tree) are shown
-// and do nothing yet: NewStep, EditStep, EditStepResources,
-// DeleteStepResources, EditCommand and ResetStepIndex are their places.
+// Copy, Cut and Paste work on nodes of this window only: the clipboard is
+// selection slot 4, the system clipboard is not used.
 
 #include "pm/CorvikNodes.h"
 #include "pm/CorvikSql.h"
+#include "pm/StepIndex.h"
 
 #include <QDialog>
 #include <QList>
@@ -25,13 +24,6 @@
 class CommandTable;
 class QPlainTextEdit;
 class ToolBarHost;
-
-struct StepIndexEntry {
-    qint32 lNodeRow = 0;   // the step's row
-    qint16 iStep = 0;      // its number
-    qint32 lProcRow = 0;   // the procedure the index was built for
-    QString sKind;         // "STEP"
-};
 
 class frmCorvik : public QDialog {
     Q_OBJECT
@@ -53,9 +45,6 @@ public:
     bool bDragging = false;
     bool bStepsShown = false;   // the list shows the steps of a procedure clicked in the tree
     QString sDragKind;
-
-    QList<StepIndexEntry> gaStepIndex;   // entry 0 unused
-    qint32 giStepIndex = 0;
 
     // --- the window ---------------------------------------------------------------
     void Form_Load();
@@ -98,6 +87,8 @@ public:
     void TreeDeleteSTEP(qint32 lRow);
     void TreeDeletePM(const QString& sPmpId);
     void EditCommand(const QString& sToolId);
+    void PasteNode();
+    void CutDelete();
     void SaveClickValues();
     void RestoreClickValues();
     void RestoreViewMode();
@@ -113,8 +104,14 @@ public:
     void EditSchedule(qint32 lRow);
     void NewSchedule(const QString& sPmpId);
 
-    // --- steps (not built yet) ----------------------------------------------------
+    // --- steps -------------------------------------------------------------------
+    // Rebuilds the step index (pm/StepIndex.h) for the procedure in row lRow.
     void ResetStepIndex(qint32 lRow);
+    QString GetDesc(const StepIndexEntry& entry) const;
+    // A new step (empty instructions) or a copy of one: into the procedure of
+    // row lRow, or, with sTargetKind "STEP", into the procedure (row
+    // lParentRow) of the step in row lRow; with empty instructions and lRow 0
+    // or less, into the procedure of the current selection's step.
     void NewStep(const QString& sInstructions, qint32 lRow, const QString& sTargetKind, qint32 lParentRow = 0);
     void EditStep(qint32 lRow);
     void EditStepResources();
@@ -134,5 +131,7 @@ private:
     bool acceptsDrop(Explorer::Pane from, qint32 source, Explorer::Pane to, qint32 target) const;
     void refreshList();
     qint32 rowOfNode(qint32 node) const;
+    // The text box takes a step's new text when the step dialog changed it.
+    void showEditedStep(qint32 lRow);
     bool m_unloaded = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QStyle>
 #include <QKeyEvent>
@@ -455,23 +456,44 @@ void SpreadGrid::SetRowHeight(int row, int pixels)
         setRowHeight(row - 1, qMax(0, pixels));
 }
 
-void SpreadGrid::FitRowHeight(int row)
+void SpreadGrid::FitRowHeight(int row) { FitRowHeights(row, row); }
+
+void SpreadGrid::FitRowHeights(int firstRow, int lastRow)
 {
-    if (row < 1 || row > MaxRows())
+    firstRow = qMax(1, firstRow);
+    lastRow = qMin(lastRow, MaxRows());
+    if (firstRow > lastRow)
         return;
     const QFontMetrics fm(font());
-    int height = verticalHeader()->defaultSectionSize();
+    std::vector<int> heights(size_t(lastRow - firstRow + 1), verticalHeader()->defaultSectionSize());
     for (int c = 1; c <= MaxCols(); ++c) {
-        if (isColumnHidden(c - 1) || !m_model->typeAt(c, row).wordWrap)
+        if (isColumnHidden(c - 1))
             continue;
-        const QString text = Text(c, row);
-        if (text.isEmpty())
-            continue;
-        const QRect r = fm.boundingRect(QRect(0, 0, qMax(1, columnWidth(c - 1) - 8), 100000),
-                                        Qt::TextWordWrap, text);
-        height = qMax(height, r.height() + 6);
+        const QRect room(0, 0, qMax(1, columnWidth(c - 1) - 8), 100000);
+        // A text that comes again (requests of one maintenance plan) is laid out once.
+        QHash<QString, int> laidOut;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            if (!m_model->typeAt(c, r).wordWrap)
+                continue;
+            const QString text = Text(c, r);
+            if (text.isEmpty())
+                continue;
+            auto known = laidOut.constFind(text);
+            if (known == laidOut.constEnd())
+                known = laidOut.insert(text, fm.boundingRect(room, Qt::TextWordWrap, text).height() + 6);
+            int& h = heights[size_t(r - firstRow)];
+            h = qMax(h, *known);
+        }
     }
-    setRowHeight(row - 1, height);
+    // The rows' heading repaints once, not once a row.
+    QHeaderView* heading = verticalHeader();
+    const bool painting = heading->updatesEnabled();
+    if (painting)
+        heading->setUpdatesEnabled(false);
+    for (int r = firstRow; r <= lastRow; ++r)
+        setRowHeight(r - 1, heights[size_t(r - firstRow)]);
+    if (painting)
+        heading->setUpdatesEnabled(true);
 }
 
 void SpreadGrid::ReadColWidths(const QString& hkcuKey, int first, int last, const QList<double>& defaults)

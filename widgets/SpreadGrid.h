@@ -194,6 +194,9 @@ public:
     // Gives the row the height its word-wrapped cells need (at least the
     // standard height).
     void FitRowHeight(int row);
+    // The same for rows first..last at once, quicker than row by row: one
+    // repaint, one layout for a text that comes again in a column.
+    void FitRowHeights(int firstRow, int lastRow);
 
     // Widths of columns first..last from the values "C<n>" of `hkcuKey`
     // (a path under HKEY_CURRENT_USER); a missing value, one that is no

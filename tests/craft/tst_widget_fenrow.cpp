@@ -4,6 +4,7 @@
 // status notice after the save, the completion level and the popup.
 #include "tests/craft/FenrowFixture.h"
 
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace fenrowtest;
@@ -78,8 +79,17 @@ private slots:
         if (!open(engine))
             return;
         ScriptedPresenter boxes;
+        exec("update WR set description = 'The ceiling light over the east stairs flickers and then goes out' "
+             "where wr_id = 12");
+        modRegfunctions::SetRegValue(gsRegKey + "\\Defaults", "FNRW-Expand", "1");
         auto f = window();
         QCOMPARE(f->windowTitle(), QString("Requests for Craftsperson: Jo O'Brien"));
+        // Expanded, the long description's row has grown to it when the list
+        // shows; the short one keeps the standard height.
+        QVERIFY(f->chkExpandDesc->isChecked());
+        const int standard = f->spdResults->verticalHeader()->defaultSectionSize();
+        QVERIFY(f->spdResults->RowHeight(rowOf(*f, "12")) > standard);
+        QCOMPARE(f->spdResults->RowHeight(rowOf(*f, "10")), standard);
         QStringList ids;
         for (int r = 1; r <= f->iListRows; ++r)
             ids << f->CellText(r, frmFenrow::colID);

@@ -1,12 +1,14 @@
 // The PM explorer's rules without a database: the node table (bounds, the
 // child index, the two id checks), the layout clamps, the node commands by
-// kind, the drag icons, and the statements as text on the plain engines and
+// kind, the drag icons, what Paste does for a pair of kinds, the step index
+// and its free numbers, and the statements as text on the plain engines and
 // in their Oracle form.
 
 #include "core/Dialect.h"
 #include "pm/CorvikNodes.h"
 #include "pm/CorvikRules.h"
 #include "pm/CorvikSql.h"
+#include "pm/StepIndex.h"
 
 #include <QtTest>
 
@@ -208,10 +210,14 @@ private Q_SLOTS:
                            "delete from PMPS where pmp_id = 'O''K' and pmps_id = 5"};
         QTest::newRow("D EPM") << "D" << "EPM" << "DX" << QStringList{"delete from PMS where pms_id = 42"};
         QTest::newRow("U PM renamed A to B") << "U" << "PM" << "UX" << QStringList{upd.arg("A")};
-        QTest::newRow("U STEP renumbered")
+        // Without the resource updates the step's trades, tool types and parts stayed on number 4.
+        QTest::newRow("U STEP renumbered, its resources with it")
             << "U" << "STEP" << "UX"
             << QStringList{"update PMPS set  pmps_id = 5,  instructions = 'Say ''hi''' where pmps_id = 4 and pmp_id "
-                           "= 'O''K' "};
+                           "= 'O''K' ",
+                           "update PMPSTR set pmps_id = 5 where pmp_id = 'O''K' and pmps_id = 4",
+                           "update PMPSPT set pmps_id = 5 where pmp_id = 'O''K' and pmps_id = 4",
+                           "update PMPSTT set pmps_id = 5 where pmp_id = 'O''K' and pmps_id = 4"};
         QTest::newRow("I PM") << "I" << "PM" << "IX"
                               << QStringList{"insert into PMP (pmp_id) values ('B')", upd.arg("B")};
         QTest::newRow("I STEP") << "I" << "STEP" << "IX"
@@ -248,6 +254,141 @@ private Q_SLOTS:
         QCOMPARE(s.acts, !statements.isEmpty());
         QCOMPARE(s.newFlag, newFlag);
         QCOMPARE(s.statements, statements);
+    }
+
+    // A step whose number stays writes only its own row, and so does a
+    // renumbered one where the engine's keys carry the resources along.
+    void stepUpdateWithoutResourceMoves()
+    {
+        PmNode n = node("STEP", "4", "P");
+        n.sFlag = "U";
+        n.sDesc = "x";
+        QCOMPARE(CorvikSql::SaveStatements(n).statements.size(), 1);
+        n.sKey = "5";
+        QCOMPARE(CorvikSql::SaveStatements(n).statements.size(), 4);
+        SetDbEngine("ORACLE");
+        QCOMPARE(CorvikSql::SaveStatements(n).statements.size(), 1);
+    }
+
+    void stepResourceDeletes()
+    {
+        QCOMPARE(CorvikSql::StepResourceDeletes("O'K", "7"),
+                 (QStringList{"delete from PMPSTR where pmp_id = 'O''K' and pmps_id = 7",
+                              "delete from PMPSPT where pmp_id = 'O''K' and pmps_id = 7",
+                              "delete from PMPSTT where pmp_id = 'O''K' and pmps_id = 7"}));
+        // A key that is no step number never reaches the statements.
+        QVERIFY(CorvikSql::StepResourceDeletes("P", "1 or 1=1").isEmpty());
+        SetDbEngine("ORACLE");
+        QCOMPARE(CorvikSql::StepResourceDeletes("P", "7").first(),
+                 QString("delete from PMPSTR where pmp_id = 'P' and pmps_id = '7'"));
+    }
+
+    void pasteActions_data()
+    {
+        using A = CorvikRules::PasteAction;
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("clipboardFlag");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("currentFlag");
+        QTest::addColumn<int>("action");
+        QTest::newRow("procedure onto equipment") << "PM" << "" << "EQ" << "" << int(A::ScheduleOfCopiedProcedure);
+        QTest::newRow("step onto a procedure") << "STEP" << "IX" << "PM" << "UX" << int(A::CopyOfStep);
+        QTest::newRow("equipment onto a procedure") << "EQ" << "" << "PM" << "" << int(A::ScheduleForCopiedEquipment);
+        QTest::newRow("procedure onto a procedure") << "PM" << "" << "PM" << "" << int(A::None);
+        QTest::newRow("equipment onto equipment") << "EQ" << "" << "EQ" << "" << int(A::None);
+        QTest::newRow("step onto a step") << "STEP" << "" << "STEP" << "" << int(A::None);
+        QTest::newRow("schedule onto equipment") << "EPM" << "" << "EQ" << "" << int(A::None);
+        QTest::newRow("nothing copied") << "" << "" << "PM" << "" << int(A::None);
+        // Without the flag test a procedure cut (or deleted after Copy) got a schedule.
+        QTest::newRow("deleted procedure onto equipment") << "PM" << "DX" << "EQ" << "" << int(A::None);
+        QTest::newRow("deleted step onto a procedure") << "STEP" << "D" << "PM" << "" << int(A::None);
+        QTest::newRow("step onto a deleted procedure") << "STEP" << "" << "PM" << "DX" << int(A::None);
+    }
+    void pasteActions()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, clipboardFlag);
+        QFETCH(QString, current);
+        QFETCH(QString, currentFlag);
+        QFETCH(int, action);
+        QCOMPARE(int(CorvikRules::PasteActionFor(clipboard, clipboardFlag, current, currentFlag)), action);
+    }
+
+    void stepIndexRebuild()
+    {
+        StepIndex::ResetGlobals();
+        CorvikNodes t = sample();
+        const qint32 added = t.Append(node("STEP", "7", "P1", "I"));   // 12, created since loading
+        t.Append(node("STEP", "9", "e1"));                             // 13, another procedure's
+        StepIndex::Reset(t, 3);
+        QCOMPARE(giStepIndex, 3);   // the deleted step 3 is left out
+        const QList<QPair<qint32, qint16>> rows = {{4, 1}, {5, 2}, {added, 7}};
+        for (int k = 1; k <= 3; ++k) {
+            QCOMPARE(gaStepIndex[k].lNodeRow, rows[k - 1].first);
+            QCOMPARE(gaStepIndex[k].iStep, rows[k - 1].second);
+            QCOMPARE(gaStepIndex[k].lProcRow, 3);
+            QCOMPARE(gaStepIndex[k].sKind, QString("STEP"));
+        }
+        QCOMPARE(StepIndex::Desc(t, gaStepIndex[1]), t[4].sDesc);
+        QVERIFY(StepIndex::Desc(t, StepIndexEntry{99, 1, 3, "STEP"}).isEmpty());
+        // A step row as the procedure finds nothing: the count is 0, the entries stay.
+        StepIndex::Reset(t, 4);
+        QCOMPARE(giStepIndex, 0);
+        QCOMPARE(gaStepIndex.size(), 4);
+        QVERIFY(!StepIndex::Find(1));
+        // A smaller procedure leaves no entries beyond its own.
+        StepIndex::Reset(t, 10);
+        QCOMPARE(giStepIndex, 1);
+        QCOMPARE(gaStepIndex.size(), 2);
+    }
+
+    void nextFreeStep_data()
+    {
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("expected");
+        const int up = StepIndex::kUp, down = 4;
+        QList<int> all;
+        for (int i = 0; i <= StepIndex::kMaxStep; ++i)
+            all << i;
+        // Init is the upward search from 1; a spin searches from the number the control moved to.
+        QTest::newRow("no steps: Init proposes 1") << QList<int>{} << up << 1 << 1;
+        QTest::newRow("1, 2, 4: Init proposes 3") << QList<int>{1, 2, 4} << up << 1 << 3;
+        QTest::newRow("1, 2, 4: up from 3 skips 4") << QList<int>{1, 2, 4} << up << 4 << 5;
+        QTest::newRow("1, 2, 4: down from 3 reaches 0") << QList<int>{1, 2, 4} << down << 2 << 0;
+        QTest::newRow("0, 1, 2: down from 3 wraps to 999") << QList<int>{0, 1, 2} << down << 2 << 999;
+        QTest::newRow("0, 1, 2, 999: below 999") << QList<int>{0, 1, 2, 999} << down << 2 << 998;
+        QTest::newRow("up past the largest goes on at 0") << QList<int>{StepIndex::kMaxStep} << up
+                                                          << StepIndex::kMaxStep << 0;
+        QTest::newRow("all used, upward: the number stays") << all << up << 5 << 5;
+        QTest::newRow("0 to 999 used, downward: the number stays") << all.mid(0, 1000) << down << 5 << 5;
+    }
+    void nextFreeStep()
+    {
+        QFETCH(QList<int>, steps);
+        QFETCH(int, button);
+        QFETCH(int, from);
+        QFETCH(int, expected);
+        CorvikNodes t;
+        const qint32 p = t.Append(node("PM", "P"));
+        for (int n : steps)
+            t.Append(node("STEP", QString::number(n), "P"));
+        StepIndex::Reset(t, p);
+        qint32 number = from;
+        QCOMPARE(StepIndex::NextFree(button, number), expected);
+        QCOMPARE(number, expected);
+        if (button == StepIndex::kUp && from == 1)
+            QCOMPARE(StepIndex::LowestFree(), expected);
+    }
+
+    void stepFieldValues()
+    {
+        // An empty field counts as 0 (refused as step zero); the field holds at most 32767.
+        QCOMPARE(StepIndex::ValueOf(""), 0);
+        QCOMPARE(StepIndex::ValueOf("007"), 7);
+        QCOMPARE(StepIndex::ValueOf("99999"), 32767);
+        QCOMPARE(StepIndex::ValueOf("1; drop"), 0);
     }
 
     void newProcedureWithoutIdIsPassedOver()

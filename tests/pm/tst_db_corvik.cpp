@@ -2,7 +2,8 @@
 // loaders (order, empty sections, units per hour, the department filter),
 // the save pass (a rename, a refused row keeps its flag, an id another user
 // stored meanwhile), the usage test, new equipment, the swap of two steps
-// with their resources, the cascade delete (also when it fails half-way) and
+// with their resources, a renumbered step with its resources, the deletes of
+// a step's resources, the cascade delete (also when it fails half-way) and
 // the schedule rows.
 
 #include "core/clsDB.h"
@@ -201,6 +202,62 @@ private Q_SLOTS:
         QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("0"));
         QCOMPARE(db->value("select count(*) from pmpspt where pmp_id = 'A' and pmps_id = 2"), QString("0"));
         QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 10"), QString("1"));
+    }
+
+    // Without the resource updates the trade and the part of step 2 stayed
+    // on number 2 when the step became 5.
+    void renumberedStepKeepsItsResources_data() { testsupport::addEngineColumn(); }
+    void renumberedStepKeepsItsResources()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        t[5].sKey = "5";   // step 2 of A
+        t[5].sFlag = "U";
+        // A refused resource update leaves the step and all its resources where they were.
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith("update PMPSPT") ? QString("update PMPSPT set no_such_column = 1") : sql;
+        });
+        QVERIFY(!CorvikData::SaveChanges(t));
+        QCOMPARE(t[5].sFlag, QString("U"));
+        QVERIFY(!presenter->shown.isEmpty());
+        QCOMPARE(db->query("select pmps_id from pmps where pmp_id = 'A' order by pmps_id"), (QStringList{"1", "2", "10"}));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("1"));
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(CorvikData::SaveChanges(t));
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id > 1 order by pmps_id"),
+                 (QStringList{"5|Grease", "10|Restore"}));
+        QCOMPARE(db->query("select pmps_id, tr_id from pmpstr where pmp_id = 'A' order by pmps_id"),
+                 (QStringList{"5|HVAC", "10|ELEC"}));
+        QCOMPARE(db->query("select pmps_id, part_id from pmpspt where pmp_id = 'A'"), QStringList{"5|BELT"});
+    }
+
+    void stepResourcesDeleted_data() { testsupport::addEngineColumn(); }
+    void stepResourcesDeleted()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        QVERIFY(db->exec("insert into pmpstt (pmp_id, pmps_id, tool_type, hours_req) values ('A', 2, 'LIFT', 1)"));
+        auto countOf = [db](const char* table, int step) {
+            return db->value(QString("select count(*) from %1 where pmp_id = 'A' and pmps_id = %2").arg(table).arg(step));
+        };
+        // The three deletes are one: a refused last one keeps the first two's rows.
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith("delete from PMPSTT") ? QString("delete from no_such_table") : sql;
+        });
+        QVERIFY(!CorvikData::DeleteStepResources("A", "2"));
+        QVERIFY(!presenter->shown.isEmpty());
+        QCOMPARE(countOf("pmpstr", 2), QString("1"));
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(CorvikData::DeleteStepResources("A", "2"));
+        for (const char* table : {"pmpstr", "pmpspt", "pmpstt"})
+            QCOMPARE(countOf(table, 2), QString("0"));
+        QCOMPARE(countOf("pmpstr", 10), QString("1"));
+        QCOMPARE(countOf("pmps", 2), QString("1"));
     }
 
     void usageTest_data() { testsupport::addEngineColumn(); }

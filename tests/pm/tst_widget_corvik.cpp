@@ -1,7 +1,9 @@
 // The PM explorer window offscreen on a SQLite project: the tree and the list
 // after opening and after clicks, the drop of one step on another, the kept
 // placement, splitter and view mode, the two dialogs' checks, a new
-// procedure made through its dialog, and the delete question answered No and Yes.
+// procedure made through its dialog, the delete question answered No and Yes,
+// the step dialog's number rules, new, edited, copied and dropped steps, the
+// step resource commands, and Copy, Cut and Paste.
 
 #include "core/clsDB.h"
 #include "core/modRegfunctions.h"
@@ -10,6 +12,8 @@
 #include "pm/frmCorvik.h"
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
+#include "pm/frmPPmRes.h"
+#include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
@@ -17,14 +21,17 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
+#include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using testsupport::DbEngine;
@@ -55,6 +62,60 @@ qint32 nodeNamed(const Explorer* e, qint32 parent, const QString& text)
         if (e->NodeText(c) == text)
             return c;
     return 0;
+}
+
+// The row of a tree node.
+qint32 rowOf(const Explorer* e, qint32 node)
+{
+    return e->NodeTag(node).toInt();
+}
+
+// Runs `act` and gives the title of the modal window it opened (closed at
+// once), empty when it opened none.
+QString modalOpenedBy(const std::function<void()>& act)
+{
+    QString title;
+    testsupport::ModalAnswers guard(300);
+    guard.then([&title](QWidget* w) {
+        title = w->windowTitle().isEmpty() ? QStringLiteral("(untitled)") : w->windowTitle();
+        w->close();
+    });
+    act();
+    return title;
+}
+
+// Procedure P with steps 1 "One", 2 "Two", 3 "Three" and 5 without instructions.
+CorvikNodes stepTable()
+{
+    CorvikNodes t;
+    PmNode p;
+    p.sKind = "PM";
+    p.sKey = "P";
+    const qint32 row = t.Append(p);
+    for (const auto& [number, text] : QList<QPair<QString, QString>>{{"1", "One"}, {"2", "Two"}, {"3", "Three"}, {"5", ""}}) {
+        PmNode n;
+        n.sKind = "STEP";
+        n.sKey = number;
+        n.sDesc = text;
+        n.sParentKey = "P";
+        n.lParentRow = row;
+        t.Append(n);
+    }
+    StepIndex::Reset(t, row);
+    return t;
+}
+
+// The step dialog's answer: the number typed (empty: kept), the instructions, OK.
+std::function<void(frmPPmStep*)> answerStep(const QString& number, const QString& text, QStringList* seen = nullptr)
+{
+    return [=](frmPPmStep* d) {
+        if (seen)
+            *seen << d->windowTitle() << d->fptStep->Text() << d->fpmInstructions->toPlainText();
+        if (!number.isEmpty())
+            d->fptStep->SetText(number);
+        d->fpmInstructions->setPlainText(text);
+        d->cmdOK->click();
+    };
 }
 
 } // namespace
@@ -385,6 +446,309 @@ private Q_SLOTS:
         QCOMPARE(db->value("select count(*) from pmps"), QString("0"));
         QCOMPARE(childTexts(e, 1), (QStringList{"B"}));
         QVERIFY(childTexts(e, nodeNamed(e, 2, "E1")).isEmpty());
+    }
+
+    // Editing step 2 of steps 1, 2, 3 and 5: the hint and OK follow the
+    // number at the moments the dialog refreshes them.
+    void stepDialogEditMode()
+    {
+        CorvikNodes t = stepTable();
+        frmPPmStep d;
+        d.nodes = &t;
+        d.fptStep->SetText("2");
+        d.iOrigStep = 2;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit* field = d.fptStep->edit();
+        auto type = [&](const QString& text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, text);
+        };
+        struct Move {
+            const char* what;
+            std::function<void()> act;
+            QString number;
+            QString hint;
+            bool ok;
+        };
+        const QList<Move> moves = {
+            {"activation", [] {}, "2", "Two", true},
+            {"3 and Enter", [&] { type("3"); QTest::keyClick(field, Qt::Key_Return); }, "3", "Three", false},
+            {"typing alone changes nothing", [&] { type("4"); }, "4", "Three", false},
+            {"leaving shows the hint only", [&] { d.fpmInstructions->setFocus(); }, "4", "", false},
+            {"its own number and Enter", [&] { type("2"); QTest::keyClick(field, Qt::Key_Return); }, "2", "Two", true},
+            {"spin up does not skip 3", [&] { QTest::keyClick(field, Qt::Key_Up); }, "3", "Three", false},
+            {"spin up to a free number", [&] { QTest::keyClick(field, Qt::Key_Up); }, "4", "", true},
+            {"a step without instructions blocks nothing", [&] { QTest::keyClick(field, Qt::Key_Up); }, "5", "", true},
+            {"letters are not taken", [&] { type("1x"); }, "1", "", true},
+            {"no number beyond 32767", [&] { type("99999"); }, "32767", "", true},
+        };
+        for (const Move& m : moves) {
+            m.act();
+            QVERIFY2(d.fptStep->Text() == m.number, m.what);
+            QVERIFY2(d.lblStep->text() == m.hint, m.what);
+            QVERIFY2(d.cmdOK->isEnabled() == m.ok, m.what);
+        }
+        // A used number confirmed with OK alone: without the check at OK the
+        // dialog closed, and the write failed on the step's key.
+        type("1");
+        d.cmdOK->click();
+        QVERIFY(d.isVisible());
+        QVERIFY(d.bCancel);
+        QCOMPARE(d.lblStep->text(), QString("One"));
+        QVERIFY(!d.cmdOK->isEnabled());
+        // A used number whose step has no instructions says so.
+        type("5");
+        QTest::keyClick(field, Qt::Key_Return);
+        d.cmdOK->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(presenter->last().text.section('\r', 0, 0), QString("Step 5 is already used in this procedure."));
+        // An empty field is step zero.
+        type("");
+        field->clear();
+        QTest::keyClick(field, Qt::Key_Return);
+        d.cmdOK->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(presenter->last().text.section('\r', 0, 0), QString("You cannot have a step zero."));
+        type("7");
+        d.cmdOK->click();
+        QVERIFY(!d.isVisible());
+        QVERIFY(!d.bCancel);
+    }
+
+    // A new step among 1, 2, 3 and 5: Init proposes 4, the spin skips used numbers.
+    void stepDialogNewMode()
+    {
+        CorvikNodes t = stepTable();
+        frmPPmStep d;
+        d.nodes = &t;
+        d.bNew = true;
+        d.Init();
+        QCOMPARE(d.fptStep->Text(), QString("4"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QLineEdit* field = d.fptStep->edit();
+        QTest::keyClick(field, Qt::Key_Up);
+        QCOMPARE(d.fptStep->Text(), QString("6"));
+        QTest::keyClick(field, Qt::Key_Down);
+        QTest::keyClick(field, Qt::Key_Down);
+        QCOMPARE(d.fptStep->Text(), QString("0"));
+        d.cmdOK->click();
+        QCOMPARE(presenter->last().text.section('\r', 0, 0), QString("You cannot have a step zero."));
+        QVERIFY(d.isVisible());
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QVERIFY(d.bCancel);
+        QVERIFY(d.cmdHelp->isHidden());
+    }
+
+    void newStepOnAProcedureAndOnAStep()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));
+        QStringList seen;
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmStep>(answerStep(QString(), "Check the belt's tension\n", &seen));
+        w.atbCorvik->Click("mnuRtcNewStep");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(seen, (QStringList{"New PM Instructions and Step for: A", "3", ""}));
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 3"),
+                 QString("Check the belt's tension"));
+        const qint32 a = nodeNamed(e, 1, "A");
+        QCOMPARE(childTexts(e, a), (QStringList{"Lock out", "Grease", "Restore", "Check the belt's tension"}));
+        QCOMPARE(itemTexts(e).last(), QString("3 - Check the belt's tension"));
+
+        // On a step, New and New PM Step make another step of its procedure.
+        w.tvwPM_NodeClick(e->NodeChildren(a).at(1));
+        seen.clear();
+        testsupport::ModalAnswers more;
+        more.on<frmPPmStep>(answerStep(QString(), "Fourth", &seen));
+        more.on<frmPPmStep>([](frmPPmStep* d) { d->cmdCancel->click(); });
+        w.atbCorvik->Click("mnuRtcNew");
+        w.atbCorvik->Click("mnuRtcNewStep");
+        QVERIFY2(more.done(), qPrintable(more.missed().join(", ")));
+        QCOMPARE(seen, (QStringList{"New PM Instructions and Step for: A", "4", ""}));
+        QCOMPARE(db->query("select pmps_id from pmps where pmp_id = 'A' order by pmps_id"),
+                 (QStringList{"1", "2", "3", "4", "10"}));
+        QCOMPARE(childTexts(e, nodeNamed(e, 1, "A")).size(), 5);
+        QVERIFY(presenter->shown.isEmpty());
+    }
+
+    // The step is edited against its own procedure's numbers even when
+    // another procedure was listed last; the new number and text are
+    // written, the resources move with the number, the views follow.
+    void editStepNumberAndInstructions()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "B"));   // the index now describes B, which has no steps
+        const qint32 grease = e->NodeChildren(nodeNamed(e, 1, "A")).at(1);
+        w.tvwPM_NodeClick(grease);
+        QStringList hint;
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmStep>([&hint](frmPPmStep* d) {
+            QCOMPARE(d->windowTitle(), QString("PM Instructions and Step for: A"));
+            d->fptStep->SetText("10");
+            QTest::keyClick(d->fptStep->edit(), Qt::Key_Return);
+            hint << d->lblStep->text() << (d->cmdOK->isEnabled() ? "on" : "off");
+            d->fptStep->SetText("12");
+            QTest::keyClick(d->fptStep->edit(), Qt::Key_Return);
+            d->fpmInstructions->setPlainText("Grease 'em twice");
+            d->cmdOK->click();
+        });
+        w.atbCorvik->Click("mnuRtcEdit");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        // Judged against B's numbers the hint stayed empty and OK on.
+        QCOMPARE(hint, (QStringList{"Restore", "off"}));
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id > 1 order by pmps_id"),
+                 (QStringList{"10|Restore", "12|Grease 'em twice"}));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 12"), QString("1"));
+        QCOMPARE(db->value("select count(*) from pmpspt where pmp_id = 'A' and pmps_id = 12"), QString("1"));
+        QCOMPARE(e->NodeText(grease), QString("Grease 'em twice"));
+        // The text box shows the new text, so that leaving it writes no old one back.
+        QCOMPARE(w.txtProc->toPlainText(), QString("Grease 'em twice"));
+        QCOMPARE(e->Title(Explorer::Pane::List)->text(), QString("Edit Step: 12"));
+        w.txtProc_LostFocus();
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 12"),
+                 QString("Grease 'em twice"));
+        // Cancel changes nothing.
+        testsupport::ModalAnswers cancel;
+        cancel.on<frmPPmStep>([](frmPPmStep* d) {
+            d->fptStep->SetText("13");
+            d->cmdCancel->click();
+        });
+        w.atbCorvik->Click("mnuRtcEdit");
+        QVERIFY(cancel.done());
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A' and pmps_id = 12"), QString("1"));
+        QCOMPARE(giStepIndex, 3);   // rebuilt for A all the same
+    }
+
+    void dropOfAStepOnTheTree()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));
+        const qint32 greaseRow = w.RowOfItem(2);
+        const qint32 restoreRow = w.RowOfItem(3);
+        QStringList seen;
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmStep>(answerStep(QString(), "Grease", &seen));
+        answers.on<frmPPmStep>(answerStep(QString(), "Restore", &seen));
+        // On a procedure node: into that procedure.
+        w.DropOnTree(greaseRow, rowOf(e, nodeNamed(e, 1, "B")));
+        // On a step node: into that step's procedure.
+        w.DropOnTree(restoreRow, rowOf(e, e->NodeChildren(nodeNamed(e, 1, "A")).first()));
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(seen, (QStringList{"Copy PM Instructions and Step for: B", "1", "Grease",
+                                    "Copy PM Instructions and Step for: A", "3", "Restore"}));
+        QCOMPARE(db->query("select pmp_id, pmps_id from pmps where instructions in ('Grease', 'Restore') order by 1, 2"),
+                 (QStringList{"A|2", "A|3", "A|10", "B|1"}));
+        // A copy carries only its instructions.
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'B'"), QString("0"));
+        QCOMPARE(childTexts(e, nodeNamed(e, 1, "B")), QStringList{"Grease"});
+        QCOMPARE(childTexts(e, nodeNamed(e, 1, "A")).last(), QString("Restore"));
+        // The selection is the one from before the drops.
+        QCOMPARE(w.aNodes.sClickKind[1], QString("PM"));
+    }
+
+    void stepResourceCommands()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        const qint32 grease = e->NodeChildren(nodeNamed(e, 1, "A")).at(1);
+        w.tvwPM_NodeClick(grease);
+        QVERIFY(w.atbCorvik->IsEnabled("mnuRtcResAE") && w.atbCorvik->IsEnabled("mnuRtcResDel"));
+        QStringList seen;
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmRes>([&seen](frmPPmRes* d) {
+            seen << d->windowTitle() << d->spdResources->Text(2, 1) << d->spdResources->Text(2, 2);
+            d->cmdClose->click();
+        });
+        w.atbCorvik->Click("mnuRtcResAE");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(seen, (QStringList{"Resources: A (2) Grease", "HVAC", "BELT"}));
+
+        presenter->answer(7);
+        w.atbCorvik->Click("mnuRtcResDel");
+        QCOMPARE(presenter->last().text,
+                 QString("Are you sure you want to delete ALL of the resources associated with this task?\r\r"));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("1"));
+        presenter->answer(6);
+        w.atbCorvik->Click("mnuRtcResDel");
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("0"));
+        QCOMPARE(db->value("select count(*) from pmpspt where pmp_id = 'A' and pmps_id = 2"), QString("0"));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 10"), QString("1"));
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A'"), QString("3"));
+        // The resource dialog on a step with a long text shows its first 30 characters.
+        w.aNodes[rowOf(e, grease)].sDesc = "Grease the bearings of the fan and of the motor";
+        testsupport::ModalAnswers longer;
+        longer.on<frmPPmRes>([](frmPPmRes* d) {
+            QCOMPARE(d->windowTitle(), QString("Resources: A (2) Grease the bearings of the fan"));
+            d->cmdClose->click();
+        });
+        w.atbCorvik->Click("mnuRtcResAE");
+        QVERIFY(longer.done());
+    }
+
+    void copyCutAndPaste()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        ToolBarHost* t = w.atbCorvik;
+        QVERIFY(!t->IsEnabled("mnuEditPaste"));
+        auto click = [&](qint32 parent, const QString& text) { w.tvwPM_NodeClick(nodeNamed(e, parent, text)); };
+
+        // A step onto a procedure: the copy dialog, again on a second Paste.
+        w.tvwPM_NodeClick(e->NodeChildren(nodeNamed(e, 1, "A")).at(1));
+        t->Click("mnuEditCopy");
+        QVERIFY(t->IsEnabled("mnuEditPaste"));
+        click(1, "B");
+        QStringList seen;
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmStep>(answerStep(QString(), "Grease", &seen));
+        answers.on<frmPPmStep>([&seen](frmPPmStep* d) {
+            seen << d->windowTitle() << d->fptStep->Text();
+            d->cmdCancel->click();
+        });
+        t->Click("mnuEditPaste");
+        t->Click("mnuEditPaste");
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(seen, (QStringList{"Copy PM Instructions and Step for: B", "1", "Grease",
+                                    "Copy PM Instructions and Step for: B", "2"}));
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'B'"), QStringList{"1|Grease"});
+        QCOMPARE(w.aNodes.sClickKind[1], QString("PM"));   // the selection is restored
+
+        // Pairs outside the table do nothing.
+        t->Click("mnuEditCopy");   // procedure B
+        click(1, "A");
+        QCOMPARE(modalOpenedBy([&] { t->Click("mnuEditPaste"); }), QString());
+
+        // A procedure onto equipment, equipment onto a procedure: a schedule.
+        click(2, "E2");
+        QCOMPARE(modalOpenedBy([&] { t->Click("mnuEditPaste"); }), QString("New Schedule for: E2"));
+        t->Click("mnuEditCopy");   // equipment E2
+        click(1, "A");
+        QCOMPARE(modalOpenedBy([&] { t->Click("mnuEditPaste"); }), QString("New Schedule for: E2"));
+
+        // Cut on equipment deletes nothing and asks nothing.
+        click(2, "E4");
+        t->Click("mnuEditCut");
+        QVERIFY(presenter->shown.isEmpty());
+        QCOMPARE(childTexts(e, 2), (QStringList{"E1", "E2", "E4"}));
+
+        // Cut of a procedure asks, deletes it, and the clipboard still names it;
+        // a Paste of it onto equipment makes no schedule of a procedure that is gone.
+        click(1, "B");
+        presenter->answer(6);
+        t->Click("mnuEditCut");
+        QVERIFY(presenter->last().text.startsWith("Are you sure you want to delete a Preventive Maintenance procedure?"));
+        QCOMPARE(db->value("select count(*) from pmp where pmp_id = 'B'"), QString("0"));
+        QCOMPARE(w.aNodes.sClickKind[4], QString("PM"));
+        click(2, "E2");
+        QVERIFY(t->IsEnabled("mnuEditPaste"));
+        QCOMPARE(modalOpenedBy([&] { t->Click("mnuEditPaste"); }), QString());
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "core/modTavrinWindows.h"
 #include "craft/modCalcs.h"
 #include "mail/modEmail.h"
+#include "pm/StepIndex.h"
 #include "search/SearchResults.h"
 #include "shell/frmMain.h"
 #include "shell/modMenus.h"
@@ -37,6 +38,7 @@ void ResetProgramState()
     modTavrin::ResetStatusColorGlobals();
     modSearchRange::ResetRangeGlobals();
     modCalcs::ResetCalcsGlobals();
+    StepIndex::ResetGlobals();
     frmMain::SetProjectSteps({}, {});
     clsDB::SetStatementFilter(nullptr);
 }

@@ -1,6 +1,7 @@
 // The spread grid: what each cell type keeps or refuses, user edits against
 // programmatic writes, leaving a cell, hidden rows and columns, the width
-// unit and its storage, check box and button clicks, suspended painting.
+// unit and its storage, check box and button clicks, suspended painting,
+// rows fitted to their word-wrapped texts.
 #include "widgets/SpreadGrid.h"
 
 #include "platform/registry.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -47,6 +49,12 @@ void typeKeys(SpreadGrid& g, const QString& text)
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &g;
         QTest::keyClick(target, ch.toLatin1());
     }
+}
+
+// The height the full word-wrap layout of one text gives.
+int laidOutHeight(const QFont& font, int width, const QString& text)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height();
 }
 
 QPoint centre(SpreadGrid& g, int col, int row)
@@ -425,6 +433,55 @@ private slots:
         g.SetRedraw(true);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(g.Text(12, 100), QString("1200"));
+    }
+
+    // Rows fitted together get what the full word-wrap layout of each text
+    // gives (long words, line breaks, a text that comes again); hidden
+    // columns, cells that do not wrap and empty ones leave the standard
+    // height, and a row set taller shrinks back to its texts.
+    void rowsFitTheirWrappedTexts()
+    {
+        const QString longText = "a text that is much too long for one line of the column\nand a second line";
+        struct Row {
+            int col;
+            QString text;
+            bool grows;   // taller than the standard height
+        };
+        const QList<Row> rows = {
+            {2, longText, true},
+            {2, "short", false},
+            {2, "supercalifragilisticexpialidociously long words overflow", true},
+            {2, "two\n\nbreaks\n", true},
+            {2, "\n", true},    // a line break alone makes two lines
+            {2, "", false},
+            {2, longText, true},    // the same text again
+            {3, longText, false},   // hidden column
+            {1, longText, false},   // does not wrap
+        };
+        SpreadGrid g;
+        g.SetMaxCols(3);
+        g.SetMaxRows(int(rows.size()));
+        g.SetColCellType(2, CellType::Static(true));
+        g.SetColCellType(3, CellType::Static(true));
+        g.SetColHidden(3, true);
+        for (int r = 1; r <= rows.size(); ++r) {
+            g.SetText(rows[r - 1].col, r, rows[r - 1].text);
+            g.SetRowHeight(r, 300);
+        }
+        const int standard = g.verticalHeader()->defaultSectionSize();
+        g.FitRowHeights(1, int(rows.size()));
+        for (int r = 1; r <= rows.size(); ++r) {
+            const Row& row = rows[r - 1];
+            const int expected = row.col == 2 && !row.text.isEmpty()
+                                     ? qMax(standard, laidOutHeight(g.font(), g.columnWidth(1) - 8, row.text) + 6)
+                                     : standard;
+            QVERIFY2((expected > standard) == row.grows, qPrintable(QStringLiteral("row %1: %2").arg(r).arg(expected)));
+            QVERIFY2(g.RowHeight(r) == expected,
+                     qPrintable(QStringLiteral("row %1: %2 instead of %3").arg(r).arg(g.RowHeight(r)).arg(expected)));
+        }
+        g.SetRowHeight(1, 5);
+        g.FitRowHeight(1);
+        QCOMPARE(g.RowHeight(1), laidOutHeight(g.font(), g.columnWidth(1) - 8, longText) + 6);
     }
 };
 
