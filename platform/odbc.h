@@ -122,29 +122,73 @@ private:
 // written by `dates` (normally in platform::shortDateFormat()).
 void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
                   std::u16string& out);
+// The same into `out`, which has room for `capacity` units (at least the
+// value's length + kConvertSlack); returns the units written, or -1 when
+// the text does not fit (a date in a long format) or, for a value in bytes,
+// when it holds a byte that is not ASCII where a number or a date was
+// expected. Texts in bytes are UTF-8 and decoded by the reader, not here.
+inline constexpr qsizetype kConvertSlack = 80;
+qsizetype convertInto(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
+                      char16_t* out, qsizetype capacity);
+qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const DateWriter& dates, char16_t* out,
+                      qsizetype capacity);
 // The same as a QString.
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
 // The texts of a result's cells, row after row: short texts packed in blocks
-// that never move, longer ones on their own.
+// that never move, longer ones on their own. Every packed text is followed by
+// a 0 unit, so that a text shared out of its block ends as a QString's does.
 class CellStore {
 public:
     void clear();
     void reserve(qint64 cells, qint64 chars);
     void append(const char16_t* text, qsizetype length);
+    // Writing a cell in place: room for up to `maxLength` units at the end,
+    // then endCell with the units written (at most maxLength) adds the cell.
+    // Without endCell nothing is added; the next cell writes there again.
+    char16_t* beginCell(qsizetype maxLength)
+    {
+        if (maxLength <= kLongCell && m_used + maxLength < m_capacity) {
+            m_inScratch = false;
+            return m_write + m_used;
+        }
+        return beginCellElsewhere(maxLength);
+    }
+    void endCell(qsizetype length)
+    {
+        if (m_inScratch || length == 0)
+            return endCellElsewhere(length);
+        const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+        m_write[m_used + length] = 0;
+        m_used += length + 1;
+        m_refs.push_back(begin << 24 | quint64(length));
+    }
     qint64 size() const { return qint64(m_refs.size()); }
+    // A copy of the text (for what is kept long: it holds nothing else).
     QString at(qint64 i) const;
+    // The text sharing its block, without a copy: the block lives as long as
+    // the store or any text shared out of it (a changed text is copied first,
+    // as any shared QString).
+    QString shared(qint64 i) const;
     QStringView view(qint64 i) const;
 
 private:
+    void newBlock(qsizetype atLeast);
+    char16_t* beginCellElsewhere(qsizetype maxLength);  // in a new block or the scratch
+    void endCellElsewhere(qsizetype length);            // from the scratch, or empty
     static constexpr qsizetype kBlock = qsizetype(1) << 16;  // UTF-16 units per block
-    static constexpr qsizetype kFirstBlock = 1024;        // units of the first block
+    static constexpr qsizetype kFirstBlock = 256;         // units of the first block
     static constexpr qsizetype kLongCell = 4096;
     static constexpr quint64 kLongFlag = quint64(1) << 63;
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    // Each block is the data of a QString, written through `m_write` (the
+    // last block's units, taken before any text is shared out of it).
+    std::vector<QString> m_blocks;
+    char16_t* m_write = nullptr;
     qsizetype m_used = 0;          // units used in the last block
     qsizetype m_capacity = 0;      // units the last block holds (at most kBlock)
     std::vector<QString> m_long;
+    std::vector<char16_t> m_scratch;  // a cell begun longer than kLongCell
+    bool m_inScratch = false;
     // Per cell: its place in the blocks (begin << 24 | length), or
     // kLongFlag | index in m_long.
     std::vector<quint64> m_refs;
@@ -185,6 +229,9 @@ public:
     // when the driver cannot tell). False when any of them failed: then
     // which ones ran is not known, and the caller rolls the transaction back.
     bool executeMany(const QStringList& statements, std::vector<qint64>& rows, Error& error);
+    // The prepared shapes a connection keeps: enough for every statement of
+    // a work that runs again and again (an order's close-out runs two dozen).
+    static constexpr size_t kPreparedShapes = 64;
     // The rows the last execute() inserted, updated or deleted; 0 after a
     // failure, -1 when the driver cannot tell.
     qint64 rowsAffected() const { return m_rowsAffected; }
@@ -225,6 +272,9 @@ public:
     bool getDataBlock() const { return m_getDataBlock; }
     // True when the driver gives texts asked for as characters in UTF-8.
     bool charIsUtf8() const { return m_charIsUtf8; }
+    // True when no value of a text column is longer than its declared width
+    // (a server keeps them; SQLite does not).
+    bool keepsDeclaredWidths() const { return m_keepsDeclaredWidths; }
 
     // Streamed reads (ResultReader::open with `streamed`) take their rows
     // from the server as they are read, not all at execute:
@@ -270,7 +320,6 @@ private:
         void* stmt = nullptr;
         quint64 lastUse = 0;
     };
-    static constexpr size_t kPreparedShapes = 16;
     std::vector<Prepared> m_prepared;  // at most kPreparedShapes, the least recently used dropped
     quint64 m_useCount = 0;
     bool m_prepareShapes = false;      // PostgreSQL
@@ -286,6 +335,7 @@ private:
     bool m_getDataAnyColumn = false;
     bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
+    bool m_keepsDeclaredWidths = false;
 
     std::vector<ResultReader*> m_streams;      // open streamed results on this connection
     StreamOpener m_streamOpener;
@@ -385,6 +435,9 @@ private:
     struct Binding;
     bool bind(Error& error);
     bool readRow(CellStore& cells, quint64 row, Error& error);
+    // A bound value in bytes into `cells`; false when it must be read again
+    // in UTF-16 (a number or date holding a byte that is not ASCII).
+    bool readNarrow(CellStore& cells, Binding& b, const char* bytes, qsizetype length);
     qint64 readCursor(CellStore& cells, qint64 maxRows, Error& error);
     qint64 readBuffer(CellStore& cells, qint64 maxRows, Error& error);
 
@@ -419,7 +472,7 @@ public:
     qint64 rowCount() const { return m_rows; }
     int columnCount() const { return m_columns.count(); }
     const ColumnSet& columns() const { return m_columns; }
-    QString value(qint64 row, int column) const { return m_cells.at(row * m_columns.count() + column); }
+    QString value(qint64 row, int column) const { return m_cells.shared(row * m_columns.count() + column); }
     QStringView view(qint64 row, int column) const { return m_cells.view(row * m_columns.count() + column); }
 
 private:

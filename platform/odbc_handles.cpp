@@ -104,15 +104,25 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     SQLSMALLINT nameLen = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &nameLen)))
         c->m_dbmsName = fromWide(name, std::clamp<SQLSMALLINT>(nameLen / 2, 0, 127));
-    // SQLite's driver hands texts as UTF-8 when asked for characters, which
-    // spares it a conversion per value; other drivers convert to the
-    // process's locale, so they are asked for UTF-16.
-    c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite");
+    // SQLite's driver and PostgreSQL's Unicode driver hand texts as UTF-8
+    // when asked for characters (the database's own form, whatever the
+    // process's locale), which spares them a conversion per value; other
+    // drivers may convert to the process's locale, so they are asked for
+    // UTF-16.
+    SQLWCHAR driver[128] = {};
+    SQLSMALLINT driverLen = 0;
+    QString driverName;
+    if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DRIVER_NAME, driver, sizeof(driver), &driverLen)))
+        driverName = fromWide(driver, std::clamp<SQLSMALLINT>(driverLen / 2, 0, 127));
+    c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite")
+        || (c->m_dbmsName.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
+            && driverName.startsWith(QLatin1String("psqlodbcw"), Qt::CaseInsensitive));
     // The PostgreSQL server parses and plans every text it gets, which costs
     // more than the round trip of a short statement: a statement run many
     // times with other values runs prepared. SQLite's driver compiles the
     // statement again on every execute, so nothing would be gained there.
     c->m_prepareShapes = c->m_dbmsName.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
+    c->m_keepsDeclaredWidths = c->m_prepareShapes;
     SQLUINTEGER ext = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr))) {
         c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);

@@ -2,6 +2,8 @@
 #include "platform/odbc_internal.h"
 #include "platform/regional.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace platform::odbc {
@@ -12,16 +14,24 @@ using namespace detail;
 // Reading rows.
 
 // A bound column: one slot per row of a block (one row without block fetch).
+// Buffers are not zeroed: the driver writes what is read.
 struct ResultReader::Binding {
     SQLUSMALLINT column = 0;       // its number in the result, from 1
     ValueKind kind = ValueKind::Text;
-    std::vector<SQLWCHAR> buffer;  // UTF-16 units incl. the terminator, `units` per slot
-    std::vector<char> narrow;      // numbers, dates and times as ASCII; texts as UTF-8 (utf8); `bytes` per slot
+    // UTF-16 units incl. the terminator, `units` per slot where the column is
+    // bound as UTF-16, else one slot for the pieces of a long value.
+    std::unique_ptr<SQLWCHAR[]> buffer;
+    // Numbers, dates and times as ASCII, texts as UTF-8 (utf8); `bytes` per slot.
+    std::unique_ptr<char[]> narrow;
     std::vector<SQLLEN> indicators;
     size_t units = 0;
     size_t bytes = 0;
     bool bound = false;
     bool utf8 = false;
+    // Texts in bytes: UTF-8, each value on its own (a broken sequence
+    // becomes U+FFFD and spills into no other value), a leading U+FEFF kept.
+    QStringDecoder decoder{QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
 };
 
 namespace {
@@ -170,9 +180,10 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
 
     // Every column is bound to a character buffer sized by its declared width
     // (a value longer than declared, which SQLite allows, is read again whole
-    // by SQLGetData): texts as UTF-16, numbers, dates and times as ASCII, which
-    // spares the drivers a conversion. Drivers that cannot read bound columns
-    // again get no bindings and every value through SQLGetData.
+    // by SQLGetData): numbers, dates and times as ASCII, texts as UTF-8 where
+    // the driver gives them so, else as UTF-16, which spares the drivers a
+    // conversion. Drivers that cannot read bound columns again get no
+    // bindings and every value through SQLGetData.
     const bool bindAll = conn->getDataAnyColumn();
     m_bindings.resize(count);
     m_averageWidth = 0;
@@ -182,18 +193,26 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
         const ValueKind kind = m_columns.at(i).kind;
         const bool text = kind == ValueKind::Text;
         widths[size_t(i)] = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
-        block = block && fitsSlot(kind, sizes[i], widths[size_t(i)]) && !(text && conn->charIsUtf8());
+        block = block && fitsSlot(kind, sizes[i], widths[size_t(i)]) && !(text && !conn->keepsDeclaredWidths());
     }
+    // The driver knows the row count at once where it has read the result
+    // whole: a result of a few rows gets a block of that size, one row none.
+    SQLLEN rows = -1;
+    m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
+    SQLULEN blockRows = kBlockRows;
+    if (m_rowsHint > 0 && m_rowsHint < qint64(kBlockRows))
+        blockRows = SQLULEN(m_rowsHint);
+    block = block && blockRows > 1;
     // Rows in blocks where every value fits its slot (a server's driver that
     // reports exact widths); else one row per call, a long value read again
     // whole by SQLGetData.
     m_blockRows = 1;
     if (block
         && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
-        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0))) {
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))) {
         SQLULEN granted = 1;
         if (SQL_SUCCEEDED(SQLGetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)) && granted > 1)
-            m_blockRows = qint64(std::min<SQLULEN>(granted, kBlockRows));
+            m_blockRows = qint64(std::min<SQLULEN>(granted, blockRows));
         if (m_blockRows == 1)
             SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
     }
@@ -210,19 +229,17 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
         b.indicators.assign(slotCount, 0);
         m_averageWidth += text ? qint64(std::min<size_t>(width, 24)) : 10;
         b.utf8 = text && conn->charIsUtf8();
-        if (!text || b.utf8) {
-            b.bytes = b.utf8 ? width * 3 + 1 : width + 1;
-            b.narrow.assign(b.bytes * slotCount, 0);
-        }
-        // A column bound as narrow characters needs its wide buffer only for
-        // a value read in parts, one row at a time (a block reads those
-        // parts into m_piece).
-        b.buffer.assign(b.units * (b.narrow.empty() ? slotCount : (slotCount > 1 ? 0 : 1)), 0);
+        const bool narrow = !text || b.utf8;
+        // A character of UTF-8 takes up to 4 bytes; what a driver counts as
+        // one character (a code point) may be two UTF-16 units.
+        b.bytes = b.utf8 ? width * 4 + 1 : width + 1;
+        b.narrow.reset(narrow ? new char[b.bytes * slotCount] : nullptr);
+        b.buffer.reset(new SQLWCHAR[b.units * (narrow ? 1 : slotCount)]);
         if (bindAll) {
-            const SQLRETURN rc = b.narrow.empty()
-                ? SQLBindCol(st, b.column, SQL_C_WCHAR, b.buffer.data(),
+            const SQLRETURN rc = !narrow
+                ? SQLBindCol(st, b.column, SQL_C_WCHAR, b.buffer.get(),
                              SQLLEN(b.units * sizeof(SQLWCHAR)), b.indicators.data())
-                : SQLBindCol(st, b.column, SQL_C_CHAR, b.narrow.data(), SQLLEN(b.bytes),
+                : SQLBindCol(st, b.column, SQL_C_CHAR, b.narrow.get(), SQLLEN(b.bytes),
                              b.indicators.data());
             if (failed(rc)) {
                 error = diagnostics(SQL_HANDLE_STMT, st);
@@ -234,8 +251,6 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
     }
     m_fetched = 0;
     m_nextInBlock = 0;
-    SQLLEN rows = -1;
-    m_rowsHint = SQL_SUCCEEDED(SQLRowCount(st, &rows)) && rows > 0 ? qint64(rows) : 0;
     m_atEnd = false;
     if (streamed) {
         m_streamed = true;
@@ -283,6 +298,37 @@ qint64 ResultReader::readBuffer(CellStore& cells, qint64 maxRows, Error& error)
     return n;
 }
 
+bool ResultReader::readNarrow(CellStore& cells, Binding& b, const char* p, qsizetype n)
+{
+    if (b.kind == ValueKind::Text) {
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        // UTF-8 gives at most one UTF-16 unit per byte. Most texts are
+        // ASCII: widened as they are; any other is decoded again whole.
+        char16_t* out = cells.beginCell(n);
+        unsigned char high = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            const unsigned char c = static_cast<unsigned char>(p[k]);
+            high |= c;
+            out[k] = c;
+        }
+        if (high < 0x80) {
+            cells.endCell(n);
+            return true;
+        }
+        const QChar* end = b.decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(p, n));
+        cells.endCell(qsizetype(end - reinterpret_cast<QChar*>(out)));
+        return true;
+    }
+    const qsizetype room = n + kConvertSlack;
+    char16_t* out = cells.beginCell(room);
+    const qsizetype written = convertInto(b.kind, p, n, m_dates, out, room);
+    if (written < 0)
+        return false;  // read again in UTF-16
+    cells.endCell(written);
+    return true;
+}
+
 bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
 {
     SQLHSTMT st = static_cast<SQLHSTMT>(m_stmt);
@@ -291,64 +337,39 @@ bool ResultReader::readRow(CellStore& cells, quint64 row, Error& error)
         Binding& b = m_bindings[i];
         const SQLLEN bytes = SQLLEN(b.units * sizeof(SQLWCHAR));
         const SQLLEN indicator = b.indicators[size_t(row)];
-        const char* narrow = b.narrow.empty() ? nullptr : b.narrow.data() + size_t(row) * b.bytes;
+        const char* narrow = b.narrow ? b.narrow.get() + size_t(row) * b.bytes : nullptr;
         if (b.bound) {
             if (indicator == SQL_NULL_DATA) {
                 cells.append(nullptr, 0);
                 continue;
             }
-            if (b.utf8) {
-                if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(b.bytes) - 1) {
-                    const char* p = narrow;
-                    qsizetype n = qsizetype(indicator);
-                    while (n > 0 && p[n - 1] == ' ')
-                        --n;
-                    text.resize(size_t(n));
-                    bool ascii = true;
-                    for (qsizetype k = 0; ascii && k < n; ++k) {
-                        const unsigned char c = static_cast<unsigned char>(p[k]);
-                        ascii = c < 0x80;
-                        text[size_t(k)] = c;
-                    }
-                    if (ascii) {
-                        cells.append(text.data(), n);
-                    } else {
-                        const QString decoded = QString::fromUtf8(p, n);
-                        cells.append(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size());
-                    }
+            if (narrow) {
+                if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(b.bytes) - 1
+                    && readNarrow(cells, b, narrow, qsizetype(indicator)))
                     continue;
-                }
-            } else if (!b.narrow.empty()) {
-                if (indicator != SQL_NO_TOTAL && indicator < SQLLEN(b.bytes) - 1) {
-                    char16_t wide[128];
-                    bool ascii = indicator <= SQLLEN(std::size(wide));
-                    for (SQLLEN k = 0; ascii && k < indicator; ++k) {
-                        const unsigned char c = static_cast<unsigned char>(narrow[size_t(k)]);
-                        ascii = c < 0x80;
-                        wide[k] = c;
-                    }
-                    if (ascii) {
-                        convertValue(b.kind, wide, indicator, m_dates, text);
-                        cells.append(text.data(), qsizetype(text.size()));
-                        continue;
-                    }
-                }
             } else if (indicator != SQL_NO_TOTAL && indicator < bytes - SQLLEN(sizeof(SQLWCHAR))) {
-                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.data() + size_t(row) * b.units);
+                const auto* p = reinterpret_cast<const char16_t*>(b.buffer.get() + size_t(row) * b.units);
                 const qsizetype n = indicator / SQLLEN(sizeof(SQLWCHAR));
                 if (b.kind == ValueKind::Text) {
                     cells.append(p, trimmedLength(p, n));
-                } else {
-                    convertValue(b.kind, p, n, m_dates, text);
-                    cells.append(text.data(), qsizetype(text.size()));
+                    continue;
                 }
+                const qsizetype room = n + kConvertSlack;
+                char16_t* out = cells.beginCell(room);
+                const qsizetype written = convertInto(b.kind, p, n, m_dates, out, room);
+                if (written >= 0) {
+                    cells.endCell(written);
+                    continue;
+                }
+                convertValue(b.kind, p, n, m_dates, text);
+                cells.append(text.data(), qsizetype(text.size()));
                 continue;
             }
         }
         // The value in parts (a bound one again from its start): each call
         // gives the next piece. In a block the row is chosen first, and the
         // pieces go to a buffer of their own, not to the bound slotCount.
-        SQLWCHAR* piece = b.buffer.data();
+        SQLWCHAR* piece = b.buffer.get();
         if (m_blockRows > 1) {
             if (failed(SQLSetPos(st, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
                 error = diagnostics(SQL_HANDLE_STMT, st);

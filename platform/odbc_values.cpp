@@ -10,8 +10,6 @@
 
 namespace platform::odbc {
 
-using detail::trimmedLength;
-
 // Values.
 
 ValueKind kindOfSqlType(int sqlType)
@@ -46,11 +44,23 @@ ValueKind kindOfSqlType(int sqlType)
 
 namespace {
 
-int digits(const char16_t* p, int count)
+// The helpers read a value as the driver wrote it, in UTF-16 units or in
+// bytes (numbers, dates and times are ASCII either way).
+template <class Ch>
+constexpr char16_t unit(Ch c)
+{
+    if constexpr (sizeof(Ch) == 1)
+        return char16_t(static_cast<unsigned char>(c));
+    else
+        return char16_t(c);
+}
+
+template <class Ch>
+int digits(const Ch* p, int count)
 {
     int v = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = p[i];
+        const char16_t c = unit(p[i]);
         if (c < u'0' || c > u'9')
             return -1;
         v = v * 10 + (c - u'0');
@@ -66,17 +76,18 @@ struct DateTimeParts {
     bool hasTime = false;
 };
 
-bool parseTime(const char16_t* p, qsizetype n, DateTimeParts& out)
+template <class Ch>
+bool parseTime(const Ch* p, qsizetype n, DateTimeParts& out)
 {
-    if (n < 5 || p[2] != u':')
+    if (n < 5 || unit(p[2]) != u':')
         return false;
     const int h = digits(p, 2), m = digits(p + 3, 2);
     int sec = 0;
     if (n >= 8) {
-        if (p[5] != u':')
+        if (unit(p[5]) != u':')
             return false;
         sec = digits(p + 6, 2);
-        if (n > 8 && p[8] != u'.')
+        if (n > 8 && unit(p[8]) != u'.')
             return false;
     } else if (n != 5) {
         return false;
@@ -90,9 +101,10 @@ bool parseTime(const char16_t* p, qsizetype n, DateTimeParts& out)
     return true;
 }
 
-bool parseDateTime(const char16_t* p, qsizetype n, DateTimeParts& out)
+template <class Ch>
+bool parseDateTime(const Ch* p, qsizetype n, DateTimeParts& out)
 {
-    if (n >= 10 && p[4] == u'-' && p[7] == u'-') {
+    if (n >= 10 && unit(p[4]) == u'-' && unit(p[7]) == u'-') {
         out.year = digits(p, 4);
         out.month = digits(p + 5, 2);
         out.day = digits(p + 8, 2);
@@ -101,7 +113,7 @@ bool parseDateTime(const char16_t* p, qsizetype n, DateTimeParts& out)
         out.hasDate = true;
         if (n == 10)
             return true;
-        if (p[10] != u' ' && p[10] != u'T')
+        if (unit(p[10]) != u' ' && unit(p[10]) != u'T')
             return false;
         return parseTime(p + 11, n - 11, out);
     }
@@ -118,50 +130,73 @@ qsizetype writeTime(const DateTimeParts& t, char16_t* out)
     return 8;
 }
 
-// A plain decimal numeral made canonical into `out`: trailing zeros of the
-// fraction and a bare point dropped, "-0" as "0", a leading point given its
-// zero.
-void canonicalNumeral(const char16_t* p, qsizetype n, std::u16string& out)
+// Units `p` widened into `out`; -1 when a byte is not ASCII (a text in
+// bytes is UTF-8, decoded elsewhere).
+template <class Ch>
+qsizetype copyUnits(const Ch* p, qsizetype n, char16_t* out)
+{
+    if constexpr (sizeof(Ch) == 1) {
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            high |= c;
+            out[i] = c;
+        }
+        return high < 0x80 ? n : -1;
+    } else {
+        std::copy(p, p + n, out);
+        return n;
+    }
+}
+
+// A plain decimal numeral made canonical into `out` (n + 2 units): trailing
+// zeros of the fraction and a bare point dropped, "-0" as "0", a leading
+// point given its zero.
+template <class Ch>
+qsizetype canonicalNumeral(const Ch* p, qsizetype n, char16_t* out)
 {
     qsizetype dot = -1;
     for (qsizetype i = 0; i < n; ++i)
-        if (p[i] == u'.') {
+        if (unit(p[i]) == u'.') {
             dot = i;
             break;
         }
     if (dot >= 0) {
-        while (n > dot + 1 && p[n - 1] == u'0')
+        while (n > dot + 1 && unit(p[n - 1]) == u'0')
             --n;
         if (n == dot + 1)
             --n;
     }
-    const bool negative = n > 0 && p[0] == u'-';
+    const bool negative = n > 0 && unit(p[0]) == u'-';
     const qsizetype body = negative ? 1 : 0;
     bool allZero = n > body;
     for (qsizetype i = body; i < n && allZero; ++i)
-        allZero = p[i] == u'0' || p[i] == u'.';
+        allZero = unit(p[i]) == u'0' || unit(p[i]) == u'.';
     if (allZero) {
-        out.assign(u"0");
-        return;
+        out[0] = u'0';
+        return 1;
     }
-    if (n > body && p[body] == u'.') {
-        out.assign(negative ? u"-0" : u"0");
-        out.append(p + body, size_t(n - body));
-        return;
+    if (n > body && unit(p[body]) == u'.') {
+        qsizetype k = 0;
+        if (negative)
+            out[k++] = u'-';
+        out[k++] = u'0';
+        return k + copyUnits(p + body, n - body, out + k);
     }
-    out.assign(p, size_t(n));
+    return copyUnits(p, n, out);
 }
 
 // True for a plain numeral (-digits.digits) of at most `maxSignificant`
 // significant digits. A floating-point numeral of 15 digits or fewer reads the
 // same canonical as through a 15-digit formatting.
-bool isPlainNumeral(const char16_t* p, qsizetype n, int maxSignificant)
+template <class Ch>
+bool isPlainNumeral(const Ch* p, qsizetype n, int maxSignificant)
 {
-    qsizetype i = (n > 0 && p[0] == u'-') ? 1 : 0;
+    qsizetype i = (n > 0 && unit(p[0]) == u'-') ? 1 : 0;
     int significant = 0;
     bool leading = true, seenDigit = false, seenPoint = false;
     for (; i < n; ++i) {
-        const char16_t c = p[i];
+        const char16_t c = unit(p[i]);
         if (c == u'.') {
             if (seenPoint)
                 return false;
@@ -178,15 +213,9 @@ bool isPlainNumeral(const char16_t* p, qsizetype n, int maxSignificant)
     }
     // Trailing zeros of the fraction do not count.
     if (seenPoint)
-        for (qsizetype k = n - 1; k >= 0 && p[k] == u'0' && significant > 0; --k)
+        for (qsizetype k = n - 1; k >= 0 && unit(p[k]) == u'0' && significant > 0; --k)
             --significant;
     return seenDigit && significant <= maxSignificant;
-}
-
-void appendAscii(std::u16string& out, const char* p, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        out.push_back(char16_t(static_cast<unsigned char>(p[i])));
 }
 
 // 15 significant digits, in the C locale.
@@ -200,28 +229,91 @@ size_t writeDouble(double value, char* buf, size_t size)
     return size_t(r.ptr - buf);
 }
 
-// A numeral in another form (an exponent, more digits): through a double;
-// a text that is no number stays as it is.
-void numberThroughDouble(const char16_t* p, qsizetype n, std::u16string& out)
+// A numeral in another form (an exponent, more digits) through a double,
+// into `out` (kNumberLength units); -1 for a text that is no number.
+constexpr qsizetype kNumberLength = 40;
+template <class Ch>
+qsizetype numberThroughDouble(const Ch* p, qsizetype n, char16_t* out)
 {
     char narrow[64];
-    bool ascii = n < qsizetype(sizeof(narrow));
-    for (qsizetype i = 0; ascii && i < n; ++i) {
-        ascii = p[i] < 0x80;
-        narrow[i] = char(p[i]);
+    if (n >= qsizetype(sizeof(narrow)))
+        return -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = unit(p[i]);
+        if (c >= 0x80)
+            return -1;
+        narrow[i] = char(c);
     }
     double d = 0;
-    const char* begin = narrow + (ascii && n > 0 && narrow[0] == '+' ? 1 : 0);
-    if (ascii) {
-        const auto r = std::from_chars(begin, narrow + n, d);
-        if (r.ec == std::errc() && r.ptr == narrow + n && std::isfinite(d)) {
-            char buf[64];
-            out.clear();
-            appendAscii(out, buf, writeDouble(d, buf, sizeof(buf)));
-            return;
-        }
+    const char* begin = narrow + (n > 0 && narrow[0] == '+' ? 1 : 0);
+    const auto r = std::from_chars(begin, narrow + n, d);
+    if (r.ec != std::errc() || r.ptr != narrow + n || !std::isfinite(d))
+        return -1;
+    char buf[kNumberLength];
+    const size_t written = writeDouble(d, buf, sizeof(buf));
+    for (size_t i = 0; i < written; ++i)
+        out[i] = char16_t(static_cast<unsigned char>(buf[i]));
+    return qsizetype(written);
+}
+
+template <class Ch>
+qsizetype trimmed(const Ch* p, qsizetype n)
+{
+    while (n > 0 && unit(p[n - 1]) == u' ')
+        --n;
+    return n;
+}
+
+template <class Ch>
+qsizetype convert(ValueKind kind, const Ch* raw, qsizetype length, const DateWriter& dates, char16_t* out,
+                  qsizetype capacity)
+{
+    const qsizetype n = trimmed(raw, length);
+    if (n == 0)
+        return 0;
+    if (capacity < n + kConvertSlack)
+        return -1;
+    switch (kind) {
+    case ValueKind::Text:
+    case ValueKind::Integer:
+        break;
+    case ValueKind::Decimal:  // exact: every digit kept
+    case ValueKind::Float: {
+        const int significant = kind == ValueKind::Decimal ? std::numeric_limits<int>::max() : 15;
+        if (isPlainNumeral(raw, n, significant))
+            return canonicalNumeral(raw, n, out);
+        const qsizetype written = numberThroughDouble(raw, n, out);
+        if (written >= 0)
+            return written;
+        break;  // no number: as stored
     }
-    out.assign(p, size_t(n));
+    case ValueKind::Date:
+    case ValueKind::Time:
+    case ValueKind::Timestamp: {
+        DateTimeParts dt;
+        if (!parseDateTime(raw, n, dt))
+            break;  // not a date the drivers write: as stored
+        qsizetype len = 0;
+        if (dt.hasDate) {
+            len = dates.write(dt.year, dt.month, dt.day, out);
+            if (len < 0) {  // a format written through QDate
+                const QString date = dates.write(dt.year, dt.month, dt.day);
+                if (date.size() + 9 > capacity)
+                    return -1;
+                std::copy(date.utf16(), date.utf16() + date.size(), out);
+                len = date.size();
+            }
+        }
+        const bool withTime = dt.hasTime && (kind != ValueKind::Date || !dt.hasDate);
+        if (withTime) {
+            if (len > 0)
+                out[len++] = u' ';
+            len += writeTime(dt, out + len);
+        }
+        return len;
+    }
+    }
+    return copyUnits(raw, n, out);
 }
 
 } // namespace
@@ -330,58 +422,31 @@ QString formatDouble(double value)
     return QString::fromLatin1(buf, qsizetype(writeDouble(value, buf, sizeof(buf))));
 }
 
+qsizetype convertInto(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
+                      char16_t* out, qsizetype capacity)
+{
+    return convert(kind, raw, length, dates, out, capacity);
+}
+
+qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const DateWriter& dates, char16_t* out,
+                      qsizetype capacity)
+{
+    return convert(kind, raw, length, dates, out, capacity);
+}
+
 void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
                   std::u16string& out)
 {
-    const qsizetype n = trimmedLength(raw, length);
-    if (n == 0) {
-        out.clear();
-        return;
-    }
-    switch (kind) {
-    case ValueKind::Text:
-    case ValueKind::Integer:
-        break;
-    case ValueKind::Decimal:  // exact: every digit kept
-        if (isPlainNumeral(raw, n, std::numeric_limits<int>::max()))
-            canonicalNumeral(raw, n, out);
-        else
-            numberThroughDouble(raw, n, out);
-        return;
-    case ValueKind::Float:
-        if (isPlainNumeral(raw, n, 15))
-            canonicalNumeral(raw, n, out);
-        else
-            numberThroughDouble(raw, n, out);
-        return;
-    case ValueKind::Date:
-    case ValueKind::Time:
-    case ValueKind::Timestamp: {
-        DateTimeParts dt;
-        if (!parseDateTime(raw, n, dt))
-            break;  // not a date the drivers write: as stored
-        char16_t buf[DateWriter::kMaxLength + 9];
-        qsizetype len = 0;
-        out.clear();
-        if (dt.hasDate) {
-            len = dates.write(dt.year, dt.month, dt.day, buf);
-            if (len < 0) {  // a format written through QDate
-                const QString date = dates.write(dt.year, dt.month, dt.day);
-                out.assign(reinterpret_cast<const char16_t*>(date.utf16()), size_t(date.size()));
-                len = 0;
-            }
+    // Only a date in a format written through QDate can be longer than the
+    // slack; it is bounded, and the room grows until it fits.
+    for (qsizetype capacity = length + kConvertSlack;; capacity *= 2) {
+        out.resize(size_t(capacity));
+        const qsizetype n = convert(kind, raw, length, dates, out.data(), capacity);
+        if (n >= 0) {
+            out.resize(size_t(n));
+            return;
         }
-        const bool withTime = dt.hasTime && (kind != ValueKind::Date || !dt.hasDate);
-        if (withTime) {
-            if (len > 0 || !out.empty())
-                buf[len++] = u' ';
-            len += writeTime(dt, buf + len);
-        }
-        out.append(buf, size_t(len));
-        return;
     }
-    }
-    out.assign(raw, size_t(n));
 }
 
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat)

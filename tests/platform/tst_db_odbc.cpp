@@ -108,6 +108,35 @@ private slots:
         QCOMPARE(DateWriter(format).write(2003, 7, 1), QDate(2003, 7, 1).toString(format));
     }
 
+    // Texts shared out of a result's blocks outlive the result, end in a 0
+    // unit as any QString, and a change to one copies it first: without the
+    // reference on the block they would dangle once the result closed, and a
+    // change would overwrite the next cell.
+    void sharedCellsStandAlone()
+    {
+        auto store = std::make_unique<CellStore>();
+        QStringList written;
+        for (int i = 0; i < 3000; ++i) {  // over several blocks, with empty and long cells among them
+            const QString t = i % 7 == 0 ? QString() : i == 1500 ? QString(5000, QChar(u'x')) : QStringLiteral("cell %1").arg(i);
+            store->append(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+            written << t;
+        }
+        QStringList kept;
+        for (int i = 0; i < 3000; ++i)
+            kept << store->shared(i);
+        QString changed = store->shared(1);
+        changed += QStringLiteral(" and more");
+        store.reset();
+        QCOMPARE(kept, written);
+        QCOMPARE(changed, QStringLiteral("cell 1 and more"));
+        QCOMPARE(kept[2], QStringLiteral("cell 2"));
+        for (int i : {1, 2, 1499, 2999})
+            QCOMPARE(kept[i].utf16()[kept[i].size()], ushort(0));
+        kept[3].append(QStringLiteral("!"));  // the cell after it in the block stays as it was
+        QCOMPARE(kept[3], QStringLiteral("cell 3!"));
+        QCOMPARE(kept[4], QStringLiteral("cell 4"));
+    }
+
     // --- Real values through the drivers ---------------------------------
     void readsValues_data() { odbctest::engineRows(); }
     void readsValues()
@@ -608,7 +637,7 @@ private slots:
             "update %1 set code = 'X', qty = 4 where id = 1", "update %1 set code = 'Y', qty = 5 where id = 2",
             "update %1 set code = 'Z', qty = 6 where id = 9", "update %1 set code = 'W', qty = 7.5 where id = 1"};
         QStringList many;
-        for (int k = 1; k <= 20; ++k)  // a shape each: the added number stays in the text
+        for (int k = 1; k <= int(Connection::kPreparedShapes) + 4; ++k)  // a shape each: the added number stays in the text
             many << QStringLiteral("update %1 set qty = qty + ") + QString::number(k) + QStringLiteral(" where id = 1");
         many << QStringLiteral("update %1 set qty = qty + 1 where id = 2")
              << QStringLiteral("update %1 set qty = qty + 20 where id = 2");
@@ -671,7 +700,8 @@ private slots:
         // The statements did run prepared, and no more of them are kept than the cache holds.
         auto kept = Snapshot::open(layer, QStringLiteral("select count(*) from pg_prepared_statements"), e);
         QVERIFY(kept);
-        QVERIFY2(kept->value(0, 0).toInt() >= 1 && kept->value(0, 0).toInt() <= 16, qPrintable(kept->value(0, 0)));
+        QVERIFY2(kept->value(0, 0).toInt() >= 1 && kept->value(0, 0).toInt() <= int(Connection::kPreparedShapes),
+                 qPrintable(kept->value(0, 0)));
     }
 
     void connectFailures()
