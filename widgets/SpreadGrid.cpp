@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <array>
 #include <cmath>
 
 namespace fmt = widgets::formats;
@@ -467,6 +468,93 @@ void SpreadGrid::SetRowHeight(int row, int pixels)
         setRowHeight(row - 1, qMax(0, pixels));
 }
 
+namespace {
+
+// The number of lines a plain text takes in a wrapping cell, found without a
+// layout where that is sure, or 0 where it is not. Plain means letters and
+// digits of Latin-1 that the font itself has (so every line has the font's own
+// height), single spaces between words, and only the full stop, comma and
+// apostrophe besides, which give no place to break a line: the lines then break
+// only at the spaces, and a greedy fill of the words, each measured whole, gives
+// the lines a layout gives. Where a line's fill comes within a hair of the room
+// (kerning across a space could tip it), the answer is 0 and the text is laid out.
+class PlainWrap {
+public:
+    explicit PlainWrap(const QFont& font) : m_fm(font)
+    {
+        m_plain.fill(kUnknown);
+        m_space = m_fm.horizontalAdvance(QLatin1Char(' '));
+    }
+
+    int lines(const QString& text, qreal width)
+    {
+        int lines = 1;
+        qreal line = -1;   // the fill of the line so far; -1 before its first word
+        qsizetype start = 0;
+        for (qsizetype k = 0; k <= text.size(); ++k) {
+            if (k < text.size() && text.at(k) != QLatin1Char(' ')) {
+                if (!plain(text.at(k)))
+                    return 0;
+                continue;
+            }
+            if (k == start)
+                return 0;   // a leading space, two spaces in a row or a trailing one
+            const qreal word = wordWidth(QString::fromRawData(text.constData() + start, k - start));
+            start = k + 1;
+            if (!clear(word, width))
+                return 0;
+            if (line < 0) {
+                line = word;
+                continue;
+            }
+            const qreal joined = line + m_space + word;
+            if (!clear(joined, width))
+                return 0;
+            if (joined < width) {
+                line = joined;
+            } else {
+                ++lines;
+                line = word;
+            }
+        }
+        return lines;
+    }
+
+private:
+    static bool clear(qreal fill, qreal width) { return std::abs(fill - width) > 2.0; }
+
+    bool plain(QChar ch)
+    {
+        const ushort u = ch.unicode();
+        if (u >= 256)
+            return false;
+        signed char& p = m_plain[u];
+        if (p == kUnknown)
+            p = (ch.isLetterOrNumber() || u == '.' || u == ',' || u == '\'') && u != 0xaa && u != 0xba
+                        && m_fm.inFont(ch)
+                    ? 1
+                    : 0;
+        return p == 1;
+    }
+
+    // `word` may lie in the text's own buffer: the table keeps a copy.
+    qreal wordWidth(const QString& word)
+    {
+        auto known = m_words.constFind(word);
+        if (known == m_words.constEnd())
+            known = m_words.insert(QString(word.constData(), word.size()), m_fm.horizontalAdvance(word));
+        return *known;
+    }
+
+    static constexpr signed char kUnknown = -1;
+    QFontMetricsF m_fm;
+    std::array<signed char, 256> m_plain;
+    qreal m_space = 0;
+    QHash<QString, qreal> m_words;
+};
+
+} // namespace
+
 void SpreadGrid::FitRowHeight(int row) { FitRowHeights(row, row); }
 
 void SpreadGrid::FitRowHeights(int firstRow, int lastRow)
@@ -477,6 +565,21 @@ void SpreadGrid::FitRowHeights(int firstRow, int lastRow)
         return;
     const QFontMetrics fm(font());
     std::vector<int> heights(size_t(lastRow - firstRow + 1), verticalHeader()->defaultSectionSize());
+    PlainWrap plain(font());
+    // The height of n lines, laid out once for each n that comes.
+    std::vector<int> heightOfLines;
+    auto linesHeight = [&](int n) {
+        if (size_t(n) >= heightOfLines.size())
+            heightOfLines.resize(size_t(n) + 1, 0);
+        int& h = heightOfLines[size_t(n)];
+        if (h == 0) {
+            QString lines = QStringLiteral("x");
+            for (int k = 1; k < n; ++k)
+                lines += QStringLiteral("\nx");
+            h = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap, lines).height() + 6;
+        }
+        return h;
+    };
     for (int c = 1; c <= MaxCols(); ++c) {
         if (isColumnHidden(c - 1))
             continue;
@@ -489,11 +592,17 @@ void SpreadGrid::FitRowHeights(int firstRow, int lastRow)
             const QString text = Text(c, r);
             if (text.isEmpty())
                 continue;
-            auto known = laidOut.constFind(text);
-            if (known == laidOut.constEnd())
-                known = laidOut.insert(text, fm.boundingRect(room, Qt::TextWordWrap, text).height() + 6);
+            int textHeight = 0;
+            if (const int n = plain.lines(text, room.width()); n > 0) {
+                textHeight = linesHeight(n);
+            } else {
+                auto known = laidOut.constFind(text);
+                if (known == laidOut.constEnd())
+                    known = laidOut.insert(text, fm.boundingRect(room, Qt::TextWordWrap, text).height() + 6);
+                textHeight = *known;
+            }
             int& h = heights[size_t(r - firstRow)];
-            h = qMax(h, *known);
+            h = qMax(h, textHeight);
         }
     }
     // The rows' heading repaints once, not once a row.

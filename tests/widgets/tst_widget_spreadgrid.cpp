@@ -517,6 +517,45 @@ private slots:
         g.SetRowHeight(1, 5);
         g.FitRowHeight(1);
         QCOMPARE(g.RowHeight(1), laidOutHeight(g.font(), g.columnWidth(1) - 8, longText) + 6);
+
+        // Plain texts are sized without a layout: texts that only just wrap or
+        // only just fit, long words, other fonts' characters and other places
+        // to break a line must still get the height of their layout.
+        const int room = g.columnWidth(1) - 8;
+        const int oneLine = laidOutHeight(g.font(), room, "x");
+        QString edge = "Wi";
+        while (laidOutHeight(g.font(), room, edge + " Wi") == oneLine)
+            edge += " Wi";
+        QStringList texts = {edge,
+                             edge + " Wi",
+                             edge + " " + edge + " " + edge + " Wi",
+                             edge + QString(40, QLatin1Char('W')),
+                             "Wi Wi",
+                             "Request number 300",
+                             "Replace the filter of the air handling unit, and clean the coil's drip tray.",
+                             "naïve café crème brûlée à la carte",
+                             QString::fromUtf8("\u6f22\u5b57\U0001F600 \u6f22\u5b57"),
+                             "tab\there",
+                             "soft\u00adhyphen and more words to wrap",
+                             "well-known break-points and/or slashes",
+                             " leading space and  two spaces",
+                             edge.left(edge.size() / 2) + "\u00e9"};
+        // Every word count up to a few lines, in words of every length.
+        const QStringList words = {"a", "an", "the", "Tavrin", "maintenance", "WWWWWWWW", "iiiiiiiiiiii"};
+        for (int n = 1; n <= 24; ++n) {
+            QString t;
+            for (int k = 0; k < n; ++k)
+                t += (k ? " " : "") + words[(n * 3 + k) % words.size()];
+            texts << t;
+        }
+        g.SetMaxRows(int(texts.size()));
+        for (int r = 1; r <= texts.size(); ++r)
+            g.SetText(2, r, texts[r - 1]);
+        g.FitRowHeights(1, int(texts.size()));
+        for (int r = 1; r <= texts.size(); ++r)
+            QVERIFY2(g.RowHeight(r) == qMax(standard, laidOutHeight(g.font(), room, texts[r - 1]) + 6),
+                     qPrintable(texts[r - 1]));
+        QVERIFY(laidOutHeight(g.font(), room, edge + " Wi") > oneLine);
     }
 };
 
