@@ -101,6 +101,17 @@ bool parseTime(const Ch* p, qsizetype n, DateTimeParts& out)
     return true;
 }
 
+// A day of the Gregorian calendar as QDate takes it (there is no year 0).
+constexpr bool validDate(int year, int month, int day)
+{
+    if (year <= 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+static_assert(validDate(2000, 2, 29) && !validDate(1900, 2, 29) && !validDate(2003, 2, 30) && !validDate(0, 1, 1));
+
 template <class Ch>
 bool parseDateTime(const Ch* p, qsizetype n, DateTimeParts& out)
 {
@@ -108,7 +119,7 @@ bool parseDateTime(const Ch* p, qsizetype n, DateTimeParts& out)
         out.year = digits(p, 4);
         out.month = digits(p + 5, 2);
         out.day = digits(p + 8, 2);
-        if (out.year < 0 || out.month < 0 || out.day < 0 || !QDate::isValid(out.year, out.month, out.day))
+        if (!validDate(out.year, out.month, out.day))
             return false;
         out.hasDate = true;
         if (n == 10)

@@ -377,11 +377,13 @@ private slots:
         QTest::addColumn<bool>("failSecond");
         QTest::addColumn<QString>("ending");
         QTest::addColumn<bool>("kept");     // the rows are in the database afterwards
+        QTest::addColumn<bool>("third");    // a third statement runs after the second
         struct Row {
             const char* name;
             bool failSecond;
             const char* ending;
             bool kept;
+            bool third = false;
         };
         const Row rows[] = {
             {"all work, commit", false, "commit", true},
@@ -390,10 +392,15 @@ private slots:
             {"inner left, outer commits", false, "inner leave", false},
             {"inner commits, outer left", false, "inner commit", false},
             {"second fails in inner scope", true, "inner commit", false},
+            // The server's driver undoes the whole transaction at the failure
+            // (no savepoint per statement): the statement after it must not
+            // be committed on its own either.
+            {"second fails, third works, commit", true, "commit", false, true},
         };
         for (const char* engine : {"SQLITE", "PGSQL"})
             for (const Row& r : rows)
-                QTest::newRow(qPrintable(QString(engine) + ": " + r.name)) << QString(engine) << r.failSecond << QString(r.ending) << r.kept;
+                QTest::newRow(qPrintable(QString(engine) + ": " + r.name))
+                    << QString(engine) << r.failSecond << QString(r.ending) << r.kept << r.third;
     }
     void transactionScope()
     {
@@ -401,6 +408,7 @@ private slots:
         QFETCH(bool, failSecond);
         QFETCH(QString, ending);
         QFETCH(bool, kept);
+        QFETCH(bool, third);
         SKIP_UNLESS_ENGINE(engine);
         QVERIFY(useEngine(engine));
         QVERIFY(db(engine).run({"DROP TABLE IF EXISTS tx1", "CREATE TABLE tx1 (id integer)"}));
@@ -423,7 +431,10 @@ private slots:
                 std::optional<clsDBTransaction> inner;
                 if (ending.startsWith("inner"))
                     inner.emplace();
-                for (const QString& sql : {QStringLiteral("insert into tx1 values (1)"), second}) {
+                QStringList statements = {QStringLiteral("insert into tx1 values (1)"), second};
+                if (third)
+                    statements << QStringLiteral("insert into tx1 values (3)");
+                for (const QString& sql : statements) {
                     goDB().sSqlDirect(sql);
                     outcomes << goDB().bLastDirectOK;
                 }
@@ -438,12 +449,16 @@ private slots:
                 QVERIFY2(!outer.error().isEmpty(), "a refused commit gave no reason");
         }
         QCOMPARE(committed, kept);
-        QCOMPARE(outcomes, (QVector<bool>{true, !failSecond}));
+        QVector<bool> expected = {true, !failSecond};
+        if (third)
+            expected << true;
+        QCOMPARE(outcomes, expected);
         // A failed statement inside a scope is tried once, so its box shows once.
         QCOMPARE(p.shown.size(), failSecond ? 1 : 0);
         QCOMPARE(countSeenElsewhere(), kept ? QString("2") : QString("0"));
         QCOMPARE(readAll(gsTransLogFile), ("0\tinsert into tx1 values (1)\r\r\n" + QString(failSecond ? "3146\t" : "0\t")
-                                           + second + "\r\r\n").toUtf8());
+                                           + second + "\r\r\n" + (third ? "0\tinsert into tx1 values (3)\r\r\n" : ""))
+                                              .toUtf8());
         // Afterwards statements commit on their own again.
         goDB().sSqlDirect(QStringLiteral("insert into tx1 values (9)"));
         QVERIFY(goDB().bLastDirectOK);
