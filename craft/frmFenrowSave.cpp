@@ -104,8 +104,23 @@ bool frmFenrow::SaveRequestRows()
 
 bool frmFenrow::SaveResourceRows()
 {
+    // The marked lines are written together or not at all; their marks go
+    // only once the whole is stored, and a failed one ends the pass.
+    struct Written {
+        SpreadGrid* grid;
+        int col;
+        int row;
+    };
+    QList<Written> written;
+    auto send = [&](SpreadGrid* grid, int col, int row, const QString& sql) {
+        if (!writeStatement(sql))
+            return false;
+        written.append({grid, col, row});
+        return true;
+    };
+    clsDBTransaction t;
     bool ok = true;
-    for (int i = 1; i <= iPartRows; ++i) {
+    for (int i = 1; ok && i <= iPartRows; ++i) {
         if (spdParts->Text(8, i) != kMark)
             continue;
         FenrowSql::PartLine l;
@@ -118,12 +133,9 @@ bool frmFenrow::SaveResourceRows()
         l.wrId = spdParts->Text(9, i).toLongLong();
         l.syncFlag = spdParts->Text(10, i);
         l.wrptId = spdParts->Text(11, i).toLongLong();
-        if (writeStatement(FenrowSql::PartLineUpdate(l, gsOptPartsMode)))
-            spdParts->SetText(8, i, QString());
-        else
-            ok = false;
+        ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
     }
-    for (int i = 1; i <= iResourceRows; ++i) {
+    for (int i = 1; ok && i <= iResourceRows; ++i) {
         if (spdResources->Text(10, i) != kMark)
             continue;
         FenrowSql::ResourceLine l;
@@ -138,12 +150,9 @@ bool frmFenrow::SaveResourceRows()
         l.wrId = spdResources->Text(12, i).toLongLong();
         l.syncFlag = spdResources->Text(13, i);
         l.notes = asNotes.value(i - 1);
-        if (writeStatement(FenrowSql::ResourceLineUpdate(l)))
-            spdResources->SetText(10, i, QString());
-        else
-            ok = false;
+        ok = send(spdResources, 10, i, FenrowSql::ResourceLineUpdate(l));
     }
-    for (int i = 1; i <= iOtherRows; ++i) {
+    for (int i = 1; ok && i <= iOtherRows; ++i) {
         if (spdOther->Text(12, i) != kMark)
             continue;
         FenrowSql::OtherLine l;
@@ -159,12 +168,21 @@ bool frmFenrow::SaveResourceRows()
         l.timeAssigned = spdOther->Text(11, i);
         l.syncFlag = spdOther->Text(14, i);
         l.wrptId = spdOther->Text(15, i).toLongLong();
-        if (writeStatement(FenrowSql::OtherLineUpdate(l)))
-            spdOther->SetText(12, i, QString());
-        else
-            ok = false;
+        ok = send(spdOther, 12, i, FenrowSql::OtherLineUpdate(l));
     }
-    return ok;
+    if (!ok)
+        return false;   // the failed statement has shown its box; leaving the scope rolls back
+    // Without a transaction (none could begin) each statement stood alone.
+    if (t.active() && !t.commit()) {
+        // A refused commit has shown nothing yet.
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
+        if (sSaveError.isEmpty())
+            sSaveError = t.error();
+        return false;
+    }
+    for (const Written& w : written)
+        w.grid->SetText(w.col, w.row, QString());
+    return true;
 }
 
 bool frmFenrow::SaveAll()

@@ -193,6 +193,39 @@ private slots:
         QCOMPARE(value("select hours_straight, cost_total from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4|40"));
     }
 
+    // The marked lines of a request are stored together: one that fails
+    // leaves the others unwritten and marked. Without the transaction the
+    // part line was stored and unmarked while the save reported a failure.
+    void failedLineKeepsTheOthers_data() { dbsupport::engineColumn(); }
+    void failedLineKeepsTheOthers()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        f->spdParts->SetText(4, 1, "5");
+        f->SetDirtyParts(1);
+        f->spdResources->SetText(4, 1, "4");
+        f->spdResources_Change(1);
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith(QLatin1String("update WRCF set tvn_syncflag")) ? QStringLiteral("update no_such_table set x = 1")
+                                                                                 : sql;
+        });
+        QVERIFY(!f->SaveResourceRows());
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(f->spdParts->Text(8, 1), QString("U"));
+        QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+        QCOMPARE(value("select qty_picked from WRPT where wr_id = 10 and part_id = 'P1'"), QString("1"));
+        QVERIFY(f->SaveResourceRows());
+        QCOMPARE(f->spdParts->Text(8, 1), QString());
+        QCOMPARE(f->spdResources->Text(10, 1), QString());
+        QCOMPARE(value("select qty_picked from WRPT where wr_id = 10 and part_id = 'P1'"), QString("5"));
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4"));
+    }
+
     // A planner changes a request's status while the craftsperson has it open:
     // the craftsperson's save re-costs it and leaves the status alone.
     void plannersChangeSurvives_data() { dbsupport::engineColumn(); }
