@@ -73,11 +73,14 @@ bool frmFenrow::writeStatement(const QString& sql)
 
 bool frmFenrow::SaveRequestRows()
 {
-    bool ok = true;
+    // The marked rows are written together or not at all; their marks, the
+    // loaded values and the notices follow only once the whole is stored.
+    QList<std::pair<int, FenrowSql::RequestRow>> written;
+    clsDBTransaction t;
     for (int i = 1; i <= iListRows; ++i) {
         if (spdResults->Text(colChanged, i) != kMark)
             continue;
-        RequestState& st = aRequests[i - 1];
+        const RequestState& st = aRequests[i - 1];
         FenrowSql::RequestRow r;
         r.wrId = CellText(i, colID).mid(3).toInt();
         r.status = CellText(i, colStatusCode);
@@ -86,10 +89,20 @@ bool frmFenrow::SaveRequestRows()
         r.writeCompletion = st.completion != st.loadedCompletion;
         r.completedBy = CellText(i, colCompletedBy);
         r.writeCompletedBy = r.completedBy != st.loadedCompletedBy;
-        if (!writeStatement(FenrowSql::RequestUpdate(r))) {
-            ok = false;
-            continue;
-        }
+        if (!writeStatement(FenrowSql::RequestUpdate(r)))
+            return false;   // the failed statement has shown its box; leaving the scope rolls back
+        written.append({i, r});
+    }
+    // Without a transaction (none could begin) each statement stood alone.
+    if (t.active() && !t.commit()) {
+        // A refused commit has shown nothing yet.
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
+        if (sSaveError.isEmpty())
+            sSaveError = t.error();
+        return false;
+    }
+    for (const auto& [i, r] : written) {
+        RequestState& st = aRequests[i - 1];
         spdResults->SetText(colChanged, i, QString());
         // The requestor hears of the status once it is stored.
         if (st.noticePending)
@@ -99,7 +112,7 @@ bool frmFenrow::SaveRequestRows()
         st.loadedCompletion = r.completion;
         st.loadedCompletedBy = r.completedBy;
     }
-    return ok;
+    return true;
 }
 
 bool frmFenrow::SaveResourceRows()

@@ -282,6 +282,41 @@ private slots:
         QCOMPARE(value("select status from WR where wr_id = 10"), QString("Com"));
     }
 
+    // The marked request rows are stored together: one that fails leaves
+    // the others unwritten, marked and unannounced. Without the transaction
+    // request 14 was stored and its notice sent while the save failed.
+    void failedRequestKeepsTheOthers_data() { dbsupport::engineColumn(); }
+    void failedRequestKeepsTheOthers()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        MailCapture mail;
+        auto f = window();
+        const int r10 = rowOf(*f, "10"), r14 = rowOf(*f, "14");
+        f->SelectRequest(r14);
+        f->ChooseStatus("Com");
+        f->SelectRequest(r10);
+        f->ChooseStatus("Com");
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith(QLatin1String("update WR set")) && sql.endsWith(QLatin1String("where wr_id = 10"))
+                       ? QStringLiteral("update no_such_table set x = 1")
+                       : sql;
+        });
+        QVERIFY(!f->SaveRequestRows());
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(f->CellText(r14, frmFenrow::colChanged), QString("U"));
+        QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
+        QCOMPARE(value("select status from WR where wr_id = 14"), QString("R"));
+        QVERIFY(mail.sent.isEmpty());
+        QVERIFY(f->SaveRequestRows());
+        QCOMPARE(value("select status from WR where wr_id = 14"), QString("Com"));
+        QCOMPARE(value("select status from WR where wr_id = 10"), QString("Com"));
+        QCOMPARE(mail.sent.size(), 2);
+    }
+
     void completionLevel_data()
     {
         QTest::addColumn<QString>("engine");
