@@ -37,6 +37,19 @@ bool sendsMail(const QString& type)
     return type == QLatin1String("M") || type == QLatin1String("S");
 }
 
+// Ends a save's transaction; a refused commit, which no statement has shown
+// yet, is told to the user and kept as the first error. Without a
+// transaction (none could begin) each statement stood alone.
+bool committed(clsDBTransaction& t, QString& firstError)
+{
+    if (!t.active() || t.commit())
+        return true;
+    modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
+    if (firstError.isEmpty())
+        firstError = t.error();
+    return false;
+}
+
 } // namespace
 
 void frmFenrow::SaveRow(qint32 row)
@@ -93,14 +106,8 @@ bool frmFenrow::SaveRequestRows()
             return false;   // the failed statement has shown its box; leaving the scope rolls back
         written.append({i, r});
     }
-    // Without a transaction (none could begin) each statement stood alone.
-    if (t.active() && !t.commit()) {
-        // A refused commit has shown nothing yet.
-        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
-        if (sSaveError.isEmpty())
-            sSaveError = t.error();
+    if (!committed(t, sSaveError))
         return false;
-    }
     for (const auto& [i, r] : written) {
         RequestState& st = aRequests[i - 1];
         spdResults->SetText(colChanged, i, QString());
@@ -185,14 +192,8 @@ bool frmFenrow::SaveResourceRows()
     }
     if (!ok)
         return false;   // the failed statement has shown its box; leaving the scope rolls back
-    // Without a transaction (none could begin) each statement stood alone.
-    if (t.active() && !t.commit()) {
-        // A refused commit has shown nothing yet.
-        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
-        if (sSaveError.isEmpty())
-            sSaveError = t.error();
+    if (!committed(t, sSaveError))
         return false;
-    }
     for (const Written& w : written)
         w.grid->SetText(w.col, w.row, QString());
     return true;
