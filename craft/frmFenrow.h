@@ -129,7 +129,9 @@ public:
     void SaveRow(qint32 row);
     void SetDirtyParts(qint32 row);
     void SetDirtyOther(qint32 row);
-    // False when a statement failed (its rows stay marked; the first error in sSaveError).
+    // Each writes its marked rows in one transaction: false when a statement
+    // failed or the commit was refused (then every marked row stays marked and
+    // nothing of them is stored; the first error in sSaveError).
     bool SaveRequestRows();
     bool SaveResourceRows();
     // False when a statement failed; the user has been told.
