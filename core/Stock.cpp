@@ -219,25 +219,27 @@ float AverageCost(const QString& part, float q, float p)
     return (q * p + average * held) / total;
 }
 
-bool Apply(const Movement& m, QString& error, Mode mode)
+QString Refusal(const Movement& m, Mode mode)
 {
-    error.clear();
     const bool byLocation = mode == Mode::ByLocation;
     const bool transfer = m.action == Action::Transfer;
-    if (m.part.isEmpty()) {
-        error = QStringLiteral("You must enter a valid part code.");
-        return false;
-    }
-    if (transfer && !byLocation) {
-        error = QStringLiteral("A transfer between locations needs multiple part locations.");
-        return false;
-    }
+    if (m.part.isEmpty())
+        return QStringLiteral("You must enter a valid part code.");
     // An empty end of a transfer would make and move a stock row without a
     // location.
-    if (byLocation && (transfer ? m.from.isEmpty() || m.to.isEmpty() : m.loc.isEmpty())) {
-        error = QStringLiteral("You must enter a valid location code.");
+    if (byLocation && (transfer ? m.from.isEmpty() || m.to.isEmpty() : m.loc.isEmpty()))
+        return QStringLiteral("You must enter a valid location code.");
+    if (transfer && !byLocation)
+        return QStringLiteral("A transfer between locations needs multiple part locations.");
+    return QString();
+}
+
+bool Apply(const Movement& m, QString& error, Mode mode)
+{
+    error = Refusal(m, mode);
+    if (!error.isEmpty())
         return false;
-    }
+    const bool transfer = m.action == Action::Transfer;
 
     clsDBTransaction t;
     if (!t.active()) {

@@ -142,12 +142,16 @@ QString SingleText(float value);
 // when stock plus q is not above 0.
 float AverageCost(const QString& part, float q, float p);
 
+// Why the movement cannot be applied, in the words the user sees: an empty
+// part, by location an empty location the movement needs, or a transfer in
+// single-location mode. Empty when it can.
+QString Refusal(const Movement& m, Mode mode = CurrentMode());
+
 // Applies one movement in one transaction on the shared connection: by
 // location the missing stock rows are made first (nothing on hand), then the
 // stock statements and the IT rows. False, with nothing written and the
-// reason in `error`, when the part is empty, a location the movement needs
-// is empty, a transfer is asked in single-location mode, or a statement or
-// the commit failed.
+// reason in `error`, when the movement has a refusal (above) or a statement
+// or the commit failed.
 bool Apply(const Movement& m, QString& error, Mode mode = CurrentMode());
 
 // --- Reading ---------------------------------------------------------------------

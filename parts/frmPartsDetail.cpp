@@ -644,8 +644,22 @@ void frmPartsDetail::LoadPart(bool bReset)
         fptRoom->SetText(rm);
     }
     m_loadedLoc = fptLoc->Text();
+    rememberStockFigures();
     m_loading = false;
     m_record.MarkClean();
+}
+
+void frmPartsDetail::rememberStockFigures()
+{
+    m_stockShown.clear();
+    for (const fpDoubleSingle* f : {fpdReserve, fpdPhyCount, fpddUnitAvg, fpddUnitLast})
+        m_stockShown.insert(f, f->Value());
+}
+
+bool frmPartsDetail::stockFigureChanged(const fpDoubleSingle* field) const
+{
+    const auto shown = m_stockShown.constFind(field);
+    return shown == m_stockShown.constEnd() || *shown != field->Value();
 }
 
 bool frmPartsDetail::askToSave(bool* cancelled)
@@ -754,6 +768,7 @@ void frmPartsDetail::reloadRolledUp()
     n(fpdOnHand, "qty_on_hand");
     n(fpdReserve, "qty_on_reserve");
     n(fpdPhyCount, "qty_physical_count");
+    rememberStockFigures();
     m_loading = false;
     m_record.bDirty = dirty;
 }
@@ -862,10 +877,12 @@ bool frmPartsDetail::SavePart()
     // On hand is changed by stock movements only: a row that holds stock keeps it.
     if (created)
         add("qty_on_hand", num(fpdOnHand));
-    add("qty_on_reserve", num(fpdReserve));
-    add("qty_physical_count", num(fpdPhyCount));
-    add("cost_unit_avg", num(fpddUnitAvg));
-    add("cost_unit_last", num(fpddUnitLast));
+    // Reservations, counts and receipts of other users change these while
+    // the dialog is open: only a figure changed here is written over them.
+    for (auto [field, column] : {std::pair{fpdReserve, "qty_on_reserve"}, std::pair{fpdPhyCount, "qty_physical_count"},
+                                 std::pair{fpddUnitAvg, "cost_unit_avg"}, std::pair{fpddUnitLast, "cost_unit_last"}})
+        if (created || stockFigureChanged(field))
+            add(column, num(field));
     add("storage", lit(fptLocation->Text()));
     add("stock_no", lit(fptStock->Text()));
     add("com_id", code(fptComID->Text()));
@@ -895,6 +912,7 @@ bool frmPartsDetail::SavePart()
         modZTQ::ShowMessage(QStringLiteral("The part ") + id + QStringLiteral(" could not be saved."), failure, 0);
         return false;
     }
+    rememberStockFigures();
     m_record.bSaved = true;
     return true;
 }

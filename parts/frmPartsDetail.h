@@ -26,6 +26,7 @@
 #include "core/RecordState.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -146,6 +147,8 @@ private:
     void reloadRolledUp();
     bool askToSave(bool* cancelled);
     void setShownMode(const QString& mode);
+    void rememberStockFigures();
+    bool stockFigureChanged(const fpDoubleSingle* field) const;
 
     QString sPartMode = QStringLiteral("S");
     RecordState m_record;
@@ -157,4 +160,8 @@ private:
     bool m_rowFound = false;    // the last load found its row
     CodeFieldEditors* m_codes = nullptr;
     QList<QWidget*> m_masterFields;
+    // Stock and cost figures as shown after the last load or save: other
+    // users' reservations and receipts change them meanwhile, so a save
+    // writes only those the user changed here.
+    QHash<const fpDoubleSingle*, double> m_stockShown;
 };

@@ -290,23 +290,17 @@ bool frmPartsManual::SaveTransaction()
     m.performedBy = modTavrin::UserOrDefault(gsUserCFID);
     m.when = QDateTime::currentDateTime();
 
-    if (m.part.isEmpty()) {
-        modZTQ::ShowMessage(QStringLiteral("You must enter a valid part code."), QString(), 0);
+    const Stock::Mode mode = m_byLocation ? Stock::Mode::ByLocation : Stock::Mode::SingleLocation;
+    QString error = Stock::Refusal(m, mode);
+    if (!error.isEmpty()) {
+        modZTQ::ShowMessage(error, QString(), 0);
         return false;
     }
-    const bool transfer = m.action == Stock::Action::Transfer;
-    if (m_byLocation && (transfer ? m.from.isEmpty() || m.to.isEmpty() : m.loc.isEmpty())) {
-        modZTQ::ShowMessage(QStringLiteral("You must enter a valid location code."), QString(), 0);
-        return false;
-    }
-    if (transfer && !m_byLocation)
-        return false;
 
-    QString error;
     bool saved = false;
     {
         platform::WaitCursor wait;
-        saved = Stock::Apply(m, error, m_byLocation ? Stock::Mode::ByLocation : Stock::Mode::SingleLocation);
+        saved = Stock::Apply(m, error, mode);
     }
     if (!saved) {
         // Nothing was written: the typed values stay for another try.

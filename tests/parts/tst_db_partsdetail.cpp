@@ -177,6 +177,33 @@ private Q_SLOTS:
                  QStringList{"each|each|1|S'1"});
     }
 
+    // Reservations and receipts made by another user while the editor is
+    // open stay: without the check the save wrote the figures it had loaded.
+    void othersStockFiguresStay_data() { dbsupport::engineColumn(); }
+    void othersStockFiguresStay()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        dbsupport::exec("update pt set qty_on_reserve = 2, qty_physical_count = 10, cost_unit_last = 1.5 where part_id = 'A-100'");
+        auto dlg = open("A-100");
+        dlg->fptDescription->SetText("Anchor bolt, M12");
+        dlg->fpdPhyCount->SetValue(11);
+        dbsupport::exec("update pt set qty_on_reserve = qty_on_reserve + 5, cost_unit_last = 7.5 where part_id = 'A-100'");
+        dlg->cmdOK->click();
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->texts().join('\n')));
+        QCOMPARE(rows("select description, qty_on_reserve, qty_physical_count from pt where part_id = 'A-100'"),
+                 QStringList{"Anchor bolt, M12|7|11"});
+        QCOMPARE(value("select count(*) from pt where part_id = 'A-100' and cost_unit_last = 7.5"), QString("1"));
+
+        // A figure the user changes is written over the other user's.
+        auto again = open("A-100");
+        again->fpdReserve->SetValue(3);
+        dbsupport::exec("update pt set qty_on_reserve = qty_on_reserve + 1 where part_id = 'A-100'");
+        again->cmdOK->click();
+        QCOMPARE(value("select qty_on_reserve from pt where part_id = 'A-100'"), QString("3"));
+    }
+
     void newPartAndTakenCode_data() { dbsupport::engineColumn(); }
     void newPartAndTakenCode()
     {
