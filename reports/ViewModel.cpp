@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 const QChar kQuote = QLatin1Char('"');
@@ -487,11 +489,13 @@ QString ViewModel::ShapeTableHeading(const QString& heading)
 
 qint32 ViewModel::FieldWidth(const QString& widthStatement, const QString& size, qint16 stringFormat)
 {
+    // Both are read as whole numbers, rounded half to even.
+    auto whole = [](const QString& text) { return qint64(std::nearbyint(qBound(-1e15, modZTQ::Val(text), 1e15))); };
     if (!widthStatement.isEmpty()) {
-        const double w = modZTQ::Val(widthStatement);
+        const qint64 w = whole(widthStatement);
         return w < 20 ? qint32(w * 190) : 7440;
     }
-    const qint64 s = qint64(modZTQ::Val(size));
+    const qint64 s = whole(size);
     if (s < 7)
         return 875;
     if (s < 20)

@@ -118,6 +118,9 @@ private slots:
         QTest::newRow("width 10") << "10" << "30" << 0 << 1900;
         QTest::newRow("width 19") << "19" << "5" << 0 << 3610;
         QTest::newRow("width 25") << "25" << "5" << 0 << 7440;
+        QTest::newRow("width 19.6: read as 20") << "19.6" << "5" << 0 << 7440;
+        QTest::newRow("width 12.5: to even") << "12.5" << "5" << 0 << 2280;
+        QTest::newRow("size 6.6: read as 7") << "" << "6.6" << 0 << 1050;
     }
     void widths()
     {
