@@ -43,10 +43,8 @@ namespace {
 QString stepNumber(const QString& pmpsId)
 {
     // The step number goes into SQL as a whole number only.
-    bool ok = false;
-    const qint32 n = pmpsId.trimmed().toInt(&ok);
-    const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
-    return d + QString::number(ok ? n : 0) + d;
+    const QString key = modZTQ::SqlKeyFromText(pmpsId);
+    return key.isEmpty() ? modZTQ::SqlLong(0) : key;
 }
 
 QString stepCondition(const QString& pmpId, const QString& pmpsId)
