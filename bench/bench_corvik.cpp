@@ -90,17 +90,50 @@ bool run(DbEngine engine, int pairs, int scale)
         plain.read(eqQuery, rows);
     };
 
-    // The same contents before timing.
+    // The same contents before timing: the counts, and every step and
+    // schedule of the node table beside the plain read's rows.
     {
+        // The rows' values of the named columns, one text a row, sorted.
+        auto values = [&rows](std::initializer_list<const char*> names) {
+            QStringList out;
+            std::vector<int> cols;
+            for (const char* n : names)
+                cols.push_back(rows.column(n));
+            for (qint64 r = 0; r < rows.rows(); ++r) {
+                QStringList v;
+                for (int c : cols)
+                    v << (c < 0 ? QStringLiteral("?") : rows.text(r, c).trimmed());
+                out << v.join(QLatin1Char('|'));
+            }
+            out.sort();
+            return out;
+        };
         plain.read(procQuery, rows);
         const qint64 procRows = rows.rows();
+        const QStringList plainSteps = values({"pmp_id", "pmps_id", "instructions"});
         plain.read(eqQuery, rows);
         const qint64 eqRows = rows.rows();
+        const QStringList plainSchedules = values({"eq_id", "pmp_id", "pms_id"});
         frmCorvik w;
         const qint64 expected = 2 + procedures + procRows + equipment + eqRows;
         if (w.aNodes.lNodeCount() != expected || w.explorer->NodeCount() != expected) {
             std::fprintf(stderr, "%s: %d nodes, %d tree nodes; the plain read gives %lld\n", qPrintable(db.engineCode()),
                          w.aNodes.lNodeCount(), w.explorer->NodeCount(), expected);
+            return false;
+        }
+        QStringList steps, schedules;
+        for (qint32 i = 1; i <= w.aNodes.lNodeCount(); ++i) {
+            const PmNode& n = w.aNodes[i];
+            if (n.sKind == CorvikKind::Step)
+                steps << n.sParentKey + QLatin1Char('|') + n.sKey + QLatin1Char('|') + n.sDesc;
+            else if (n.sKind == CorvikKind::EPM)
+                schedules << n.sParentKey + QLatin1Char('|') + n.sKey + QLatin1Char('|') + QString::number(n.lPmsID);
+        }
+        steps.sort();
+        schedules.sort();
+        if (steps != plainSteps || schedules != plainSchedules) {
+            std::fprintf(stderr, "%s: the node table's steps or schedules differ from the plain read's rows\n",
+                         qPrintable(db.engineCode()));
             return false;
         }
         w.tvwPM_NodeClick(2);

@@ -43,10 +43,8 @@ namespace {
 QString stepNumber(const QString& pmpsId)
 {
     // The step number goes into SQL as a whole number only.
-    bool ok = false;
-    const qint32 n = pmpsId.trimmed().toInt(&ok);
-    const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
-    return d + QString::number(ok ? n : 0) + d;
+    const QString key = modZTQ::SqlKeyFromText(pmpsId);
+    return key.isEmpty() ? modZTQ::SqlLong(0) : key;
 }
 
 QString stepCondition(const QString& pmpId, const QString& pmpsId)
@@ -132,9 +130,29 @@ QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pm
     return out;
 }
 
-bool WriteRow(const QStringList& statements, QString& error)
+Written WriteRow(const Row& row, const QStringList& statements, QString& error)
 {
-    return statements.isEmpty() || CorvikData::RunAll(statements, error);
+    if (statements.isEmpty())
+        return Written::Yes;
+    const bool kept = row.position != 0 && !row.deleted;
+    if (!kept)
+        return CorvikData::RunAll(statements, error) ? Written::Yes : Written::Failed;
+    clsDB& db = goDB();
+    clsDBTransaction t;
+    db.sSqlDirect(statements.first());
+    if (!db.bLastDirectOK) {
+        error = db.sLastDirectError.isEmpty() ? statements.first() : db.sLastDirectError;
+        return Written::Failed;
+    }
+    if (db.lLastDirectRows == 0)
+        return Written::Changed;
+    if (!CorvikData::RunAll(statements.mid(1), error))
+        return Written::Failed;
+    if (!t.commit()) {
+        error = t.error();
+        return Written::Failed;
+    }
+    return Written::Yes;
 }
 
 } // namespace StepResources

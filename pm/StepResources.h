@@ -51,9 +51,16 @@ struct Row {
 // load entry (ignored when position is 0).
 QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row,
                           const Loaded& loaded);
-// Runs the row's statements in one transaction; false (nothing written) with
-// the driver's text in `error` when one fails.
-bool WriteRow(const QStringList& statements, QString& error);
+enum class Written {
+    Yes,
+    Failed,    // a statement or the commit was refused; the driver's text in `error`
+    Changed,   // the stored row was no longer there as loaded
+};
+// Runs the row's statements in one transaction; nothing is written unless
+// all of them go through. A loaded row that is kept (its amount's update, or
+// the delete before its re-coding) must still find its stored row: when
+// another user removed or re-coded it since the load, the row is Changed.
+Written WriteRow(const Row& row, const QStringList& statements, QString& error);
 
 // The leading number of a Units text ("2.5h" -> 2.5, "" -> 0).
 double LeadingNumber(const QString& text);

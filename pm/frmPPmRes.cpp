@@ -266,8 +266,15 @@ bool frmPPmRes::SaveData()
                                                              : StepResources::Loaded{};
             // A failed statement is shown by the connection; the row keeps its state.
             QString error;
-            if (!StepResources::WriteRow(
-                    StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded), error)) {
+            const StepResources::Written written = StepResources::WriteRow(
+                row, StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded), error);
+            if (written == StepResources::Written::Changed)
+                modZTQ::ShowMessage(QStringLiteral("The resource on row ") + QString::number(r)
+                                        + QStringLiteral(" was changed by another user after you opened it."),
+                                    QStringLiteral("The row was not saved. Close and open the resources again "
+                                                   "to see what is stored."),
+                                    0);
+            if (written != StepResources::Written::Yes) {
                 allOK = false;
                 continue;
             }

@@ -1,7 +1,8 @@
 // The step resources dialog on SQLite and PostgreSQL: what Save writes for
 // each kind of grid row, the 20-row window over a longer list, the two
 // checks that keep the dialog open, a failed re-coding that keeps the stored
-// row, and the grid's own rules (type put back, "0.00", Delete on the heading).
+// row, another user's write between the load and Save, and the grid's own
+// rules (type put back, "0.00", Delete on the heading).
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -234,6 +235,47 @@ private Q_SLOTS:
         clsDB::SetStatementFilter(nullptr);
         QVERIFY(d.SaveData());
         QCOMPARE(resources(*db), QStringList({"pmpspt:BELT=3", "pmpstr:O'NEIL=2", "pmpstr:PLUMB=1"}));
+    }
+
+    void anotherUsersWriteBetween_data() { testsupport::addEngineColumn(); }
+    void anotherUsersWriteBetween()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        // Grid row 1 holds HVAC as loaded; the other user writes after the load.
+        struct Case {
+            const char* name;
+            const char* other;
+            std::function<void(frmPPmRes&)> edit;
+            bool saved;
+            QStringList expected;
+        };
+        const QList<Case> cases = {
+            {"units of a row the other removed: refused, not put back",
+             "delete from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
+             [](frmPPmRes& d) { type(d, 3, 1, "5"); }, false, {"pmpspt:BELT=3", "pmpstr:O'NEIL=2"}},
+            {"re-coding a row the other re-coded: refused, no second row",
+             "update pmpstr set tr_id = 'ELEC' where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
+             [](frmPPmRes& d) { type(d, 2, 1, "PLUMB"); }, false,
+             {"pmpspt:BELT=3", "pmpstr:ELEC=1", "pmpstr:O'NEIL=2"}},
+            {"deleting a row the other removed: done",
+             "delete from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
+             [](frmPPmRes& d) { remove(d, 1); }, true, {"pmpspt:BELT=3", "pmpstr:O'NEIL=2"}},
+        };
+        for (const Case& c : cases) {
+            QVERIFY(db->exec(kSeed));
+            presenter->clear();
+            frmPPmRes d;
+            open(d);
+            QCOMPARE(d.spdResources->Text(2, 1), QString("HVAC"));
+            c.edit(d);
+            QVERIFY(db->exec(c.other));
+            QCOMPARE(d.SaveData(), c.saved);
+            QVERIFY2(resources(*db) == c.expected, qPrintable(QString(c.name) + ": " + resources(*db).join(", ")));
+            QCOMPARE(presenter->shown.size(), c.saved ? 0 : 1);
+            QCOMPARE(d.spdResources->Text(5, 1).isEmpty(), c.saved);
+        }
     }
 
     void gridRules_data() { testsupport::addEngineColumn(); }
