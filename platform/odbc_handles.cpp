@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <langinfo.h>
 #include <mutex>
 
 namespace platform::odbc {
@@ -104,9 +106,10 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     SQLSMALLINT nameLen = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_DBMS_NAME, name, sizeof(name), &nameLen)))
         c->m_dbmsName = fromWide(name, std::clamp<SQLSMALLINT>(nameLen / 2, 0, 127));
-    // SQLite's driver and PostgreSQL's Unicode driver hand texts as UTF-8
-    // when asked for characters (the database's own form, whatever the
-    // process's locale), which spares them a conversion per value; other
+    // SQLite's driver hands texts as UTF-8 when asked for characters, which
+    // spares it a conversion per value. PostgreSQL's Unicode driver hands
+    // them in the process's character set: as UTF-8 only where that is
+    // UTF-8 (elsewhere a character outside it fails the whole read). Other
     // drivers may convert to the process's locale, so they are asked for
     // UTF-16.
     SQLWCHAR driver[128] = {};
@@ -116,7 +119,8 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
         driverName = fromWide(driver, std::clamp<SQLSMALLINT>(driverLen / 2, 0, 127));
     c->m_charIsUtf8 = c->m_dbmsName == QLatin1String("SQLite")
         || (c->m_dbmsName.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
-            && driverName.startsWith(QLatin1String("psqlodbcw"), Qt::CaseInsensitive));
+            && driverName.startsWith(QLatin1String("psqlodbcw"), Qt::CaseInsensitive)
+            && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
     // The PostgreSQL server parses and plans every text it gets, which costs
     // more than the round trip of a short statement: a statement run many
     // times with other values runs prepared. SQLite's driver compiles the

@@ -10,6 +10,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 #include <map>
 
@@ -265,6 +266,28 @@ private slots:
         QCOMPARE(s->value(199, 2), QString("end200"));
         QCOMPARE(s->value(200, 1), QString("b201"));
         QCOMPARE(s->value(299, 2), QString("t300"));
+    }
+
+    // A process whose character set is not UTF-8 (here plain ASCII) still
+    // reads texts outside it whole: PostgreSQL's driver hands characters in
+    // that set and would refuse the read. The driver settles the set once a
+    // process, so the reads run again in a process of their own.
+    void readsValuesInAnyLocale()
+    {
+        SKIP_UNLESS_ENGINE(QStringLiteral("PGSQL"));
+        if (qEnvironmentVariable("LC_ALL") == QLatin1String("C"))
+            QSKIP("the process of the reads itself");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("readsValues:PGSQL"), QStringLiteral("longValuesReadWhole:PGSQL")});
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
     }
 
     void dataSourceFetchesOnDemand_data() { odbctest::engineRows(); }
