@@ -350,8 +350,10 @@ void DiscardConflict(const QString& sSyncRecNo)
         return;
     bool exists = false;
     {
+        // Only whether a row exists counts: one column, not every column
+        // described, bound and read by the driver.
         clsDBINST q;
-        q.sSql(QStringLiteral("select * from TVN_CONFLICTS where SyncRecNo = ") + key);
+        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = ") + key);
         exists = goDB().SnapshotOK(q.inst);
     }
     if (exists)
