@@ -265,6 +265,16 @@ qint16 clsDB::GetNextInstance()
 void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qint16 iPassThru)
 {
     Q_UNUSED(iPassThru);  // every query reaches the server as written
+    createSnapshot(sSql, nullptr, iInst, iMode);
+}
+
+void clsDB::dbCreateSnapshot(const QString& sSql, const QStringList& values, qint16 iInst, qint16 iMode)
+{
+    createSnapshot(sSql, &values, iInst, iMode);
+}
+
+void clsDB::createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode)
+{
     Error e;
     qint32 number = 0;
     if (!d->validSlot(iInst)) {
@@ -277,7 +287,8 @@ void clsDB::dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qi
         for (;;) {
             if (!d->conn)
                 e = Error::local(QStringLiteral("08003"), kNoObjectText);
-            else if (auto snap = Snapshot::open(d->conn, sSql, e)) {
+            else if (auto snap = values ? Snapshot::openPrepared(d->conn, sSql, *values, e)
+                                        : Snapshot::open(d->conn, sSql, e)) {
                 d->snapshots[iInst] = std::move(snap);
                 return;
             }
@@ -631,13 +642,21 @@ void clsDBINST::release()
     inst = 0;
 }
 
-void clsDBINST::run(const QString& sql, qint16 iMode, qint16 iPassThru)
+void clsDBINST::run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values)
 {
     release();  // a second query on one object gives its first slot back
     clsDB& db = goDB();
     inst = db.GetNextInstance();
     m_serial = db.Serial();
-    db.dbCreateSnapshot(modZTQ::TranslateSql(sql), inst, iMode, iPassThru);
+    if (values)
+        db.dbCreateSnapshot(modZTQ::TranslateSql(sql), *values, inst, iMode);
+    else
+        db.dbCreateSnapshot(modZTQ::TranslateSql(sql), inst, iMode, iPassThru);
+}
+
+void clsDBINST::sSql(const QString& sql, const QStringList& values)
+{
+    run(sql, 0, 0, &values);
 }
 
 void clsDBINST::sSql(const QString& sql)

@@ -82,6 +82,10 @@ public:
     qint32 RecordCount1(qint16 iInst);
     qint32 RecordCount(qint16 iInst);
     void dbCreateSnapshot(const QString& sSql, qint16 iInst, qint16 iMode, qint16 iPassThru);
+    // The same for a query with "?" markers bound to `values` in order,
+    // through a statement kept prepared on the connection: a lookup run
+    // again and again with other values is not parsed anew each time.
+    void dbCreateSnapshot(const QString& sSql, const QStringList& values, qint16 iInst, qint16 iMode);
     bool SnapshotOK(qint16 iInst);
     QString GetField(const QString& sField, qint16 iInst, qint32 lField = 0);
     QString GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField = 0);
@@ -135,6 +139,7 @@ private:
     // After statements of sSqlDirectMany or sSqlDirectQuiet ran: each logged,
     // the last one's outcome kept as sSqlDirect keeps it.
     void statementsRan(const QStringList& statements, const std::vector<qint64>& rows);
+    void createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode);
     std::unique_ptr<Impl> d;
 };
 
@@ -186,11 +191,14 @@ public:
     void sSql(const QString& sql);          // parsed; a failure ends the program
     void sSqlTest(const QString& sql);      // pass-through; a failure is silent (iError -9999)
     void sSqlPassThru(const QString& sql);  // pass-through; a failure ends the program
+    // As sSql, the "?" markers bound to `values` in order, the statement
+    // kept prepared for the next run of the same text.
+    void sSql(const QString& sql, const QStringList& values);
 
     qint16 inst = 0;
 
 private:
-    void run(const QString& sql, qint16 iMode, qint16 iPassThru);
+    void run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values = nullptr);
     void release();
     quint64 m_serial = 0;  // the connection object the slot belongs to
 };

@@ -351,9 +351,10 @@ void DiscardConflict(const QString& sSyncRecNo)
     bool exists = false;
     {
         // Only whether a row exists counts: one column, not every column
-        // described, bound and read by the driver.
+        // described, bound and read by the driver; and one prepared lookup,
+        // which the close-out runs for every sync number of an order.
         clsDBINST q;
-        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = ") + key);
+        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = CAST(? AS bigint)"), {key});
         exists = goDB().SnapshotOK(q.inst);
     }
     if (exists)

@@ -313,6 +313,21 @@ private:
     void removeStream(ResultReader* reader);
     bool executePrepared(const StatementShape& shape, Error& error);
     void dropPrepared(size_t index);
+    // Prepared reads (ResultReader::openPrepared): a statement prepared with
+    // that text, kept from an earlier read or prepared now; nullptr (error
+    // filled) when it cannot be prepared. While a reader has it, it is out
+    // of the list, so that a second reader of the same text prepares its
+    // own; given back, it is closed and kept, the least recently used of
+    // more than kPreparedReads freed.
+    void* takePreparedRead(const QString& sql, Error& error);
+    void giveBackPreparedRead(const QString& sql, void* stmt);
+    static constexpr size_t kPreparedReads = 8;
+    struct PreparedRead {
+        QString sql;
+        void* stmt = nullptr;
+        quint64 lastUse = 0;
+    };
+    std::vector<PreparedRead> m_preparedReads;
 
     // A prepared statement of one shape, and when it last ran.
     struct Prepared {
@@ -412,6 +427,13 @@ public:
     // named keeps its first, so that its rows still count.
     bool open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error, bool streamed = false,
               const QStringList& keep = {});
+    // Runs a query with "?" markers, each bound to the text of `values` in
+    // order (a number compared with a column is written "CAST(? AS bigint)"
+    // for a server that types the markers), through a statement prepared on
+    // the connection and kept there: a lookup run again and again with
+    // other values is parsed once. Not streamed; every column is read.
+    bool openPrepared(const std::shared_ptr<Connection>& conn, const QString& sql, const QStringList& values,
+                      Error& error);
     const ColumnSet& columns() const { return m_columns; }
     bool atEnd() const { return m_atEnd && !m_buffer; }
     // The number of rows when the driver tells it at open, else 0.
@@ -433,6 +455,12 @@ public:
 
 private:
     struct Binding;
+    struct Parameters;
+    // Before either open: the reader closed and emptied.
+    void reset();
+    // After the statement ran: its columns described and bound.
+    bool describe(const std::shared_ptr<Connection>& conn, void* stmt, const QString& sql, bool streamed,
+                  const QStringList& keep, Error& error);
     bool bind(Error& error);
     bool readRow(CellStore& cells, quint64 row, Error& error);
     // A bound value in bytes into `cells`; false when it must be read again
@@ -443,6 +471,8 @@ private:
 
     std::shared_ptr<Connection> m_conn;
     void* m_stmt = nullptr;
+    QString m_preparedSql;  // the text m_stmt is kept prepared for; "" for a handle of its own
+    std::unique_ptr<Parameters> m_parameters;  // the bound values, alive while the statement runs
     ColumnSet m_columns;
     std::vector<Binding> m_bindings;
     DateWriter m_dates;
@@ -468,6 +498,9 @@ public:
     // Opens and reads the query; nullptr with `error` filled when it fails.
     static std::unique_ptr<Snapshot> open(const std::shared_ptr<Connection>& conn,
                                           const QString& sql, Error& error);
+    // The same through a kept prepared statement (ResultReader::openPrepared).
+    static std::unique_ptr<Snapshot> openPrepared(const std::shared_ptr<Connection>& conn, const QString& sql,
+                                                  const QStringList& values, Error& error);
 
     qint64 rowCount() const { return m_rows; }
     int columnCount() const { return m_columns.count(); }
@@ -476,6 +509,8 @@ public:
     QStringView view(qint64 row, int column) const { return m_cells.view(row * m_columns.count() + column); }
 
 private:
+    static std::unique_ptr<Snapshot> read(ResultReader& reader, Error& error);
+
     ColumnSet m_columns;
     CellStore m_cells;
     qint64 m_rows = 0;

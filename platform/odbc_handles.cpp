@@ -141,6 +141,8 @@ Connection::~Connection()
         --g_openTransactions;  // the driver rolls it back as the connection closes
     while (!m_prepared.empty())
         dropPrepared(m_prepared.size() - 1);
+    for (const PreparedRead& p : m_preparedReads)
+        SQLFreeHandle(SQL_HANDLE_STMT, p.stmt);
     for (void* st : m_spareStatements)
         SQLFreeHandle(SQL_HANDLE_STMT, st);
     if (m_direct)
@@ -208,21 +210,90 @@ void* Connection::takeStatement()
     return SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st)) ? st : nullptr;
 }
 
+namespace {
+
+// Back to what a new (or newly prepared) handle is: no cursor, no bound
+// columns or values, one row per fetch. False when it cannot be made so.
+bool madeClean(SQLHSTMT st)
+{
+    return SQL_SUCCEEDED(SQLFreeStmt(st, SQL_CLOSE)) && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_UNBIND))
+        && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_RESET_PARAMS))
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0))
+        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+}
+
+} // namespace
+
 void Connection::giveBackStatement(void* stmt)
 {
     if (!stmt)
         return;
     SQLHSTMT st = static_cast<SQLHSTMT>(stmt);
-    // Back to what a new handle is: no cursor, no bound columns, one row per
-    // fetch. A handle that cannot be made so, or one more than a few, goes.
-    const bool clean = m_spareStatements.size() < 4 && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_CLOSE))
-        && SQL_SUCCEEDED(SQLFreeStmt(st, SQL_UNBIND))
-        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0))
-        && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    // A handle that cannot be made clean, or one more than a few, goes.
+    const bool clean = m_spareStatements.size() < 4 && madeClean(st);
     if (clean)
         m_spareStatements.push_back(st);
     else
         SQLFreeHandle(SQL_HANDLE_STMT, st);
+}
+
+SQLRETURN detail::bindTexts(SQLHSTMT st, const QStringList& values, std::vector<DriverText>& texts,
+                           std::vector<SQLLEN>& lengths)
+{
+    texts.clear();
+    texts.reserve(size_t(values.size()));
+    lengths.assign(size_t(values.size()), 0);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const DriverText& v = texts.emplace_back(values[i]);
+        lengths[size_t(i)] = v.bytes();
+        const SQLRETURN rc = SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
+                                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, v.data(),
+                                              lengths[size_t(i)], &lengths[size_t(i)]);
+        if (failed(rc))
+            return rc;
+    }
+    return SQL_SUCCESS;
+}
+
+void* Connection::takePreparedRead(const QString& sql, Error& error)
+{
+    error.clear();
+    const auto found = std::find_if(m_preparedReads.begin(), m_preparedReads.end(),
+                                    [&](const PreparedRead& p) { return p.sql == sql; });
+    if (found != m_preparedReads.end()) {
+        void* st = found->stmt;
+        m_preparedReads.erase(found);
+        return st;
+    }
+    SQLHSTMT st = SQL_NULL_HANDLE;
+    if (failed(SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st))) {
+        error = diagnostics(SQL_HANDLE_DBC, m_dbc);
+        return nullptr;
+    }
+    const DriverText text(sql);
+    if (failed(SQLPrepareW(st, text.data(), SQLINTEGER(text.size())))) {
+        error = diagnostics(SQL_HANDLE_STMT, st);
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return nullptr;
+    }
+    return st;
+}
+
+void Connection::giveBackPreparedRead(const QString& sql, void* stmt)
+{
+    SQLHSTMT st = static_cast<SQLHSTMT>(stmt);
+    // Kept as it was prepared; one that cannot be made so goes.
+    if (!madeClean(st)) {
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return;
+    }
+    m_preparedReads.push_back({sql, st, ++m_useCount});
+    if (m_preparedReads.size() > kPreparedReads) {
+        const auto oldest = std::min_element(m_preparedReads.begin(), m_preparedReads.end(),
+                                             [](const PreparedRead& a, const PreparedRead& b) { return a.lastUse < b.lastUse; });
+        SQLFreeHandle(SQL_HANDLE_STMT, oldest->stmt);
+        m_preparedReads.erase(oldest);
+    }
 }
 
 namespace {
@@ -303,21 +374,10 @@ bool Connection::executePrepared(const StatementShape& shape, Error& error)
     const size_t index = size_t(found - m_prepared.begin());
     SQLHSTMT st = found->stmt;
 
-    // Every value goes as text of no particular type: a string is typed by
-    // the server from its context as the quoted literal was, and a number's
-    // type is written in the shape.
-    // The values' buffers live until the statement has run.
+    // Every value goes as text; a number's type is written in the shape.
     std::vector<DriverText> values;
-    values.reserve(size_t(shape.values.size()));
-    std::vector<SQLLEN> lengths(size_t(shape.values.size()));
-    SQLRETURN rc = SQL_SUCCESS;
-    for (qsizetype i = 0; i < shape.values.size() && !failed(rc); ++i) {
-        const DriverText& v = values.emplace_back(shape.values[i]);
-        lengths[size_t(i)] = v.bytes();
-        rc = SQLBindParameter(st, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_VARCHAR,
-                              SQLULEN(std::max<qsizetype>(v.size(), 1)), 0, v.data(), lengths[size_t(i)],
-                              &lengths[size_t(i)]);
-    }
+    std::vector<SQLLEN> lengths;
+    SQLRETURN rc = bindTexts(st, shape.values, values, lengths);
     if (!failed(rc))
         rc = SQLExecute(st);
     if (failed(rc)) {

@@ -7,6 +7,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <vector>
+
 namespace platform::odbc::detail {
 
 // A text as the driver is given it: UTF-16 units, with every lone
@@ -52,6 +54,14 @@ inline qsizetype trimmedLength(const char16_t* p, qsizetype n)
         --n;
     return n;
 }
+
+// Binds each value as text of no particular type to the statement's
+// markers in order: a string is typed by the server from its context as a
+// quoted literal is. `texts` and `lengths` hold the bound buffers, which
+// must live until the statement has run; the return code of the first
+// bind that failed, else SQL_SUCCESS.
+SQLRETURN bindTexts(SQLHSTMT st, const QStringList& values, std::vector<DriverText>& texts,
+                    std::vector<SQLLEN>& lengths);
 
 // The diagnostic records of a failed call on `handle` (secrets scrubbed);
 // one general record when the driver gave none.

@@ -50,6 +50,12 @@ bool fitsSlot(ValueKind kind, SQLULEN declared, size_t width)
 
 } // namespace
 
+// The values of a prepared read, bound to its markers while it runs.
+struct ResultReader::Parameters {
+    std::vector<DriverText> texts;
+    std::vector<SQLLEN> lengths;
+};
+
 ResultReader::ResultReader() = default;
 
 ResultReader::~ResultReader()
@@ -60,12 +66,16 @@ ResultReader::~ResultReader()
 void ResultReader::close()
 {
     if (m_stmt) {
-        if (m_conn)
+        if (m_conn && !m_preparedSql.isEmpty())
+            m_conn->giveBackPreparedRead(m_preparedSql, m_stmt);
+        else if (m_conn)
             m_conn->giveBackStatement(m_stmt);
         else
             SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
         m_stmt = nullptr;
     }
+    m_preparedSql.clear();
+    m_parameters.reset();
     // The cursor is closed first: the connection may end its read
     // transaction once no stream is left.
     if (m_streamed && m_conn)
@@ -74,14 +84,55 @@ void ResultReader::close()
     m_atEnd = true;
 }
 
-bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString& sql, Error& error, bool streamed,
-                        const QStringList& keep)
+void ResultReader::reset()
 {
     close();
     m_buffer.reset();
     m_bufferError.clear();
-    error.clear();
     m_bindings.clear();
+}
+
+bool ResultReader::openPrepared(const std::shared_ptr<Connection>& conn, const QString& sql,
+                                const QStringList& values, Error& error)
+{
+    reset();
+    error.clear();
+    m_conn = conn;
+    if (!conn) {
+        error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
+        return false;
+    }
+    SQLHSTMT st = static_cast<SQLHSTMT>(conn->takePreparedRead(sql, error));
+    if (!st) {
+        conn->doom();
+        return false;
+    }
+    m_stmt = st;
+    m_preparedSql = sql;
+    m_parameters = std::make_unique<Parameters>();
+    SQLRETURN rc = bindTexts(st, values, m_parameters->texts, m_parameters->lengths);
+    if (!failed(rc))
+        rc = SQLExecute(st);
+    if (failed(rc) || rc == SQL_NO_DATA) {
+        error = rc == SQL_NO_DATA
+            ? Error::local(QStringLiteral("24000"), QStringLiteral("The statement returned no rows."))
+            : diagnostics(SQL_HANDLE_STMT, st);
+        if (rc != SQL_NO_DATA)
+            conn->doom();
+        // A statement that failed is not kept for the next read.
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        m_stmt = nullptr;
+        close();
+        return false;
+    }
+    return describe(conn, st, sql, false, {}, error);
+}
+
+bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString& sql, Error& error, bool streamed,
+                        const QStringList& keep)
+{
+    reset();
+    error.clear();
     if (!given) {
         m_conn = given;
         error = Error::local(QStringLiteral("08003"), QStringLiteral("Object variable or With block variable not set"));
@@ -109,6 +160,13 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
         close();
         return false;
     }
+    return describe(conn, st, sql, streamed, keep, error);
+}
+
+bool ResultReader::describe(const std::shared_ptr<Connection>& conn, void* stmt, const QString& sql, bool streamed,
+                            const QStringList& keep, Error& error)
+{
+    SQLHSTMT st = static_cast<SQLHSTMT>(stmt);
     SQLSMALLINT count = 0;
     SQLNumResultCols(st, &count);
     if (count <= 0) {
@@ -456,6 +514,20 @@ std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn
     ResultReader reader;
     if (!reader.open(conn, sql, error))
         return nullptr;
+    return read(reader, error);
+}
+
+std::unique_ptr<Snapshot> Snapshot::openPrepared(const std::shared_ptr<Connection>& conn, const QString& sql,
+                                                 const QStringList& values, Error& error)
+{
+    ResultReader reader;
+    if (!reader.openPrepared(conn, sql, values, error))
+        return nullptr;
+    return read(reader, error);
+}
+
+std::unique_ptr<Snapshot> Snapshot::read(ResultReader& reader, Error& error)
+{
     auto snap = std::make_unique<Snapshot>();
     if (reader.rowsHint() > 0 && reader.rowsHint() < (qint64(1) << 26) / std::max(1, reader.columns().count()))
         snap->m_cells.reserve(reader.rowsHint() * reader.columns().count(),

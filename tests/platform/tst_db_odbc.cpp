@@ -617,6 +617,83 @@ private slots:
     }
 
     // --- Repeated statements prepared on PostgreSQL -------------------------
+    // A lookup through a kept prepared statement gives what the same query
+    // written out gives, for every value it is run with again; two readers
+    // of one text at once each read their own rows; a failed one leaves the
+    // kept statement working and dooms an open transaction.
+    void preparedReads_data() { odbctest::engineRows(); }
+    void preparedReads()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({
+            QStringLiteral("DROP TABLE IF EXISTS look"),
+            QStringLiteral("CREATE TABLE look (id integer primary key, code varchar(12), amt numeric(12,2))"),
+            QStringLiteral("INSERT INTO look VALUES (1, 'A', 1.50)"),
+            QStringLiteral("INSERT INTO look VALUES (2, 'it''s', NULL)"),
+            QStringLiteral("INSERT INTO look VALUES (3, 'Zo\u00eb \u2713', 2)"),
+        }));
+        const QString byId = QStringLiteral("select id, code, amt from look where id = CAST(? AS bigint)");
+        const QString byCode = QStringLiteral("select id, code, amt from look where code = ?");
+        auto rows = [](const Snapshot& s) {
+            QStringList out;
+            for (qint64 r = 0; r < s.rowCount(); ++r)
+                for (int col = 0; col < s.columnCount(); ++col)
+                    out << s.value(r, col);
+            return out;
+        };
+        struct Lookup {
+            QString sql, value, written;
+        };
+        const QList<Lookup> lookups = {
+            {byId, "1", "select id, code, amt from look where id = 1"},
+            {byId, "3", "select id, code, amt from look where id = 3"},
+            {byId, "9", "select id, code, amt from look where id = 9"},
+            {byId, "2", "select id, code, amt from look where id = 2"},
+            {byCode, "it's", "select id, code, amt from look where code = 'it''s'"},
+            {byCode, QStringLiteral("Zo\u00eb \u2713"), QStringLiteral("select id, code, amt from look where code = 'Zo\u00eb \u2713'")},
+            {byCode, "' or '1' = '1", "select id, code, amt from look where code = ''' or ''1'' = ''1'"},
+        };
+        for (const Lookup& l : lookups) {
+            Error e, we;
+            auto prepared = Snapshot::openPrepared(c, l.sql, {l.value}, e);
+            auto written = Snapshot::open(c, l.written, we);
+            QVERIFY2(prepared && written, qPrintable(l.value + ": " + e.text() + we.text()));
+            QCOMPARE(rows(*prepared), rows(*written));
+            QCOMPARE(prepared->columns().indexOf(QStringLiteral("code")), 1);
+        }
+
+        // Two at once: the second reader of the text prepares its own.
+        ResultReader first, second;
+        Error e;
+        QVERIFY2(first.openPrepared(c, byId, {"1"}, e), qPrintable(e.text()));
+        QVERIFY2(second.openPrepared(c, byId, {"3"}, e), qPrintable(e.text()));
+        CellStore a, b;
+        QCOMPARE(second.fetch(b, -1, e), 1);
+        QCOMPARE(first.fetch(a, -1, e), 1);
+        QCOMPARE(a.shared(0), QStringLiteral("1"));
+        QCOMPARE(b.shared(0), QStringLiteral("3"));
+
+        // A row written since is found by the kept statement.
+        QVERIFY(c->execute(QStringLiteral("insert into look values (4, 'new', 4)"), e));
+        auto added = Snapshot::openPrepared(c, byId, {"4"}, e);
+        QVERIFY2(added && added->rowCount() == 1, qPrintable(e.text()));
+        QCOMPARE(added->value(0, 1), QStringLiteral("new"));
+
+        // A text that cannot run fails with the engine's reason, inside a
+        // transaction dooms it, and the kept lookups still work after.
+        QVERIFY(c->begin(e));
+        QVERIFY(!Snapshot::openPrepared(c, QStringLiteral("select nosuch from look where id = ?"), {"1"}, e));
+        QVERIFY(!e.text().isEmpty());
+        QVERIFY(c->doomed());
+        c->finish(false, e);
+        auto again = Snapshot::openPrepared(c, byId, {"2"}, e);
+        QVERIFY2(again && again->rowCount() == 1, qPrintable(e.text()));
+        QCOMPARE(again->value(0, 1), QStringLiteral("it's"));
+    }
+
     // Each statement runs through execute() on one table and as plain text on
     // a twin table over another connection: the same outcome, row count,
     // error and transaction state every time, and the same rows at the end.
