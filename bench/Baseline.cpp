@@ -175,7 +175,7 @@ bool getData(SQLHSTMT st, SQLUSMALLINT column, Table& out)
 
 } // namespace
 
-bool FairOdbc::read(const QString& sql, Table& out, qint64 maxRows)
+bool FairOdbc::read(const QString& sql, Table& out, qint64 maxRows, const QStringList& keep)
 {
     bool first = true;
     return read(
@@ -192,10 +192,11 @@ bool FairOdbc::read(const QString& sql, Table& out, qint64 maxRows)
                     out.append(v.data(), v.size());
                 }
         },
-        maxRows);
+        maxRows, keep);
 }
 
-bool FairOdbc::read(const QString& sql, const std::function<void(const Table& block)>& each, qint64 maxRows)
+bool FairOdbc::read(const QString& sql, const std::function<void(const Table& block)>& each, qint64 maxRows,
+                    const QStringList& keep)
 {
     SQLHSTMT st = SQL_NULL_HANDLE;
     SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &st);
@@ -206,33 +207,41 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
         SQLFreeHandle(SQL_HANDLE_STMT, st);
         return false;
     }
-    SQLSMALLINT cols = 0;
-    SQLNumResultCols(st, &cols);
-    Table block(cols);
-    std::vector<SQLLEN> widths(static_cast<size_t>(cols));
+    SQLSMALLINT resultCols = 0;
+    SQLNumResultCols(st, &resultCols);
+    // The columns read: all, or those named in `keep`, in the result's order.
+    // Those left out are neither bound nor fetched.
+    std::vector<SQLUSMALLINT> number;
+    std::vector<SQLLEN> widths;
     std::vector<std::string> names;
     bool longColumn = false;
-    for (SQLSMALLINT c = 0; c < cols; ++c) {
+    for (SQLSMALLINT c = 0; c < resultCols; ++c) {
         SQLCHAR name[256];
         SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
         SQLDescribeCol(st, SQLUSMALLINT(c + 1), name, sizeof(name), &nameLength, &type, &size, &decimals, &nullable);
-        names.emplace_back(reinterpret_cast<const char*>(name), size_t(std::clamp<SQLSMALLINT>(nameLength, 0, 255)));
+        std::string columnName(reinterpret_cast<const char*>(name), size_t(std::clamp<SQLSMALLINT>(nameLength, 0, 255)));
+        if (!keep.isEmpty() && !keep.contains(QString::fromStdString(columnName), Qt::CaseInsensitive))
+            continue;
+        number.push_back(SQLUSMALLINT(c + 1));
+        names.push_back(std::move(columnName));
         if (isText(type)) {
             longColumn = longColumn || size == 0 || size > kLongText;
-            widths[size_t(c)] = SQLLEN(std::min(size, kLongText)) * 4 + 1;  // UTF-8
+            widths.push_back(SQLLEN(std::min(size, kLongText)) * 4 + 1);  // UTF-8
         } else {
-            widths[size_t(c)] = 64;
+            widths.push_back(64);
         }
     }
+    const int cols = int(number.size());
+    Table block(cols);
     block.setNames(std::move(names));
     bool ok = true;
     qint64 rows = 0;
     if (longColumn) {
         // A column of unbounded width: one row a call, every value by SQLGetData.
         while ((maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
-            for (SQLSMALLINT c = 0; ok && c < cols; ++c)
-                ok = getData(st, SQLUSMALLINT(c + 1), block);
+            for (int c = 0; ok && c < cols; ++c)
+                ok = getData(st, number[size_t(c)], block);
             ++rows;
             if (block.rows() == qint64(kBlock)) {
                 each(block);
@@ -246,14 +255,14 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
         SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         std::vector<std::vector<char>> buffers(static_cast<size_t>(cols));
         std::vector<std::vector<SQLLEN>> lengths(static_cast<size_t>(cols), std::vector<SQLLEN>(kBlock));
-        for (SQLSMALLINT c = 0; c < cols; ++c) {
+        for (int c = 0; c < cols; ++c) {
             buffers[size_t(c)].resize(size_t(widths[size_t(c)]) * kBlock);
-            SQLBindCol(st, SQLUSMALLINT(c + 1), SQL_C_CHAR, buffers[size_t(c)].data(), widths[size_t(c)],
+            SQLBindCol(st, number[size_t(c)], SQL_C_CHAR, buffers[size_t(c)].data(), widths[size_t(c)],
                        lengths[size_t(c)].data());
         }
         while ((maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
             for (SQLULEN r = 0; r < fetched && (maxRows < 0 || rows < maxRows); ++r, ++rows) {
-                for (SQLSMALLINT c = 0; c < cols; ++c) {
+                for (int c = 0; c < cols; ++c) {
                     const SQLLEN n = lengths[size_t(c)][r];
                     if (n == SQL_NULL_DATA) {
                         block.appendNull();

@@ -109,11 +109,15 @@ public:
     static constexpr SQLULEN kBlock = 256;
 
     // Every row (up to maxRows; all when negative) into `out`; false, with
-    // the driver's text on stderr, when the query fails.
-    bool read(const QString& sql, Table& out, qint64 maxRows = -1);
+    // the driver's text on stderr, when the query fails. With `keep`, only
+    // the columns of those names (without regard to case) are bound and
+    // read, in their order in the result, as a hand that needs only those
+    // of a "SELECT *" would read it.
+    bool read(const QString& sql, Table& out, qint64 maxRows = -1, const QStringList& keep = {});
     // The same, each block of rows handed over as it arrives (the table
     // holds that block's rows only).
-    bool read(const QString& sql, const std::function<void(const Table& block)>& each, qint64 maxRows = -1);
+    bool read(const QString& sql, const std::function<void(const Table& block)>& each, qint64 maxRows = -1,
+              const QStringList& keep = {});
     Table read(const QString& sql, qint64 maxRows = -1)
     {
         Table t;

@@ -12,9 +12,10 @@
 // replayed through plain ODBC in one transaction (100 to a round trip on a
 // server) against the same set-based SQL: while the helper sends them, it
 // cannot do better. The lookup dialog over every request is set against
-// plain ODBC reading the same rows, and the peak memory of the cost roll-up
-// and of the lookup's first page is measured in fresh processes (the page's
-// after a first short list on both sides, which stays open).
+// plain ODBC reading the same rows' shown and returned columns, and the
+// peak memory of the cost roll-up and of the lookup's first page is
+// measured in fresh processes (the page's after a first short list on both
+// sides, which stays open).
 //
 //   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: full size;
 //   N divides every row count by N).
@@ -82,10 +83,17 @@ QString lookupSource(const QString& whereExt = QString())
 const QString kFewRequests = QStringLiteral("wr_id <= 3");
 
 // What that lookup shows and returns of each row: its two shown columns and
-// the key OK returns, in that order.
+// the key OK returns, in that order. Plain ODBC reads only these columns of
+// the lookup's query, as the lookup does.
 const char* const kLookupShown[] = {"description", "status", "wr_id"};
+const QStringList kLookupKept = [] {
+    QStringList names;
+    for (const char* name : kLookupShown)
+        names << QString::fromLatin1(name);
+    return names;
+}();
 
-// Appends those of each row of `block` (all columns of the query) to `shown`.
+// Appends those of each row of `block` to `shown`.
 void keepShown(const bench::Table& block, bench::Table& shown)
 {
     int columns[std::size(kLookupShown)];
@@ -230,7 +238,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     }
 
     // The lookup dialog over every request: its first page against reading
-    // 256 rows of the same query through plain ODBC, and the whole list (as
+    // 256 rows of the same query through plain ODBC (only the columns the
+    // lookup shows and returns), and the whole list (as
     // scrolling to its end fetches it) against reading every row; the shown
     // texts and the returned key of every row compared first.
     {
@@ -246,7 +255,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 shown << QStringList{dlg.CellText(r, 1), dlg.CellText(r, 2), dlg.CellText(r, 5)};
             bench::Table plainShown(int(std::size(kLookupShown)));
             QString difference;
-            const bool read = plain.read(sql, kept);
+            const bool read = plain.read(sql, kept, -1, kLookupKept);
             keepShown(kept, plainShown);
             if (!read || !bench::sameValues(shown, bench::rowsOf(plainShown), &difference)) {
                 std::fprintf(stderr, "%s lookup: the list differs from plain ODBC: %s\n", qPrintable(label),
@@ -265,12 +274,12 @@ bool runEngine(DbEngine engine, int pairs, int scale)
             },
             [&] {
                 bench::Table shown(int(std::size(kLookupShown)));
-                paged.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256);
+                paged.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256, kLookupKept);
             });
         bench::report(label + QStringLiteral(" lookup first page"), first,
-                      pg ? QStringLiteral("256 rows by plain ODBC through the driver's cursor, narrow columns in blocks, "
-                                          "shown texts and keys kept")
-                         : QStringLiteral("256 rows by plain ODBC, narrow columns in blocks, shown texts and keys kept"),
+                      pg ? QStringLiteral("256 rows by plain ODBC through the driver's cursor, the shown and returned "
+                                          "columns bound narrow in blocks")
+                         : QStringLiteral("256 rows by plain ODBC, the shown and returned columns bound narrow in blocks"),
                       QStringLiteral("<= 1.5"));
         const bench::PairResult all = bench::interleaved(
             pairs, [] {},
@@ -282,10 +291,10 @@ bool runEngine(DbEngine engine, int pairs, int scale)
             },
             [&] {
                 bench::Table shown(int(std::size(kLookupShown)));
-                plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); });
+                plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, -1, kLookupKept);
             });
         bench::report(label + QStringLiteral(" lookup to the end"), all,
-                      QStringLiteral("all rows by plain ODBC, narrow columns in blocks, shown texts and keys kept"),
+                      QStringLiteral("all rows by plain ODBC, the shown and returned columns bound narrow in blocks"),
                       QStringLiteral("<= 1.5"));
         if (firstRows < 256)
             std::fprintf(stderr, "%s lookup: %d rows on the first page\n", qPrintable(label), firstRows);
@@ -314,7 +323,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     const bench::Growth pagePlain = bench::growthInFreshProcess(
         connect + QStringList{QStringLiteral("lookup-plain"), bench::pagedConnectString(db)});
     std::printf("%-40s peak grew %.2f MB against %.2f MB (%lld and %lld rows): ours/baseline %.2f (target <= 1.2); "
-                "baseline: 256 rows by plain ODBC, their shown texts and keys kept\n",
+                "baseline: 256 rows by plain ODBC, only the shown and returned columns read\n",
                 qPrintable(label + QStringLiteral(" lookup first page memory")), page.bytes / 1e6, pagePlain.bytes / 1e6,
                 qlonglong(page.units), qlonglong(pagePlain.units),
                 pagePlain.bytes > 0 ? double(page.bytes) / double(pagePlain.bytes) : 0.0);
@@ -353,10 +362,11 @@ int memoryStep(const QStringList& a)
         const QString sql = lookupSource();
         bench::FairOdbc plain(a.value(5, a[3]));
         bench::Table first(int(std::size(kLookupShown)));
-        plain.read(lookupSource(kFewRequests), [&first](const bench::Table& block) { keepShown(block, first); }, 256);
+        plain.read(lookupSource(kFewRequests), [&first](const bench::Table& block) { keepShown(block, first); }, 256,
+                   kLookupKept);
         bench::Table shown(int(std::size(kLookupShown)));
         const qint64 before = bench::residentBytes();
-        plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256);
+        plain.read(sql, [&shown](const bench::Table& block) { keepShown(block, shown); }, 256, kLookupKept);
         bench::printGrowth(before, shown.rows());
     } else {
         return 1;

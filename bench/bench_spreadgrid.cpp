@@ -1,18 +1,26 @@
 // The spread grid against a table model over a vector of the same texts,
 // reset once and shown by a QTableView, in the same run: 10,000 rows of 12
-// columns filled, then one repaint of the view. The grid fills as the windows
-// fill it from a query: painting suspended, the rows' texts in one block.
-// Both are compared cell by cell first. At least seven interleaved pairs
+// columns filled, then the window brought up to date. The grid fills as the
+// windows fill it from a query: painting suspended, the rows' texts in one
+// block. Both are compared cell by cell first, and both windows must show the
+// same cells with the same scroll range. At least seven interleaved pairs
 // (TAVRIN_BENCH_PAIRS); each ratio is the grid's time over the model's (above
 // 1 slower), min, median and max. Beside it, for comparison only, the grid
 // filled one cell at a time (the path of edits). Exits non-zero when the
 // median of the block fill is above 1.0. Not part of the test run.
+//
+// The timed run ends when the event loop has nothing left to do for either
+// window (settle()), not after a repaint of the cells alone: a view lays
+// itself out (scroll range, headings) later than its model changes, and a
+// repaint of the cells alone would end one side's timer before that layout
+// and the other's after it, depending on what else happened to be waiting.
 #include "bench/BenchSupport.h"
 #include "widgets/SpreadGrid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <cstdio>
@@ -32,6 +40,31 @@ QStringList makeTexts()
         for (int c = 0; c < kCols; ++c)
             texts << QStringLiteral("R%1 C%2 text").arg(r + 1).arg(c + 1);
     return texts;
+}
+
+// Counts every event the application delivers.
+class EventCount : public QObject {
+public:
+    long long n = 0;
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++n;
+        return false;
+    }
+};
+EventCount* g_events = nullptr;
+
+// Runs the event loop until a round of it delivers no event: the delayed
+// layout, the scroll bars shown, every part of the window painted.
+void settle()
+{
+    for (int round = 0; round < 50; ++round) {
+        const long long before = g_events->n;
+        QApplication::processEvents();
+        if (g_events->n == before)
+            return;
+    }
+    std::fprintf(stderr, "the event loop did not come to rest\n");
 }
 
 // The baseline: the texts in a vector, the model reset once over them.
@@ -73,7 +106,7 @@ struct Grid {
         grid.SetRedraw(false);
         grid.SetTexts(1, 1, kCols, texts);
         grid.SetRedraw(true);
-        grid.viewport()->repaint();
+        settle();
     }
     void fillByCells(const QStringList& texts)
     {
@@ -83,12 +116,12 @@ struct Grid {
             for (int c = 0; c < kCols; ++c)
                 grid.SetText(c + 1, r + 1, texts.at(r * kCols + c));
         grid.SetRedraw(true);
-        grid.viewport()->repaint();
+        settle();
     }
 };
 
-// The view shows as many cells as the grid: its columns as wide and its rows
-// as high.
+// The view shows as many cells as the grid: its columns as wide, its rows as
+// high and its row headings as wide.
 struct Plain {
     VectorModel model;
     QTableView view;
@@ -99,6 +132,7 @@ struct Plain {
         // reset keeps the view's default width.
         view.horizontalHeader()->setDefaultSectionSize(like.columnWidth(0));
         view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+        view.verticalHeader()->setFixedWidth(like.verticalHeader()->width());
         view.resize(1000, 600);
         view.show();
         QApplication::processEvents();
@@ -106,7 +140,7 @@ struct Plain {
     void fill(const QStringList& texts)
     {
         model.fill(texts);
-        view.viewport()->repaint();
+        settle();
     }
 };
 
@@ -115,6 +149,9 @@ struct Plain {
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    EventCount events;
+    g_events = &events;
+    app.installEventFilter(&events);
     const QStringList texts = makeTexts();
     const int pairs = std::max(7, bench::envInt("TAVRIN_BENCH_PAIRS", 7));
 
@@ -138,6 +175,21 @@ int main(int argc, char** argv)
                         return 1;
                     }
         }
+        // The same cells on screen, and the same scroll range.
+        const auto shown = [](const QTableView& v) {
+            const QWidget* port = v.viewport();
+            return QStringLiteral("viewport %1x%2, rows %3..%4, columns %5..%6, scroll range %7")
+                .arg(port->width()).arg(port->height())
+                .arg(v.rowAt(0)).arg(v.rowAt(port->height() - 1))
+                .arg(v.columnAt(0)).arg(v.columnAt(port->width() - 1))
+                .arg(v.verticalScrollBar()->maximum());
+        };
+        for (const Grid* filled : {&g, &cells})
+            if (shown(filled->grid) != shown(p.view)) {
+                std::fprintf(stderr, "the grid shows %s, the view %s\n", qPrintable(shown(filled->grid)),
+                             qPrintable(shown(p.view)));
+                return 1;
+            }
     }
     // Each run fills a fresh grid and a fresh view, made untimed. The window
     // made last paints a little faster (about a tenth here), so the two are
@@ -159,7 +211,7 @@ int main(int argc, char** argv)
     };
     const bench::PairResult r = bench::interleaved(
         pairs, prepare, [&] { grid->fill(texts); }, [&] { plain->fill(texts); });
-    const double median = bench::report(QStringLiteral("spread grid fill 10,000 x 12 + repaint"), r,
+    const double median = bench::report(QStringLiteral("spread grid fill 10,000 x 12 + shown"), r,
                                         QStringLiteral("table model over a vector of the texts, reset once"),
                                         QStringLiteral("<= 1.0"));
     const bench::PairResult byCells = bench::interleaved(

@@ -31,6 +31,14 @@ void LoadedRow::Take(qint16 inst)
     m_loaded = true;
 }
 
+void LoadedRow::Take(const QHash<QString, QString>& values)
+{
+    Clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_values.insert(it.key().toLower(), it.value());
+    m_loaded = true;
+}
+
 void LoadedRow::SetBaseline(const Columns& columns, const QStringList& unsaved)
 {
     m_baseline.clear();
@@ -52,9 +60,13 @@ QStringList LoadedRow::Changed(const Columns& current) const
 
 QString LoadedRow::select(const QString& key, const QStringList& columns) const
 {
-    // The key column is read too, so that a row is there even when nothing is asked.
-    return QStringLiteral("select ") + (QStringList{m_keyColumn} + columns).join(QStringLiteral(", ")) +
-           QStringLiteral(" from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ") + key;
+    // The key column (or a constant) is read too, so that a row is there
+    // even when nothing is asked.
+    const bool byCondition = m_keyColumn.isEmpty();
+    return QStringLiteral("select ") +
+           (QStringList{byCondition ? QStringLiteral("1") : m_keyColumn} + columns).join(QStringLiteral(", ")) +
+           QStringLiteral(" from ") + m_table + QStringLiteral(" where ") +
+           (byCondition ? key : m_keyColumn + QStringLiteral(" = ") + key);
 }
 
 LoadedRow::Check LoadedRow::Lock(const QString& key, const QStringList& columns) const

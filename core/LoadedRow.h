@@ -33,6 +33,9 @@ public:
     // A column and the SQL literal the save writes into it.
     using Columns = QList<QPair<QString, QString>>;
 
+    // A row found by its key column; with no key column the row is found by
+    // a condition of several columns, and the key that Lock, Written and
+    // Refresh take is that condition (what follows "where").
     LoadedRow(QString table, QString keyColumn);
 
     // Nothing loaded.
@@ -40,6 +43,9 @@ public:
     // Keeps the text of every column of the current row of query slot
     // `inst` (the window's own query on the row), by lower-case name.
     void Take(qint16 inst);
+    // Keeps `values` (column -> text as the query layer read it) as the row
+    // loaded: for a list that reads many rows with one query of its own.
+    void Take(const QHash<QString, QString>& values);
     bool IsLoaded() const { return m_loaded; }
     // A column as loaded (as the query layer reads it).
     QString Value(const QString& column) const { return m_values.value(column.toLower()); }

@@ -4,6 +4,8 @@
 #include "core/modZTQSql.h"
 #include "platform/odbc.h"
 
+#include <QStringList>
+
 namespace FenrowSql {
 
 namespace {
@@ -87,6 +89,17 @@ QString RequestUpdate(const RequestRow& row)
     return sql + QStringLiteral(" where wr_id = ") + id(row.wrId);
 }
 
+Columns RequestColumns(const RequestRow& row)
+{
+    const bool done = row.completion.isValid();
+    return {{QStringLiteral("status"), QLatin1Char('\'') + esc(row.status) + QLatin1Char('\'')},
+            {QStringLiteral("date_completed"), done ? dateLit(row.completion.date()) : QStringLiteral("Null")},
+            {QStringLiteral("time_completed"), done ? timeLit(row.completion.time()) : QStringLiteral("Null")},
+            {QStringLiteral("completed_by"), row.completedBy.isEmpty()
+                                                 ? QStringLiteral("Null")
+                                                 : QLatin1Char('\'') + esc(row.completedBy) + QLatin1Char('\'')}};
+}
+
 QString PartLineUpdate(const PartLine& line, const QString& partsMode)
 {
     const bool single = partsMode == QLatin1String("S");
@@ -96,8 +109,14 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
                   + QStringLiteral(" set ");
     if (partsMode == QLatin1String("M"))
         sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
-    sql += syncPart(line.syncFlag) + QStringLiteral("qty_picked = ") + Number(line.picked) + QStringLiteral(",")
-           + QStringLiteral("qty_actual = ") + Number(line.actual);
+    QStringList quantities;
+    if (line.writePicked)
+        quantities << QStringLiteral("qty_picked = ") + Number(line.picked);
+    if (line.writeActual)
+        quantities << QStringLiteral("qty_actual = ") + Number(line.actual);
+    sql += syncPart(line.syncFlag) + quantities.join(QLatin1Char(','));
+    if (quantities.isEmpty())
+        sql.chop(1);   // the sync flag's comma
     if (single)
         return keyedByDateTime(sql, line.wrId, QStringLiteral(" and part_id = '"), line.partId, line.dateAssigned,
                                line.timeAssigned);
@@ -105,6 +124,24 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
            + QStringLiteral(" date_assigned = ") + dateLit(line.dateAssigned) + QStringLiteral(", ")
            + QStringLiteral(" time_assigned = ") + timeLit(line.timeAssigned) + QStringLiteral(" ")
            + QStringLiteral(" where wrpt_id = ") + QString::number(line.wrptId);
+}
+
+QString PartLineCondition(const PartLine& line, const QString& partsMode)
+{
+    if (partsMode != QLatin1String("S")) {
+        if (line.wrptId <= 0)
+            return QString();
+        return QStringLiteral("wrpt_id = ") + QString::number(line.wrptId);
+    }
+    const QString where = QStringLiteral(" where ");
+    return keyedByDateTime(QString(), line.wrId, QStringLiteral(" and part_id = '"), line.partId, line.dateAssigned,
+                           line.timeAssigned)
+        .mid(where.size());
+}
+
+Columns PartLineColumns(const PartLine& line)
+{
+    return {{QStringLiteral("qty_picked"), Number(line.picked)}, {QStringLiteral("qty_actual"), Number(line.actual)}};
 }
 
 QString ResourceLineUpdate(const ResourceLine& line)

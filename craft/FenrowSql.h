@@ -7,6 +7,8 @@
 // numbers between the numeric delimiters of the engine; dates and times as
 // the dialect's literals, from the values the cells hold.
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -32,6 +34,12 @@ struct RequestRow {
 };
 QString RequestUpdate(const RequestRow& row);
 
+// A column the list's save may write and the literal of the row's value in
+// it, for telling what the window changed since it read the row.
+using Columns = QList<QPair<QString, QString>>;
+// status, date_completed, time_completed and completed_by.
+Columns RequestColumns(const RequestRow& row);
+
 // A part line of the list's request. Single-location mode ("S") keys it by
 // request, part, date and time in WRPT; every other mode by its line id in
 // TVN_WRPT, and "M" also writes its location.
@@ -45,9 +53,15 @@ struct PartLine {
     QVariant timeAssigned;
     QString syncFlag;            // as loaded; empty is written as "U"
     qint64 wrptId = 0;           // TVN_WRPT lines; 0 when unknown
+    bool writePicked = true;     // false: the stored quantity stays
+    bool writeActual = true;
 };
 // Empty when the line cannot be found again (a TVN_WRPT line without its id).
 QString PartLineUpdate(const PartLine& line, const QString& partsMode);
+// The condition (after "where") that finds the line again; empty as above.
+QString PartLineCondition(const PartLine& line, const QString& partsMode);
+// qty_picked and qty_actual.
+Columns PartLineColumns(const PartLine& line);
 
 // A labour, tool, trade or tool-type line. LABOR also writes its notes.
 struct ResourceLine {

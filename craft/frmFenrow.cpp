@@ -430,7 +430,6 @@ void frmFenrow::LoadRequestList()
                 put(colCompleteDate,
                     modTavrin::BlankTime(completed.toString(QStringLiteral("MM/dd/yy")) + QLatin1Char(' ') + time));
             }
-            st.loadedCompletion = st.completion;
             put(colProblemType, f(ProbType));
             put(colRequestor, f(Requestor));
             put(colLocationIds, f(BlId) + QLatin1Char('-') + f(FlId) + QLatin1Char('-') + f(RmId));
@@ -444,7 +443,11 @@ void frmFenrow::LoadRequestList()
             put(colPriority, f(Priority));
             const QString by = f(CompletedBy);
             put(colCompletedBy, by);
-            st.loadedCompletedBy = by;
+            st.loaded.Take(QHash<QString, QString>{{QStringLiteral("status"), status},
+                                                   {QStringLiteral("date_completed"), completedText},
+                                                   {QStringLiteral("time_completed"), f(TimeCompleted)},
+                                                   {QStringLiteral("completed_by"), by}});
+            st.loaded.SetBaseline(RequestColumns(st, status, by));
             for (QString& t : texts)
                 cells << std::move(t);
             aRequests.append(st);
@@ -514,6 +517,7 @@ void frmFenrow::ClearResourceGrids()
         g.grid->SetRedraw(true);
     }
     iPartRows = iResourceRows = iOtherRows = 0;
+    aPartLines.clear();
     if (gsOptPartsMode == QLatin1String("S"))
         spdParts->SetColHidden(2, true);
 }
@@ -604,6 +608,7 @@ void frmFenrow::LoadRequest()
     const bool single = gsOptPartsMode == QLatin1String("S");
     const QString t = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
     int i = 0;
+    aPartLines.clear();
     spdParts->SetRedraw(false);
     {
         clsDBINST q;
@@ -636,6 +641,11 @@ void frmFenrow::LoadRequest()
             // Every TVN_WRPT line is written by its id, whatever the mode.
             if (!single)
                 spdParts->SetText(11, i, f("wrpt_id"));
+            LoadedRow line(t, QString());
+            line.Take(QHash<QString, QString>{{QStringLiteral("qty_picked"), f("qty_picked")},
+                                              {QStringLiteral("qty_actual"), f("qty_actual")}});
+            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i)));
+            aPartLines.append(line);
             db.MoveNext(q.inst);
         }
     }

@@ -12,10 +12,17 @@
 // popup's print, preview and mail), which then re-costs every flagged request.
 // A mark is cleared only once its statement went through. A request row is
 // flagged for re-costing whenever it was visited; its status, completion and
-// completed-by are written only when they changed here. A status notice to
+// completed-by are written only when they changed here, and so are a part
+// line's picked and actual quantities; each of them only while the stored
+// value is still the one the list read: when another user changed it
+// meanwhile, nothing of that save is written, the user is told which rows
+// and fields, the marks stay, and saving again writes over the other
+// user's value. A status notice to
 // the requestor is queued when the status is chosen and sent once the save
 // has written that request; the close box drops it with the other changes.
+#include "core/LoadedRow.h"
 #include "craft/FenrowList.h"
+#include "craft/FenrowSql.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -99,13 +106,16 @@ public:
     // with, the completion as a full value, and a queued status notice.
     struct RequestState {
         qint32 wrId = 0;
-        QString loadedStatus;
-        QDateTime loadedCompletion;
+        QString loadedStatus;       // the old status of the notice
         QDateTime completion;
-        QString loadedCompletedBy;
         bool noticePending = false;
+        // The row's status, completion and completed-by as stored when read
+        // and as the window showed them then.
+        LoadedRow loaded{QStringLiteral("WR"), QStringLiteral("wr_id")};
     };
     QList<RequestState> aRequests;  // index row - 1
+    // The stored quantities of each part line on show (index row - 1).
+    QList<LoadedRow> aPartLines;
 
     // --- loading ---------------------------------------------------------------------
     void Form_Load();
@@ -130,8 +140,9 @@ public:
     void SetDirtyParts(qint32 row);
     void SetDirtyOther(qint32 row);
     // Each writes its marked rows in one transaction: false when a statement
-    // failed or the commit was refused (then every marked row stays marked and
-    // nothing of them is stored; the first error in sSaveError).
+    // failed, the commit was refused or another user changed a field the
+    // list changed too (then every marked row stays marked and nothing of
+    // them is stored; the first error in sSaveError).
     bool SaveRequestRows();
     bool SaveResourceRows();
     // False when a statement failed; the user has been told.
@@ -139,6 +150,11 @@ public:
     // The list row of lCurrentWR, 0 when none.
     int CurrentRow() const;
     QString PutNIPartType(const QString& text) const;
+    // The part line of spdParts row `row` as the save writes it.
+    FenrowSql::PartLine PartLineOf(int row) const;
+    // The columns of a list row's save, with the status and completed-by given.
+    static FenrowSql::Columns RequestColumns(const RequestState& st, const QString& status,
+                                             const QString& completedBy);
     void CheckCompleteLevel();
     void SendEmail(const QString& newStatus);
     void SendGenericEmail();

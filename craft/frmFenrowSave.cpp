@@ -7,6 +7,7 @@
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
+#include "core/modZTQSql.h"
 #include "craft/FenrowSql.h"
 #include "craft/modCalcs.h"
 #include "mail/StatusMail.h"
@@ -50,7 +51,62 @@ bool committed(clsDBTransaction& t, QString& firstError)
     return false;
 }
 
+// The rows whose stored values another user changed since the list read
+// them, each with the fields; told once the save's transaction has ended.
+struct Changed {
+    QStringList rows;
+    QStringList fields;
+    bool any() const { return !rows.isEmpty(); }
+};
+
+// `one` and `many` take the row (the rows) as %1.
+void tellChanged(const Changed& c, const QString& one, const QString& many, const QString& label)
+{
+    QStringList detail;
+    for (int k = 0; k < c.rows.size(); ++k)
+        detail << (c.rows.size() > 1 ? label + QLatin1Char(' ') + c.rows[k] + QStringLiteral(": ") : QString())
+                      + c.fields[k];
+    platform::setWaitCursor(false);
+    modZTQ::ShowMessage(c.rows.size() == 1 ? one.arg(c.rows[0]) : many.arg(c.rows.join(QStringLiteral(", "))),
+                        detail.join(QLatin1Char('\n')), 0);
+}
+
+// The columns of `changed` that go together: a completion is its date and time.
+QStringList withPairs(QStringList changed)
+{
+    const QString date = QStringLiteral("date_completed");
+    const QString time = QStringLiteral("time_completed");
+    if (changed.contains(date) != changed.contains(time))
+        changed << (changed.contains(date) ? time : date);
+    return changed;
+}
+
 } // namespace
+
+FenrowSql::Columns frmFenrow::RequestColumns(const RequestState& st, const QString& status, const QString& completedBy)
+{
+    FenrowSql::RequestRow r;
+    r.wrId = st.wrId;
+    r.status = status;
+    r.completion = st.completion;
+    r.completedBy = completedBy;
+    return FenrowSql::RequestColumns(r);
+}
+
+FenrowSql::PartLine frmFenrow::PartLineOf(int i) const
+{
+    FenrowSql::PartLine l;
+    l.partId = spdParts->Text(1, i);
+    l.locId = spdParts->Text(2, i);
+    l.picked = spdParts->Text(4, i);
+    l.actual = spdParts->Text(5, i);
+    l.dateAssigned = spdParts->Text(6, i);
+    l.timeAssigned = spdParts->Text(7, i);
+    l.wrId = spdParts->Text(9, i).toLongLong();
+    l.syncFlag = spdParts->Text(10, i);
+    l.wrptId = spdParts->Text(11, i).toLongLong();
+    return l;
+}
 
 void frmFenrow::SaveRow(qint32 row)
 {
@@ -88,27 +144,63 @@ bool frmFenrow::SaveRequestRows()
 {
     // The marked rows are written together or not at all; their marks, the
     // loaded values and the notices follow only once the whole is stored.
-    QList<std::pair<int, FenrowSql::RequestRow>> written;
-    clsDBTransaction t;
-    for (int i = 1; i <= iListRows; ++i) {
-        if (spdResults->Text(colChanged, i) != kMark)
-            continue;
-        const RequestState& st = aRequests[i - 1];
+    // A status, completion or completed-by that another user changed since
+    // the list read it stops the whole: saving again writes over it.
+    struct Written {
+        int row;
         FenrowSql::RequestRow r;
-        r.wrId = CellText(i, colID).mid(3).toInt();
-        r.status = CellText(i, colStatusCode);
-        r.writeStatus = r.status != st.loadedStatus;
-        r.completion = st.completion;
-        r.writeCompletion = st.completion != st.loadedCompletion;
-        r.completedBy = CellText(i, colCompletedBy);
-        r.writeCompletedBy = r.completedBy != st.loadedCompletedBy;
-        if (!writeStatement(FenrowSql::RequestUpdate(r)))
-            return false;   // the failed statement has shown its box; leaving the scope rolls back
-        written.append({i, r});
+        FenrowSql::Columns columns;
+    };
+    QList<Written> written;
+    Changed changed;
+    bool ok = true;
+    {
+        clsDBTransaction t;
+        for (int i = 1; ok && i <= iListRows; ++i) {
+            if (spdResults->Text(colChanged, i) != kMark)
+                continue;
+            RequestState& st = aRequests[i - 1];
+            FenrowSql::RequestRow r;
+            r.wrId = CellText(i, colID).mid(3).toInt();
+            r.status = CellText(i, colStatusCode);
+            r.completion = st.completion;
+            r.completedBy = CellText(i, colCompletedBy);
+            const FenrowSql::Columns columns = RequestColumns(st, r.status, r.completedBy);
+            const QStringList write = withPairs(st.loaded.Changed(columns));
+            r.writeStatus = write.contains(QStringLiteral("status"));
+            r.writeCompletion = write.contains(QStringLiteral("date_completed"));
+            r.writeCompletedBy = write.contains(QStringLiteral("completed_by"));
+            const QString key = modZTQ::SqlLong(r.wrId);
+            if (!write.isEmpty()) {
+                const LoadedRow::Check check = st.loaded.Lock(key, write);
+                if (check.state == LoadedRow::State::Conflict) {
+                    changed.rows << QString::number(r.wrId);
+                    changed.fields << LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
+                    st.loaded.Adopt(check);
+                    continue;
+                }
+            }
+            // The failed statement has shown its box; leaving the scope rolls back.
+            ok = writeStatement(FenrowSql::RequestUpdate(r));
+            if (ok && !write.isEmpty())
+                st.loaded.Written(key, write);
+            written.append({i, r, columns});
+        }
+        ok = ok && !changed.any() && committed(t, sSaveError);
     }
-    if (!committed(t, sSaveError))
+    if (!ok) {
+        for (RequestState& st : aRequests)
+            st.loaded.Drop();
+        if (changed.any()) {
+            tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
+                        QStringLiteral("Requests %1 were changed by another user after you opened them."),
+                        QStringLiteral("Request"));
+            if (sSaveError.isEmpty())
+                sSaveError = QStringLiteral("Changed by another user.");
+        }
         return false;
-    for (const auto& [i, r] : written) {
+    }
+    for (const auto& [i, r, columns] : written) {
         RequestState& st = aRequests[i - 1];
         spdResults->SetText(colChanged, i, QString());
         // The requestor hears of the status once it is stored.
@@ -116,8 +208,7 @@ bool frmFenrow::SaveRequestRows()
             sendNotice(i);
         st.noticePending = false;
         st.loadedStatus = r.status;
-        st.loadedCompletion = r.completion;
-        st.loadedCompletedBy = r.completedBy;
+        st.loaded.Accept(columns);
     }
     return true;
 }
@@ -125,77 +216,106 @@ bool frmFenrow::SaveRequestRows()
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
-    // only once the whole is stored, and a failed one ends the pass.
+    // only once the whole is stored, and a failed one ends the pass. A part
+    // line's quantity that another user changed since the list read it
+    // stops the whole: saving again writes over it.
     struct Written {
         SpreadGrid* grid;
         int col;
         int row;
     };
     QList<Written> written;
+    QList<std::pair<int, FenrowSql::Columns>> writtenParts;
+    Changed changed;
     auto send = [&](SpreadGrid* grid, int col, int row, const QString& sql) {
         if (!writeStatement(sql))
             return false;
         written.append({grid, col, row});
         return true;
     };
-    clsDBTransaction t;
     bool ok = true;
-    for (int i = 1; ok && i <= iPartRows; ++i) {
-        if (spdParts->Text(8, i) != kMark)
-            continue;
-        FenrowSql::PartLine l;
-        l.partId = spdParts->Text(1, i);
-        l.locId = spdParts->Text(2, i);
-        l.picked = spdParts->Text(4, i);
-        l.actual = spdParts->Text(5, i);
-        l.dateAssigned = spdParts->Text(6, i);
-        l.timeAssigned = spdParts->Text(7, i);
-        l.wrId = spdParts->Text(9, i).toLongLong();
-        l.syncFlag = spdParts->Text(10, i);
-        l.wrptId = spdParts->Text(11, i).toLongLong();
-        ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
+    {
+        clsDBTransaction t;
+        for (int i = 1; ok && i <= iPartRows && i <= aPartLines.size(); ++i) {
+            if (spdParts->Text(8, i) != kMark)
+                continue;
+            LoadedRow& loaded = aPartLines[i - 1];
+            FenrowSql::PartLine l = PartLineOf(i);
+            const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l);
+            const QStringList write = loaded.Changed(columns);
+            l.writePicked = write.contains(QStringLiteral("qty_picked"));
+            l.writeActual = write.contains(QStringLiteral("qty_actual"));
+            const QString key = FenrowSql::PartLineCondition(l, gsOptPartsMode);
+            if (!write.isEmpty() && !key.isEmpty()) {
+                const LoadedRow::Check check = loaded.Lock(key, write);
+                if (check.state == LoadedRow::State::Conflict) {
+                    changed.rows << QString::number(i);
+                    changed.fields << LoadedRow::ChangedFields(
+                        gsOptPartsMode == QLatin1String("S") ? QStringLiteral("wrpt") : QStringLiteral("tvn_wrpt"),
+                        check.columns);
+                    loaded.Adopt(check);
+                    continue;
+                }
+            }
+            ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
+            if (ok && !write.isEmpty() && !key.isEmpty())
+                loaded.Written(key, write);
+            writtenParts.append({i, columns});
+        }
+        for (int i = 1; ok && i <= iResourceRows; ++i) {
+            if (spdResources->Text(10, i) != kMark)
+                continue;
+            FenrowSql::ResourceLine l;
+            l.type = spdResources->Text(1, i);
+            l.code = spdResources->Text(2, i);
+            l.straight = spdResources->Text(4, i);
+            l.over = spdResources->Text(5, i);
+            l.dbl = spdResources->Text(6, i);
+            l.total = spdResources->Text(7, i);
+            l.dateAssigned = spdResources->Text(8, i);
+            l.timeAssigned = spdResources->Text(9, i);
+            l.wrId = spdResources->Text(12, i).toLongLong();
+            l.syncFlag = spdResources->Text(13, i);
+            l.notes = asNotes.value(i - 1);
+            ok = send(spdResources, 10, i, FenrowSql::ResourceLineUpdate(l));
+        }
+        for (int i = 1; ok && i <= iOtherRows; ++i) {
+            if (spdOther->Text(12, i) != kMark)
+                continue;
+            FenrowSql::OtherLine l;
+            l.code = spdOther->Text(1, i);
+            l.niType = PutNIPartType(spdOther->Text(2, i));
+            l.estimated = spdOther->Text(3, i);
+            l.picked = spdOther->Text(4, i);
+            l.actual = spdOther->Text(5, i);
+            l.costEstimated = spdOther->Text(6, i);
+            l.rate = spdOther->Text(7, i);
+            l.costActual = spdOther->Text(8, i);
+            l.dateAssigned = spdOther->Text(10, i);
+            l.timeAssigned = spdOther->Text(11, i);
+            l.syncFlag = spdOther->Text(14, i);
+            l.wrptId = spdOther->Text(15, i).toLongLong();
+            ok = send(spdOther, 12, i, FenrowSql::OtherLineUpdate(l));
+        }
+        // A failed statement has shown its box; leaving the scope rolls back.
+        ok = ok && !changed.any() && committed(t, sSaveError);
     }
-    for (int i = 1; ok && i <= iResourceRows; ++i) {
-        if (spdResources->Text(10, i) != kMark)
-            continue;
-        FenrowSql::ResourceLine l;
-        l.type = spdResources->Text(1, i);
-        l.code = spdResources->Text(2, i);
-        l.straight = spdResources->Text(4, i);
-        l.over = spdResources->Text(5, i);
-        l.dbl = spdResources->Text(6, i);
-        l.total = spdResources->Text(7, i);
-        l.dateAssigned = spdResources->Text(8, i);
-        l.timeAssigned = spdResources->Text(9, i);
-        l.wrId = spdResources->Text(12, i).toLongLong();
-        l.syncFlag = spdResources->Text(13, i);
-        l.notes = asNotes.value(i - 1);
-        ok = send(spdResources, 10, i, FenrowSql::ResourceLineUpdate(l));
-    }
-    for (int i = 1; ok && i <= iOtherRows; ++i) {
-        if (spdOther->Text(12, i) != kMark)
-            continue;
-        FenrowSql::OtherLine l;
-        l.code = spdOther->Text(1, i);
-        l.niType = PutNIPartType(spdOther->Text(2, i));
-        l.estimated = spdOther->Text(3, i);
-        l.picked = spdOther->Text(4, i);
-        l.actual = spdOther->Text(5, i);
-        l.costEstimated = spdOther->Text(6, i);
-        l.rate = spdOther->Text(7, i);
-        l.costActual = spdOther->Text(8, i);
-        l.dateAssigned = spdOther->Text(10, i);
-        l.timeAssigned = spdOther->Text(11, i);
-        l.syncFlag = spdOther->Text(14, i);
-        l.wrptId = spdOther->Text(15, i).toLongLong();
-        ok = send(spdOther, 12, i, FenrowSql::OtherLineUpdate(l));
-    }
-    if (!ok)
-        return false;   // the failed statement has shown its box; leaving the scope rolls back
-    if (!committed(t, sSaveError))
+    if (!ok) {
+        for (LoadedRow& line : aPartLines)
+            line.Drop();
+        if (changed.any()) {
+            tellChanged(changed, QStringLiteral("The part on row %1 was changed by another user after you opened it."),
+                        QStringLiteral("The parts on rows %1 were changed by another user after you opened them."),
+                        QStringLiteral("Row"));
+            if (sSaveError.isEmpty())
+                sSaveError = QStringLiteral("Changed by another user.");
+        }
         return false;
+    }
     for (const Written& w : written)
         w.grid->SetText(w.col, w.row, QString());
+    for (const auto& [i, columns] : writtenParts)
+        aPartLines[i - 1].Accept(columns);
     return true;
 }
 

@@ -707,8 +707,16 @@ void SpreadGrid::SetRedraw(bool on)
     m_redraw = on;
     viewport()->setUpdatesEnabled(on);
     m_model->setSuspended(!on);
-    if (on)
-        viewport()->update();
+    if (!on)
+        return;
+    // Lay the grid out now (row count, scroll range, whether a scroll bar shows), so
+    // that the one paint that follows shows the rows in their place; left to the
+    // event loop, the cells would be painted once and again when the scroll bar
+    // appears.
+    executeDelayedItemsLayout();
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
+    viewport()->update();
 }
 
 QModelIndex SpreadGrid::indexOf(int col, int row) const

@@ -67,7 +67,8 @@
 // Heading clicks give row 0 (column headings) or column 0 (row headings).
 //
 // PAINTING. SetRedraw(false) suspends painting and change reports to the view
-// while a window fills or clears the grid; SetRedraw(true) repaints once.
+// while a window fills or clears the grid; SetRedraw(true) lays the grid out
+// at once (scroll range, scroll bars) and repaints once.
 //
 // COLUMN WIDTHS are in the grid's character units: one unit is
 // kPixelsPerWidthUnit pixels (WidthUnitsToPixels); a shown column is never
@@ -244,7 +245,7 @@ public:
 
     // --- painting --------------------------------------------------------------------
     // Off: nothing is painted and the view hears of no change until it is on
-    // again; then the grid repaints once.
+    // again; then the grid is laid out and repaints once.
     void SetRedraw(bool on);
     bool Redraw() const { return m_redraw; }
 

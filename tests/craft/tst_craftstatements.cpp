@@ -107,6 +107,23 @@ class tst_craftstatements : public QObject {
              "update WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5 where (wr_id = '123' and part_id = "
              "'P''1' and trunc(date_assigned) = trunc(TO_DATE('2003-07-01', 'YYYY-MM-DD')) and time_assigned - "
              "trunc(time_assigned) = TO_DATE('10:30:00', 'HH24:MI:SS') - trunc(TO_DATE('10:30:00', 'HH24:MI:SS')))"},
+            // A quantity not changed in the list is left as stored (another user may have changed it).
+            {"part single, picked only", "SQLITE",
+             [part] {
+                 PartLine l = part;
+                 l.writeActual = false;
+                 return PartLineUpdate(l, "S");
+             },
+             "update WRPT set tvn_syncflag = 'I',qty_picked = 2 where (wr_id = 123 and part_id = "
+             "'P''1' and date_assigned = '2003-07-01' and time_assigned = '10:30:00')"},
+            {"part by location, no quantity", "SQLITE",
+             [part] {
+                 PartLine l = part;
+                 l.writePicked = l.writeActual = false;
+                 return PartLineUpdate(l, "M");
+             },
+             "update TVN_WRPT set  loc_id = 'L''1', tvn_syncflag = 'I', part_id = 'P''1',  date_assigned = "
+             "'2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
             {"part by location", "SQLITE", [part] { return PartLineUpdate(part, "M"); },
              "update TVN_WRPT set  loc_id = 'L''1', tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = "
              "'P''1',  date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},

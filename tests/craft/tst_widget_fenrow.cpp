@@ -243,6 +243,101 @@ private slots:
                  QString("A|BOSS|null|10"));
     }
 
+    // A planner changes request 10 through a connection of their own while the
+    // craftsperson has the list open. A field both changed stops the whole
+    // save: nothing of it is written, the user is told which fields, the
+    // marks stay, and saving again writes over the planner's value. A field
+    // only the planner changed stays as the planner wrote it.
+    void anotherUsersChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("edit");     // what the craftsperson changes
+        QTest::addColumn<QString>("other");    // the planner's statement
+        QTest::addColumn<QString>("told");     // the box's text; empty when the save goes through
+        QTest::addColumn<QString>("field");    // a field the box names
+        QTest::addColumn<QString>("first");    // status|completed by|picked|actual|JB's hours|14's status
+        QTest::addColumn<QString>("second");   // after saving again
+        const QString request = "Request 10 was changed by another user after you opened it.";
+        const QString part = "The part on row 1 was changed by another user after you opened it.";
+        for (const QString& e : dbsupport::engines()) {
+            // Without the check the planner's status was overwritten without a word.
+            QTest::newRow(qPrintable(e + ": both change the status"))
+                << e << "status" << "update WR set status = 'A' where wr_id = 10" << request << "status"
+                << "A|-|1|1|1|R" << "Com|-|1|1|1|Com";
+            QTest::newRow(qPrintable(e + ": both change completed-by"))
+                << e << "completedBy" << "update WR set completed_by = 'BOSS' where wr_id = 10" << request
+                << "completed" << "I|BOSS|1|1|1|R" << "I|JB|1|1|1|R";
+            QTest::newRow(qPrintable(e + ": status here, actual quantity there"))
+                << e << "status" << "update WRPT set qty_actual = 7 where wr_id = 10" << "" << ""
+                << "Com|-|1|7|1|Com" << "Com|-|1|7|1|Com";
+            // Without the check the planner's quantity was overwritten without a word.
+            QTest::newRow(qPrintable(e + ": both change the picked quantity"))
+                << e << "picked" << "update WRPT set qty_picked = 3 where wr_id = 10" << part << "picked"
+                << "I|-|3|1|1|R" << "I|-|5|1|4|R";
+            // Without writing only the changed quantity the planner's actual went back to 1.
+            QTest::newRow(qPrintable(e + ": picked here, actual there"))
+                << e << "picked" << "update WRPT set qty_actual = 7 where wr_id = 10" << "" << ""
+                << "I|-|5|7|4|R" << "I|-|5|7|4|R";
+        }
+    }
+    void anotherUsersChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, edit);
+        QFETCH(QString, other);
+        QFETCH(QString, told);
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        MailCapture mail;
+        auto f = window();
+        const int r10 = rowOf(*f, "10");
+        if (edit == "status") {
+            f->SelectRequest(rowOf(*f, "14"));
+            f->ChooseStatus("Com");
+            f->SelectRequest(r10);
+            f->ChooseStatus("Com");
+        } else if (edit == "completedBy") {
+            f->SelectRequest(r10);
+            f->spdResults->SetText(frmFenrow::colCompletedBy, r10, "JB");
+            f->SaveRow(r10);
+        } else {
+            f->SelectRequest(r10);
+            f->spdParts->SetText(4, 1, "5");
+            f->SetDirtyParts(1);
+            f->spdResources->SetText(4, 1, "4");
+            f->spdResources_Change(1);
+        }
+        exec(other);
+        const QString state = "select w.status, coalesce(w.completed_by, '-'), p.qty_picked, p.qty_actual, "
+                              "c.hours_straight, (select status from WR where wr_id = 14) from WR w, WRPT p, WRCF c "
+                              "where w.wr_id = 10 and p.wr_id = 10 and c.wr_id = 10 and c.cf_id = 'JB'";
+        const bool saved = f->SaveAll();
+        QCOMPARE(value(state), first);
+        if (told.isEmpty()) {
+            QVERIFY2(saved, qPrintable(boxes.texts().join('\n')));
+            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+            return;
+        }
+        QVERIFY(!saved);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
+        QVERIFY2(boxes.texts().first().contains(field, Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
+        if (edit == "picked") {
+            QCOMPARE(f->spdParts->Text(8, 1), QString("U"));
+            QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+        } else {
+            QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
+        }
+        boxes.clear();
+        QVERIFY2(f->SaveAll(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value(state), second);
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+    }
+
     // The notice goes once the request is stored, with the old status code;
     // the same status chosen again sends nothing.
     void statusNotice_data() { dbsupport::engineColumn(); }

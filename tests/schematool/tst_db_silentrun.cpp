@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QThread>
 #include <QtTest>
@@ -129,7 +130,12 @@ private slots:
         // No password reaches the data source the run wrote.
         QFile ini(env.odbcIni());
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        QVERIFY(!ini.readAll().toLower().contains("pwd"));
+        // Checked by key: the file also holds temporary folder names, whose random letters can spell "pwd".
+        const QString iniText = QString::fromUtf8(ini.readAll());
+        static const QRegularExpression passwordKey(QStringLiteral("^\\s*(pwd|password)\\s*="),
+                                                    QRegularExpression::CaseInsensitiveOption
+                                                        | QRegularExpression::MultilineOption);
+        QVERIFY2(!iniText.contains(passwordKey), qPrintable(iniText));
 
         // A second run finds the version current and writes nothing more.
         QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 0);

@@ -1,7 +1,7 @@
 // The spread grid: what each cell type keeps or refuses, user edits against
 // programmatic writes, leaving a cell, hidden rows and columns, the width
-// unit and its storage, check box and button clicks, suspended painting,
-// rows fitted to their word-wrapped texts.
+// unit and its storage, check box and button clicks, suspended painting and
+// the one paint after it, rows fitted to their word-wrapped texts.
 #include "widgets/SpreadGrid.h"
 
 #include "platform/registry.h"
@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -468,6 +469,39 @@ private slots:
         g.SetRedraw(true);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(g.Text(12, 100), QString("1200"));
+    }
+
+    // Rows written while painting is off are laid out when it comes back on:
+    // the scroll bar is already there, and the cells are painted once.
+    // Without it they were painted, then painted again when the scroll bar
+    // appeared and narrowed them.
+    void filledRowsArePaintedOnce()
+    {
+        SpreadGrid g;
+        prepare(g, 4, 0);
+        QTRY_VERIFY(!g.verticalScrollBar()->isVisibleTo(&g));
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        g.viewport()->installEventFilter(&count);
+        QStringList texts;
+        for (int i = 0; i < 4 * 500; ++i)
+            texts << QString::number(i);
+        g.SetRedraw(false);
+        g.SetTexts(1, 1, 4, texts);
+        g.SetRedraw(true);
+        QVERIFY(g.verticalScrollBar()->isVisibleTo(&g));
+        QVERIFY(g.verticalScrollBar()->maximum() > 0);
+        const int width = g.viewport()->width();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QCOMPARE(g.viewport()->width(), width);
+        QCOMPARE(count.paints, 1);
     }
 
     // Rows fitted together get what the full word-wrap layout of each text
