@@ -201,6 +201,13 @@ QString SingleText(float value)
     return QString::number(double(value), 'g', 7);
 }
 
+QString HoldPart(const QString& part)
+{
+    // An update that changes nothing takes the row lock on a server and, on
+    // SQLite, the database's write lock before anything is read.
+    return QStringLiteral("update PT set qty_on_hand = qty_on_hand where part_id = ") + modZTQ::SqlText(part);
+}
+
 float AverageCost(const QString& part, float q, float p)
 {
     clsDBINST row;
@@ -286,6 +293,12 @@ bool Apply(const Movement& m, QString& error, Mode mode)
         case Action::Receipt: {
             const float q = float(m.quantity);
             const float p = float(m.price);
+            // The part row is held from the read of its stock to the write
+            // of the new average: another user's receipt of the part waits
+            // for this one and then counts it, instead of writing an
+            // average that leaves it out.
+            if (!run(HoldPart(m.part)))
+                break;
             const double average = SingleText(AverageCost(m.part, q, p)).toDouble();
             ok = run(Receive(at, m.quantity, average, m.price, mode)) && log(Kind::Receipt, SingleText(p * q).toDouble());
             break;

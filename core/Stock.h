@@ -141,6 +141,10 @@ QString SingleText(float value);
 // location; worked in single precision. 0 when the part has no PT row or
 // when stock plus q is not above 0.
 float AverageCost(const QString& part, float q, float p);
+// Holds the part's PT row for the rest of the caller's transaction, so that
+// AverageCost and the receipt's write are one step against other users'
+// receipts: theirs wait until this transaction ends.
+QString HoldPart(const QString& part);
 
 // Why the movement cannot be applied, in the words the user sees: an empty
 // part, by location an empty location the movement needs, or a transfer in

@@ -43,6 +43,8 @@ std::unique_ptr<clsDB>& sharedDB()
     static std::unique_ptr<clsDB> db;
     return db;
 }
+// The shared object while it exists: goDB() runs for nearly every value read.
+clsDB* g_current = nullptr;
 
 // The error text as one line for a box or a log.
 QString oneLine(const Error& e)
@@ -212,6 +214,8 @@ void clsDB::SetConnectObserver(ConnectObserver observer)
 
 clsDB::~clsDB()
 {
+    if (g_current == this)
+        g_current = nullptr;
     for (auto& s : d->snapshots)
         s.reset();
     d->conn.reset();
@@ -230,9 +234,12 @@ quint64 clsDB::Serial() const
 
 clsDB& goDB()
 {
+    if (Q_LIKELY(g_current))
+        return *g_current;
     auto& db = sharedDB();
     if (!db)
         db = std::make_unique<clsDB>();
+    g_current = db.get();
     return *db;
 }
 
@@ -243,6 +250,7 @@ bool goDBExists()
 
 void ReleaseDB()
 {
+    g_current = nullptr;
     sharedDB().reset();
 }
 
@@ -350,80 +358,85 @@ QString clsDB::FieldName(qint16 iInst, qint16 iIndex)
 
 namespace {
 
-struct FieldRead {
-    QString value;
-    QStringView view;  // instead of value when asked for
-    qint32 number = 0;
-    QString text;
+// Where a field is: the slot's snapshot and the column on its current row,
+// or the error number when there is none. Nothing is copied: most reads
+// take one value of many thousands.
+struct FieldPlace {
+    const Snapshot* snapshot = nullptr;
+    qint64 row = 0;
+    int column = 0;
+    qint32 number = 0;  // 0, or why there is no such field
 };
+
+const QString& fieldErrorText(qint32 number)
+{
+    return number == dao::NoObject ? kNoObjectText : number == dao::ItemNotFound ? kItemNotFoundText : kNoCurrentText;
+}
+
+void showFieldError(const QString& message, const QString& source, qint32 number)
+{
+    modZTQ::ShowAppError(message, source, fieldErrorText(number), QString::number(number), 1);
+}
 
 } // namespace
 
-static FieldRead readField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField,
-                           bool asView = false)
+static FieldPlace findField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
 {
-    FieldRead r;
+    FieldPlace f;
     if (!d.validSlot(iInst) || !d.snapshots[iInst]) {
-        r.number = dao::NoObject;
-        r.text = kNoObjectText;
-        return r;
+        f.number = dao::NoObject;
+        return f;
     }
     const Snapshot& s = *d.snapshots[iInst];
-    const int col = sField.isEmpty() ? (lField >= 0 && lField < s.columnCount() ? int(lField) : -1)
-                                     : s.columns().indexOf(sField);
-    if (col < 0) {
-        r.number = dao::ItemNotFound;
-        r.text = kItemNotFoundText;
-        return r;
+    f.column = sField.isEmpty() ? (lField >= 0 && lField < s.columnCount() ? int(lField) : -1)
+                                : s.columns().indexOf(sField);
+    if (f.column < 0) {
+        f.number = dao::ItemNotFound;
+        return f;
     }
-    if (d.row[iInst] >= s.rowCount()) {
-        r.number = dao::NoCurrentRecord;
-        r.text = kNoCurrentText;
-        return r;
+    f.row = d.row[iInst];
+    if (f.row >= s.rowCount()) {
+        f.number = dao::NoCurrentRecord;
+        return f;
     }
-    if (asView)
-        r.view = s.view(d.row[iInst], col);
-    else
-        r.value = s.value(d.row[iInst], col);
-    return r;
+    f.snapshot = &s;
+    return f;
 }
 
 QStringView clsDB::GetFieldView(const QString& sField, qint16 iInst, qint32 lField)
 {
-    FieldRead r = readField(*d, sField, iInst, lField, true);
-    if (r.number != 0) {
-        modZTQ::ShowAppError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), r.text,
-                             QString::number(r.number), 1);
+    const FieldPlace f = findField(*d, sField, iInst, lField);
+    if (f.number != 0) {
+        showFieldError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), f.number);
         return QStringView();
     }
-    return r.view;
+    return f.snapshot->view(f.row, f.column);
 }
 
 QString clsDB::GetField(const QString& sField, qint16 iInst, qint32 lField)
 {
-    FieldRead r = readField(*d, sField, iInst, lField);
-    if (r.number != 0) {
-        modZTQ::ShowAppError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), r.text,
-                             QString::number(r.number), 1);
+    const FieldPlace f = findField(*d, sField, iInst, lField);
+    if (f.number != 0) {
+        showFieldError(QStringLiteral("Invalid Field."), QStringLiteral("GetField"), f.number);
         return QString();
     }
-    return std::move(r.value);
+    return f.snapshot->value(f.row, f.column);
 }
 
 QString clsDB::GetFieldV(const QString& sField, qint16 iInst, qint32 lField)
 {
-    FieldRead r = readField(*d, sField, iInst, lField);
-    if (r.number != 0) {
-        modZTQ::ShowAppError(QStringLiteral("Invalid Variant Field."), QStringLiteral("GetFieldV"), r.text,
-                             QString::number(r.number), 1);
+    const FieldPlace f = findField(*d, sField, iInst, lField);
+    if (f.number != 0) {
+        showFieldError(QStringLiteral("Invalid Variant Field."), QStringLiteral("GetFieldV"), f.number);
         return QString();
     }
-    return std::move(r.value);
+    return f.snapshot->value(f.row, f.column);
 }
 
 QString clsDB::GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField)
 {
-    return readField(*d, sField, iInst, lField).value;
+    const FieldPlace f = findField(*d, sField, iInst, lField);
+    return f.number != 0 ? QString() : f.snapshot->value(f.row, f.column);
 }
 
 // ---------------------------------------------------------------------------

@@ -115,6 +115,16 @@ private:
     QString m_format;
     std::vector<Part> m_parts;
     bool m_fast = true;
+    // A format of fixed width only (dd, MM, yy, yyyy and literals): its text
+    // with the digits' places, filled in for each date.
+    struct Field {
+        Part::Kind kind;
+        qint8 at;
+    };
+    char16_t m_pattern[kMaxLength] = {};
+    qsizetype m_patternLength = -1;  // -1: written part by part
+    Field m_fields[8] = {};
+    int m_fieldCount = 0;
 };
 
 // The one conversion of a value, as the driver wrote it in characters, to the
@@ -130,8 +140,10 @@ void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const D
 inline constexpr qsizetype kConvertSlack = 80;
 qsizetype convertInto(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,
                       char16_t* out, qsizetype capacity);
+// `readable`: the bytes that may be read at `raw` (its bound slot), at
+// least `length`; with 16 or more a short number is read 16 bytes at once.
 qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const DateWriter& dates, char16_t* out,
-                      qsizetype capacity);
+                      qsizetype capacity, qsizetype readable = 0);
 // The same as a QString.
 QString valueToText(ValueKind kind, const QString& raw, const QString& dateFormat);
 
@@ -140,6 +152,9 @@ QString valueToText(ValueKind kind, const QString& raw, const QString& dateForma
 // a 0 unit, so that a text shared out of its block ends as a QString's does.
 class CellStore {
 public:
+    CellStore() = default;
+    CellStore(const CellStore&) = delete;
+    CellStore& operator=(const CellStore&) = delete;
     void clear();
     void reserve(qint64 cells, qint64 chars);
     void append(const char16_t* text, qsizetype length);
@@ -161,18 +176,46 @@ public:
         const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
         m_write[m_used + length] = 0;
         m_used += length + 1;
-        m_refs.push_back(begin << 24 | quint64(length));
+        pushRef(begin << 24 | quint64(length));
     }
-    qint64 size() const { return qint64(m_refs.size()); }
+    qint64 size() const
+    {
+        return m_refChunks.empty()
+            ? 0
+            : qint64(m_refChunks.size() - 1) * kRefChunk + qint64(m_refWrite - m_refChunks.back().get());
+    }
     // A copy of the text (for what is kept long: it holds nothing else).
     QString at(qint64 i) const;
     // The text sharing its block, without a copy: the block lives as long as
     // the store or any text shared out of it (a changed text is copied first,
     // as any shared QString).
-    QString shared(qint64 i) const;
+    QString shared(qint64 i) const
+    {
+        const quint64 r = ref(i);
+        if (r & kLongFlag)
+            return m_long[size_t(r & ~kLongFlag)];
+        const qsizetype n = qsizetype(r & 0xFFFFFF);
+        if (n == 0)
+            return QString();
+        const quint64 begin = r >> 24;
+        // A QString's data may start anywhere in its allocation: this one
+        // holds the block (one more reference) and shows the cell's units.
+        QString::DataPointer text = m_blocks[size_t(begin / quint64(kBlock))].data_ptr();
+        text.ptr += begin % quint64(kBlock);
+        text.size = n;
+        return QString(std::move(text));
+    }
     QStringView view(qint64 i) const;
 
 private:
+    void pushRef(quint64 ref)
+    {
+        if (m_refWrite == m_refEnd)
+            growRefs();
+        *m_refWrite++ = ref;
+    }
+    void growRefs();
+    quint64 ref(qint64 i) const { return m_refChunks[size_t(i) / size_t(kRefChunk)][size_t(i) % size_t(kRefChunk)]; }
     void newBlock(qsizetype atLeast);
     char16_t* beginCellElsewhere(qsizetype maxLength);  // in a new block or the scratch
     void endCellElsewhere(qsizetype length);            // from the scratch, or empty
@@ -190,8 +233,14 @@ private:
     std::vector<char16_t> m_scratch;  // a cell begun longer than kLongCell
     bool m_inScratch = false;
     // Per cell: its place in the blocks (begin << 24 | length), or
-    // kLongFlag | index in m_long.
-    std::vector<quint64> m_refs;
+    // kLongFlag | index in m_long. In chunks of kRefChunk that never move
+    // (the first grows to that size): a large result is not copied again
+    // and again as it grows, each copy on fresh pages.
+    static constexpr qint64 kRefChunk = 4096;
+    static constexpr qint64 kFirstRefs = 64;
+    std::vector<std::unique_ptr<quint64[]>> m_refChunks;
+    quint64* m_refWrite = nullptr;  // the next reference's place in the last chunk
+    quint64* m_refEnd = nullptr;    // the end of the last chunk's room
 };
 
 // "2.50" -> "2.5", "5.00" -> "5", "-0.0" -> "0"; other texts unchanged.

@@ -13,7 +13,8 @@ void CellStore::clear()
     m_blocks.clear();
     m_write = nullptr;
     m_long.clear();
-    m_refs.clear();
+    m_refChunks.clear();
+    m_refWrite = m_refEnd = nullptr;
     m_used = 0;
     m_capacity = 0;
 }
@@ -21,7 +22,33 @@ void CellStore::clear()
 void CellStore::reserve(qint64 cells, qint64 chars)
 {
     Q_UNUSED(chars);
-    m_refs.reserve(size_t(cells));
+    m_refChunks.reserve(size_t(cells / kRefChunk + 1));
+    if (m_refChunks.empty() && cells > kFirstRefs) {
+        const qint64 room = std::min(cells, kRefChunk);
+        m_refChunks.emplace_back(new quint64[size_t(room)]);
+        m_refWrite = m_refChunks.back().get();
+        m_refEnd = m_refWrite + room;
+    }
+}
+
+void CellStore::growRefs()
+{
+    // The first chunk grows from a few references (most results are small)
+    // to kRefChunk by copying; every later one is made whole.
+    const qint64 used = m_refChunks.empty() ? 0 : qint64(m_refWrite - m_refChunks.back().get());
+    if (m_refChunks.size() == 1 && used < kRefChunk) {
+        const qint64 room = std::min(used * 4, kRefChunk);
+        std::unique_ptr<quint64[]> grown(new quint64[size_t(room)]);
+        std::copy(m_refChunks[0].get(), m_refWrite, grown.get());
+        m_refChunks[0] = std::move(grown);
+        m_refWrite = m_refChunks[0].get() + used;
+        m_refEnd = m_refChunks[0].get() + room;
+        return;
+    }
+    const qint64 room = m_refChunks.empty() ? kFirstRefs : kRefChunk;
+    m_refChunks.emplace_back(new quint64[size_t(room)]);
+    m_refWrite = m_refChunks.back().get();
+    m_refEnd = m_refWrite + room;
 }
 
 void CellStore::newBlock(qsizetype n)
@@ -41,12 +68,12 @@ void CellStore::newBlock(qsizetype n)
 void CellStore::append(const char16_t* p, qsizetype n)
 {
     if (n > kLongCell) {
-        m_refs.push_back(kLongFlag | quint64(m_long.size()));
+        pushRef(kLongFlag | quint64(m_long.size()));
         m_long.push_back(QString(reinterpret_cast<const QChar*>(p), n));
         return;
     }
     if (n == 0) {  // an empty cell takes no room (it is read as empty)
-        m_refs.push_back(0);
+        pushRef(0);
         return;
     }
     char16_t* out = beginCell(n);
@@ -74,12 +101,12 @@ void CellStore::endCellElsewhere(qsizetype n)
         append(m_scratch.data(), n);
         return;
     }
-    m_refs.push_back(0);  // empty
+    pushRef(0);  // empty
 }
 
 QStringView CellStore::view(qint64 i) const
 {
-    const quint64 ref = m_refs[size_t(i)];
+    const quint64 ref = this->ref(i);
     if (ref & kLongFlag)
         return QStringView(m_long[size_t(ref & ~kLongFlag)]);
     const qsizetype n = qsizetype(ref & 0xFFFFFF);
@@ -93,23 +120,5 @@ QString CellStore::at(qint64 i) const
 {
     return view(i).toString();
 }
-
-QString CellStore::shared(qint64 i) const
-{
-    const quint64 ref = m_refs[size_t(i)];
-    if (ref & kLongFlag)
-        return m_long[size_t(ref & ~kLongFlag)];
-    const qsizetype n = qsizetype(ref & 0xFFFFFF);
-    if (n == 0)
-        return QString();
-    const quint64 begin = ref >> 24;
-    // A QString's data may start anywhere in its allocation: this one holds
-    // the block (one more reference) and shows the cell's units.
-    QString::DataPointer text = m_blocks[size_t(begin / quint64(kBlock))].data_ptr();
-    text.ptr += begin % quint64(kBlock);
-    text.size = n;
-    return QString(std::move(text));
-}
-
 
 } // namespace platform::odbc

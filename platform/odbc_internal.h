@@ -7,6 +7,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::odbc::detail {
 
 // A text as the driver is given it: UTF-16 units, with every lone
@@ -51,6 +55,54 @@ inline qsizetype trimmedLength(const char16_t* p, qsizetype n)
     while (n > 0 && p[n - 1] == u' ')
         --n;
     return n;
+}
+
+// Bytes widened to UTF-16 units into `out` (room for n); true when every
+// byte was ASCII, so that the units are the text (else the bytes are UTF-8,
+// to be decoded again).
+inline bool widenAscii(const char* p, qsizetype n, char16_t* out)
+{
+    qsizetype k = 0;
+    unsigned char high = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i seen = zero;
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (k + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k));
+        seen = _mm_or_si128(seen, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(v, zero));
+        k += 8;
+    }
+    if (_mm_movemask_epi8(seen) != 0)
+        high = 0x80;
+#endif
+    for (; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(p[k]);
+        high |= c;
+        out[k] = c;
+    }
+    return high < 0x80;
+}
+
+// The same for at most 16 bytes, with 16 bytes readable at `p` and room for
+// 16 units at `out`: all 16 widened at once.
+inline bool widenShort(const char* p, qsizetype n, char16_t* out)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+    return (unsigned(_mm_movemask_epi8(v)) & ((1u << n) - 1)) == 0;
+#else
+    return widenAscii(p, n, out);
+#endif
 }
 
 // The diagnostic records of a failed call on `handle` (secrets scrubbed);

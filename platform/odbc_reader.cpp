@@ -298,21 +298,17 @@ qint64 ResultReader::readBuffer(CellStore& cells, qint64 maxRows, Error& error)
     return n;
 }
 
-bool ResultReader::readNarrow(CellStore& cells, Binding& b, const char* p, qsizetype n)
+// Inlined into readRow, its one caller: it runs for every value.
+Q_ALWAYS_INLINE bool ResultReader::readNarrow(CellStore& cells, Binding& b, const char* p, qsizetype n)
 {
     if (b.kind == ValueKind::Text) {
         while (n > 0 && p[n - 1] == ' ')
             --n;
         // UTF-8 gives at most one UTF-16 unit per byte. Most texts are
         // ASCII: widened as they are; any other is decoded again whole.
-        char16_t* out = cells.beginCell(n);
-        unsigned char high = 0;
-        for (qsizetype k = 0; k < n; ++k) {
-            const unsigned char c = static_cast<unsigned char>(p[k]);
-            high |= c;
-            out[k] = c;
-        }
-        if (high < 0x80) {
+        const bool fits = n <= 16 && b.bytes >= 16;
+        char16_t* out = cells.beginCell(fits ? 16 : n);
+        if (fits ? widenShort(p, n, out) : widenAscii(p, n, out)) {
             cells.endCell(n);
             return true;
         }
@@ -322,7 +318,7 @@ bool ResultReader::readNarrow(CellStore& cells, Binding& b, const char* p, qsize
     }
     const qsizetype room = n + kConvertSlack;
     char16_t* out = cells.beginCell(room);
-    const qsizetype written = convertInto(b.kind, p, n, m_dates, out, room);
+    const qsizetype written = convertInto(b.kind, p, n, m_dates, out, room, qsizetype(b.bytes));
     if (written < 0)
         return false;  // read again in UTF-16
     cells.endCell(written);

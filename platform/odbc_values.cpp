@@ -147,87 +147,152 @@ template <class Ch>
 qsizetype copyUnits(const Ch* p, qsizetype n, char16_t* out)
 {
     if constexpr (sizeof(Ch) == 1) {
-        unsigned char high = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned char c = static_cast<unsigned char>(p[i]);
-            high |= c;
-            out[i] = c;
-        }
-        return high < 0x80 ? n : -1;
+        return detail::widenAscii(p, n, out) ? n : -1;
     } else {
         std::copy(p, p + n, out);
         return n;
     }
 }
 
-// A plain decimal numeral made canonical into `out` (n + 2 units): trailing
-// zeros of the fraction and a bare point dropped, "-0" as "0", a leading
-// point given its zero.
+// A plain decimal numeral (-digits.digits, at least one digit) of at most
+// `maxSignificant` significant digits made canonical into `out` (n + 2
+// units), in one pass: trailing zeros of the fraction and a bare point
+// dropped, "-0" as "0", a leading point given its zero, anything else as
+// written. -1 for any other text. A floating-point numeral of 15 digits or
+// fewer reads the same canonical as through a 15-digit formatting.
 template <class Ch>
-qsizetype canonicalNumeral(const Ch* p, qsizetype n, char16_t* out)
+qsizetype plainNumeral(const Ch* p, qsizetype n, int maxSignificant, char16_t* out)
 {
-    qsizetype dot = -1;
-    for (qsizetype i = 0; i < n; ++i)
-        if (unit(p[i]) == u'.') {
-            dot = i;
-            break;
-        }
-    if (dot >= 0) {
-        while (n > dot + 1 && unit(p[n - 1]) == u'0')
-            --n;
-        if (n == dot + 1)
-            --n;
+    qsizetype i = 0, k = 0;
+    if (unit(p[0]) == u'-') {
+        out[k++] = u'-';
+        i = 1;
     }
-    const bool negative = n > 0 && unit(p[0]) == u'-';
-    const qsizetype body = negative ? 1 : 0;
-    bool allZero = n > body;
-    for (qsizetype i = body; i < n && allZero; ++i)
-        allZero = unit(p[i]) == u'0' || unit(p[i]) == u'.';
-    if (allZero) {
-        out[0] = u'0';
-        return 1;
-    }
-    if (n > body && unit(p[body]) == u'.') {
-        qsizetype k = 0;
-        if (negative)
-            out[k++] = u'-';
+    if (i < n && unit(p[i]) == u'.')
         out[k++] = u'0';
-        return k + copyUnits(p + body, n - body, out + k);
-    }
-    return copyUnits(p, n, out);
-}
-
-// True for a plain numeral (-digits.digits) of at most `maxSignificant`
-// significant digits. A floating-point numeral of 15 digits or fewer reads the
-// same canonical as through a 15-digit formatting.
-template <class Ch>
-bool isPlainNumeral(const Ch* p, qsizetype n, int maxSignificant)
-{
-    qsizetype i = (n > 0 && unit(p[0]) == u'-') ? 1 : 0;
-    int significant = 0;
-    bool leading = true, seenDigit = false, seenPoint = false;
+    qsizetype point = -1;    // where the point went in `out`
+    qsizetype kept = 0;      // the end of `out` without the fraction's trailing zeros
+    qsizetype trailing = 0;  // those zeros
+    int significant = 0;     // digits from the first that is not 0
+    bool digit = false;
     for (; i < n; ++i) {
         const char16_t c = unit(p[i]);
         if (c == u'.') {
-            if (seenPoint)
-                return false;
-            seenPoint = true;
+            if (point >= 0)
+                return -1;
+            point = k;
+            out[k++] = u'.';
             continue;
         }
         if (c < u'0' || c > u'9')
-            return false;
-        seenDigit = true;
-        if (leading && c == u'0')
-            continue;
-        leading = false;
-        ++significant;
+            return -1;
+        digit = true;
+        if (c != u'0' || significant > 0)
+            ++significant;
+        out[k++] = c;
+        if (point < 0 || c != u'0') {
+            kept = k;
+            trailing = 0;
+        } else {
+            ++trailing;
+        }
     }
-    // Trailing zeros of the fraction do not count.
-    if (seenPoint)
-        for (qsizetype k = n - 1; k >= 0 && unit(p[k]) == u'0' && significant > 0; --k)
-            --significant;
-    return seenDigit && significant <= maxSignificant;
+    if (!digit)
+        return -1;
+    if (significant == 0) {  // every digit a 0
+        out[0] = u'0';
+        return 1;
+    }
+    if (significant - int(trailing) > maxSignificant)
+        return -1;
+    if (point < 0)
+        return k;
+    return kept > point + 1 ? kept : point;  // a point with no digit after it goes
 }
+
+// The same for a value in bytes, with no branch per character: the bytes
+// widened at once, then checked, counted and cut.
+qsizetype plainNumeral(const char* p, qsizetype n, int maxSignificant, char16_t* out)
+{
+    const qsizetype sign = p[0] == '-' ? 1 : 0;
+    const bool leadingPoint = sign < n && p[sign] == '.';
+    if (!detail::widenAscii(p, n, out + (leadingPoint ? 1 : 0)))
+        return -1;
+    qsizetype points = 0, others = 0, point = -1;
+    for (qsizetype i = sign; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        const bool isPoint = c == '.';
+        points += isPoint;
+        others += unsigned(c - '0') > 9u;
+        point = isPoint ? i : point;
+    }
+    if (points > 1 || others != points || n - sign - points == 0)
+        return -1;
+    qsizetype end = n;
+    if (point >= 0) {
+        while (end > point + 1 && p[end - 1] == '0')
+            --end;
+        if (end == point + 1)
+            --end;  // a point with no digit after it goes
+    }
+    qsizetype first = sign;  // the first digit that is not 0
+    while (first < end && (p[first] == '0' || p[first] == '.'))
+        ++first;
+    if (first == end) {  // every digit a 0
+        out[0] = u'0';
+        return 1;
+    }
+    const qsizetype significant = end - first - (point > first && point < end ? 1 : 0);
+    if (significant > maxSignificant)
+        return -1;
+    if (!leadingPoint)
+        return end;
+    if (sign)
+        out[0] = u'-';
+    out[sign] = u'0';
+    return end + 1;
+}
+
+#if defined(__SSE2__)
+// An integer or a plain numeral of at most 16 bytes, with 16 bytes readable
+// at `p` and room for 16 units at `out`: widened, checked and cut by masks
+// over all 16 bytes at once, as plainNumeral() would. -1: left to the
+// general path (a leading point, a number in another form, no number).
+qsizetype shortNumber(ValueKind kind, const char* p, qsizetype n, char16_t* out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+    const unsigned valid = (1u << n) - 1;
+    auto mask = [valid](__m128i m) { return unsigned(_mm_movemask_epi8(m)) & valid; };
+    if (mask(v) != 0)
+        return -1;  // not ASCII
+    if (kind == ValueKind::Integer)
+        return n;
+    const unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                               _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1))));
+    const unsigned zeros = mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')));
+    const unsigned points = mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
+    const unsigned sign = p[0] == '-' ? 1u : 0u;
+    if ((valid & ~digits & ~points & ~sign) != 0 || (points & (points - 1)) != 0 || digits == 0
+        || (points & (sign << 1 | (sign ^ 1u))) != 0)
+        return -1;
+    const unsigned nonzero = digits & ~zeros;
+    if (nonzero == 0) {  // every digit a 0
+        out[0] = u'0';
+        return 1;
+    }
+    const qsizetype first = __builtin_ctz(nonzero);
+    const qsizetype last = 31 - __builtin_clz(nonzero);
+    const qsizetype point = points ? __builtin_ctz(points) : -1;
+    const qsizetype end = point < 0 ? n : last > point ? last + 1 : point;
+    const qsizetype significant = end - first - (point > first && point < end ? 1 : 0);
+    if (kind == ValueKind::Float && significant > 15)
+        return -1;
+    return end;
+}
+#endif
 
 // 15 significant digits, in the C locale.
 size_t writeDouble(double value, char* buf, size_t size)
@@ -277,13 +342,24 @@ qsizetype trimmed(const Ch* p, qsizetype n)
 
 template <class Ch>
 qsizetype convert(ValueKind kind, const Ch* raw, qsizetype length, const DateWriter& dates, char16_t* out,
-                  qsizetype capacity)
+                  qsizetype capacity, qsizetype readable = 0)
 {
     const qsizetype n = trimmed(raw, length);
     if (n == 0)
         return 0;
     if (capacity < n + kConvertSlack)
         return -1;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Ch) == 1) {
+        static_assert(kConvertSlack >= 16);
+        if (readable >= 16 && n <= 16
+            && (kind == ValueKind::Integer || kind == ValueKind::Decimal || kind == ValueKind::Float))
+            if (const qsizetype written = shortNumber(kind, raw, n, out); written >= 0)
+                return written;
+    }
+#else
+    Q_UNUSED(readable);
+#endif
     switch (kind) {
     case ValueKind::Text:
     case ValueKind::Integer:
@@ -291,8 +367,8 @@ qsizetype convert(ValueKind kind, const Ch* raw, qsizetype length, const DateWri
     case ValueKind::Decimal:  // exact: every digit kept
     case ValueKind::Float: {
         const int significant = kind == ValueKind::Decimal ? std::numeric_limits<int>::max() : 15;
-        if (isPlainNumeral(raw, n, significant))
-            return canonicalNumeral(raw, n, out);
+        if (const qsizetype written = plainNumeral(raw, n, significant, out); written >= 0)
+            return written;
         const qsizetype written = numberThroughDouble(raw, n, out);
         if (written >= 0)
             return written;
@@ -375,12 +451,53 @@ DateWriter::DateWriter(const QString& format) : m_format(format), m_fast(true)
         m_parts.push_back({k, QString()});
         i = j;
     }
+    if (!m_fast)
+        return;
+    qsizetype n = 0;
+    for (const Part& part : m_parts) {
+        if (part.kind == Part::Day || part.kind == Part::Month)
+            return;  // of varying width
+        if (part.kind == Part::Literal) {
+            for (QChar c : part.text)
+                if (n < kMaxLength)
+                    m_pattern[n++] = c.unicode();
+        } else {
+            if (m_fieldCount == int(std::size(m_fields)))
+                return;
+            m_fields[m_fieldCount++] = {part.kind, qint8(std::min<qsizetype>(n, kMaxLength - 1))};
+            n += part.kind == Part::Year4 ? 4 : 2;
+        }
+        if (n >= kMaxLength - 4)
+            return;  // as long as write() refuses
+    }
+    m_patternLength = n;
 }
 
 qsizetype DateWriter::write(int year, int month, int day, char16_t* out) const
 {
     if (!m_fast || year < 0 || year > 9999)
         return -1;
+    if (m_patternLength >= 0) {
+        std::copy(m_pattern, m_pattern + m_patternLength, out);
+        for (int i = 0; i < m_fieldCount; ++i) {
+            char16_t* at = out + m_fields[i].at;
+            int v = 0;
+            switch (m_fields[i].kind) {
+            case Part::Year4:
+                at[0] = char16_t(u'0' + year / 1000);
+                at[1] = char16_t(u'0' + year / 100 % 10);
+                at += 2;
+                v = year % 100;
+                break;
+            case Part::Year2: v = year % 100; break;
+            case Part::Month2: v = month; break;
+            default: v = day; break;  // Day2
+            }
+            at[0] = char16_t(u'0' + v / 10 % 10);
+            at[1] = char16_t(u'0' + v % 10);
+        }
+        return m_patternLength;
+    }
     qsizetype n = 0;
     auto two = [&](int v, bool pad) {
         if (pad || v >= 10)
@@ -440,9 +557,9 @@ qsizetype convertInto(ValueKind kind, const char16_t* raw, qsizetype length, con
 }
 
 qsizetype convertInto(ValueKind kind, const char* raw, qsizetype length, const DateWriter& dates, char16_t* out,
-                      qsizetype capacity)
+                      qsizetype capacity, qsizetype readable)
 {
-    return convert(kind, raw, length, dates, out, capacity);
+    return convert(kind, raw, length, dates, out, capacity, readable);
 }
 
 void convertValue(ValueKind kind, const char16_t* raw, qsizetype length, const DateWriter& dates,

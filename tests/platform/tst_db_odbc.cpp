@@ -59,12 +59,24 @@ private slots:
         QTest::newRow("decimal leading point") << dec << ".5" << "0.5";
         QTest::newRow("decimal exponent") << dec << "1.5E+3" << "1500";
         QTest::newRow("decimal all digits kept") << dec << "12345678901234567.50" << "12345678901234567.5";
+        QTest::newRow("decimal negative leading point") << dec << "-.50" << "-0.5";
+        QTest::newRow("decimal bare point") << dec << "5." << "5";
+        QTest::newRow("decimal leading zeros stay") << dec << "007.10" << "007.1";
+        QTest::newRow("decimal zeros inside stay") << dec << "100.00" << "100";
+        QTest::newRow("decimal small") << dec << "0.0001" << "0.0001";
+        QTest::newRow("decimal plus sign") << dec << "+5" << "5";
+        QTest::newRow("decimal two points stay") << dec << "1.2.3" << "1.2.3";
+        QTest::newRow("decimal sign alone stays") << dec << "-" << "-";
+        QTest::newRow("decimal point alone stays") << dec << "." << ".";
         QTest::newRow("float shortest") << flt << "0.1" << "0.1";
         QTest::newRow("float exponent text") << flt << "1e+06" << "1000000";
         QTest::newRow("float driver point zero") << flt << "1000000.0" << "1000000";
         QTest::newRow("float 15 digits") << flt << "0.30000000000000004" << "0.3";
         QTest::newRow("float negative zero") << flt << "-0.0" << "0";
         QTest::newRow("float 16 digits") << flt << "1000000000000000.0" << "1e+15";
+        QTest::newRow("float 15 digits kept") << flt << "123456789012345.0" << "123456789012345";
+        QTest::newRow("float 16 digits no point") << flt << "1234567890123456" << "1.23456789012346e+15";
+        QTest::newRow("float small") << flt << "0.000123456789012345" << "0.000123456789012345";
         QTest::newRow("float not a number stays") << flt << "n/a" << "n/a";
         QTest::newRow("integer") << num << "12" << "12";
         QTest::newRow("date null date") << dat << "1900-01-01" << "1/1/1900";
@@ -88,6 +100,18 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(QString, text);
         QCOMPARE(valueToText(ValueKind(kind), raw, QStringLiteral("M/d/yyyy")), text);
+        // The same from the driver's bytes, as bound columns are read: on
+        // their own, and in a bound slot with more bytes readable after them.
+        QByteArray bytes = raw.toUtf8();
+        const qsizetype length = bytes.size();
+        for (const qsizetype readable : {length, qsizetype(65)}) {
+            bytes.resize(std::max(length, readable), 'x');
+            char16_t out[256];
+            const qsizetype n = convertInto(ValueKind(kind), bytes.constData(), length,
+                                            DateWriter(QStringLiteral("M/d/yyyy")), out, qsizetype(std::size(out)),
+                                            readable);
+            QCOMPARE(QString(reinterpret_cast<const QChar*>(out), n), text);
+        }
     }
 
     void dateFormats_data()
@@ -97,6 +121,9 @@ private slots:
         QTest::newRow("default") << "M/d/yyyy" << "7/1/2003";
         QTest::newRow("padded") << "dd.MM.yy" << "01.07.03";
         QTest::newRow("literal") << "yyyy'y'MM" << "2003y07";
+        QTest::newRow("year first") << "yyyy-MM-dd" << "2003-07-01";
+        QTest::newRow("day first") << "dd/MM/yyyy" << "01/07/2003";
+        QTest::newRow("day twice") << "dd/MM/yyyy (dd)" << "01/07/2003 (01)";
         QTest::newRow("month name") << "d MMM yyyy" << "1 Jul 2003";
         QTest::newRow("day name") << "dddd M/d" << "Tuesday 7/1";
     }
@@ -117,13 +144,17 @@ private slots:
     {
         auto store = std::make_unique<CellStore>();
         QStringList written;
-        for (int i = 0; i < 3000; ++i) {  // over several blocks, with empty and long cells among them
+        // Over several blocks and several chunks of cell references, with
+        // empty and long cells among them.
+        constexpr int kCells = 9000;
+        for (int i = 0; i < kCells; ++i) {
             const QString t = i % 7 == 0 ? QString() : i == 1500 ? QString(5000, QChar(u'x')) : QStringLiteral("cell %1").arg(i);
             store->append(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
             written << t;
         }
+        QCOMPARE(store->size(), qint64(kCells));
         QStringList kept;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < kCells; ++i)
             kept << store->shared(i);
         QString changed = store->shared(1);
         changed += QStringLiteral(" and more");
