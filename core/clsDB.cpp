@@ -391,7 +391,7 @@ void showFieldError(const QString& message, const QString& source, qint32 number
 
 } // namespace
 
-static FieldPlace findField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
+static inline FieldPlace findField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
 {
     FieldPlace f;
     if (!d.validSlot(iInst) || !d.snapshots[iInst]) {
