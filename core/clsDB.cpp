@@ -391,7 +391,7 @@ void showFieldError(const QString& message, const QString& source, qint32 number
 
 } // namespace
 
-static FieldPlace findField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
+static inline FieldPlace findField(const clsDB::Impl& d, const QString& sField, qint16 iInst, qint32 lField)
 {
     FieldPlace f;
     if (!d.validSlot(iInst) || !d.snapshots[iInst]) {
@@ -527,15 +527,21 @@ void clsDB::statementsRan(const QStringList& statements, const std::vector<qint6
     lLastDirectRows = rows.empty() ? 0 : rows.back();
 }
 
-bool clsDB::sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows)
+bool clsDB::sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows, QString* error)
 {
     rows.clear();
-    if (!d->conn || !d->conn->inTransaction())
+    if (!d->conn || !d->conn->inTransaction()) {
+        if (error)
+            *error = d->conn ? QStringLiteral("No transaction is open.") : kNoObjectText;
         return false;
+    }
     for (const QString& sql : statements) {
         Error e;
-        if (!d->conn->execute(statementFilter() ? statementFilter()(sql) : sql, e))
+        if (!d->conn->execute(statementFilter() ? statementFilter()(sql) : sql, e)) {
+            if (error)
+                *error = platform::odbc::scrubSecrets(oneLine(e));
             return false;
+        }
         rows.push_back(d->conn->rowsAffected());
     }
     statementsRan(statements, rows);

@@ -108,8 +108,9 @@ public:
     // on any engine: on success each is logged as sSqlDirect logs it and
     // `rows` holds their row counts; at the first failure nothing more runs,
     // nothing is logged or shown, and false tells the caller to roll back
-    // and do the work in a form that reports what fails.
-    bool sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows);
+    // and do the work in a form that reports what fails, or to show the
+    // driver's text of the failure, which `error` (when given) receives.
+    bool sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows, QString* error = nullptr);
     void sSqlDebug(const QString& vNewValue);
     void Init() {}
     qint32 FieldCount(qint16 iInst);

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,9 +106,33 @@ public:
     QString write(int year, int month, int day) const;
     // Into `out` (kMaxLength units); -1 when the format is not written here.
     static constexpr qsizetype kMaxLength = 64;
-    qsizetype write(int year, int month, int day, char16_t* out) const;
+    qsizetype write(int year, int month, int day, char16_t* out) const
+    {
+        if (m_patternLength < 0 || year < 0 || year > 9999)
+            return writeParts(year, month, day, out);
+        std::copy(m_pattern, m_pattern + m_patternLength, out);
+        for (int i = 0; i < m_fieldCount; ++i) {
+            char16_t* at = out + m_fields[i].at;
+            int v = day;
+            switch (m_fields[i].kind) {
+            case Part::Year4:
+                at[0] = char16_t(u'0' + year / 1000);
+                at[1] = char16_t(u'0' + year / 100 % 10);
+                at += 2;
+                v = year % 100;
+                break;
+            case Part::Year2: v = year % 100; break;
+            case Part::Month2: v = month; break;
+            default: break;  // Day2
+            }
+            at[0] = char16_t(u'0' + v / 10 % 10);
+            at[1] = char16_t(u'0' + v % 10);
+        }
+        return m_patternLength;
+    }
 
 private:
+    qsizetype writeParts(int year, int month, int day, char16_t* out) const;
     struct Part {
         enum Kind { Literal, Day, Day2, Month, Month2, Year2, Year4 } kind;
         QString text;
@@ -173,7 +198,7 @@ public:
     {
         if (m_inScratch || length == 0)
             return endCellElsewhere(length);
-        const quint64 begin = quint64(m_blocks.size() - 1) * quint64(kBlock) + quint64(m_used);
+        const quint64 begin = m_blockBase + quint64(m_used);
         m_write[m_used + length] = 0;
         m_used += length + 1;
         pushRef(begin << 24 | quint64(length));
@@ -227,6 +252,7 @@ private:
     // last block's units, taken before any text is shared out of it).
     std::vector<QString> m_blocks;
     char16_t* m_write = nullptr;
+    quint64 m_blockBase = 0;       // where the last block starts in the cell references
     qsizetype m_used = 0;          // units used in the last block
     qsizetype m_capacity = 0;      // units the last block holds (at most kBlock)
     std::vector<QString> m_long;

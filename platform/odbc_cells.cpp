@@ -12,6 +12,7 @@ void CellStore::clear()
 {
     m_blocks.clear();
     m_write = nullptr;
+    m_blockBase = 0;
     m_long.clear();
     m_refChunks.clear();
     m_refWrite = m_refEnd = nullptr;
@@ -62,6 +63,7 @@ void CellStore::newBlock(qsizetype n)
     m_capacity = std::max(grown, n);
     m_blocks.emplace_back(m_capacity, Qt::Uninitialized);
     m_write = reinterpret_cast<char16_t*>(m_blocks.back().data());
+    m_blockBase = quint64(m_blocks.size() - 1) * quint64(kBlock);
     m_used = 0;
 }
 

@@ -473,31 +473,10 @@ DateWriter::DateWriter(const QString& format) : m_format(format), m_fast(true)
     m_patternLength = n;
 }
 
-qsizetype DateWriter::write(int year, int month, int day, char16_t* out) const
+qsizetype DateWriter::writeParts(int year, int month, int day, char16_t* out) const
 {
     if (!m_fast || year < 0 || year > 9999)
         return -1;
-    if (m_patternLength >= 0) {
-        std::copy(m_pattern, m_pattern + m_patternLength, out);
-        for (int i = 0; i < m_fieldCount; ++i) {
-            char16_t* at = out + m_fields[i].at;
-            int v = 0;
-            switch (m_fields[i].kind) {
-            case Part::Year4:
-                at[0] = char16_t(u'0' + year / 1000);
-                at[1] = char16_t(u'0' + year / 100 % 10);
-                at += 2;
-                v = year % 100;
-                break;
-            case Part::Year2: v = year % 100; break;
-            case Part::Month2: v = month; break;
-            default: v = day; break;  // Day2
-            }
-            at[0] = char16_t(u'0' + v / 10 % 10);
-            at[1] = char16_t(u'0' + v % 10);
-        }
-        return m_patternLength;
-    }
     qsizetype n = 0;
     auto two = [&](int v, bool pad) {
         if (pad || v >= 10)

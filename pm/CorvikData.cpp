@@ -14,16 +14,26 @@
 
 namespace CorvikData {
 
+bool RunQuiet(const QString& sql, QString& error, qint64* rows)
+{
+    std::vector<qint64> counts;
+    if (!goDB().sSqlDirectQuiet({sql}, counts, &error)) {
+        if (error.isEmpty())
+            error = sql;
+        return false;
+    }
+    if (rows)
+        *rows = counts.empty() ? 0 : counts.back();
+    return true;
+}
+
 // Runs the statements in one transaction; the driver's text of the first
 // failure (or of a refused commit) in `error`.
 bool RunAll(const QStringList& statements, QString& error)
 {
-    clsDB& db = goDB();
     clsDBTransaction t;
     for (const QString& sql : statements) {
-        db.sSqlDirect(sql);
-        if (!db.bLastDirectOK) {
-            error = db.sLastDirectError.isEmpty() ? sql : db.sLastDirectError;
+        if (!RunQuiet(sql, error)) {
             t.rollback();
             return false;
         }
@@ -35,14 +45,12 @@ bool RunAll(const QStringList& statements, QString& error)
     return true;
 }
 
-namespace {
-
-const QString kWriteFailed = QStringLiteral("The change could not be written to the database.");
-
-void showWriteFailure(const QString& error)
+void ShowWriteFailure(const QString& error)
 {
-    modZTQ::ShowMessage(kWriteFailed, error, 0);
+    modZTQ::ShowMessage(QStringLiteral("The change could not be written to the database."), error, 0);
 }
+
+namespace {
 
 // A query whose failure is shown once with the driver's text and read as no rows.
 bool openQuery(clsDBINST& q, const QString& sql)
@@ -224,7 +232,7 @@ bool SaveChanges(CorvikNodes& t)
         }
         QString error;
         if (!RunAll(s.statements, error)) {
-            showWriteFailure(error);
+            ShowWriteFailure(error);
             allWritten = false;
             continue;
         }
@@ -282,7 +290,7 @@ bool CascadeDelete(CorvikNodes& t, const QString& pmpId, qint32 pmsId)
     }
     QString error;
     if (!RunAll(CorvikSql::CascadeStatements(list, pmpId, procedure), error)) {
-        showWriteFailure(error);
+        ShowWriteFailure(error);
         return false;
     }
     for (qint32 r : flagged)
@@ -382,17 +390,17 @@ bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 ta
     } else {
         statements = CorvikSql::SwapStatements(pmp, a, b, t1, t2, true);
     }
-    clsDB& db = goDB();
     QString error;
     {
         clsDBTransaction tr;
         for (const QString& sql : statements) {
-            db.sSqlDirect(sql);
+            qint64 rows = 0;
+            const bool ran = RunQuiet(sql, error, &rows);
             // A step row another user removed meanwhile is not swapped half-way.
             const bool stepRow = sql.startsWith(QLatin1String("update PMPS set"));
-            if (!db.bLastDirectOK || (stepRow && db.lLastDirectRows == 0)) {
-                error = db.bLastDirectOK ? QStringLiteral("A step of the procedure is no longer in the database.")
-                                         : db.sLastDirectError;
+            if (!ran || (stepRow && rows == 0)) {
+                if (ran)
+                    error = QStringLiteral("A step of the procedure is no longer in the database.");
                 tr.rollback();
                 break;
             }
@@ -401,7 +409,7 @@ bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 ta
             error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
     }
     if (!error.isEmpty()) {
-        showWriteFailure(error);
+        ShowWriteFailure(error);
         return false;
     }
     PmNode& d = t[draggedRow];
@@ -421,7 +429,7 @@ bool DeleteStepResources(const QString& pmpId, const QString& stepNumber)
     QString error;
     if (RunAll(statements, error))
         return true;
-    showWriteFailure(error);
+    ShowWriteFailure(error);
     return false;
 }
 
@@ -439,11 +447,14 @@ NewEquipmentResult InsertEquipment(const QString& code, const QString& use)
             return NewEquipmentResult::Exists;
         }
     }
-    clsDB& db = goDB();
-    db.sSqlDirect(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use));
-    const QString error = db.sLastDirectError;
+    QString error;
+    {
+        clsDBTransaction tr;
+        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error) && !tr.commit())
+            error = tr.error();
+    }
     if (!hasRow(CorvikSql::EquipmentExistsQuery(code))) {
-        showWriteFailure(error);
+        ShowWriteFailure(error);
         return NewEquipmentResult::Failed;
     }
     return NewEquipmentResult::Inserted;
@@ -459,11 +470,10 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
         return 0;
     }
     clsDBTransaction tr;
-    db.sSqlDirect(CorvikSql::ScheduleInsert(tag, pmpId, eqId));
-    if (!db.bLastDirectOK) {
-        const QString error = db.sLastDirectError;
+    QString error;
+    if (!RunQuiet(CorvikSql::ScheduleInsert(tag, pmpId, eqId), error)) {
         tr.rollback();
-        showWriteFailure(error);
+        ShowWriteFailure(error);
         return 0;
     }
     qint32 pmsId = 0;
@@ -478,12 +488,11 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
                              db.sLastDirectError, QStringLiteral("0"), 1);
         return 0;
     }
-    db.sSqlDirect(CorvikSql::ScheduleUpdate(f, pmsId));
-    QString error = db.bLastDirectOK ? QString() : db.sLastDirectError;
+    RunQuiet(CorvikSql::ScheduleUpdate(f, pmsId), error);
     if (error.isEmpty() && !tr.commit())
         error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
     if (!error.isEmpty()) {
-        showWriteFailure(error);
+        ShowWriteFailure(error);
         return 0;
     }
     return pmsId;
@@ -494,7 +503,7 @@ bool UpdateSchedule(const CorvikSql::ScheduleFields& f, qint32 pmsId)
     QString error;
     if (RunAll({CorvikSql::ScheduleUpdate(f, pmsId)}, error))
         return true;
-    showWriteFailure(error);
+    ShowWriteFailure(error);
     return false;
 }
 

@@ -17,8 +17,15 @@ namespace CorvikData {
 // setting their section bounds. A query the database refuses shows its text
 // once and leaves the rows read so far (none); the bounds then stay empty.
 // Runs the statements in one transaction; false, everything rolled back,
-// with the driver's text of the first failure (or of a refused commit) in `error`.
+// with the driver's text of the first failure (or of a refused commit) in
+// `error`. Nothing is shown: the caller tells the user once (ShowWriteFailure).
 bool RunAll(const QStringList& statements, QString& error);
+// One statement inside the caller's transaction, as RunAll runs each:
+// false, with the driver's text in `error`, when it fails; nothing shown.
+// `rows` receives the rows it changed.
+bool RunQuiet(const QString& sql, QString& error, qint64* rows = nullptr);
+// "The change could not be written to the database." with the reason.
+void ShowWriteFailure(const QString& error);
 
 void LoadProcedures(CorvikNodes& t);
 void LoadEquipment(CorvikNodes& t);

@@ -137,14 +137,11 @@ Written WriteRow(const Row& row, const QStringList& statements, QString& error)
     const bool kept = row.position != 0 && !row.deleted;
     if (!kept)
         return CorvikData::RunAll(statements, error) ? Written::Yes : Written::Failed;
-    clsDB& db = goDB();
     clsDBTransaction t;
-    db.sSqlDirect(statements.first());
-    if (!db.bLastDirectOK) {
-        error = db.sLastDirectError.isEmpty() ? statements.first() : db.sLastDirectError;
+    qint64 rows = 0;
+    if (!CorvikData::RunQuiet(statements.first(), error, &rows))
         return Written::Failed;
-    }
-    if (db.lLastDirectRows == 0)
+    if (rows == 0)
         return Written::Changed;
     if (!CorvikData::RunAll(statements.mid(1), error))
         return Written::Failed;

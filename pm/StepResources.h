@@ -57,7 +57,7 @@ enum class Written {
     Changed,   // the stored row was no longer there as loaded
 };
 // Runs the row's statements in one transaction; nothing is written unless
-// all of them go through. A loaded row that is kept (its amount's update, or
+// all of them go through, and nothing is shown (the caller tells the user). A loaded row that is kept (its amount's update, or
 // the delete before its re-coding) must still find its stored row: when
 // another user removed or re-coded it since the load, the row is Changed.
 Written WriteRow(const Row& row, const QStringList& statements, QString& error);

@@ -5,6 +5,7 @@
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
+#include "pm/CorvikData.h"
 #include "widgets/DialogButtonRow.h"
 #include "widgets/SpreadGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -264,10 +265,13 @@ bool frmPPmRes::SaveData()
             row.deleted = state == QLatin1String("D");
             const StepResources::Loaded loaded = row.position ? m_loaded.at(row.position - 1)
                                                              : StepResources::Loaded{};
-            // A failed statement is shown by the connection; the row keeps its state.
+            // A failed statement or a refused commit is told once, with the
+            // server's reason; the row keeps its state.
             QString error;
             const StepResources::Written written = StepResources::WriteRow(
                 row, StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded), error);
+            if (written == StepResources::Written::Failed)
+                CorvikData::ShowWriteFailure(error);
             if (written == StepResources::Written::Changed)
                 modZTQ::ShowMessage(QStringLiteral("The resource on row ") + QString::number(r)
                                         + QStringLiteral(" was changed by another user after you opened it."),

@@ -114,6 +114,36 @@ private Q_SLOTS:
         QCOMPARE(t.lEqLast, 7);
     }
 
+    // A statement the database refuses in a write of the explorer is told
+    // once, with its reason. Without the mend the connection's box came
+    // first and the explorer's own second.
+    void failedWriteToldOnce_data() { testsupport::addEngineColumn(); }
+    void failedWriteToldOnce()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        t[7].sKey = "B3";
+        t[7].sFlag = "U";
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith("update PMP") || sql.startsWith("delete from PMPSTT") ? QString("update PMP set no_such_column = 1")
+                                                                                       : sql;
+        });
+        QVERIFY(!CorvikData::SaveChanges(t));
+        QVERIFY(!CorvikData::DeleteStepResources("A", "2"));
+        clsDB::SetStatementFilter(nullptr);
+        const QStringList texts = presenter->texts();
+        QCOMPARE(texts.size(), 2);   // one for each write
+        for (const QString& text : texts) {
+            QVERIFY2(text.startsWith("The change could not be written to the database."), qPrintable(text));
+            QVERIFY2(text.contains("no_such_column"), qPrintable(text));
+        }
+        QCOMPARE(db->value("select count(*) from pmp where pmp_id = 'B'"), QString("1"));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("1"));
+    }
+
     void savePass_data() { testsupport::addEngineColumn(); }
     void savePass()
     {

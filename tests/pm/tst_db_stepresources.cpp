@@ -1,7 +1,8 @@
 // The step resources dialog on SQLite and PostgreSQL: what Save writes for
 // each kind of grid row, the 20-row window over a longer list, the two
 // checks that keep the dialog open, a failed re-coding that keeps the stored
-// row, another user's write between the load and Save, and the grid's own
+// row, another user's write between the load and Save, a refused write told
+// once with its reason, and the grid's own
 // rules (type put back, "0.00", Delete on the heading).
 
 #include "core/clsDB.h"
@@ -9,6 +10,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
 #include "pm/frmPPmRes.h"
+#include "tests/support/CommitRefusal.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -276,6 +278,55 @@ private Q_SLOTS:
             QCOMPARE(presenter->shown.size(), c.saved ? 0 : 1);
             QCOMPARE(d.spdResources->Text(5, 1).isEmpty(), c.saved);
         }
+    }
+
+    // A write the database refuses is told once, with the server's reason,
+    // and writes nothing; the row keeps its state. Without the mend a
+    // refused commit was silent, and a failed statement showed only the
+    // connection's box, without the reason.
+    void refusedWriteToldOnce_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("refused");   // "statement" or "commit"
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": statement refused")) << e << "statement";
+            QTest::newRow(qPrintable(e + ": commit refused")) << e << "commit";
+        }
+    }
+    void refusedWriteToldOnce()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, refused);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        QVERIFY(db->exec(kSeed));
+        QString reason;
+        QString undo;
+        if (refused == "statement") {
+            clsDB::SetStatementFilter([](const QString& sql) {
+                return sql.startsWith("update PMPSTR") ? QString("update PMPSTR set no_such_column = 1") : sql;
+            });
+            reason = "no_such_column";
+        } else {
+            const testsupport::CommitRefusal r = testsupport::RefuseCommitOfUpdates(*db, "pmpstr");
+            QVERIFY(r.made);
+            reason = r.reason;
+            undo = r.undo;
+        }
+        frmPPmRes d;
+        open(d);
+        type(d, 3, 1, "5");
+        const bool saved = d.SaveData();
+        clsDB::SetStatementFilter(nullptr);
+        if (!undo.isEmpty())
+            QVERIFY(db->exec(undo));
+        QVERIFY(!saved);
+        const QStringList texts = presenter->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith("The change could not be written to the database."), qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(reason), qPrintable(texts.first()));
+        QCOMPARE(resources(*db), QStringList({"pmpspt:BELT=3", "pmpstr:HVAC=1", "pmpstr:O'NEIL=2"}));
+        QCOMPARE(d.spdResources->Text(5, 1), QString("X"));
     }
 
     void gridRules_data() { testsupport::addEngineColumn(); }

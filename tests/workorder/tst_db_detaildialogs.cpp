@@ -8,6 +8,7 @@
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "tests/support/CommitRefusal.h"
 #include "tests/support/Engines.h"
 #include "tests/workorder/DemoDbs.h"
 #include "tests/support/FixtureDb.h"
@@ -318,6 +319,7 @@ private Q_SLOTS:
         QVERIFY(db->exec("update pt set qty_on_hand = 8, qty_on_reserve = 0 where part_id = 'BELT-B55'"));
         const bool pg = db->engine() == DbEngine::PostgreSQL;
         QString refusal;
+        QString undo;
         if (refused == "statement") {
             QVERIFY(db->exec(pg ? "create function refuse_pt() returns trigger as $$ begin "
                                   "if old.part_id = 'BELT-B55' then raise exception 'refused'; end if; "
@@ -326,23 +328,12 @@ private Q_SLOTS:
                                 : "create trigger refuse_pt before update on pt when old.part_id = 'BELT-B55' "
                                   "begin select raise(abort, 'refused'); end"));
             refusal = "refused";
-        } else if (pg) {
-            // Checked only when the transaction commits.
-            QVERIFY(db->exec("create function refuse_pt() returns trigger as $$ begin "
-                             "raise exception 'refused at commit'; end $$ language plpgsql; "
-                             "create constraint trigger refuse_pt after update on pt deferrable initially deferred "
-                             "for each row when (old.part_id = 'BELT-B55') execute function refuse_pt()"));
-            refusal = "refused at commit";
+            undo = pg ? "drop trigger refuse_pt on pt; drop function refuse_pt()" : "drop trigger refuse_pt";
         } else {
-            // A deferred foreign key that the update breaks: SQLite checks it at the commit.
-            QVERIFY(db->exec("create table tst_parent (id integer primary key); "
-                             "create table tst_child (parent integer references tst_parent (id) "
-                             "deferrable initially deferred); "
-                             "create trigger refuse_pt after update on pt when old.part_id = 'BELT-B55' "
-                             "begin insert into tst_child values (1); end"));
-            goDB().sSqlDirect("PRAGMA foreign_keys = ON");
-            QVERIFY(goDB().bLastDirectOK);
-            refusal = "FOREIGN KEY constraint failed";
+            const testsupport::CommitRefusal r = testsupport::RefuseCommitOfUpdates(*db, "pt", "old.part_id = 'BELT-B55'");
+            QVERIFY(r.made);
+            refusal = r.reason;
+            undo = r.undo;
         }
         frmXPart d;
         d.sCode = "BELT-B55";
@@ -361,8 +352,7 @@ private Q_SLOTS:
         QCOMPARE(d.sStatus, QString("I"));
         QVERIFY(d.NotesText().isEmpty());
         d.cmdCancel->click();
-        QVERIFY(db->exec(!pg && refused == "commit" ? "drop trigger refuse_pt; drop table tst_child; drop table tst_parent"
-                         : pg ? "drop trigger refuse_pt on pt; drop function refuse_pt()" : "drop trigger refuse_pt"));
+        QVERIFY(db->exec(undo));
         QCOMPARE(num(stock("pt", "BELT-B55")), QString("8/0"));
     }
 
