@@ -249,10 +249,12 @@ bool frmFenrow::SaveResourceRows()
             if (!write.isEmpty() && !key.isEmpty()) {
                 const LoadedRow::Check check = loaded.Lock(key, write);
                 if (check.state == LoadedRow::State::Conflict) {
+                    // The fields by the grid's headings, which the user sees.
+                    QStringList names;
+                    for (const QString& column : check.columns)
+                        names << spdParts->Text(column == QLatin1String("qty_picked") ? 4 : 5, 0);
                     changed.rows << QString::number(i);
-                    changed.fields << LoadedRow::ChangedFields(
-                        gsOptPartsMode == QLatin1String("S") ? QStringLiteral("wrpt") : QStringLiteral("tvn_wrpt"),
-                        check.columns);
+                    changed.fields << QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
                     loaded.Adopt(check);
                     continue;
                 }

@@ -13,6 +13,7 @@
 #include "platform/odbcmodel.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "widgets/TextFit.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -32,9 +33,20 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 int tw(int twips) { return modZTQ::TwipsToPixels(twips); }
+
+// The measures of the font the lists use, kept while it stays the same.
+TextFit& textFit(const QFont& font)
+{
+    static std::unique_ptr<TextFit> kept;
+    if (!kept || kept->font() != font)
+        kept = std::make_unique<TextFit>(font);
+    return *kept;
+}
 
 } // namespace
 
@@ -463,15 +475,22 @@ void frmLookup::WidenForRows(int first, int last)
 {
     // Measuring the whole column again on every block made scrolling through
     // a long list spend most of its time on widths; a text of the new rows
-    // needs its own advance and the cell's margins.
+    // needs its own advance and the cell's margins. A text that surely fits
+    // the column as it is is not laid out: reading a long list to its end
+    // otherwise spent a third of its time laying out texts that fit.
     const QFontMetrics fm(spdLookup->font());
+    TextFit& quick = textFit(spdLookup->font());
     const int margins = 2 * (spdLookup->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, spdLookup) + 1);
     for (int c = 0; c < kColumns; ++c) {
         if (spdLookup->isColumnHidden(c))
             continue;
         int need = 0;
-        for (int r = first; r <= last; ++r)
-            need = qMax(need, fm.horizontalAdvance(m_grid->text(r, c)) + margins);
+        for (int r = first; r <= last; ++r) {
+            const QString text = m_grid->text(r, c);
+            if (quick.fits(text, qMax(need, m_widths[size_t(c)]) - margins))
+                continue;
+            need = qMax(need, fm.horizontalAdvance(text) + margins);
+        }
         if (need > m_widths[size_t(c)]) {
             m_widths[size_t(c)] = need;
             spdLookup->setColumnWidth(c, need);
