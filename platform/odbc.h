@@ -178,6 +178,7 @@ QString valueToText(ValueKind kind, const QString& raw, const QString& dateForma
 class CellStore {
 public:
     CellStore() = default;
+    ~CellStore() { giveBackCredits(); }
     CellStore(const CellStore&) = delete;
     CellStore& operator=(const CellStore&) = delete;
     void clear();
@@ -213,7 +214,7 @@ public:
     QString at(qint64 i) const;
     // The text sharing its block, without a copy: the block lives as long as
     // the store or any text shared out of it (a changed text is copied first,
-    // as any shared QString).
+    // as any shared QString). Not to be called from two threads at once.
     QString shared(qint64 i) const
     {
         const quint64 r = ref(i);
@@ -223,12 +224,18 @@ public:
         if (n == 0)
             return QString();
         const quint64 begin = r >> 24;
+        Block& block = m_blockData[size_t(begin / quint64(kBlock))];
+        // Each text shared out holds one reference on its block. They are
+        // taken kCredit at a time, in one atomic step, and handed out one by
+        // one here; what is left goes back when the store closes.
+        if (block.credit == 0) {
+            block.header->ref_.fetchAndAddRelaxed(kCredit);
+            block.credit = kCredit;
+        }
+        --block.credit;
         // A QString's data may start anywhere in its allocation: this one
-        // holds the block (one more reference) and shows the cell's units.
-        QString::DataPointer text = m_blocks[size_t(begin / quint64(kBlock))].data_ptr();
-        text.ptr += begin % quint64(kBlock);
-        text.size = n;
-        return QString(std::move(text));
+        // adopts one of those references and shows the cell's units.
+        return QString(QString::DataPointer(block.header, block.units + begin % quint64(kBlock), n));
     }
     QStringView view(qint64 i) const;
 
@@ -240,6 +247,7 @@ private:
         *m_refWrite++ = ref;
     }
     void growRefs();
+    void giveBackCredits();
     quint64 ref(qint64 i) const { return m_refChunks[size_t(i) / size_t(kRefChunk)][size_t(i) % size_t(kRefChunk)]; }
     void newBlock(qsizetype atLeast);
     char16_t* beginCellElsewhere(qsizetype maxLength);  // in a new block or the scratch
@@ -251,6 +259,15 @@ private:
     // Each block is the data of a QString, written through `m_write` (the
     // last block's units, taken before any text is shared out of it).
     std::vector<QString> m_blocks;
+    // Per block: its allocation, its units, and the references on it taken
+    // and not yet handed out by shared().
+    struct Block {
+        QTypedArrayData<char16_t>* header = nullptr;
+        char16_t* units = nullptr;
+        int credit = 0;
+    };
+    static constexpr int kCredit = 1 << 16;
+    mutable std::vector<Block> m_blockData;
     char16_t* m_write = nullptr;
     quint64 m_blockBase = 0;       // where the last block starts in the cell references
     qsizetype m_used = 0;          // units used in the last block

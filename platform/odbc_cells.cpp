@@ -8,8 +8,18 @@ namespace platform::odbc {
 // ---------------------------------------------------------------------------
 // Cells.
 
+void CellStore::giveBackCredits()
+{
+    // The store still holds each block itself, so no count reaches 0 here.
+    for (Block& b : m_blockData)
+        if (b.credit > 0)
+            b.header->ref_.fetchAndSubOrdered(b.credit);
+    m_blockData.clear();
+}
+
 void CellStore::clear()
 {
+    giveBackCredits();
     m_blocks.clear();
     m_write = nullptr;
     m_blockBase = 0;
@@ -63,6 +73,7 @@ void CellStore::newBlock(qsizetype n)
     m_capacity = std::max(grown, n);
     m_blocks.emplace_back(m_capacity, Qt::Uninitialized);
     m_write = reinterpret_cast<char16_t*>(m_blocks.back().data());
+    m_blockData.push_back({m_blocks.back().data_ptr().d_ptr(), m_write, 0});
     m_blockBase = quint64(m_blocks.size() - 1) * quint64(kBlock);
     m_used = 0;
 }

@@ -167,6 +167,18 @@ private slots:
         kept[3].append(QStringLiteral("!"));  // the cell after it in the block stays as it was
         QCOMPARE(kept[3], QStringLiteral("cell 3!"));
         QCOMPARE(kept[4], QStringLiteral("cell 4"));
+        // A store cleared and written again (as a list reads anew) leaves
+        // the texts shared out of it before as they were.
+        CellStore again;
+        const QString first = QStringLiteral("first");
+        again.append(reinterpret_cast<const char16_t*>(first.utf16()), first.size());
+        const QString held = again.shared(0), heldTwice = again.shared(0);
+        again.clear();
+        const QString second = QStringLiteral("other");
+        again.append(reinterpret_cast<const char16_t*>(second.utf16()), second.size());
+        QCOMPARE(again.shared(0), second);
+        QCOMPARE(held, first);
+        QCOMPARE(heldTwice, first);
     }
 
     // --- Real values through the drivers ---------------------------------
