@@ -443,6 +443,50 @@ QString LookupFieldValue(const QString& sTable, const QString& sKeyField, const 
     return db.SnapshotOK(q.inst) ? db.GetField(sField, q.inst) : QString();
 }
 
+QHash<QString, QString> LookupFieldValues(const QString& sTable, const QString& sKeyField, const QString& sField,
+                                          const QStringList& values, const QString& sType)
+{
+    QHash<QString, QString> found;
+    if (!plainName(sTable) || !plainName(sKeyField) || !plainName(sField))
+        return found;
+    const bool number = sType == QLatin1String("L");
+    const QString d = number ? QString() : modZTQ::SqlDelim(sType);
+    // Each distinct value once, by the literal its lookup would compare
+    // with; the rows read back are filed by that literal too.
+    QHash<QString, QStringList> asked;  // literal -> the values given that give it
+    QStringList literals;
+    for (const QString& v : values) {
+        if (v.isEmpty())
+            continue;
+        const QString literal = number ? modZTQ::SqlKeyFromText(v) : d + modZTQ::SqlEscape(v) + d;
+        if (literal.isEmpty())
+            continue;
+        QStringList& givers = asked[literal];
+        if (givers.isEmpty())
+            literals << literal;
+        if (!givers.contains(v))
+            givers << v;
+    }
+    constexpr qsizetype kPerQuery = 500;
+    clsDB& db = goDB();
+    for (qsizetype at = 0; at < literals.size(); at += kPerQuery) {
+        clsDBINST q;
+        q.sSql(QStringLiteral("SELECT ") + sKeyField + QStringLiteral(", ") + sField + QStringLiteral(" FROM ")
+               + upper(sTable) + QStringLiteral(" where ") + sKeyField + QStringLiteral(" in (")
+               + literals.mid(at, kPerQuery).join(QLatin1Char(',')) + QStringLiteral(")"));
+        while (db.SnapshotOK(q.inst)) {
+            const QString key = db.GetField(QString(), q.inst, 0);
+            const QString literal = number ? modZTQ::SqlKeyFromText(key) : d + modZTQ::SqlEscape(key) + d;
+            // The first row of a key, as the single lookup takes it.
+            for (const QString& v : asked.value(literal))
+                if (!found.contains(v))
+                    found.insert(v, db.GetField(QString(), q.inst, 1));
+            db.MoveNext(q.inst);
+        }
+    }
+    return found;
+}
+
 QString BlankTime(const QString& sText)
 {
     if (sText == QLatin1String(" 00:00:00") || sText == QLatin1String(" "))

@@ -18,7 +18,9 @@
 // Every value placed into SQL goes through the modZTQ helpers; a numeric key
 // that arrives as text and is not a whole number makes the call do nothing.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -93,6 +95,12 @@ void ValidateCodeField(QLineEdit* ctlField, const QString& sTable, const QString
 // there is no row, or for a numeric sType ("L") with a value that is no whole number.
 QString LookupFieldValue(const QString& sTable, const QString& sKeyField, const QString& sField,
                          const QString& sValue, const QString& sType);
+// LookupFieldValue for many values in one read (a few hundred keys a
+// query): each value's result, keyed by the value as it was given; a value
+// with no row, an empty one, or one that is no whole number for "L" is
+// absent (LookupFieldValue's empty result).
+QHash<QString, QString> LookupFieldValues(const QString& sTable, const QString& sKeyField, const QString& sField,
+                                          const QStringList& values, const QString& sType);
 
 // Empty for " 00:00:00" (no date and a zero time) and for a single blank; else sText.
 QString BlankTime(const QString& sText);

@@ -199,8 +199,10 @@ void frmListOpen::LoadSimilarRequests()
                                          chkRoom->isChecked());
     if (where.isEmpty())
         return;
-    // The rows' texts are gathered and written as one block.
+    // The rows' texts are gathered and written as one block; the PM
+    // procedures of all the rows are read at once after them.
     QStringList cells;
+    QStringList procedureIds;
     clsDBINST q;
     q.sSql(QStringLiteral("SELECT * FROM WR") + where + QStringLiteral(" ORDER BY wr_id  DESC"));
     int row = 0;
@@ -218,14 +220,18 @@ void frmListOpen::LoadSimilarRequests()
                   << field("description") << modTavrin::DateTextMDY(field("date_requested")) << field("prob_type")
                   << field("requestor")
                   << field("bl_id") + QLatin1Char('-') + field("fl_id") + QLatin1Char('-') + field("rm_id")
-                  << field("eq_id") << field("phone") << field("wo_id")
-                  << (pms.toLongLong() > 0
-                          ? modTavrin::LookupFieldValue(QStringLiteral("PMS"), QStringLiteral("pms_id"),
-                                                        QStringLiteral("pmp_id"), pms, QStringLiteral("L"))
-                          : QString())
+                  << field("eq_id") << field("phone") << field("wo_id") << (pms.toLongLong() > 0 ? pms : QString())
                   << field("priority");
+            procedureIds << pms;
         }
         goDB().MoveNext(q.inst);
+    }
+    const QHash<QString, QString> procedures = modTavrin::LookupFieldValues(
+        QStringLiteral("PMS"), QStringLiteral("pms_id"), QStringLiteral("pmp_id"), procedureIds, QStringLiteral("L"));
+    for (qsizetype r = 0; r < procedureIds.size(); ++r) {
+        QString& cell = cells[r * ColPriority + (ColPM - ColID)];
+        if (!cell.isEmpty())
+            cell = procedures.value(cell);
     }
     spdResults->SetRedraw(false);
     spdResults->SetMaxRows(row);

@@ -411,15 +411,19 @@ void frmDocumentWO::fillList(const QList<RequestRow>& rows)
     m_rowKeys = QStringList{QString()};
     const int n = int(qMin<qsizetype>(rows.size(), kMaxListRows));
     spdWR->SetMaxRows(n);
+    // The status texts of all the rows in one read.
+    QStringList statuses;
+    for (int i = 0; i < n; ++i)
+        statuses << rows.at(i).status;
+    const QHash<QString, QString> statusText = modTavrin::LookupFieldValues(
+        QStringLiteral("TVN_STATUS"), QStringLiteral("status_id"), QStringLiteral("description"), statuses, QString());
     QStringList cells;
     cells.reserve(qsizetype(n) * kListCols);
     for (int i = 0; i < n; ++i) {
         const RequestRow& w = rows.at(i);
-        const QString status = modTavrin::LookupFieldValue(QStringLiteral("TVN_STATUS"), QStringLiteral("status_id"),
-                                                           QStringLiteral("description"), w.status, QString());
-        cells << QStringLiteral("WR-") + w.wr_id << status << w.description << w.date_requested << w.prob_type
-              << w.requestor << w.bl_id + QLatin1Char('-') + w.fl_id + QLatin1Char('-') + w.rm_id << w.eq_id
-              << w.phone << w.wo_id << w.tr_id << w.vn_id << w.priority;
+        cells << QStringLiteral("WR-") + w.wr_id << statusText.value(w.status) << w.description << w.date_requested
+              << w.prob_type << w.requestor << w.bl_id + QLatin1Char('-') + w.fl_id + QLatin1Char('-') + w.rm_id
+              << w.eq_id << w.phone << w.wo_id << w.tr_id << w.vn_id << w.priority;
         m_rowKeys << w.wr_id;
     }
     spdWR->SetTexts(1, 1, kListCols, cells);

@@ -7,6 +7,7 @@
 #include "core/modAppIdentity.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "reports/modMenusPrint.h"
 #include "search/frmListOpen.h"
@@ -170,6 +171,41 @@ private Q_SLOTS:
         QCOMPARE(d.spdResults->Text(frmListOpen::ColID, 1), QString());
         QCOMPARE(d.lblTitle->text(), title);
         QVERIFY(presenter->shown.isEmpty());
+    }
+
+    // The PM column is read for all the rows at once: each row shows what
+    // the lookup of its own procedure gives (one shared by two rows, one of
+    // no PMS row, and none).
+    void eachRowShowsItsOwnProcedure_data() { dbsupport::engineColumn(); }
+    void eachRowShowsItsOwnProcedure()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seedRequests();
+        dbsupport::exec("delete from pms where pms_id in (8901, 8999)");
+        dbsupport::exec("insert into pms (pms_id, pmp_id) values (8901, 'CHILLER')");
+        dbsupport::exec("update wr set pms_id = 8901 where wr_id = 8002");
+        dbsupport::exec("update wr set pms_id = 8999 where wr_id = 8007");
+        dbsupport::exec("insert into wr (wr_id, status, bl_id, requestor, description, pms_id) "
+                        "values (8009, 'R', 'O''Hare', 'DAN', 'Shared procedure', 8900)");
+        modTavrin::LoadCodeLookups();
+        setFlags("0", "1", "0", "0");
+        QVERIFY(openRequest("O'Hare", "PUMP-1", "101", "ANN"));
+        frmListOpen d;
+        QCOMPARE(ids(d), (QStringList{"WR-8009", "WR-8007", "WR-8002", "WR-8001"}));
+        QStringList shown, oneByOne;
+        for (int r = 1; r <= d.spdResults->MaxRows(); ++r) {
+            const QString id = d.spdResults->Text(frmListOpen::ColID, r).mid(3);
+            shown << id + ": " + d.spdResults->Text(frmListOpen::ColPM, r);
+            const QString pms = dbsupport::current()->value("select pms_id from wr where wr_id = " + id);
+            oneByOne << id + ": "
+                            + (pms.toLongLong() > 0 ? modTavrin::LookupFieldValue("PMS", "pms_id", "pmp_id", pms, "L")
+                                                    : QString());
+        }
+        QCOMPARE(shown, oneByOne);
+        for (const char* row : {"8009: BOILER-Q", "8001: BOILER-Q", "8002: CHILLER", "8007: "})
+            QVERIFY2(shown.contains(row), qPrintable(shown.join(" | ")));
     }
 
     void flagsAndEmptyValues_data() { dbsupport::engineColumn(); }

@@ -12,6 +12,7 @@
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinMail.h"
 #include "core/modTavrinOptions.h"
+#include "core/modTavrinRecords.h"
 #include "dialogs/frmLookup.h"
 #include "mail/modEmail.h"
 #include "search/SearchResults.h"
@@ -460,6 +461,51 @@ private Q_SLOTS:
         // The window's own completion is no other user's change: its save goes through.
         f.fptPri->SetText(goPriorityLookup->FetchKey(0).toString());
         QVERIFY2(f.SaveDataWO(), qPrintable(presenter->texts().join('\n')));
+    }
+
+    // The request list reads the status texts of all its rows at once: each
+    // row shows what the lookup of its own status gives (a status of no
+    // row, none, and one with a quote show nothing; a repeated one its text).
+    void requestListShowsEachRowsStatus_data() { testsupport::addEngineColumn(); }
+    void requestListShowsEachRowsStatus()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        const QStringList setup = {
+            "delete from wr where wr_id between 7201 and 7206",
+            "delete from wo where wo_id = 7200",
+            "delete from TVN_STATUS where status_id = 'it''s'",
+            "insert into TVN_STATUS (status_id, description) values ('it''s', 'Quoted')",
+            "insert into wo (wo_id, description) values (7200, 'Statuses')",
+            "insert into wr (wr_id, wo_id, status) values (7201, 7200, 'AA')",
+            "insert into wr (wr_id, wo_id, status) values (7202, 7200, 'Com')",
+            "insert into wr (wr_id, wo_id, status) values (7203, 7200, 'AA')",
+            "insert into wr (wr_id, wo_id, status) values (7204, 7200, 'NONE')",
+            "insert into wr (wr_id, wo_id, status) values (7205, 7200, NULL)",
+            "insert into wr (wr_id, wo_id, status) values (7206, 7200, 'it''s')",
+        };
+        for (const QString& s : setup)
+            QVERIFY2(db->exec(s), qPrintable(s));
+        modTavrin::LoadCodeLookups();
+        frmDocumentWO f;
+        f.sKey = "7200";
+        QVERIFY(f.LoadData());
+        QCOMPARE(f.spdWR->MaxRows(), 6);
+        QStringList shown, oneByOne;
+        for (int r = 1; r <= 6; ++r) {
+            const QString id = f.spdWR->Text(1, r).mid(3);
+            shown << id + ": " + f.spdWR->Text(2, r);
+            oneByOne << id + ": "
+                            + modTavrin::LookupFieldValue("TVN_STATUS", "status_id", "description",
+                                                          db->value("select status from wr where wr_id = " + id), QString());
+        }
+        QCOMPARE(shown, oneByOne);
+        for (const char* row : {"7206: Quoted", "7204: ", "7205: "})
+            QVERIFY2(shown.contains(row), row);
+        const QString assigned = modTavrin::LookupFieldValue("TVN_STATUS", "status_id", "description", "AA", QString());
+        QVERIFY(!assigned.isEmpty());
+        QCOMPARE(shown.filter(": " + assigned).size(), 2);
     }
 
     void aFailedCompletionChangesNothing_data() { testsupport::addEngineColumn(); }
