@@ -430,6 +430,7 @@ void frmFenrow::LoadRequestList()
                 put(colCompleteDate,
                     modTavrin::BlankTime(completed.toString(QStringLiteral("MM/dd/yy")) + QLatin1Char(' ') + time));
             }
+            st.loadedCompletion = st.completion;
             put(colProblemType, f(ProbType));
             put(colRequestor, f(Requestor));
             put(colLocationIds, f(BlId) + QLatin1Char('-') + f(FlId) + QLatin1Char('-') + f(RmId));
@@ -443,11 +444,9 @@ void frmFenrow::LoadRequestList()
             put(colPriority, f(Priority));
             const QString by = f(CompletedBy);
             put(colCompletedBy, by);
-            st.loaded.Take(QHash<QString, QString>{{QStringLiteral("status"), status},
-                                                   {QStringLiteral("date_completed"), completedText},
-                                                   {QStringLiteral("time_completed"), f(TimeCompleted)},
-                                                   {QStringLiteral("completed_by"), by}});
-            st.loaded.SetBaseline(RequestColumns(st, status, by));
+            st.loadedCompletedBy = by;
+            st.loadedDateText = completedText;
+            st.loadedTimeText = f(TimeCompleted);
             for (QString& t : texts)
                 cells << std::move(t);
             aRequests.append(st);

@@ -32,6 +32,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -106,12 +107,17 @@ public:
     // with, the completion as a full value, and a queued status notice.
     struct RequestState {
         qint32 wrId = 0;
-        QString loadedStatus;       // the old status of the notice
+        QString loadedStatus;       // also the old status of the notice
+        QDateTime loadedCompletion;
         QDateTime completion;
+        QString loadedCompletedBy;
+        QString loadedDateText;     // date_completed and time_completed as read
+        QString loadedTimeText;
         bool noticePending = false;
-        // The row's status, completion and completed-by as stored when read
-        // and as the window showed them then.
-        LoadedRow loaded{QStringLiteral("WR"), QStringLiteral("wr_id")};
+        // The row's status, completion and completed-by as stored and as the
+        // window showed them, made from the values above by the first save
+        // that writes the row (StoredRow), so that loading the list stays lean.
+        std::optional<LoadedRow> loaded;
     };
     QList<RequestState> aRequests;  // index row - 1
     // The stored quantities of each part line on show (index row - 1).
@@ -152,9 +158,11 @@ public:
     QString PutNIPartType(const QString& text) const;
     // The part line of spdParts row `row` as the save writes it.
     FenrowSql::PartLine PartLineOf(int row) const;
-    // The columns of a list row's save, with the status and completed-by given.
-    static FenrowSql::Columns RequestColumns(const RequestState& st, const QString& status,
+    // The columns of a list row's save with the values given.
+    static FenrowSql::Columns RequestColumns(qint32 wrId, const QString& status, const QDateTime& completion,
                                              const QString& completedBy);
+    // The row of a list entry as stored when the list read it (see RequestState).
+    static LoadedRow& StoredRow(RequestState& st);
     void CheckCompleteLevel();
     void SendEmail(const QString& newStatus);
     void SendGenericEmail();

@@ -83,14 +83,28 @@ QStringList withPairs(QStringList changed)
 
 } // namespace
 
-FenrowSql::Columns frmFenrow::RequestColumns(const RequestState& st, const QString& status, const QString& completedBy)
+FenrowSql::Columns frmFenrow::RequestColumns(qint32 wrId, const QString& status, const QDateTime& completion,
+                                             const QString& completedBy)
 {
     FenrowSql::RequestRow r;
-    r.wrId = st.wrId;
+    r.wrId = wrId;
     r.status = status;
-    r.completion = st.completion;
+    r.completion = completion;
     r.completedBy = completedBy;
     return FenrowSql::RequestColumns(r);
+}
+
+LoadedRow& frmFenrow::StoredRow(RequestState& st)
+{
+    if (!st.loaded) {
+        st.loaded.emplace(QStringLiteral("WR"), QStringLiteral("wr_id"));
+        st.loaded->Take(QHash<QString, QString>{{QStringLiteral("status"), st.loadedStatus},
+                                                {QStringLiteral("date_completed"), st.loadedDateText},
+                                                {QStringLiteral("time_completed"), st.loadedTimeText},
+                                                {QStringLiteral("completed_by"), st.loadedCompletedBy}});
+        st.loaded->SetBaseline(RequestColumns(st.wrId, st.loadedStatus, st.loadedCompletion, st.loadedCompletedBy));
+    }
+    return *st.loaded;
 }
 
 FenrowSql::PartLine frmFenrow::PartLineOf(int i) const
@@ -165,32 +179,34 @@ bool frmFenrow::SaveRequestRows()
             r.status = CellText(i, colStatusCode);
             r.completion = st.completion;
             r.completedBy = CellText(i, colCompletedBy);
-            const FenrowSql::Columns columns = RequestColumns(st, r.status, r.completedBy);
-            const QStringList write = withPairs(st.loaded.Changed(columns));
+            LoadedRow& stored = StoredRow(st);
+            const FenrowSql::Columns columns = RequestColumns(st.wrId, r.status, st.completion, r.completedBy);
+            const QStringList write = withPairs(stored.Changed(columns));
             r.writeStatus = write.contains(QStringLiteral("status"));
             r.writeCompletion = write.contains(QStringLiteral("date_completed"));
             r.writeCompletedBy = write.contains(QStringLiteral("completed_by"));
             const QString key = modZTQ::SqlLong(r.wrId);
             if (!write.isEmpty()) {
-                const LoadedRow::Check check = st.loaded.Lock(key, write);
+                const LoadedRow::Check check = stored.Lock(key, write);
                 if (check.state == LoadedRow::State::Conflict) {
                     changed.rows << QString::number(r.wrId);
                     changed.fields << LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
-                    st.loaded.Adopt(check);
+                    stored.Adopt(check);
                     continue;
                 }
             }
             // The failed statement has shown its box; leaving the scope rolls back.
             ok = writeStatement(FenrowSql::RequestUpdate(r));
             if (ok && !write.isEmpty())
-                st.loaded.Written(key, write);
+                stored.Written(key, write);
             written.append({i, r, columns});
         }
         ok = ok && !changed.any() && committed(t, sSaveError);
     }
     if (!ok) {
         for (RequestState& st : aRequests)
-            st.loaded.Drop();
+            if (st.loaded)
+                st.loaded->Drop();
         if (changed.any()) {
             tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
                         QStringLiteral("Requests %1 were changed by another user after you opened them."),
@@ -208,7 +224,7 @@ bool frmFenrow::SaveRequestRows()
             sendNotice(i);
         st.noticePending = false;
         st.loadedStatus = r.status;
-        st.loaded.Accept(columns);
+        StoredRow(st).Accept(columns);
     }
     return true;
 }
