@@ -47,7 +47,7 @@ bool RunAll(const QStringList& statements, QString& error)
 
 void ShowWriteFailure(const QString& error)
 {
-    modZTQ::ShowMessage(QStringLiteral("The change could not be written to the database."), error, 0);
+    modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), error, 0);
 }
 
 namespace {

@@ -24,7 +24,7 @@ bool RunAll(const QStringList& statements, QString& error);
 // false, with the driver's text in `error`, when it fails; nothing shown.
 // `rows` receives the rows it changed.
 bool RunQuiet(const QString& sql, QString& error, qint64* rows = nullptr);
-// "The change could not be written to the database." with the reason.
+// "Cannot update the database." with the reason.
 void ShowWriteFailure(const QString& error);
 
 void LoadProcedures(CorvikNodes& t);

@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QStringList texts = presenter->texts();
         QCOMPARE(texts.size(), 2);   // one for each write
         for (const QString& text : texts) {
-            QVERIFY2(text.startsWith("The change could not be written to the database."), qPrintable(text));
+            QVERIFY2(text.startsWith("Cannot update the database."), qPrintable(text));
             QVERIFY2(text.contains("no_such_column"), qPrintable(text));
         }
         QCOMPARE(db->value("select count(*) from pmp where pmp_id = 'B'"), QString("1"));

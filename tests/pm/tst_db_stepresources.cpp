@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(!saved);
         const QStringList texts = presenter->texts();
         QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts.first().startsWith("The change could not be written to the database."), qPrintable(texts.first()));
+        QVERIFY2(texts.first().startsWith("Cannot update the database."), qPrintable(texts.first()));
         QVERIFY2(texts.first().contains(reason), qPrintable(texts.first()));
         QCOMPARE(resources(*db), QStringList({"pmpspt:BELT=3", "pmpstr:HVAC=1", "pmpstr:O'NEIL=2"}));
         QCOMPARE(d.spdResources->Text(5, 1), QString("X"));
