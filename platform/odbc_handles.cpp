@@ -127,6 +127,10 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     // statement again on every execute, so nothing would be gained there.
     c->m_prepareShapes = c->m_dbmsName.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive);
     c->m_keepsDeclaredWidths = c->m_prepareShapes;
+    // SQLite's driver takes a statement in UTF-8 as SQLite does; given
+    // UTF-16 it converts each one first, which for the long column lists of
+    // a history copy costs more than the statement's own parse.
+    c->m_narrowStatements = c->m_dbmsName == QLatin1String("SQLite");
     SQLUINTEGER ext = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr))) {
         c->m_getDataAnyColumn = (ext & SQL_GD_ANY_COLUMN) && (ext & SQL_GD_BOUND);
@@ -331,8 +335,16 @@ bool Connection::execute(const QString& sql, Error& error)
         }
         m_direct = st;
     }
-    const DriverText text(sql);
-    const SQLRETURN rc = SQLExecDirectW(m_direct, text.data(), SQLINTEGER(text.size()));
+    SQLRETURN rc;
+    if (m_narrowStatements) {
+        // The same well-formed text as DriverText gives, in UTF-8.
+        const QByteArray text = wellFormed(sql).toUtf8();
+        rc = SQLExecDirect(m_direct, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                           SQLINTEGER(text.size()));
+    } else {
+        const DriverText text(sql);
+        rc = SQLExecDirectW(m_direct, text.data(), SQLINTEGER(text.size()));
+    }
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_STMT, m_direct);
         SQLFreeStmt(m_direct, SQL_CLOSE);

@@ -660,6 +660,47 @@ private slots:
     }
 
     // --- Repeated statements prepared on PostgreSQL -------------------------
+    // Texts written by a statement through execute() read back as written,
+    // on SQLite (which is handed the statement in UTF-8) as on PostgreSQL;
+    // a lone half of a surrogate pair becomes U+FFFD and cannot swallow the
+    // quote after it.
+    void statementTextsArriveWhole_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        const QString highHalf(QChar(0xD834)), lowHalf(QChar(0xDD1E));
+        for (const QString& engine : {QStringLiteral("SQLITE"), QStringLiteral("PGSQL")}) {
+            const QByteArray e = engine.toLatin1();
+            QTest::newRow(e + " ascii") << engine << "plain" << "plain";
+            QTest::newRow(e + " latin and symbols") << engine << QStringLiteral("Zo\u00eb \u2713 \u20ac") << QStringLiteral("Zo\u00eb \u2713 \u20ac");
+            QTest::newRow(e + " outside the basic plane") << engine << QStringLiteral("G clef \U0001D11E") << QStringLiteral("G clef \U0001D11E");
+            QTest::newRow(e + " a first half alone") << engine << "cut " + highHalf << QStringLiteral("cut \uFFFD");
+            QTest::newRow(e + " a second half alone") << engine << lowHalf + "x" << QStringLiteral("\uFFFDx");
+        }
+    }
+    void statementTextsArriveWhole()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS texts"),
+                                QStringLiteral("CREATE TABLE texts (id integer, t varchar(40))")}));
+        Error e;
+        QVERIFY2(c->execute(QStringLiteral("insert into texts (id, t) values (1, '") + text + QStringLiteral("')"), e),
+                 qPrintable(e.text()));
+        QCOMPARE(c->rowsAffected(), 1);
+        QVERIFY2(c->execute(QStringLiteral("update texts set id = 2 where t = '") + text + QStringLiteral("'"), e),
+                 qPrintable(e.text()));
+        auto s = Snapshot::open(c, QStringLiteral("select id, t from texts"), e);
+        QVERIFY2(s && s->rowCount() == 1, qPrintable(e.text()));
+        QCOMPARE(s->value(0, 0), QStringLiteral("2"));
+        QCOMPARE(s->value(0, 1), stored);
+    }
+
     // A lookup through a kept prepared statement gives what the same query
     // written out gives, for every value it is run with again; two readers
     // of one text at once each read their own rows; a failed one leaves the
