@@ -712,7 +712,9 @@ void SpreadGrid::SetRedraw(bool on)
     // Lay the grid out now (row count, scroll range, whether a scroll bar shows), so
     // that the one paint that follows shows the rows in their place; left to the
     // event loop, the cells would be painted once and again when the scroll bar
-    // appears.
+    // appears. A grid not on screen is laid out when it is shown.
+    if (!isVisible())
+        return;
     executeDelayedItemsLayout();
     QEvent layout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(this, &layout);
