@@ -315,10 +315,17 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     const QStringList connect = bench::connectArguments(db) << db.odbcConnectString();
     const bench::Growth roll = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("wocosts")});
     const bench::Growth rollPlain = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("wocosts-plain")});
-    std::printf("%-40s peak grew %.1f MB against %.1f MB: ours/baseline %.2f (target <= 2); baseline: the set-based "
+    // Where the server sums the data, both sides grow by a few pages of the
+    // allocator's; a ratio of such figures says nothing about the roll-up.
+    const qint64 kComparable = 256 * 1024;
+    const QString rollRatio = std::max(roll.bytes, rollPlain.bytes) < kComparable
+        ? QStringLiteral("both under 0.25 MB, too small to compare")
+        : QStringLiteral("ours/baseline %1 (target <= 2)")
+              .arg(double(std::max<qint64>(roll.bytes, 1)) / double(std::max<qint64>(rollPlain.bytes, 1)), 0, 'f', 2);
+    std::printf("%-40s peak grew %.2f MB against %.2f MB: %s; baseline: the set-based "
                 "SQL by plain ODBC; %.1f MB of data summed\n",
                 qPrintable(label + QStringLiteral(" UpdateWOCosts memory")), roll.bytes / 1e6, rollPlain.bytes / 1e6,
-                double(std::max<qint64>(roll.bytes, 1)) / double(std::max<qint64>(rollPlain.bytes, 1)), raw / 1e6);
+                qPrintable(rollRatio), raw / 1e6);
     const bench::Growth page = bench::growthInFreshProcess(connect + QStringList{QStringLiteral("lookup")});
     const bench::Growth pagePlain = bench::growthInFreshProcess(
         connect + QStringList{QStringLiteral("lookup-plain"), bench::pagedConnectString(db)});
