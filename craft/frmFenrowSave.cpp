@@ -59,9 +59,35 @@ struct Changed {
     bool any() const { return !rows.isEmpty(); }
 };
 
-// `one` and `many` take the row (the rows) as %1.
-void tellChanged(const Changed& c, const QString& one, const QString& many, const QString& label)
+// Locks the stored row found by `key` for the rest of the save's transaction
+// and compares the columns the save writes with what the list read. True
+// when another user changed one of them: the row is kept as `name` with
+// the fields `fields` names, and the other user's values count as loaded,
+// so that saving again writes over them.
+template <typename Fields>
+bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& write, const QString& name,
+                      Fields fields, Changed& changed)
 {
+    if (write.isEmpty() || key.isEmpty())
+        return false;
+    const LoadedRow::Check check = stored.Lock(key, write);
+    if (check.state != LoadedRow::State::Conflict)
+        return false;
+    changed.rows << name;
+    changed.fields << fields(check.columns);
+    stored.Adopt(check);
+    return true;
+}
+
+// Tells the rows another user changed, if any; `one` and `many` take the
+// row (the rows) as %1. The save's first error says so when it has none.
+void tellChanged(const Changed& c, const QString& one, const QString& many, const QString& label,
+                 QString& firstError)
+{
+    if (!c.any())
+        return;
+    if (firstError.isEmpty())
+        firstError = QStringLiteral("Changed by another user.");
     QStringList detail;
     for (int k = 0; k < c.rows.size(); ++k)
         detail << (c.rows.size() > 1 ? label + QLatin1Char(' ') + c.rows[k] + QStringLiteral(": ") : QString())
@@ -186,15 +212,11 @@ bool frmFenrow::SaveRequestRows()
             r.writeCompletion = write.contains(QStringLiteral("date_completed"));
             r.writeCompletedBy = write.contains(QStringLiteral("completed_by"));
             const QString key = modZTQ::SqlLong(r.wrId);
-            if (!write.isEmpty()) {
-                const LoadedRow::Check check = stored.Lock(key, write);
-                if (check.state == LoadedRow::State::Conflict) {
-                    changed.rows << QString::number(r.wrId);
-                    changed.fields << LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
-                    stored.Adopt(check);
-                    continue;
-                }
-            }
+            const auto fields = [](const QStringList& columns) {
+                return LoadedRow::ChangedFields(QStringLiteral("wr"), columns);
+            };
+            if (changedMeanwhile(stored, key, write, QString::number(r.wrId), fields, changed))
+                continue;
             // The failed statement has shown its box; leaving the scope rolls back.
             ok = writeStatement(FenrowSql::RequestUpdate(r));
             if (ok && !write.isEmpty())
@@ -207,13 +229,9 @@ bool frmFenrow::SaveRequestRows()
         for (RequestState& st : aRequests)
             if (st.loaded)
                 st.loaded->Drop();
-        if (changed.any()) {
-            tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
-                        QStringLiteral("Requests %1 were changed by another user after you opened them."),
-                        QStringLiteral("Request"));
-            if (sSaveError.isEmpty())
-                sSaveError = QStringLiteral("Changed by another user.");
-        }
+        tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
+                    QStringLiteral("Requests %1 were changed by another user after you opened them."),
+                    QStringLiteral("Request"), sSaveError);
         return false;
     }
     for (const auto& [i, r, columns] : written) {
@@ -262,19 +280,15 @@ bool frmFenrow::SaveResourceRows()
             l.writePicked = write.contains(QStringLiteral("qty_picked"));
             l.writeActual = write.contains(QStringLiteral("qty_actual"));
             const QString key = FenrowSql::PartLineCondition(l, gsOptPartsMode);
-            if (!write.isEmpty() && !key.isEmpty()) {
-                const LoadedRow::Check check = loaded.Lock(key, write);
-                if (check.state == LoadedRow::State::Conflict) {
-                    // The fields by the grid's headings, which the user sees.
-                    QStringList names;
-                    for (const QString& column : check.columns)
-                        names << spdParts->Text(column == QLatin1String("qty_picked") ? 4 : 5, 0);
-                    changed.rows << QString::number(i);
-                    changed.fields << QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
-                    loaded.Adopt(check);
-                    continue;
-                }
-            }
+            // The fields by the grid's headings, which the user sees.
+            const auto fields = [this](const QStringList& columns) {
+                QStringList names;
+                for (const QString& column : columns)
+                    names << spdParts->Text(column == QLatin1String("qty_picked") ? 4 : 5, 0);
+                return QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
+            };
+            if (changedMeanwhile(loaded, key, write, QString::number(i), fields, changed))
+                continue;
             ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
             if (ok && !write.isEmpty() && !key.isEmpty())
                 loaded.Written(key, write);
@@ -321,13 +335,9 @@ bool frmFenrow::SaveResourceRows()
     if (!ok) {
         for (LoadedRow& line : aPartLines)
             line.Drop();
-        if (changed.any()) {
-            tellChanged(changed, QStringLiteral("The part on row %1 was changed by another user after you opened it."),
-                        QStringLiteral("The parts on rows %1 were changed by another user after you opened them."),
-                        QStringLiteral("Row"));
-            if (sSaveError.isEmpty())
-                sSaveError = QStringLiteral("Changed by another user.");
-        }
+        tellChanged(changed, QStringLiteral("The part on row %1 was changed by another user after you opened it."),
+                    QStringLiteral("The parts on rows %1 were changed by another user after you opened them."),
+                    QStringLiteral("Row"), sSaveError);
         return false;
     }
     for (const Written& w : written)
