@@ -56,7 +56,8 @@ bool committed(clsDBTransaction& t, QString& firstError)
 struct Changed {
     QStringList rows;
     QStringList fields;
-    bool any() const { return !rows.isEmpty(); }
+    QStringList gone;   // rows another user deleted or closed out meanwhile
+    bool any() const { return !rows.isEmpty() || !gone.isEmpty(); }
 };
 
 // Locks the stored row found by `key` for the rest of the save's transaction
@@ -71,6 +72,11 @@ bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& 
     if (write.isEmpty() || key.isEmpty())
         return false;
     const LoadedRow::Check check = stored.Lock(key, write);
+    if (check.state == LoadedRow::State::Gone) {
+        // The update would change nothing while the save told of success.
+        changed.gone << name;
+        return true;
+    }
     if (check.state != LoadedRow::State::Conflict)
         return false;
     changed.rows << name;
@@ -80,14 +86,24 @@ bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& 
 }
 
 // Tells the rows another user changed, if any; `one` and `many` take the
-// row (the rows) as %1. The save's first error says so when it has none.
+// row (the rows) as %1, and `goneOne` and `goneMany` those another user
+// deleted. The save's first error says so when it has none.
 void tellChanged(const Changed& c, const QString& one, const QString& many, const QString& label,
-                 QString& firstError)
+                 const QString& goneOne, const QString& goneMany, QString& firstError)
 {
     if (!c.any())
         return;
     if (firstError.isEmpty())
         firstError = QStringLiteral("Changed by another user.");
+    if (!c.gone.isEmpty()) {
+        platform::setWaitCursor(false);
+        modZTQ::ShowMessage(c.gone.size() == 1 ? goneOne.arg(c.gone[0]) : goneMany.arg(c.gone.join(QStringLiteral(", "))),
+                            QStringLiteral("Another user closed it out or deleted it after you opened it; your "
+                                           "changes were not saved."),
+                            0);
+    }
+    if (c.rows.isEmpty())
+        return;
     QStringList detail;
     for (int k = 0; k < c.rows.size(); ++k)
         detail << (c.rows.size() > 1 ? label + QLatin1Char(' ') + c.rows[k] + QStringLiteral(": ") : QString())
@@ -231,7 +247,8 @@ bool frmFenrow::SaveRequestRows()
                 st.loaded->Drop();
         tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
                     QStringLiteral("Requests %1 were changed by another user after you opened them."),
-                    QStringLiteral("Request"), sSaveError);
+                    QStringLiteral("Request"), QStringLiteral("Request %1 no longer exists."),
+                    QStringLiteral("Requests %1 no longer exist."), sSaveError);
         return false;
     }
     for (const auto& [i, r, columns] : written) {
@@ -337,7 +354,8 @@ bool frmFenrow::SaveResourceRows()
             line.Drop();
         tellChanged(changed, QStringLiteral("The part on row %1 was changed by another user after you opened it."),
                     QStringLiteral("The parts on rows %1 were changed by another user after you opened them."),
-                    QStringLiteral("Row"), sSaveError);
+                    QStringLiteral("Row"), QStringLiteral("The part on row %1 no longer exists."),
+                    QStringLiteral("The parts on rows %1 no longer exist."), sSaveError);
         return false;
     }
     for (const Written& w : written)

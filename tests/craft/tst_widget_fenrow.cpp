@@ -338,6 +338,29 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
     }
 
+    // A request another user closed out meanwhile is refused with a word: before,
+    // the update changed nothing, the mark went and the notice was sent as if saved.
+    void goneRequestIsTold_data() { dbsupport::engineColumn(); }
+    void goneRequestIsTold()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        MailCapture mail;
+        auto f = window();
+        const int r10 = rowOf(*f, "10");
+        f->SelectRequest(r10);
+        f->ChooseStatus("Com");
+        exec("delete from WR where wr_id = 10");
+        QVERIFY(!f->SaveAll());
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith("Request 10 no longer exists."), qPrintable(boxes.texts().first()));
+        QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
+        QVERIFY(mail.sent.isEmpty());
+        QCOMPARE(value("select count(*) from WR where wr_id = 10"), QString("0"));
+    }
+
     // The notice goes once the request is stored, with the old status code;
     // the same status chosen again sends nothing.
     void statusNotice_data() { dbsupport::engineColumn(); }
