@@ -338,12 +338,22 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
     }
 
-    // A request another user closed out meanwhile is refused with a word: before,
-    // the update changed nothing, the mark went and the notice was sent as if saved.
-    void goneRequestIsTold_data() { dbsupport::engineColumn(); }
-    void goneRequestIsTold()
+    // A request or part line another user closed out or deleted meanwhile is
+    // refused with a word: before, the update changed nothing, the mark went
+    // and the notice was sent as if it were stored.
+    void goneRowIsTold_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("part");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + ": request")) << e << false;
+            QTest::newRow(qPrintable(e + ": part line")) << e << true;
+        }
+    }
+    void goneRowIsTold()
     {
         QFETCH(QString, engine);
+        QFETCH(bool, part);
         if (!open(engine))
             return;
         ScriptedPresenter boxes;
@@ -351,14 +361,21 @@ private slots:
         auto f = window();
         const int r10 = rowOf(*f, "10");
         f->SelectRequest(r10);
-        f->ChooseStatus("Com");
-        exec("delete from WR where wr_id = 10");
+        if (part) {
+            f->spdParts->SetText(4, 1, "5");
+            f->SetDirtyParts(1);
+        } else {
+            f->ChooseStatus("Com");
+        }
+        exec(part ? "delete from WRPT where wr_id = 10" : "delete from WR where wr_id = 10");
         QVERIFY(!f->SaveAll());
         QCOMPARE(boxes.texts().size(), 1);
-        QVERIFY2(boxes.texts().first().startsWith("Request 10 no longer exists."), qPrintable(boxes.texts().first()));
-        QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
+        const QString told = part ? "The part on row 1 no longer exists." : "Request 10 no longer exists.";
+        QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
+        QCOMPARE(part ? f->spdParts->Text(8, 1) : f->CellText(r10, frmFenrow::colChanged), QString("U"));
         QVERIFY(mail.sent.isEmpty());
-        QCOMPARE(value("select count(*) from WR where wr_id = 10"), QString("0"));
+        QCOMPARE(value(part ? "select count(*) from WRPT where wr_id = 10" : "select count(*) from WR where wr_id = 10"),
+                 QString("0"));
     }
 
     // The notice goes once the request is stored, with the old status code;
