@@ -38,11 +38,15 @@ bool RunAll(const QStringList& statements, QString& error)
             return false;
         }
     }
-    if (!t.commit()) {
-        error = t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
-        return false;
-    }
-    return true;
+    return Commit(t, error);
+}
+
+bool Commit(clsDBTransaction& t, QString& error)
+{
+    if (t.commit())
+        return true;
+    error = t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+    return false;
 }
 
 void ShowWriteFailure(const QString& error)
@@ -405,8 +409,8 @@ bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 ta
                 break;
             }
         }
-        if (error.isEmpty() && !tr.commit())
-            error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
+        if (error.isEmpty())
+            Commit(tr, error);
     }
     if (!error.isEmpty()) {
         ShowWriteFailure(error);
@@ -450,8 +454,8 @@ NewEquipmentResult InsertEquipment(const QString& code, const QString& use)
     QString error;
     {
         clsDBTransaction tr;
-        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error) && !tr.commit())
-            error = tr.error();
+        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error))
+            Commit(tr, error);
     }
     if (!hasRow(CorvikSql::EquipmentExistsQuery(code))) {
         ShowWriteFailure(error);
@@ -489,8 +493,8 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
         return 0;
     }
     RunQuiet(CorvikSql::ScheduleUpdate(f, pmsId), error);
-    if (error.isEmpty() && !tr.commit())
-        error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
+    if (error.isEmpty())
+        Commit(tr, error);
     if (!error.isEmpty()) {
         ShowWriteFailure(error);
         return 0;

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class clsDBTransaction;
+
 namespace CorvikData {
 
 // Append the procedure and step rows, and the equipment and schedule rows,
@@ -24,6 +26,9 @@ bool RunAll(const QStringList& statements, QString& error);
 // false, with the driver's text in `error`, when it fails; nothing shown.
 // `rows` receives the rows it changed.
 bool RunQuiet(const QString& sql, QString& error, qint64* rows = nullptr);
+// Commits the transaction; false, with the server's reason (or a plain
+// word when it gives none) in `error`, when the commit is refused.
+bool Commit(clsDBTransaction& t, QString& error);
 // "Cannot update the database." with the reason.
 void ShowWriteFailure(const QString& error);
 
