@@ -29,12 +29,19 @@ bool RunQuiet(const QString& sql, QString& error, qint64* rows)
 
 // Runs the statements in one transaction; the driver's text of the first
 // failure (or of a refused commit) in `error`.
-bool RunAll(const QStringList& statements, QString& error)
+bool RunAll(const QStringList& statements, QString& error, bool firstMustChange)
 {
     clsDBTransaction t;
-    for (const QString& sql : statements) {
-        if (!RunQuiet(sql, error)) {
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        qint64 rows = 0;
+        if (!RunQuiet(statements[i], error, &rows)) {
             t.rollback();
+            return false;
+        }
+        if (i == 0 && firstMustChange && rows == 0) {
+            t.rollback();
+            error = QStringLiteral("Another user deleted or renamed this row after you opened it; your changes were "
+                                   "not saved.");
             return false;
         }
     }
@@ -235,7 +242,7 @@ bool SaveChanges(CorvikNodes& t)
             continue;
         }
         QString error;
-        if (!RunAll(s.statements, error)) {
+        if (!RunAll(s.statements, error, s.updatesStoredRow)) {
             ShowWriteFailure(error);
             allWritten = false;
             continue;

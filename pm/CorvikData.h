@@ -21,7 +21,9 @@ namespace CorvikData {
 // Runs the statements in one transaction; false, everything rolled back,
 // with the driver's text of the first failure (or of a refused commit) in
 // `error`. Nothing is shown: the caller tells the user once (ShowWriteFailure).
-bool RunAll(const QStringList& statements, QString& error);
+// With `firstMustChange`, a first statement that changes no row (the row it
+// updates is gone) fails the run as well.
+bool RunAll(const QStringList& statements, QString& error, bool firstMustChange = false);
 // One statement inside the caller's transaction, as RunAll runs each:
 // false, with the driver's text in `error`, when it fails; nothing shown.
 // `rows` receives the rows it changed.
