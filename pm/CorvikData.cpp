@@ -29,20 +29,31 @@ bool RunQuiet(const QString& sql, QString& error, qint64* rows)
 
 // Runs the statements in one transaction; the driver's text of the first
 // failure (or of a refused commit) in `error`.
-bool RunAll(const QStringList& statements, QString& error)
+bool RunAll(const QStringList& statements, QString& error, bool firstMustChange)
 {
     clsDBTransaction t;
-    for (const QString& sql : statements) {
-        if (!RunQuiet(sql, error)) {
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        qint64 rows = 0;
+        if (!RunQuiet(statements[i], error, &rows)) {
             t.rollback();
             return false;
         }
+        if (i == 0 && firstMustChange && rows == 0) {
+            t.rollback();
+            error = QStringLiteral("Another user deleted or renamed this row after you opened it; your changes were "
+                                   "not saved.");
+            return false;
+        }
     }
-    if (!t.commit()) {
-        error = t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
-        return false;
-    }
-    return true;
+    return Commit(t, error);
+}
+
+bool Commit(clsDBTransaction& t, QString& error)
+{
+    if (t.commit())
+        return true;
+    error = t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+    return false;
 }
 
 void ShowWriteFailure(const QString& error)
@@ -231,7 +242,7 @@ bool SaveChanges(CorvikNodes& t)
             continue;
         }
         QString error;
-        if (!RunAll(s.statements, error)) {
+        if (!RunAll(s.statements, error, s.updatesStoredRow)) {
             ShowWriteFailure(error);
             allWritten = false;
             continue;
@@ -405,8 +416,8 @@ bool SwapSteps(CorvikNodes& t, qint32 procedureRow, qint32 draggedRow, qint32 ta
                 break;
             }
         }
-        if (error.isEmpty() && !tr.commit())
-            error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
+        if (error.isEmpty())
+            Commit(tr, error);
     }
     if (!error.isEmpty()) {
         ShowWriteFailure(error);
@@ -450,8 +461,8 @@ NewEquipmentResult InsertEquipment(const QString& code, const QString& use)
     QString error;
     {
         clsDBTransaction tr;
-        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error) && !tr.commit())
-            error = tr.error();
+        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error))
+            Commit(tr, error);
     }
     if (!hasRow(CorvikSql::EquipmentExistsQuery(code))) {
         ShowWriteFailure(error);
@@ -489,8 +500,8 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
         return 0;
     }
     RunQuiet(CorvikSql::ScheduleUpdate(f, pmsId), error);
-    if (error.isEmpty() && !tr.commit())
-        error = tr.error().isEmpty() ? QStringLiteral("The database refused the commit.") : tr.error();
+    if (error.isEmpty())
+        Commit(tr, error);
     if (!error.isEmpty()) {
         ShowWriteFailure(error);
         return 0;

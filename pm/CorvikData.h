@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class clsDBTransaction;
+
 namespace CorvikData {
 
 // Append the procedure and step rows, and the equipment and schedule rows,
@@ -19,11 +21,16 @@ namespace CorvikData {
 // Runs the statements in one transaction; false, everything rolled back,
 // with the driver's text of the first failure (or of a refused commit) in
 // `error`. Nothing is shown: the caller tells the user once (ShowWriteFailure).
-bool RunAll(const QStringList& statements, QString& error);
+// With `firstMustChange`, a first statement that changes no row (the row it
+// updates is gone) fails the run as well.
+bool RunAll(const QStringList& statements, QString& error, bool firstMustChange = false);
 // One statement inside the caller's transaction, as RunAll runs each:
 // false, with the driver's text in `error`, when it fails; nothing shown.
 // `rows` receives the rows it changed.
 bool RunQuiet(const QString& sql, QString& error, qint64* rows = nullptr);
+// Commits the transaction; false, with the server's reason (or a plain
+// word when it gives none) in `error`, when the commit is refused.
+bool Commit(clsDBTransaction& t, QString& error);
 // "Cannot update the database." with the reason.
 void ShowWriteFailure(const QString& error);
 

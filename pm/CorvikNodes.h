@@ -59,6 +59,13 @@ inline const QString EPM = QStringLiteral("EPM");
 
 // True for a row that draws and lists nowhere ("D" and "DX").
 inline bool IsDeletedFlag(const QString& flag) { return flag.startsWith(QLatin1Char('D')); }
+// The flag of a row the user has just changed: a row whose insert has not
+// gone through yet ("I") stays to be inserted, with the change; any other
+// row is to be updated ("U").
+inline QString ChangedFlag(const QString& flag)
+{
+    return flag == QLatin1String("I") ? flag : QStringLiteral("U");
+}
 
 class CorvikNodes {
 public:

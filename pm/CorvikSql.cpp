@@ -170,6 +170,7 @@ SaveStep SaveStatements(const PmNode& n)
             s.statements << ScheduleDelete(n.lPmsID);
     } else if (n.sFlag == QLatin1String("U")) {
         s.newFlag = QStringLiteral("UX");
+        s.updatesStoredRow = pm || step;
         if (pm)
             s.statements << ProcedureUpdate(n, n.sOrigKey);
         else if (step) {

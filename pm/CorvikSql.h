@@ -47,6 +47,7 @@ struct SaveStep {
     QString newFlag;
     QStringList statements;
     bool insertsProcedure = false;
+    bool updatesStoredRow = false;   // the first statement updates the row as stored: it must change it
 };
 SaveStep SaveStatements(const PmNode& n);
 

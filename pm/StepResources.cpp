@@ -145,11 +145,7 @@ Written WriteRow(const Row& row, const QStringList& statements, QString& error)
         return Written::Changed;
     if (!CorvikData::RunAll(statements.mid(1), error))
         return Written::Failed;
-    if (!t.commit()) {
-        error = t.error();
-        return Written::Failed;
-    }
-    return Written::Yes;
+    return CorvikData::Commit(t, error) ? Written::Yes : Written::Failed;
 }
 
 } // namespace StepResources

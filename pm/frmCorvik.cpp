@@ -602,7 +602,7 @@ void frmCorvik::txtProc_LostFocus()
     if (text == aNodes[r].sDesc)
         return;   // nothing changed: nothing to write
     aNodes[r].sDesc = text;
-    aNodes[r].sFlag = QStringLiteral("U");
+    aNodes[r].sFlag = ChangedFlag(aNodes[r].sFlag);
     if (aNodes[r].lTreeIndex > 0)
         explorer->SetNodeText(aNodes[r].lTreeIndex, modTavrin::ShortCaption(text));
     SaveChanges();
@@ -917,7 +917,7 @@ void frmCorvik::EditProcedure(qint32 r)
     if (dlg.bCancel)
         return;
     PmNode& e = aNodes[r];
-    e.sFlag = QStringLiteral("U");
+    e.sFlag = ChangedFlag(e.sFlag);
     e.sKey = dlg.fptProcedure->Text();
     e.sDesc = dlg.fptDescription->Text();
     e.sTrID = dlg.fptTrade->Text();
@@ -969,7 +969,7 @@ void frmCorvik::RenameProcedure(const QString& sOld, const QString& sNew)
         PmNode& n = aNodes[r];
         if (IsDeletedFlag(n.sFlag) || (n.sKind != PM && n.sKind != EPM) || n.sKey != sOld)
             continue;
-        n.sFlag = QStringLiteral("U");
+        n.sFlag = ChangedFlag(n.sFlag);
         n.sKey = sNew;
         if (n.lTreeIndex > 0)
             explorer->SetNodeText(n.lTreeIndex, sNew);
@@ -1071,7 +1071,7 @@ void frmCorvik::EditStep(qint32 lRow)
         dlg.exec();
         if (!dlg.bCancel) {
             PmNode& n = aNodes[lRow];
-            n.sFlag = QStringLiteral("U");
+            n.sFlag = ChangedFlag(n.sFlag);
             // Only the number parsed from the field is stored; an untouched one keeps its key.
             const qint32 number = dlg.StepValue();
             if (number != dlg.iOrigStep)

@@ -144,6 +144,44 @@ private Q_SLOTS:
         QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("1"));
     }
 
+    // An edited procedure or step another user deleted meanwhile: before, the
+    // update changed no row and the row was marked written without a word.
+    void goneRowIsTold_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("count");
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": procedure")) << e << 7 << "delete from pmp where pmp_id = 'B'"
+                                                         << "select count(*) from pmp where pmp_id like 'B%'";
+            QTest::newRow(qPrintable(e + ": step")) << e << 5 << "delete from pmps where pmp_id = 'A' and pmps_id = 2"
+                                                    << "select count(*) from pmps where pmp_id = 'A' and pmps_id in (2, 20)";
+        }
+    }
+    void goneRowIsTold()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, node);
+        QFETCH(QString, other);
+        QFETCH(QString, count);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        t[node].sKey = node == 7 ? "B2" : "20";
+        t[node].sDesc = "Edited";
+        t[node].sFlag = "U";
+        QVERIFY(db->exec(other));
+        QVERIFY(!CorvikData::SaveChanges(t));
+        const QStringList texts = presenter->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith("Cannot update the database."), qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains("Another user deleted"), qPrintable(texts.first()));
+        QCOMPARE(t[node].sFlag, QString("U"));
+        QCOMPARE(db->value(count), QString("0"));
+    }
+
     void savePass_data() { testsupport::addEngineColumn(); }
     void savePass()
     {

@@ -576,6 +576,51 @@ private Q_SLOTS:
         QVERIFY(presenter->shown.isEmpty());
     }
 
+    // A step whose insert was refused and that is then edited, in the dialog
+    // or in the text box, is still inserted. Without the mend the edit made
+    // it a row to update, which no pass could write, and nothing told so.
+    void stepNotYetStoredIsInsertedAfterAnEdit()
+    {
+        frmCorvik w;
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith("insert into PMPS") ? QString("insert into PMPS (no_such_column) values (1)") : sql;
+        });
+        testsupport::ModalAnswers answers;
+        answers.on<frmPPmStep>(answerStep(QString(), "First text"));
+        w.atbCorvik->Click("mnuRtcNewStep");
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(presenter->shown.size(), 1);
+        QVERIFY(presenter->last().text.startsWith("Cannot update the database."));
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A' and pmps_id = 3"), QString("0"));
+
+        w.tvwPM_NodeClick(e->NodeChildren(nodeNamed(e, 1, "A")).last());
+        testsupport::ModalAnswers edit;
+        edit.on<frmPPmStep>(answerStep("7", "Second text"));
+        w.atbCorvik->Click("mnuRtcEdit");
+        QVERIFY2(edit.done(), qPrintable(edit.missed().join(", ")));
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id in (3, 7)"),
+                 QStringList{"7|Second text"});
+
+        // The same through the text box.
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.startsWith("insert into PMPS") ? QString("insert into PMPS (no_such_column) values (1)") : sql;
+        });
+        testsupport::ModalAnswers another;
+        another.on<frmPPmStep>(answerStep("8", "Third text"));
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));
+        w.atbCorvik->Click("mnuRtcNewStep");
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY2(another.done(), qPrintable(another.missed().join(", ")));
+        w.tvwPM_NodeClick(e->NodeChildren(nodeNamed(e, 1, "A")).last());
+        QCOMPARE(w.txtProc->toPlainText(), QString("Third text"));
+        w.txtProc->setPlainText("Fourth text");
+        w.txtProc_LostFocus();
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 8"), QString("Fourth text"));
+    }
+
     // The step is edited against its own procedure's numbers even when
     // another procedure was listed last; the new number and text are
     // written, the resources move with the number, the views follow.
