@@ -443,7 +443,7 @@ private:
     bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
     bool m_keepsDeclaredWidths = false;
-    bool m_narrowStatements = false;  // execute() hands its text over in UTF-8 (SQLite)
+    bool m_narrowStatements = false;  // statements and reads hand their text over in UTF-8 (SQLite)
 
     std::vector<ResultReader*> m_streams;      // open streamed results on this connection
     StreamOpener m_streamOpener;

@@ -333,6 +333,27 @@ private slots:
                  child.readAll().constData());
     }
 
+    // On SQLite a statement a read runs or prepares, as one execute() runs,
+    // reaches the driver whole in a process whose character set is not
+    // UTF-8: a literal outside plain ASCII still finds its row.
+    void sqliteStatementsInAnyLocale()
+    {
+        SKIP_UNLESS_ENGINE(QStringLiteral("SQLITE"));
+        if (qEnvironmentVariable("LC_ALL") == QLatin1String("C"))
+            QSKIP("the process of the reads itself");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("preparedReads:SQLITE"), QStringLiteral("statementTextsArriveWhole")});
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+    }
+
     void dataSourceFetchesOnDemand_data() { odbctest::engineRows(); }
     void dataSourceFetchesOnDemand()
     {
