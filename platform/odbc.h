@@ -364,6 +364,8 @@ public:
     bool getDataBlock() const { return m_getDataBlock; }
     // True when the driver gives texts asked for as characters in UTF-8.
     bool charIsUtf8() const { return m_charIsUtf8; }
+    // True when statements go to the driver in UTF-8 (see detail::sendStatement).
+    bool narrowStatements() const { return m_narrowStatements; }
     // True when no value of a text column is longer than its declared width
     // (a server keeps them; SQLite does not).
     bool keepsDeclaredWidths() const { return m_keepsDeclaredWidths; }
@@ -443,7 +445,7 @@ private:
     bool m_getDataBlock = false;
     bool m_charIsUtf8 = false;
     bool m_keepsDeclaredWidths = false;
-    bool m_narrowStatements = false;  // execute() hands its text over in UTF-8 (SQLite)
+    bool m_narrowStatements = false;  // statements and reads hand their text over in UTF-8 (SQLite)
 
     std::vector<ResultReader*> m_streams;      // open streamed results on this connection
     StreamOpener m_streamOpener;

@@ -129,7 +129,9 @@ std::shared_ptr<Connection> Connection::open(const QString& connectString, Error
     c->m_keepsDeclaredWidths = c->m_prepareShapes;
     // SQLite's driver takes a statement in UTF-8 as SQLite does; given
     // UTF-16 it converts each one first, which for the long column lists of
-    // a history copy costs more than the statement's own parse.
+    // a history copy costs more than the statement's own parse; and the
+    // driver manager narrows UTF-16 to the process's character set first,
+    // which outside a UTF-8 locale cuts every character beyond it.
     c->m_narrowStatements = c->m_dbmsName == QLatin1String("SQLite");
     SQLUINTEGER ext = 0;
     if (SQL_SUCCEEDED(SQLGetInfoW(dbc, SQL_GETDATA_EXTENSIONS, &ext, sizeof(ext), nullptr))) {
@@ -241,6 +243,20 @@ void Connection::giveBackStatement(void* stmt)
         SQLFreeHandle(SQL_HANDLE_STMT, st);
 }
 
+SQLRETURN detail::sendStatement(SQLHSTMT st, const QString& sql, bool narrow, bool prepareOnly)
+{
+    if (narrow) {
+        // The same well-formed text as DriverText gives, in UTF-8.
+        const QByteArray text = wellFormed(sql).toUtf8();
+        auto* bytes = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData()));
+        return prepareOnly ? SQLPrepare(st, bytes, SQLINTEGER(text.size()))
+                           : SQLExecDirect(st, bytes, SQLINTEGER(text.size()));
+    }
+    const DriverText text(sql);
+    return prepareOnly ? SQLPrepareW(st, text.data(), SQLINTEGER(text.size()))
+                       : SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
+}
+
 SQLRETURN detail::bindTexts(SQLHSTMT st, const QStringList& values, std::vector<DriverText>& texts,
                            std::vector<SQLLEN>& lengths)
 {
@@ -274,8 +290,7 @@ void* Connection::takePreparedRead(const QString& sql, Error& error)
         error = diagnostics(SQL_HANDLE_DBC, m_dbc);
         return nullptr;
     }
-    const DriverText text(sql);
-    if (failed(SQLPrepareW(st, text.data(), SQLINTEGER(text.size())))) {
+    if (failed(sendStatement(st, sql, m_narrowStatements, true))) {
         error = diagnostics(SQL_HANDLE_STMT, st);
         SQLFreeHandle(SQL_HANDLE_STMT, st);
         return nullptr;
@@ -335,16 +350,7 @@ bool Connection::execute(const QString& sql, Error& error)
         }
         m_direct = st;
     }
-    SQLRETURN rc;
-    if (m_narrowStatements) {
-        // The same well-formed text as DriverText gives, in UTF-8.
-        const QByteArray text = wellFormed(sql).toUtf8();
-        rc = SQLExecDirect(m_direct, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
-                           SQLINTEGER(text.size()));
-    } else {
-        const DriverText text(sql);
-        rc = SQLExecDirectW(m_direct, text.data(), SQLINTEGER(text.size()));
-    }
+    const SQLRETURN rc = sendStatement(m_direct, sql, m_narrowStatements);
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_STMT, m_direct);
         SQLFreeStmt(m_direct, SQL_CLOSE);

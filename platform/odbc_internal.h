@@ -60,6 +60,12 @@ inline qsizetype trimmedLength(const char16_t* p, qsizetype n)
     return n;
 }
 
+// Runs `sql` on `st` (or, with `prepareOnly`, prepares it) as the driver
+// takes a statement: in UTF-8 where it takes them so (SQLite, whose driver
+// manager would otherwise narrow UTF-16 to the process's character set,
+// cutting every character outside it), else as a DriverText.
+SQLRETURN sendStatement(SQLHSTMT st, const QString& sql, bool narrow, bool prepareOnly = false);
+
 // Binds each value as text of no particular type to the statement's
 // markers in order: a string is typed by the server from its context as a
 // quoted literal is. `texts` and `lengths` hold the bound buffers, which

@@ -149,8 +149,7 @@ bool ResultReader::open(const std::shared_ptr<Connection>& given, const QString&
         return false;
     }
     m_stmt = st;
-    const DriverText text(sql);
-    const SQLRETURN rc = SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
+    const SQLRETURN rc = sendStatement(st, sql, conn->m_narrowStatements);
     if (failed(rc) || rc == SQL_NO_DATA) {
         error = rc == SQL_NO_DATA
             ? Error::local(QStringLiteral("24000"), QStringLiteral("The statement returned no rows."))

@@ -227,10 +227,8 @@ bool isNullValue(const QVariant& v)
 
 bool readRecords(const std::shared_ptr<Connection>& conn, const QString& sql, Records& out, Error& error)
 {
-    return catalogue(conn, out, error, [&](SQLHSTMT st) {
-        const DriverText text(sql);
-        return SQLExecDirectW(st, text.data(), SQLINTEGER(text.size()));
-    });
+    return catalogue(conn, out, error,
+                     [&](SQLHSTMT st) { return sendStatement(st, sql, conn && conn->narrowStatements()); });
 }
 
 bool readTables(const std::shared_ptr<Connection>& conn, Records& out, Error& error)
@@ -314,8 +312,7 @@ bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& s
             return false;
         }
     }
-    const DriverText text(sql);
-    const SQLRETURN rc = SQLExecDirectW(st.handle(), text.data(), SQLINTEGER(text.size()));
+    const SQLRETURN rc = sendStatement(st.handle(), sql, conn && conn->narrowStatements());
     if (failed(rc)) {
         error = diagnostics(SQL_HANDLE_STMT, st.handle());
         return false;

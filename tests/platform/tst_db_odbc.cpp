@@ -6,6 +6,7 @@
 #include "platform/odbc_internal.h"
 #include "platform/odbcdsn.h"
 #include "platform/odbcmodel.h"
+#include "platform/odbcrecords.h"
 #include "tests/platform/OdbcTestDb.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -331,6 +332,51 @@ private slots:
         QVERIFY(child.waitForFinished(120000));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  child.readAll().constData());
+    }
+
+    // On SQLite a statement a read runs or prepares, as one execute() runs,
+    // reaches the driver whole in a process whose character set is not
+    // UTF-8: a literal outside plain ASCII still finds its row.
+    void sqliteStatementsInAnyLocale()
+    {
+        SKIP_UNLESS_ENGINE(QStringLiteral("SQLITE"));
+        if (qEnvironmentVariable("LC_ALL") == QLatin1String("C"))
+            QSKIP("the process of the reads itself");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("preparedReads:SQLITE"), QStringLiteral("statementTextsArriveWhole"),
+                     QStringLiteral("recordStatementsArriveWhole:SQLITE")});
+        QVERIFY(child.waitForFinished(120000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+    }
+
+    // Statements with values and record reads carry a literal outside plain
+    // ASCII to the engine as written.
+    void recordStatementsArriveWhole_data() { odbctest::engineRows(); }
+    void recordStatementsArriveWhole()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS named"),
+                                QStringLiteral("CREATE TABLE named (id integer, t varchar(20))")}));
+        const QString name = QStringLiteral("Zo\u00eb \u2713");
+        Error e;
+        QVERIFY2(executeWithValues(c, QStringLiteral("insert into named (id, t) values (?, '") + name + "')", {QVariant(1)},
+                                   {}, e),
+                 qPrintable(e.text()));
+        Records found;
+        QVERIFY2(readRecords(c, QStringLiteral("select id, t from named where t = '") + name + "'", found, e),
+                 qPrintable(e.text()));
+        QCOMPARE(found.rows.size(), 1);
+        QCOMPARE(found.rows[0][1].toString(), name);
     }
 
     void dataSourceFetchesOnDemand_data() { odbctest::engineRows(); }
