@@ -1,7 +1,23 @@
 #include "widgets/TextFit.h"
 
+#include <QTextLayout>
+
 namespace {
 constexpr qreal kUnknown = -1e9;
+constexpr qreal kJoined = -2e9;   // a pair the font shapes as one glyph
+
+// The glyphs a text is shaped into.
+int glyphCount(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int n = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        n += int(run.glyphIndexes().size());
+    return n;
+}
 }
 
 TextFit::TextFit(const QFont& font) : m_font(font), m_fm(font)
@@ -22,8 +38,13 @@ bool TextFit::fits(const QString& text, int width)
         if (a < 0)
             return false;
         sum += a;
-        if (previous)
-            sum += kerning(previous, c);
+        if (previous) {
+            // A ligature is kerned against its neighbours as a glyph of its own.
+            const qreal k = kerning(previous, c);
+            if (k == kJoined)
+                return false;
+            sum += k;
+        }
         previous = c;
     }
     // A hair of room for the sum's rounding.
@@ -43,7 +64,9 @@ qreal TextFit::kerning(char16_t first, char16_t second)
     qreal& k = m_kerning[size_t(first - kFirst) * kCount + size_t(second - kFirst)];
     if (k == kUnknown) {
         const QChar pair[] = {QChar(first), QChar(second)};
-        k = m_fm.horizontalAdvance(QString(pair, 2)) - advance(first) - advance(second);
+        const QString text(pair, 2);
+        k = glyphCount(text, m_font) < 2 ? kJoined
+                                         : m_fm.horizontalAdvance(text) - advance(first) - advance(second);
     }
     return k;
 }

@@ -3,9 +3,10 @@
 // widen a column to every text of a long read: the printable ASCII
 // characters of a font and the kerning of each pair of them are shaped once,
 // and a text of such characters is as wide as its characters' advances and
-// its neighbouring pairs' kerning. A text with "ff" (a ligature that joins
-// what follows it) or with any other character is not judged, and is laid
-// out by the caller as before.
+// its neighbouring pairs' kerning. A text with a pair the font joins into one
+// glyph (a ligature such as "fi", kerned against its neighbours as a glyph
+// of its own), with "ff" (a ligature that joins what follows it) or with any
+// other character is not judged, and is laid out by the caller as before.
 
 #include <QFont>
 #include <QFontMetricsF>

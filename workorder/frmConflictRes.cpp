@@ -176,8 +176,7 @@ void frmConflictRes::LoadConflicts()
     spdResults->SetRedraw(false);
     spdResults->SetMaxRows(n);
     spdResults->SetTexts(ColDecision, 1, ColSyncRecNo, cells);
-    for (int r = 1; r <= n; ++r)
-        spdResults->FitRowHeight(r);
+    spdResults->FitRowHeights(1, n);
     spdResults->SetRedraw(true);
 }
 

@@ -573,7 +573,9 @@ private slots:
                              "soft\u00adhyphen and more words to wrap",
                              "well-known break-points and/or slashes",
                              " leading space and  two spaces",
-                             edge.left(edge.size() / 2) + "\u00e9"};
+                             edge.left(edge.size() / 2) + "\u00e9",
+                             // A full stop or comma before a digit is a place to break a line.
+                             edge + " Wi.5", edge + " Wi,5", "Ka Wj " + QString(60, QLatin1Char('W')) + ".5"};
         // Every word count up to a few lines, in words of every length.
         const QStringList words = {"a", "an", "the", "Tavrin", "maintenance", "WWWWWWWW", "iiiiiiiiiiii"};
         for (int n = 1; n <= 24; ++n) {

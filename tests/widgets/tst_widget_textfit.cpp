@@ -33,7 +33,9 @@ private slots:
         TextFit fit(font);
         const QFontMetrics fm(font);
         QStringList texts{"", "Building 7000", "AVATAR To Ty Wo", "office affix", "staff.", "ffi ffl ff",
-                          "Buildiñg Ünïcødé", "tab\there", "two\nlines", "Request 99999", "L'Été", "1111 iiii WWWW"};
+                          "Buildiñg Ünïcødé", "tab\there", "two\nlines", "Request 99999", "L'Été", "1111 iiii WWWW",
+                          // A ligature kerned against its neighbour as one glyph, not as its letters.
+                          "Afi", "Afl", "Afield"};
         // And random texts of every printable ASCII character.
         QRandomGenerator random(7);
         for (int i = 0; i < 3000; ++i) {
@@ -47,7 +49,7 @@ private slots:
             const int width = fm.horizontalAdvance(t);
             // Without it a column would be left narrower than a text that needs more.
             QVERIFY2(!fit.fits(t, width - 1), qPrintable(QString("\"%1\" is %2 pixels wide").arg(t).arg(width)));
-            bool plain = !t.contains("ff");
+            bool plain = !t.contains("ff") && !t.contains("fi") && !t.contains("fl");
             for (QChar c : t)
                 plain = plain && c.unicode() >= 0x20 && c.unicode() < 0x7f && fm.inFont(c);
             if (plain) {
