@@ -473,13 +473,13 @@ namespace {
 // The number of lines a plain text takes in a wrapping cell, found without a
 // layout where that is sure, or 0 where it is not. Plain means letters and
 // digits of Latin-1 that the font itself has (so every line has the font's own
-// height), single spaces between words, and only the apostrophe besides, which
-// gives no place to break a line: the lines then break only at the spaces, and a
-// greedy fill of the words, each measured whole, gives the lines a layout gives.
-// A full stop or a comma is no such mark: a layout breaks after one that comes
-// before a digit ("Ha." and "5" of "Ha.5"). Where a line's fill comes within a
-// hair of the room (kerning across a space could tip it), the answer is 0 and
-// the text is laid out.
+// height), single spaces between words, and only the full stop, comma and
+// apostrophe besides, which give no place to break a line: the lines then break
+// only at the spaces, and a greedy fill of the words, each measured whole, gives
+// the lines a layout gives. A full stop or comma before a digit is laid out: a
+// layout may break a line after it ("Ha." and "5" of "Ha.5"). Where a line's
+// fill comes within a hair of the room (kerning across a space could tip it),
+// the answer is 0 and the text is laid out.
 class PlainWrap {
 public:
     explicit PlainWrap(const QFont& font) : m_fm(font)
@@ -495,7 +495,11 @@ public:
         qsizetype start = 0;
         for (qsizetype k = 0; k <= text.size(); ++k) {
             if (k < text.size() && text.at(k) != QLatin1Char(' ')) {
-                if (!plain(text.at(k)))
+                const QChar ch = text.at(k);
+                if (!plain(ch))
+                    return 0;
+                if ((ch == QLatin1Char('.') || ch == QLatin1Char(',')) && k + 1 < text.size()
+                    && text.at(k + 1).isDigit())
                     return 0;
                 continue;
             }
@@ -532,7 +536,7 @@ private:
             return false;
         signed char& p = m_plain[u];
         if (p == kUnknown)
-            p = (ch.isLetterOrNumber() || u == '\'') && u != 0xaa && u != 0xba
+            p = (ch.isLetterOrNumber() || u == '.' || u == ',' || u == '\'') && u != 0xaa && u != 0xba
                         && m_fm.inFont(ch)
                     ? 1
                     : 0;
