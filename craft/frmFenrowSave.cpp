@@ -500,6 +500,12 @@ bool frmFenrow::SaveAll()
     }
     sbStatus->showMessage(QStringLiteral("Recalculating..."));
     const modCalcs::RunResult run = modCalcs::RecalcFlaggedRequests();
+    // The re-costing wrote the costs of the other lines on show: what they
+    // hold now counts as read, not as another user's change.
+    for (int i = 1; i <= iOtherRows && i <= aOtherLines.size(); ++i)
+        if (const qint64 id = spdOther->Text(15, i).toLongLong(); id > 0)
+            aOtherLines[i - 1].Refresh(QStringLiteral("wrpt_id = ") + QString::number(id),
+                                       {QStringLiteral("cost_estimated"), QStringLiteral("cost_actual")});
     sbStatus->showMessage(QStringLiteral("Ready."));
     if (run.failed.isEmpty())
         return true;

@@ -208,6 +208,24 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
     }
 
+    // The save's own re-costing of an other line (rate x actual) is no
+    // other user's change: a cost typed after it is saved without a word.
+    void ownRecostIsNoConflict_data() { dbsupport::engineColumn(); }
+    void ownRecostIsNoConflict()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        QVERIFY(f->SaveAll());
+        QCOMPARE(value("select cost_actual from TVN_WRPT where tvn_type = 'NI'"), QString("3"));
+        editLine(*f, "other", 8, 1, "9");
+        QVERIFY2(f->SaveAll(), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+    }
+
     // A line another user deleted meanwhile is refused with a word, its mark
     // kept: before, its update changed nothing while the save reported
     // success and cleared the mark. A part line whose only change is its
