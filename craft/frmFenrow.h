@@ -152,12 +152,14 @@ public:
     void SetDirtyParts(qint32 row);
     void SetDirtyOther(qint32 row);
     // Each writes its marked rows in one transaction: false when a statement
-    // failed, the commit was refused or another user changed a field the
-    // list changed too (then every marked row stays marked and nothing of
-    // them is stored; the first error in sSaveError).
+    // failed, the commit was refused, or another user changed a field the
+    // list changed too or deleted a marked row (then every marked row stays
+    // marked and nothing of them is stored; the first error in sSaveError).
     bool SaveRequestRows();
     bool SaveResourceRows();
-    // False when a statement failed; the user has been told.
+    // The marked request rows and the lines on show in one transaction, as
+    // those two do, then the re-costing of the flagged requests. False when
+    // anything was not stored; the user has been told.
     bool SaveAll();
     // The list row of lCurrentWR, 0 when none.
     int CurrentRow() const;
