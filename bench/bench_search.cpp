@@ -151,28 +151,31 @@ public:
     void clear()
     {
         m_blocks.clear();
-        m_end = 0;
+        m_used = kUnits;
     }
     // Where a row of `units` starts; the row is then appended by append().
     uint32_t startRow(size_t units)
     {
-        if (m_blocks.empty() || (m_end & (kUnits - 1)) + units > kUnits) {
-            m_end = uint32_t(m_blocks.size()) * kUnits;
+        if (m_used + units > kUnits) {
             m_blocks.push_back(std::unique_ptr<Unit[]>(new Unit[kUnits]));
+            m_used = 0;
         }
-        return m_end;
+        return place();
     }
+    // Appends to the row begun last; gives the place after it.
     uint32_t append(const Unit* p, size_t n)
     {
-        std::copy(p, p + n, m_blocks.back().get() + (m_end & (kUnits - 1)));
-        m_end += uint32_t(n);
-        return m_end;
+        std::copy(p, p + n, m_blocks.back().get() + m_used);
+        m_used += uint32_t(n);
+        return place();
     }
-    const Unit* at(uint32_t place) const { return m_blocks[place / kUnits].get() + (place & (kUnits - 1)); }
+    // The units from a place inside a row on (not the end of a full block).
+    const Unit* at(uint32_t begin) const { return m_blocks[begin / kUnits].get() + (begin & (kUnits - 1)); }
 
 private:
+    uint32_t place() const { return uint32_t(m_blocks.size() - 1) * kUnits + m_used; }
     std::vector<std::unique_ptr<Unit[]>> m_blocks;
-    uint32_t m_end = 0;
+    uint32_t m_used = kUnits;  // in the last block
 };
 
 // A hand's list as its table view shows it: the type, then the shown fields.
@@ -202,6 +205,8 @@ public:
     {
         const size_t i = size_t(row) * kColumns + size_t(column);
         const uint32_t begin = column == 0 ? m_starts[size_t(row)] : m_ends[i - 1];
+        if (m_ends[i] == begin)
+            return QString();  // (it may stand at the end of a full block)
         return QString(reinterpret_cast<const QChar*>(m_text.at(begin)), qsizetype(m_ends[i] - begin));
     }
     // Reads the rows (the status as its description); gives their number.
@@ -261,9 +266,11 @@ public:
         const Row& r = m_rows[size_t(row)];
         const size_t field = size_t(column - 1);
         if (field == kId)
-            return QString::fromUtf8(reinterpret_cast<const char*>(m_text.at(r.start)), r.idBytes);
+            return r.idBytes ? QString::fromUtf8(reinterpret_cast<const char*>(m_text.at(r.start)), r.idBytes) : QString();
         if (field == kDescription)
-            return QString::fromUtf8(reinterpret_cast<const char*>(m_text.at(r.start + r.idBytes)), r.descriptionBytes);
+            return r.descriptionBytes ? QString::fromUtf8(reinterpret_cast<const char*>(m_text.at(r.start + r.idBytes)),
+                                                          r.descriptionBytes)
+                                      : QString();
         const size_t code = field < kDescription ? field - 1 : field - 2;
         return m_pools[code].texts[m_codes[size_t(row) * kCodes + code]];
     }
