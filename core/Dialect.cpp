@@ -267,7 +267,7 @@ class SQLiteDialect : public Dialect {
 public:
     // Its date and time columns are texts: they read back as written.
     // UPDATE ... FROM since SQLite 3.33.
-    SQLiteDialect() : Dialect(false, true, true) {}
+    SQLiteDialect() : Dialect(false, true, true, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
     QString textList(const QString& column) const override
@@ -315,7 +315,7 @@ class PostgreSQLDialect : public Dialect {
 public:
     // A server: its driver sends a batch in one round trip and reports each
     // statement's row count.
-    PostgreSQLDialect() : Dialect(true, true, true) {}
+    PostgreSQLDialect() : Dialect(true, true, true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     QString textList(const QString& column) const override

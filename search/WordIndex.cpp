@@ -105,12 +105,37 @@ void Index::addText(const QString& text, const QString& key)
         add(w, key);
 }
 
+namespace {
+
+const QString kInsert = QStringLiteral("insert into TVN_SEARCH (word_id, links, word_count) values ");
+
+// "('word', 'links', 0)", the count's delimiter the engine's.
+void appendValues(QString& sql, const WordIndexEntry& e, const QString& delimiter)
+{
+    sql += QStringLiteral("('") + modZTQ::SqlEscape(platform::leftCharacters(e.word, kWordLength))
+        + QStringLiteral("', '") + modZTQ::SqlEscape(e.links) + QStringLiteral("', ") + delimiter + QLatin1Char('0')
+        + delimiter + QLatin1Char(')');
+}
+
+} // namespace
+
 QString InsertStatement(const WordIndexEntry& e)
 {
+    QString sql = kInsert;
+    appendValues(sql, e, modZTQ::SqlDelim(QStringLiteral("L")));
+    return sql;
+}
+
+QString InsertStatement(const QVector<WordIndexEntry>& entries)
+{
     const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
-    return QStringLiteral("insert into TVN_SEARCH (word_id, links, word_count) values ('")
-           + modZTQ::SqlEscape(platform::leftCharacters(e.word, kWordLength)) + QStringLiteral("', '") + modZTQ::SqlEscape(e.links)
-           + QStringLiteral("', ") + d + QLatin1Char('0') + d + QLatin1Char(')');
+    QString sql = kInsert;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        appendValues(sql, entries.at(i), d);
+    }
+    return sql;
 }
 
 } // namespace WordIndex

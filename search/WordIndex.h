@@ -60,5 +60,8 @@ private:
 
 // The insert of one entry: the word cut to 25 characters, the links whole.
 QString InsertStatement(const WordIndexEntry& e);
+// The insert of all the entries, one VALUES row each in their order, for an
+// engine that takes many rows a statement (Dialect::insertsManyRows).
+QString InsertStatement(const QVector<WordIndexEntry>& entries);
 
 } // namespace WordIndex
