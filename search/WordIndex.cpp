@@ -126,6 +126,23 @@ QString InsertStatement(const WordIndexEntry& e)
     return sql;
 }
 
+QString InsertStatement(const QVector<WordIndexEntry>& entries, QStringList& values)
+{
+    const QString row = QStringLiteral("(?, ?, ") + modZTQ::SqlDelim(QStringLiteral("L")) + QLatin1Char('0')
+        + modZTQ::SqlDelim(QStringLiteral("L")) + QLatin1Char(')');
+    QString sql = kInsert;
+    sql.reserve(kInsert.size() + entries.size() * (row.size() + 2));
+    values.clear();
+    values.reserve(2 * entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += row;
+        values << platform::leftCharacters(entries.at(i).word, kWordLength) << entries.at(i).links;
+    }
+    return sql;
+}
+
 QString InsertStatement(const QVector<WordIndexEntry>& entries)
 {
     const QString d = modZTQ::SqlDelim(QStringLiteral("L"));

@@ -211,17 +211,20 @@ bool frmSearchBuild::writeIndex(bool batched)
             pbSave->repaint();
         }
     };
-    // Batched: many rows a statement where the engine takes them, else many
+    // Batched: many rows a statement where the engine takes them (their
+    // words and links bound, not written into the text), else many
     // statements a round trip (a server); each batch runs quietly, so that a
     // failure is named by the run statement by statement that follows.
     const bool manyRows = batched && CurrentDialect().insertsManyRows();
     QVector<WordIndex::WordIndexEntry> rowsPending;
     QStringList pending;
     std::vector<qint64> rows;
+    QStringList values;
     const auto send = [&]() {
         bool ok = true;
         if (!rowsPending.isEmpty())
-            ok = db.sSqlDirectQuiet({WordIndex::InsertStatement(rowsPending)}, rows);
+            ok = db.sSqlDirectBoundQuiet(WordIndex::InsertStatement(rowsPending, values), values,
+                                         [&] { return WordIndex::InsertStatement(rowsPending); });
         else if (!pending.isEmpty())
             ok = db.sSqlDirectMany(pending, rows);
         rowsPending.clear();

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -364,11 +365,22 @@ private Q_SLOTS:
             inserts += sql.startsWith(QLatin1String("insert into TVN_SEARCH")) ? 1 : 0;
             return sql;
         });
+        QTemporaryDir logDir;
+        gsTransLogFile = logDir.filePath("trans.log");
         frmSearchBuild b;
         const bool rebuilt = b.RebuildIndex();
         clsDB::SetStatementFilter(nullptr);
+        QFile log(gsTransLogFile);
+        gsTransLogFile.clear();
         QVERIFY(rebuilt);
         QCOMPARE(inserts, 3);
+        // The transaction log has the inserts with their values written in.
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList logged = QString::fromUtf8(log.readAll()).split("\r\r\n", Qt::SkipEmptyParts)
+                                       .filter(QStringLiteral("insert into TVN_SEARCH"));
+        QCOMPARE(logged.size(), 3);
+        QVERIFY(logged.at(0).contains(QStringLiteral("values ('zq1', '")));
+        QVERIFY(!logged.join(QString()).contains(QLatin1Char('?')));
         QMap<QString, QString> links;
         for (const QString& r : dbsupport::current()->query("select word_id, links from TVN_SEARCH")) {
             QStringList keys = r.section('|', 1).split(',');
