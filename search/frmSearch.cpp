@@ -380,6 +380,9 @@ void frmSearch::Form_Activate()
         atb->SetEnabled(QStringLiteral("mnuSave"), false);
         atb->SetEnabled(QStringLiteral("mnuNew"), true);
     }
+    // The print tools are the active window's: a request window closing
+    // turned them off, and the row still selected here has not changed.
+    ShowPrintTools(GetCurrentRowIndex());
 }
 
 void frmSearch::Form_Unload()
