@@ -2,6 +2,7 @@
 
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
+#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -586,6 +588,7 @@ bool frmDocumentWO::writeHeader(const Record& r)
     QString refusal;
     QString why;
     bool committed = false;
+    LoadedRow::Check stale;  // fields another user changed, which this save leaves alone
     {
         clsDBTransaction transaction;
         const LoadedRow::Check check = LoadedOrder.Lock(key, changed);
@@ -603,6 +606,13 @@ bool frmDocumentWO::writeHeader(const Record& r)
             else if (goDB().lLastDirectRows == 0 || !LoadedOrder.Written(key, changed))
                 why = gone;
         }
+        if (why.isEmpty()) {
+            QStringList others;
+            for (const auto& [column, literal] : columns)
+                if (!changed.contains(column))
+                    others << column;
+            stale = LoadedOrder.Stale(key, others);
+        }
         committed = why.isEmpty() && transaction.commit();
         if (why.isEmpty() && !committed)
             why = transaction.error();
@@ -616,8 +626,44 @@ bool frmDocumentWO::writeHeader(const Record& r)
                             why, 0);
         return false;
     }
-    LoadedOrder.Accept(columns);
+    if (stale.state != LoadedRow::State::Conflict) {
+        LoadedOrder.Accept(columns);
+        return true;
+    }
+    // What another user saved meanwhile in fields this save left alone is
+    // shown now and counts as loaded: a later save is judged against it.
+    LoadedOrder.Adopt(stale);
+    showStoredColumns(stale.columns);
+    LoadedOrder.Accept(HeaderColumns(shownRecord()));
+    UpdateSearchSpread();
+    MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wo"), stale.columns));
     return true;
+}
+
+void frmDocumentWO::showStoredColumns(const QStringList& columns)
+{
+    const auto stored = [this](const char* column) { return LoadedOrder.Value(QString::fromLatin1(column)); };
+    const auto shows = [&columns](const char* a, const char* b = nullptr) {
+        return columns.contains(QLatin1String(a), Qt::CaseInsensitive) ||
+               (b && columns.contains(QLatin1String(b), Qt::CaseInsensitive));
+    };
+    const QList<QPair<const char*, fpText*>> texts = {
+        {"name_of_contact", fptContact}, {"name_authorized", fptAuthorized}, {"name_of_planner", fptPlanned},
+        {"ac_id", fptAccount},           {"tr_id", fptTrade},                {"bl_id", fptBldg},
+        {"project_id", fptProject},      {"priority", fptPri},               {"completed_by", fptCompletedBy}};
+    for (const auto& [column, f] : texts)
+        if (shows(column))
+            f->SetText(stored(column));
+    const QList<std::tuple<const char*, const char*, fpDateTime*>> dates = {
+        {"date_created", "time_created", fpdRequested},
+        {"date_assigned", "time_assigned", fpdAssigned},
+        {"date_issued", "time_issued", fpdIssued},
+        {"date_completed", "time_completed", fpdCompleted}};
+    for (const auto& [date, time, f] : dates)
+        if (shows(date, time))
+            f->SetValue(dateTimeOf(stored(date), stored(time)));
+    if (shows("description"))
+        txtDesc->setPlainText(stored("description"));
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }
