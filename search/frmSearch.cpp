@@ -545,6 +545,7 @@ void frmSearch::cmdBrowsePri_Click()
     {
         frmLookup dlg(this);
         CodeLookup::Priorities().ApplyTo(dlg);
+        dlg.SetReturnFocus(fptPri);
         dlg.exec();
         platform::yield();
         if (!self)
