@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -117,6 +118,23 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, Loade
     return r;
 }
 
+// A label that shows its text on one line, cut with "..." to its width;
+// text() stays the whole text.
+class CutLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
 QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : QVariant(); }
 QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
 
@@ -205,12 +223,13 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     fptPri = textField("fptPri", false);
     fptPri->SetButtonStyle(fpField::SpinButtons);
     fptPri->SetDigitsOnly(true);
-    lblPriDesc = new QLabel(this);
+    lblPriDesc = new CutLabel(this);
     lblPriDesc->setObjectName(QStringLiteral("lblPriDesc"));
-    // A long description wraps in the room left to it: the fields on its
-    // left keep their width.
-    lblPriDesc->setWordWrap(true);
-    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The description keeps to one line of its own box beside the field,
+    // cut to the width it has: however long it is, no field moves.
+    lblPriDesc->setWordWrap(false);
+    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblPriDesc->setFixedHeight(fptPri->sizeHint().height());
     cmdBrowsePri = new QPushButton(QStringLiteral("..."), this);
     cmdBrowsePri->setObjectName(QStringLiteral("cmdBrowsePri"));
     cmdBrowsePri->setAutoDefault(false);
@@ -243,8 +262,10 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     // The field columns share what the labels leave.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    cmdBrowsePri->setFixedWidth(fptPri->sizeHint().height() * 2);
-    fptPri->setMaximumWidth(fptPri->sizeHint().height() * 3);
+    // The code (two digits) and the button take what they need; the
+    // description has the rest.
+    cmdBrowsePri->setFixedSize(fptPri->sizeHint().height(), fptPri->sizeHint().height());
+    fptPri->setFixedWidth(fptPri->sizeHint().height() * 5 / 2);
     auto* descFrame = new QGroupBox(QStringLiteral("Primary Work &Description"), this);
     auto* descLayout = new QVBoxLayout(descFrame);
     descLayout->addWidget(txtDesc);
@@ -457,6 +478,7 @@ void frmDocumentWO::refreshPriorityLabel()
     lblPriDesc->setText(!code.isEmpty() && goPriorityLookup->FindKeyExist(code)
                             ? goPriorityLookup->FindDescription(code)
                             : kInvalid);
+    lblPriDesc->setToolTip(lblPriDesc->text());
 }
 
 void frmDocumentWO::fptPri_ButtonHit(int button)
