@@ -1,5 +1,6 @@
 #include "widgets/Explorer.h"
 
+#include "widgets/SplitterClamp.h"
 #include "widgets/Twips.h"
 
 #include <QAbstractItemModel>
@@ -1128,13 +1129,8 @@ void Explorer::applySplitter()
     if (!m_splitterPending || !isVisible() || total <= 0)
         return;   // applied when the explorer is shown
     m_splitterPending = false;
-    int x = widgets::TwipsToPixels(m_splitterTwips);
-    const int low = widgets::TwipsToPixels(m_treeMinimum);
-    const int high = total - widgets::TwipsToPixels(m_listMinimum);
-    if (x < low)
-        x = low;
-    if (x > high)
-        x = high;
+    int x = widgets::ClampSplitter(widgets::TwipsToPixels(m_splitterTwips), total,
+                                   widgets::TwipsToPixels(m_treeMinimum), widgets::TwipsToPixels(m_listMinimum));
     if (x < 0)
         x = 0;
     // The position the panes took is the position from now on.
