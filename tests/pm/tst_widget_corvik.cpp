@@ -16,6 +16,7 @@
 #include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/pm/CorvikViews.h"
+#include "tests/support/DragEvents.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
@@ -661,6 +662,48 @@ private Q_SLOTS:
         QVERIFY(cancel.done());
         QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A' and pmps_id = 12"), QString("1"));
         QCOMPARE(giStepIndex, 3);   // rebuilt for A all the same
+    }
+
+    // A procedure dragged from the list's first column onto equipment, in
+    // the details view and among large icons: the pointer comes into the tree
+    // over a procedure (which takes nothing) and goes on to the equipment.
+    // Without the mend the tree refused the drag from then on.
+    void dragOfAProcedureOntoEquipment_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("details") << int(Explorer::View::Details);
+        QTest::newRow("large icons") << int(Explorer::View::LargeIcons);
+    }
+    void dragOfAProcedureOntoEquipment()
+    {
+        QFETCH(int, view);
+        frmCorvik w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(1);
+        w.SetViewMode(view);
+        QAbstractItemView* list = e->ListView();
+        std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->model()->index(0, 0)}));   // A
+        QTreeView* tree = e->TreeView();
+        auto pointOf = [&](qint32 node) {
+            const QModelIndex root = tree->model()->index(node == nodeNamed(e, 1, "B") ? 0 : 1, 0);
+            for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                if (tree->model()->index(r, 0, root).data().toString() == e->NodeText(node))
+                    return tree->visualRect(tree->model()->index(r, 0, root)).center();
+            return QPoint();
+        };
+        const QPoint overB = pointOf(nodeNamed(e, 1, "B"));
+        const QPoint overE2 = pointOf(nodeNamed(e, 2, "E2"));
+        QString opened;
+        testsupport::ModalAnswers answers;
+        answers.then([&opened](QWidget* d) {
+            opened = d->windowTitle();
+            d->close();
+        });
+        QVERIFY(testsupport::dragAlong(tree, mime.get(), {overB, overE2}));
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(opened, QString("New Schedule for: E2"));
     }
 
     void dropOfAStepOnTheTree()
