@@ -411,7 +411,8 @@ bool writeRow(const PmNode& n, const CorvikSql::SaveStep& s, Refusal& refusal, b
             if (c.state == LoadedRow::State::Conflict) {
                 refusal.title = pm ? QStringLiteral("This procedure was changed by another user after you opened it.")
                                    : QStringLiteral("This step was changed by another user after you opened it.");
-                refusal.reason = LoadedRow::ChangedFields(pm ? QStringLiteral("PMP") : QStringLiteral("PMPS"), c.columns);
+                const QString table = pm ? QStringLiteral("PMP") : QStringLiteral("PMPS");
+                refusal.reason = LoadedRow::ChangedFields(table, CorvikSql::FieldCaptions(table, c.columns));
                 return false;
             }
         }
@@ -793,7 +794,9 @@ bool UpdateSchedule(LoadedRow& stored, const CorvikSql::ScheduleFields& f, qint3
         } else if (c.state == LoadedRow::State::Conflict) {
             result = ScheduleWrite::Conflict;
             modZTQ::ShowMessage(QStringLiteral("This schedule was changed by another user after you opened it."),
-                                name + QStringLiteral(": ") + LoadedRow::ChangedFields(QStringLiteral("PMS"), c.columns),
+                                name + QStringLiteral(": ")
+                                    + LoadedRow::ChangedFields(QStringLiteral("PMS"),
+                                                               CorvikSql::FieldCaptions(QStringLiteral("PMS"), c.columns)),
                                 0);
         } else {
             const QString update = CorvikSql::ScheduleUpdate(f, pmsId, &changed);

@@ -98,6 +98,40 @@ QString EquipmentQuery(const QString& useField, const QString& deptFilter, const
     return sql;
 }
 
+QStringList FieldCaptions(const QString& table, const QStringList& columns)
+{
+    struct Caption {
+        const char* table;
+        const char* column;
+        const char* caption;
+    };
+    static const Caption kCaptions[] = {
+        {"PMP", "pmp_id", "Procedure Name"}, {"PMP", "description", "Description"},
+        {"PMP", "tr_id", "Trade Assigned to"}, {"PMP", "units", "Std. Units."},
+        {"PMP", "units_hour", "Units Per Hour"}, {"PMP", "pmp_type", "Procedure Type"},
+        {"PMP", "ac_id", "Account"}, {"PMPS", "pmps_id", "Step"}, {"PMPS", "instructions", "Instructions"},
+        {"PMS", "hours_calc", "Hours (calc)"}, {"PMS", "hours_est", "Hours (est.)"},
+        {"PMS", "interval_1", "Frequency 1"}, {"PMS", "interval_2", "Frequency 2"},
+        {"PMS", "interval_3", "Frequency 3"}, {"PMS", "interval_4", "Frequency 4"},
+        {"PMS", "total_unit", "Total Units"}, {"PMS", "units", "Units Desc"},
+        {"PMS", "interval_freq", "Current Freq."}, {"PMS", "interval_type", "Interval Type"},
+        {"PMS", "pm_group", "PM Sched. Group"}, {"PMS", "priority", "Priority"},
+        {"PMS", "date_first_todo", "First PM"}, {"PMS", "date_last_completed", "Last PM"},
+        {"PMS", "date_next_alt_todo", "Next Manual"}, {"PMS", "date_next_todo", "Next Calc"},
+        {"PMS", "fixed", "Schedule Type"}, {"PMS", "comments", "Comments"},
+    };
+    QStringList out;
+    for (const QString& column : columns) {
+        QString caption = column;
+        for (const Caption& c : kCaptions)
+            if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
+                && column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                caption = QLatin1String(c.caption);
+        out << caption;
+    }
+    return out;
+}
+
 QString SingleText(float value)
 {
     return QString::number(value, 'g', 7);

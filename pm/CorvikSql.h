@@ -147,6 +147,11 @@ LoadedRow::Columns ScheduleColumns(const ScheduleFields& f);
 // The update of PMS for the schedule: every column, or those of `only`; the
 // fields must have passed the check. Empty when `only` names none of them.
 QString ScheduleUpdate(const ScheduleFields& f, qint32 pmsId, const QStringList* only = nullptr);
+// The captions the PM dialogs give the columns of PMP, PMPS or PMS
+// ("units_hour" -> "Units Per Hour"), for telling the user which fields
+// another user changed; a column without one keeps its name.
+QStringList FieldCaptions(const QString& table, const QStringList& columns);
+
 // A single-precision number as the decimal it was typed as (1.1f is 1.1, not
 // 1.10000002), in the C locale, without the engine's delimiters.
 QString SingleText(float value);

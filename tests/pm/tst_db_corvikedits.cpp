@@ -181,7 +181,7 @@ private Q_SLOTS:
             QCOMPARE(presenter->shown.size(), 1);
             const QString text = presenter->texts().first();
             QVERIFY2(text.startsWith("This procedure was changed by another user after you opened it.\r\r"
-                                     "Procedure A: Changed: "),
+                                     "Procedure A: Changed: Description"),
                      qPrintable(text));
         } else {
             QVERIFY(presenter->shown.isEmpty());
