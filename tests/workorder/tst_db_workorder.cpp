@@ -239,6 +239,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
+        QVERIFY(db);
         loadPriorities({"2", "3", "4"});
         dbsupport::StatusRecorder status;
         QVERIFY(db->exec("delete from wo where wo_id = 7006"));
