@@ -100,14 +100,13 @@ Columns RequestColumns(const RequestRow& row)
                                                  : QLatin1Char('\'') + esc(row.completedBy) + QLatin1Char('\'')}};
 }
 
-QString PartLineUpdate(const PartLine& line, const QString& partsMode)
+QString PartLineUpdate(const PartLine& line, Stock::Mode mode)
 {
-    const bool single = partsMode == QLatin1String("S");
+    const bool single = mode == Stock::Mode::SingleLocation;
     if (!single && line.wrptId <= 0)
         return QString();
-    QString sql = QStringLiteral("update ") + (single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT"))
-                  + QStringLiteral(" set ");
-    if (partsMode == QLatin1String("M"))
+    QString sql = QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ");
+    if (!single)
         sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
     QStringList quantities;
     if (line.writePicked)
@@ -126,9 +125,9 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
            + QStringLiteral(" where wrpt_id = ") + QString::number(line.wrptId);
 }
 
-QString PartLineCondition(const PartLine& line, const QString& partsMode)
+QString PartLineCondition(const PartLine& line, Stock::Mode mode)
 {
-    if (partsMode != QLatin1String("S")) {
+    if (mode == Stock::Mode::ByLocation) {
         if (line.wrptId <= 0)
             return QString();
         return QStringLiteral("wrpt_id = ") + QString::number(line.wrptId);
@@ -188,7 +187,7 @@ QString OtherLineUpdate(const OtherLine& line)
            + QStringLiteral(" where wrpt_id = ") + id(line.wrptId);
 }
 
-QString NewLineInsert(const NewLine& line, const QString& partsMode)
+QString NewLineInsert(const NewLine& line, Stock::Mode mode)
 {
     const QString key = modZTQ::SqlKeyFromText(line.wrKey.trimmed());
     if (key.isEmpty())
@@ -207,7 +206,7 @@ QString NewLineInsert(const NewLine& line, const QString& partsMode)
                               "values (")
                + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
     case AddType::Part:
-        if (partsMode == QLatin1String("S"))
+        if (mode == Stock::Mode::SingleLocation)
             return QStringLiteral("insert into WRPT (wr_id,part_id,date_assigned,time_assigned,qty_picked,qty_actual) "
                                   "values (")
                    + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");

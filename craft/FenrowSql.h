@@ -6,6 +6,8 @@
 // (leading number of a cell, 0 when it has none); ids are written as whole
 // numbers between the numeric delimiters of the engine; dates and times as
 // the dialect's literals, from the values the cells hold.
+#include "core/Stock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -57,9 +59,10 @@ struct PartLine {
     bool writeActual = true;
 };
 // Empty when the line cannot be found again (a TVN_WRPT line without its id).
-QString PartLineUpdate(const PartLine& line, const QString& partsMode);
+// By location the line's stock location is written with it.
+QString PartLineUpdate(const PartLine& line, Stock::Mode mode);
 // The condition (after "where") that finds the line again; empty as above.
-QString PartLineCondition(const PartLine& line, const QString& partsMode);
+QString PartLineCondition(const PartLine& line, Stock::Mode mode);
 // qty_picked and qty_actual.
 Columns PartLineColumns(const PartLine& line);
 
@@ -105,7 +108,7 @@ struct NewLine {
     QDateTime now;
 };
 // The insert of a new line; empty when the request id is no whole number.
-QString NewLineInsert(const NewLine& line, const QString& partsMode);
+QString NewLineInsert(const NewLine& line, Stock::Mode mode);
 
 // --- the quick request entry ---------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The work list's controls, its loading and its settings.
 #include "craft/frmFenrow.h"
 
+#include "core/Stock.h"
 #include "core/DisplayDates.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
@@ -251,7 +252,7 @@ void frmFenrow::Form_Load()
     spdParts->SetMaxRows(0);
     spdResources->SetMaxRows(0);
     spdOther->SetMaxRows(0);
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
     bFirstActivate = true;
     bSkipRowSave = true;
@@ -517,7 +518,7 @@ void frmFenrow::ClearResourceGrids()
     }
     iPartRows = iResourceRows = iOtherRows = 0;
     aPartLines.clear();
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
 }
 
@@ -604,8 +605,8 @@ void frmFenrow::LoadRequest()
     iResourceRows = a;
 
     // Part lines, with the stock reserved for the part as a whole.
-    const bool single = gsOptPartsMode == QLatin1String("S");
-    const QString t = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    const QString t = Stock::LineTable();
     int i = 0;
     aPartLines.clear();
     spdParts->SetRedraw(false);
@@ -635,11 +636,10 @@ void frmFenrow::LoadRequest()
             spdParts->SetText(8, i, QString());
             spdParts->SetText(9, i, f("wr_id"));
             spdParts->SetText(10, i, f("tvn_syncflag"));
-            if (gsOptPartsMode == QLatin1String("M"))
+            if (!single) {
                 spdParts->SetText(2, i, f("loc_id"));
-            // Every TVN_WRPT line is written by its id, whatever the mode.
-            if (!single)
                 spdParts->SetText(11, i, f("wrpt_id"));
+            }
             LoadedRow line(t, QString());
             line.Take(QHash<QString, QString>{{QStringLiteral("qty_picked"), f("qty_picked")},
                                               {QStringLiteral("qty_actual"), f("qty_actual")}});

@@ -1,6 +1,7 @@
 // The work list's editing, saving and status notices.
 #include "craft/frmFenrow.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -296,7 +297,7 @@ bool frmFenrow::SaveResourceRows()
             const QStringList write = loaded.Changed(columns);
             l.writePicked = write.contains(QStringLiteral("qty_picked"));
             l.writeActual = write.contains(QStringLiteral("qty_actual"));
-            const QString key = FenrowSql::PartLineCondition(l, gsOptPartsMode);
+            const QString key = FenrowSql::PartLineCondition(l, Stock::CurrentMode());
             // The fields by the grid's headings, which the user sees.
             const auto fields = [this](const QStringList& columns) {
                 QStringList names;
@@ -306,7 +307,7 @@ bool frmFenrow::SaveResourceRows()
             };
             if (changedMeanwhile(loaded, key, write, QString::number(i), fields, changed))
                 continue;
-            ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
+            ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, Stock::CurrentMode()));
             if (ok && !write.isEmpty() && !key.isEmpty())
                 loaded.Written(key, write);
             writtenParts.append({i, columns});

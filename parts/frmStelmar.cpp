@@ -1,5 +1,6 @@
 #include "parts/frmStelmar.h"
 
+#include "core/Stock.h"
 #include "core/CommandTable.h"
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
@@ -265,7 +266,7 @@ void frmStelmar::Form_Activate()
     bFirstActivate = false;
     platform::WaitCursor wait;
     setWindowTitle(QStringLiteral("Stelmar"));
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         atbPTexplorer->SetEnabled(QStringLiteral("mnuMultRollUp"), false);
     if (aNodes.lPartsRead > kListLimit)
         lblTitle(1)->setText(QStringLiteral("Please wait..."));
