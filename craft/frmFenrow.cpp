@@ -1,10 +1,10 @@
 // The work list's controls, its loading and its settings.
 #include "craft/frmFenrow.h"
 
-#include "core/Stock.h"
 #include "core/DisplayDates.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/cRegistry.h"

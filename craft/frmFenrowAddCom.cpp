@@ -1,7 +1,7 @@
 #include "craft/frmFenrowAddCom.h"
 
-#include "core/Stock.h"
 #include "core/HelpPages.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"

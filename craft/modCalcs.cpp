@@ -2,7 +2,6 @@
 
 #include "core/Stock.h"
 #include "core/clsDB.h"
-#include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/odbc.h"

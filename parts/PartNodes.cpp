@@ -1,7 +1,7 @@
 #include "parts/PartNodes.h"
 
-#include "core/Stock.h"
 #include "core/Progress.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"

@@ -1,10 +1,10 @@
 #include "parts/frmStelmar.h"
 
-#include "core/Stock.h"
 #include "core/CommandTable.h"
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"

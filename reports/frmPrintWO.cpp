@@ -1,7 +1,7 @@
 #include "reports/frmPrintWO.h"
 
-#include "core/Stock.h"
 #include "core/HelpPages.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/LinkTable.h"

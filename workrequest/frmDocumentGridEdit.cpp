@@ -5,7 +5,6 @@
 #include "workrequest/frmDocument.h"
 
 #include "core/Stock.h"
-#include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
