@@ -782,9 +782,11 @@ void frmPartsDetail::cmdRollup_Click()
         reloadRolledUp();
 }
 
-bool frmPartsDetail::InsertPartIfNew(bool* createdRow)
+bool frmPartsDetail::InsertPartIfNew(bool* createdRow, bool* insertsOK)
 {
     bool created = false;
+    if (insertsOK)
+        *insertsOK = true;
     const QString id = fptID->Text();
     clsDB& db = goDB();
     bool exists = false;
@@ -799,13 +801,20 @@ bool frmPartsDetail::InsertPartIfNew(bool* createdRow)
     } else {
         db.sSqlDirect(Stock::NewPart(id));
         created = Stock::ModeOf(sPartMode) == Stock::Mode::SingleLocation && db.bLastDirectOK;
+        if (!db.bLastDirectOK) {
+            if (insertsOK)
+                *insertsOK = false;
+            return false;
+        }
     }
     const QString loc = fptLoc->Text();
     if (!loc.isEmpty() && Stock::ModeOf(sPartMode) == Stock::Mode::ByLocation) {
         // Another user's row made meanwhile is kept (and then not overwritten).
         bool made = false;
-        Stock::EnsureRow({id, loc}, Stock::Mode::ByLocation, &made);
+        const bool there = Stock::EnsureRow({id, loc}, Stock::Mode::ByLocation, &made);
         created = made;
+        if (insertsOK)
+            *insertsOK = there;
     }
     if (createdRow)
         *createdRow = created;
@@ -820,7 +829,10 @@ bool frmPartsDetail::SavePart()
     const bool master = mode == Stock::Mode::SingleLocation;
     clsDBTransaction transaction;
     bool created = false;
-    if (InsertPartIfNew(&created)) {
+    // Only the save's own statements decide: an earlier failed statement of
+    // another window leaves the connection's last outcome false.
+    bool ok = true;
+    if (InsertPartIfNew(&created, &ok)) {
         transaction.rollback();
         modZTQ::ShowMessage(QStringLiteral("The part code ") + id
                                 + QStringLiteral(" already exists.  You must choose a different code or close and edit this code."),
@@ -833,8 +845,7 @@ bool frmPartsDetail::SavePart()
         return false;
     }
     clsDB& db = goDB();
-    bool ok = db.bLastDirectOK;
-    QString failure = db.sLastDirectError;
+    QString failure = ok ? QString() : db.sLastDirectError;
 
     QStringList set;
     auto add = [&](const char* column, const QString& value) {
