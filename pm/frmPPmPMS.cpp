@@ -292,9 +292,7 @@ void frmPPmPMS::fptProcedure_LostFocus()
 
 void frmPPmPMS::fpdFirst_LostFocus()
 {
-    // An empty first date leaves OK as it is: OK then says what is missing.
-    if (!fpdFirst->IsEmpty())
-        cmdOK->setEnabled(true);
+    cmdOK->setEnabled(!fpdFirst->IsEmpty());
 }
 
 void frmPPmPMS::SpinPriority(int step)

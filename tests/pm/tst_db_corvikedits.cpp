@@ -90,7 +90,7 @@ private Q_SLOTS:
             QTest::keyClick(field, Qt::Key_Backspace);
             QTest::keyClick(field, Qt::Key_Return);
             seen << (d->isVisible() ? "open" : "closed") << presenter->texts().value(0).section('\r', 0, 0);
-            // With the mouse: the field left empty, then OK.
+            // With the mouse: the field left empty turns OK off, so no click can close the dialog.
             d->fptGroup->edit()->setFocus();
             seen << (d->cmdOK->isEnabled() ? "OK on" : "OK off");
             d->cmdOK->click();
@@ -99,7 +99,7 @@ private Q_SLOTS:
         });
         w.atbCorvik->Click(stored ? "mnuRtcEdit" : "mnuRtcNew");
         QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
-        QCOMPARE(seen, (QStringList{"open", "You must supply the date of first PM.", "OK on", "open", "2"}));
+        QCOMPARE(seen, (QStringList{"open", "You must supply the date of first PM.", "OK off", "open", "1"}));
         QCOMPARE(db->value("select count(*) from pms"), QString("2"));
         QVERIFY(db->value("select date_first_todo from pms where pms_id = 500").startsWith("2030-01-02"));
     }
