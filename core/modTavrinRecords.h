@@ -56,8 +56,8 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // Takes the parts of the qualifying part lines out of stock and marks the lines
 // debited (status "C", debited 1, qty_running_reserved 0). sWhich: "All" (the
 // lines of requests in status S, Can or Com), "WO" followed by a work order id,
-// or a work request id. Tables by gsOptPartsMode: "S" WRPT/PT, else
-// TVN_WRPT/TVN_PT (core/Stock). The mark decides: a line is marked only while
+// or a work request id. Tables by the parts mode (Stock::CurrentMode): WRPT/PT
+// single-location, TVN_WRPT/TVN_PT by location. The mark decides: a line is marked only while
 // it is not debited, and its stock moves only when that mark changed exactly
 // the line, in the same transaction, so two runs at once debit a line once.
 // "All" and "WO" runs go set-wise where they can: the lines marked in one

@@ -539,7 +539,7 @@ void frmOptions::GetOptions()
         optDisc[2]->setChecked(true);
     else
         optDisc[0]->setChecked(true);
-    chkMultPart->setChecked(!(gsOptPartsMode.isEmpty() || gsOptPartsMode == QLatin1String("S")));
+    chkMultPart->setChecked(Stock::CurrentMode() == Stock::Mode::ByLocation);
     fptInitial->SetText(QString::number(giOptNotifyCheck));
     fptReminder->SetText(QString::number(giOptNotifyReminder));
     txtCRPath->setText(gsOptCrystalPath);
