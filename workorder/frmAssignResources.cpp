@@ -162,7 +162,7 @@ void frmAssignResources::Form_Load()
     move(0, 0);
     spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
     spdWR->SetUserChangedWidths(false);
-    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 8100, 5715));
 }
 
 bool frmAssignResources::event(QEvent* e)
@@ -175,7 +175,7 @@ bool frmAssignResources::event(QEvent* e)
 
 void frmAssignResources::Form_Activate()
 {
-    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 8100, 5715));
     if (m_firstActivation) {
         m_firstActivation = false;
         modTavrin::AddWindowTool(nullptr, m_caption);
