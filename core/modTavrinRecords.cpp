@@ -370,7 +370,10 @@ void ValidateCodeField(QString& sText, const QString& sTable, const QString& sFi
 {
     if (sText.isEmpty())
         return;
-    platform::yield();
+    // No yield to the message loop here: the check mostly runs as the focus
+    // leaves the field for a click on a button, while that click's press is
+    // being delivered; a yield would deliver its release first, and the
+    // click would be lost with the button left drawn down.
     platform::WaitCursor wait;
     if (!plainName(sTable) || !plainName(sField))
         return;

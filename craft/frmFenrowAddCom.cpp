@@ -77,6 +77,7 @@ frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
     lblLoc = new QLabel(QStringLiteral("Location"), fraAddNew);
     fptLoc = new fpText(fraAddNew);
     fptLoc->setObjectName(QStringLiteral("fptLoc"));
+    fptLoc->SetMaxLength(32);   // TVN_LOCATIONS.loc_id
     cmdBrowseSelect = new QPushButton(QStringLiteral("..."), fraAddNew);
     cmdBrowseSelect->setAutoDefault(false);
     auto* an = new QGridLayout(fraAddNew);

@@ -318,7 +318,7 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
 
     // --- Load of the window -----------------------------------------------------------
     // The designed size, grown where the captions and fields need more at the font in force.
-    setFixedSize(QSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 9330, 5760));
     if (Stock::CurrentMode() == Stock::Mode::SingleLocation) {
         cmdLocInfo[0]->setEnabled(false);
         cmdLocInfo[1]->setEnabled(false);

@@ -166,6 +166,9 @@ void frmOptions::buildTabs()
 {
     SSActiveTabs1 = new QTabWidget(this);
     SSActiveTabs1->setObjectName(QStringLiteral("SSActiveTabs1"));
+    // Every tab in sight, as the tab set of a dialog shows them: the dialog
+    // grows to the bar's width instead of scrolling it.
+    SSActiveTabs1->setUsesScrollButtons(false);
     const QStringList captions = TabCaptions();
     std::array<QWidget*, 12> panel{};
     for (int i = 0; i < 12; ++i) {
