@@ -445,24 +445,31 @@ void cDBado::executeSQLtrans(const QString& sSql, bool* bStatus)
 bool cDBado::beginTrans()
 {
     platform::odbc::Error error;
-    m_inTransaction = platform::odbc::beginTransaction(m_conn, error);
+    m_inTransaction = m_conn && m_conn->begin(error);
     return m_inTransaction;
 }
 
 bool cDBado::commitTrans()
 {
-    platform::odbc::Error error;
-    const bool ok = platform::odbc::commitTransaction(m_conn, error);
     m_inTransaction = false;
-    return ok;
+    if (!m_conn)
+        return false;
+    if (!m_conn->inTransaction())
+        return true;  // nothing open: every statement committed itself
+    platform::odbc::Error error;
+    return m_conn->finish(true, error);
 }
 
 bool cDBado::rollbackTrans()
 {
-    platform::odbc::Error error;
-    const bool ok = platform::odbc::rollbackTransaction(m_conn, error);
     m_inTransaction = false;
-    return ok;
+    if (!m_conn)
+        return false;
+    if (!m_conn->inTransaction())
+        return true;  // nothing open: nothing to undo
+    platform::odbc::Error error;
+    m_conn->finish(false, error);
+    return error.isEmpty();
 }
 
 // ---------------------------------------------------------------------------

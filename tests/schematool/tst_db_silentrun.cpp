@@ -64,7 +64,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         auto other = platform::odbc::Connection::open(db.odbcConnectString(), e);
-        if (!other || !platform::odbc::beginTransaction(other, e)
+        if (!other || !other->begin(e)
             || !other->execute(db.engine() == DbEngine::PostgreSQL ? "UPDATE wr SET wr_id = wr_id WHERE wr_id < 0"
                                                                    : "UPDATE afm_tbls SET title = title",
                                e))
@@ -75,7 +75,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         if (other)
-            platform::odbc::rollbackTransaction(other, e);
+            other->finish(false, e);
     }
 
 private slots:
