@@ -10,7 +10,7 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "search/SearchResults.h"
-#include "workorder/frmCloseOut.h"
+#include "workorder/CloseOut.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "workorder/frmCloseOut.h"
+#include "workorder/CloseOut.h"
 
 #include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
