@@ -25,7 +25,7 @@
 #include "shell/modMenus.h"
 #include "shell/modMenusViews.h"
 #include "workorder/frmAssignResources.h"
-#include "workorder/CloseOut.h"
+#include "workorder/frmCloseOut.h"
 #include "workorder/frmConflictRes.h"
 #include "workorder/frmDocumentWO.h"
 #include "workorder/frmNewWR.h"

@@ -17,7 +17,7 @@
 #include "widgets/ResultGrid.h"
 #include "widgets/SpreadGrid.h"
 #include "workorder/frmAssignResources.h"
-#include "workorder/CloseOut.h"
+#include "workorder/frmCloseOut.h"
 #include "workorder/frmNewWR.h"
 
 #include <QApplication>
