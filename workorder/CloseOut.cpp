@@ -139,7 +139,7 @@ QString CompleteRequests(const QVector<OrderRequest>& requests, const QString& s
         }
     }
     if (!t.commit())
-        return t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+        return t.error();
     return QString();
 }
 
@@ -348,7 +348,7 @@ QString CloseOutOrder(const QString& sKey, Progress* progress)
              -1))
         return failure;
     if (!t.commit())
-        return t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+        return t.error();
     return QString();
 }
 
