@@ -16,6 +16,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
+#include "workrequest/RequestSql.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -245,9 +246,7 @@ void frmDocument::ConnectFieldEditors()
     add(fptDepartment, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
             l = CodeLookup::TwoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
-            l.whereExt = [this]() {
-                return QStringLiteral("dv_id = '") + modZTQ::SqlEscape(fptDivision->Text()) + QStringLiteral("'");
-            };
+            l.whereExt = [this]() { return RequestSql::DepartmentsOfDivision(fptDivision->Text()); };
         };
         d.onLeave = validate(fptDepartment, "DP", "dp_id");
     });
@@ -346,8 +345,7 @@ void frmDocument::ConnectFieldEditors()
 void frmDocument::FillFromEquipment()
 {
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from EQ where eq_id = '") + modZTQ::SqlEscape(fptEq->Text()) +
-           QStringLiteral("'"));
+    q.sSql(RequestSql::EquipmentQuery(fptEq->Text()));
     if (!goDB().SnapshotOK(q.inst)) {
         fptEqDesc->SetText(QString());
         return;
@@ -370,8 +368,7 @@ void frmDocument::FillFromEquipment()
 void frmDocument::FillSiteFromBuilding(const QString& sBuilding)
 {
     clsDBINST q;
-    q.sSql(QStringLiteral("select site_id from BL where bl_id = '") + modZTQ::SqlEscape(sBuilding) +
-           QStringLiteral("'"));
+    q.sSql(RequestSql::BuildingSiteQuery(sBuilding));
     if (goDB().SnapshotOK(q.inst))
         fptSite->SetText(goDB().GetField(QStringLiteral("site_id"), q.inst));
 }

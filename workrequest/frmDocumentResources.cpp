@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "workrequest/RequestSql.h"
 
 #include <QColor>
 
@@ -39,24 +40,9 @@ void frmDocument::LoadDataRES()
 {
     platform::WaitCursor wait;
     Resources.Clear();
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    const bool single = gsOptPartsMode == QLatin1String("S");
     const bool multi = gsOptPartsMode == QLatin1String("M");
-    const QString parts = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    const QString partFilter = single ? QString() : QStringLiteral(" and tvn_type = 'M'");
     // In the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
-    const QStringList queries = {
-        QStringLiteral("SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTL.*, WRTL.wr_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-                       "where WRTL.wr_id = ") + key,
-        QStringLiteral("SELECT ") + parts + QStringLiteral(".*, PT.description FROM ") + parts +
-            QStringLiteral(" INNER JOIN PT ON ") + parts + QStringLiteral(".part_id = PT.part_id where wr_id = ") + key +
-            partFilter,
-        QStringLiteral("SELECT * FROM TVN_WRPT where wr_id = ") + key + QStringLiteral(" and tvn_type = 'NI'"),
-        QStringLiteral("SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type "
-                       "where wr_id = ") + key,
-    };
+    const QStringList queries = RequestSql::ResourceQueries(sKey, gsOptPartsMode);
     int index = 0;
     for (size_t k = 0; k < ResourceKinds().size(); ++k) {
         const ResourceKind& kind = ResourceKinds()[k];
@@ -65,7 +51,7 @@ void frmDocument::LoadDataRES()
             Journal.Clear();
         }
         // An id that is no whole number has no rows (and goes into no SQL).
-        if (key.isEmpty() || index >= ResourceTable::kMaxEntries)
+        if (queries.isEmpty() || index >= ResourceTable::kMaxEntries)
             continue;
         clsDBINST q;
         q.sSql(queries[qsizetype(k)]);
@@ -311,15 +297,15 @@ bool frmDocument::ValidateRows()
 // ---------------------------------------------------------------------------
 // Costs.
 
-void frmDocument::CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const QString& rateColumn, bool hours)
+void frmDocument::CalcCostRow(qint32 lRow, const QString& sTypeWord, int keyCol, bool hours)
 {
     platform::WaitCursor wait;
     SpreadGrid* g = spdResources;
     clsDBINST q;
-    q.sSql(sql + modZTQ::SqlEscape(g->Text(keyCol, lRow)) + QStringLiteral("'"));
+    q.sSql(RequestSql::RateQuery(sTypeWord, g->Text(keyCol, lRow)));
     if (!goDB().SnapshotOK(q.inst))
         return;
-    const double rate = modZTQ::Val(goDB().GetField(rateColumn, q.inst));
+    const double rate = modZTQ::Val(goDB().GetField(RequestSql::RateColumn(sTypeWord), q.inst));
     const QString estimate = g->Text(rcEstimate, lRow);
     g->SetText(rcEstCost, lRow, QString::number(rate * modZTQ::Val(estimate), 'f', 2));
     if (hours && !estimate.isEmpty() && modZTQ::Val(g->Text(rcHoursDiff, lRow)) == 0)
@@ -328,8 +314,7 @@ void frmDocument::CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const
 
 void frmDocument::CalcCostTrade(qint32 lRow)
 {
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TR where tr_id = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("TRADE"), rcCode, true);
 }
 
 void frmDocument::CalcCostLabor(qint32 lRow)
@@ -349,28 +334,24 @@ void frmDocument::CalcCostLabor(qint32 lRow)
                 fpdAssigned->SetValue(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
         }
     }
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM CF where cf_id = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("LABOR"), rcCode, true);
 }
 
 void frmDocument::CalcCostPart(qint32 lRow)
 {
     // The standard unit cost of PT, in every parts mode.
-    CalcCostRow(lRow, QStringLiteral("SELECT cost_unit_std FROM PT where part_id = '"), rcCode,
-                QStringLiteral("cost_unit_std"), false);
+    CalcCostRow(lRow, QStringLiteral("PART"), rcCode, false);
 }
 
 void frmDocument::CalcCostType(qint32 lRow)
 {
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TT where tool_type = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("T-TYPE"), rcCode, true);
 }
 
 void frmDocument::CalcCostTool(qint32 lRow)
 {
     // A tool costs the rate of its tool type, which the description column holds.
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TT where tool_type = '"), rcDesc,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("TOOL"), rcDesc, true);
 }
 
 void frmDocument::CalcTotals()
