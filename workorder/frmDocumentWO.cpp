@@ -469,8 +469,7 @@ void frmDocumentWO::ConnectCodeFields()
         if (fptPlanned->Text().isEmpty())
             fptPlanned->SetText(fptContact->Text());
     };
-    CodeFieldDef building =
-        field(fptBldg, list("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name"), "bl", "bl_id");
+    CodeFieldDef building = field(fptBldg, [](CodeLookup& l) { l = CodeLookup::Buildings(); }, "bl", "bl_id");
     building.onEnter = building.onLeave;
     for (const CodeFieldDef& d : {
              contact,

@@ -119,18 +119,6 @@ QString RateColumn(const QString& typeWord)
     return typeWord == QLatin1String("PART") ? QStringLiteral("cost_unit_std") : QStringLiteral("rate_hourly");
 }
 
-QString FloorQuery(const QString& blId, const QString& flId)
-{
-    return QStringLiteral("select * from FL where bl_id = ") + quoted(blId) + QStringLiteral(" and fl_id = ") +
-           quoted(flId);
-}
-
-QString RoomQuery(const QString& blId, const QString& flId, const QString& rmId)
-{
-    return QStringLiteral("select * from RM where bl_id = ") + quoted(blId) + QStringLiteral(" and fl_id = ") +
-           quoted(flId) + QStringLiteral(" and rm_id = ") + quoted(rmId);
-}
-
 QString WorkOrderHeaderQuery(const QString& woText)
 {
     return QStringLiteral("select name_authorized, bl_id, name_of_contact, description from WO where wo_id = ") +

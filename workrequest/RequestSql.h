@@ -53,10 +53,6 @@ QString RateColumn(const QString& typeWord);
 
 // --- the save ----------------------------------------------------------------------
 
-// The floor of a building, the room of a floor (the location check).
-QString FloorQuery(const QString& blId, const QString& flId);
-QString RoomQuery(const QString& blId, const QString& flId, const QString& rmId);
-
 // The header fields of the request's work order that the save fills.
 QString WorkOrderHeaderQuery(const QString& woText);
 struct WorkOrderFill {

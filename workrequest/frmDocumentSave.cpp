@@ -22,6 +22,7 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
 #include "platform/mapisession.h"
 #include "platform/odbc.h"
 #include "platform/ui.h"
@@ -273,26 +274,19 @@ bool frmDocument::ValidateLocation()
     const QString bl = fptBldg->Text();
     const QString fl = fptFloor->Text();
     const QString rm = fptRoom->Text();
-    if (!bl.isEmpty() && !fl.isEmpty()) {
-        clsDBINST q;
-        q.sSql(RequestSql::FloorQuery(bl, fl));
-        if (!goDB().SnapshotOK(q.inst)) {
-            modZTQ::ShowMessage(
-                QStringLiteral("Invalid Building or Floor code."),
-                QStringLiteral("Check information entered for the building and floor codes to make sure it is correct."), 0);
-            return false;
-        }
+    const LocationCheck::Fault fault = LocationCheck::Check(bl, fl, rm);
+    if (fault == LocationCheck::Fault::Floor) {
+        modZTQ::ShowMessage(
+            QStringLiteral("Invalid Building or Floor code."),
+            QStringLiteral("Check information entered for the building and floor codes to make sure it is correct."), 0);
+        return false;
     }
-    if (!bl.isEmpty() && !fl.isEmpty() && !rm.isEmpty()) {
-        clsDBINST q;
-        q.sSql(RequestSql::RoomQuery(bl, fl, rm));
-        if (!goDB().SnapshotOK(q.inst)) {
-            modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
-                                QStringLiteral("Check information entered for the building, floor and room codes to "
-                                               "make sure it is correct."),
-                                0);
-            return false;
-        }
+    if (fault == LocationCheck::Fault::Room) {
+        modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
+                            QStringLiteral("Check information entered for the building, floor and room codes to "
+                                           "make sure it is correct."),
+                            0);
+        return false;
     }
     if (!bl.isEmpty() && !fptSite->Text().isEmpty()) {
         clsDBINST q;
