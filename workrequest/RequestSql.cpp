@@ -57,13 +57,13 @@ QString RequestQuery(const QString& sKey)
     return key.isEmpty() ? QString() : QStringLiteral("select * from WR where wr_id = ") + key;
 }
 
-QStringList ResourceQueries(const QString& sKey, const QString& partsMode)
+QStringList ResourceQueries(const QString& sKey, Stock::Mode partsMode)
 {
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return {};
-    const bool single = partsMode == QLatin1String("S");
-    const QString parts = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const bool single = partsMode == Stock::Mode::SingleLocation;
+    const QString parts = Stock::LineTable(partsMode);
     const QString partFilter = single ? QString() : QStringLiteral(" and tvn_type = 'M'");
     return {
         QStringLiteral("SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = ") + key,

@@ -10,6 +10,7 @@
 // workrequest/ResourceSaver.
 
 #include "core/LoadedRow.h"
+#include "core/Stock.h"
 #include "workrequest/CostTotals.h"
 
 #include <QDateTime>
@@ -26,9 +27,9 @@ namespace RequestSql {
 QString RequestQuery(const QString& sKey);
 // The resource rows of each kind with the description beside the code, in
 // the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE. Parts come from
-// WRPT in single-location mode ("S") and from the TVN_WRPT lines of type "M"
-// in any other. Empty for a key that is no whole number.
-QStringList ResourceQueries(const QString& sKey, const QString& partsMode);
+// WRPT in single-location mode and from the TVN_WRPT lines of type "M" by
+// location. Empty for a key that is no whole number.
+QStringList ResourceQueries(const QString& sKey, Stock::Mode partsMode);
 // The craftspersons' notes of the request's labour rows; empty as above.
 QString CraftspersonNotesQuery(const QString& sKey);
 

@@ -40,9 +40,9 @@ void frmDocument::LoadDataRES()
 {
     platform::WaitCursor wait;
     Resources.Clear();
-    const bool multi = gsOptPartsMode == QLatin1String("M");
+    const bool multi = Stock::CurrentMode() == Stock::Mode::ByLocation;
     // In the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
-    const QStringList queries = RequestSql::ResourceQueries(sKey, gsOptPartsMode);
+    const QStringList queries = RequestSql::ResourceQueries(sKey, Stock::CurrentMode());
     int index = 0;
     for (size_t k = 0; k < ResourceKinds().size(); ++k) {
         const ResourceKind& kind = ResourceKinds()[k];
@@ -130,7 +130,7 @@ void frmDocument::ClearSpreads()
     spdResources->ClearRange(1, 1, kResCols, kResRows);
     for (int r = 1; r <= kResRows; ++r)
         spdResources->SetRowHidden(r, false);
-    spdResources->SetColHidden(rcPartLoc, gsOptPartsMode == QLatin1String("S"));
+    spdResources->SetColHidden(rcPartLoc, Stock::CurrentMode() == Stock::Mode::SingleLocation);
     if (gbBlockAmounts)
         spdResources->SetColHidden(rcEstCost, true);
     spdResources->SetMaxRows(kResRows);
@@ -278,7 +278,7 @@ bool frmDocument::ValidateRow(qint32 lRow)
     if (g->Text(rcEstCost, lRow).isEmpty())
         return fail(QStringLiteral("You must supply an estimated cost on row ") + n,
                     QStringLiteral("Enter an estimated cost or delete the row."));
-    if (gsOptPartsMode == QLatin1String("M") && g->Text(rcType, lRow) == QLatin1String("PART") &&
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation && g->Text(rcType, lRow) == QLatin1String("PART") &&
         g->Text(rcPartLoc, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a part location on row ") + n,
                     QStringLiteral("Enter a part location or delete the row."));

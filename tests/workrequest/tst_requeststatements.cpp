@@ -50,6 +50,8 @@ RequestValues values()
 
 } // namespace
 
+Q_DECLARE_METATYPE(Stock::Mode)
+
 class tst_requeststatements : public QObject {
     Q_OBJECT
     testsupport::TestEnvironment env;
@@ -134,22 +136,22 @@ private Q_SLOTS:
     void resourceQueries_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Stock::Mode>("mode");
         QTest::addColumn<QString>("parts");   // the third query
-        QTest::newRow("single location") << "SQLITE" << "S"
+        QTest::newRow("single location") << "SQLITE" << Stock::Mode::SingleLocation
                                          << "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = "
                                             "PT.part_id where wr_id = 12";
-        QTest::newRow("by location") << "PGSQL" << "M"
+        QTest::newRow("by location") << "PGSQL" << Stock::Mode::ByLocation
                                      << "SELECT TVN_WRPT.*, PT.description FROM TVN_WRPT INNER JOIN PT ON "
                                         "TVN_WRPT.part_id = PT.part_id where wr_id = 12 and tvn_type = 'M'";
-        QTest::newRow("by location, oracle") << "ORACLE" << "M"
+        QTest::newRow("by location, oracle") << "ORACLE" << Stock::Mode::ByLocation
                                              << "SELECT TVN_WRPT.*, PT.description FROM TVN_WRPT INNER JOIN PT ON "
                                                 "TVN_WRPT.part_id = PT.part_id where wr_id = '12' and tvn_type = 'M'";
     }
     void resourceQueries()
     {
         QFETCH(QString, engine);
-        QFETCH(QString, mode);
+        QFETCH(Stock::Mode, mode);
         QFETCH(QString, parts);
         SetDbEngine(engine);
         const QStringList q = ResourceQueries("12", mode);
