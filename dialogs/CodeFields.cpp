@@ -1,5 +1,6 @@
 #include "dialogs/CodeFields.h"
 
+#include "core/ResourceKinds.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinRecords.h"
@@ -243,6 +244,19 @@ CodeLookup CodeLookup::Equipment()
 CodeLookup CodeLookup::ProblemTypes()
 {
     return TwoColumns("Problem Type", "probtype", "prob_type", "prob_type;Problem Type", "description;Description");
+}
+
+CodeLookup CodeLookup::ResourceCodes(const ResourceKinds::Kind& kind)
+{
+    CodeLookup l;
+    if (kind.codeTable.isEmpty())
+        return l;
+    l.title = kind.lookupTitle;
+    l.table = kind.codeTable;
+    l.key = kind.codeColumn;
+    l.desc = kind.codeColumn + QLatin1Char(';') + kind.codeHeading;
+    l.desc2 = kind.descColumn + QLatin1Char(';') + kind.descHeading;
+    return l;
 }
 
 namespace LocationCheck {

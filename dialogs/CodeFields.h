@@ -23,6 +23,7 @@ class QWidget;
 class fpField;
 class fpText;
 class frmLookup;
+namespace ResourceKinds { struct Kind; }
 
 // What a lookup lists: the dialog's caption, mode and the members of the mode.
 struct CodeLookup {
@@ -60,6 +61,10 @@ struct CodeLookup {
     // "Select Equipment": the equipment of the login's maintenance departments.
     static CodeLookup Equipment();
     static CodeLookup ProblemTypes();    // "Problem Type"
+    // The codes of a resource kind (core/ResourceKinds): "Select Trade",
+    // "Select Tool", "Select Part", "Select Craftsperson", "Select Tool Type".
+    // Other costs have no codes: an empty list.
+    static CodeLookup ResourceCodes(const ResourceKinds::Kind& kind);
 };
 
 // The one check of a location typed into a window: a building and floor

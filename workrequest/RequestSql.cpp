@@ -1,5 +1,6 @@
 #include "workrequest/RequestSql.h"
 
+#include "core/ResourceKinds.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/odbc.h"
@@ -62,21 +63,10 @@ QStringList ResourceQueries(const QString& sKey, Stock::Mode partsMode)
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return {};
-    const bool single = partsMode == Stock::Mode::SingleLocation;
-    const QString parts = Stock::LineTable(partsMode);
-    const QString partFilter = single ? QString() : QStringLiteral(" and tvn_type = 'M'");
-    return {
-        QStringLiteral("SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTL.*, WRTL.wr_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-                       "where WRTL.wr_id = ") + key,
-        QStringLiteral("SELECT ") + parts + QStringLiteral(".*, PT.description FROM ") + parts +
-            QStringLiteral(" INNER JOIN PT ON ") + parts + QStringLiteral(".part_id = PT.part_id where wr_id = ") + key +
-            partFilter,
-        QStringLiteral("SELECT * FROM TVN_WRPT where wr_id = ") + key + QStringLiteral(" and tvn_type = 'NI'"),
-        QStringLiteral("SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type "
-                       "where wr_id = ") + key,
-    };
+    QStringList queries;
+    for (const ResourceKinds::Kind& kind : ResourceKinds::All())
+        queries << ResourceKinds::LinesQuery(kind, QStringLiteral("= ") + key, partsMode);
+    return queries;
 }
 
 QString CraftspersonNotesQuery(const QString& sKey)
@@ -102,21 +92,18 @@ QString DepartmentsOfDivision(const QString& dvId)
 
 QString RateQuery(const QString& typeWord, const QString& code)
 {
-    QString head;
-    if (typeWord == QLatin1String("TRADE"))
-        head = QStringLiteral("SELECT rate_hourly FROM TR where tr_id = ");
-    else if (typeWord == QLatin1String("LABOR"))
-        head = QStringLiteral("SELECT rate_hourly FROM CF where cf_id = ");
-    else if (typeWord == QLatin1String("PART"))
-        head = QStringLiteral("SELECT cost_unit_std FROM PT where part_id = ");
-    else if (typeWord == QLatin1String("T-TYPE") || typeWord == QLatin1String("TOOL"))
-        head = QStringLiteral("SELECT rate_hourly FROM TT where tool_type = ");
-    return head.isEmpty() ? QString() : head + quoted(code);
+    const QString column = RateColumn(typeWord);
+    if (column.isEmpty())
+        return QString();
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(typeWord);
+    return QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + k->rateTable + QStringLiteral(" where ") +
+           k->rateKey + QStringLiteral(" = ") + quoted(code);
 }
 
 QString RateColumn(const QString& typeWord)
 {
-    return typeWord == QLatin1String("PART") ? QStringLiteral("cost_unit_std") : QStringLiteral("rate_hourly");
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(typeWord);
+    return k && !k->rateColumns.isEmpty() ? k->rateColumns.first() : QString();
 }
 
 QString WorkOrderHeaderQuery(const QString& woText)

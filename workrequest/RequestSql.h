@@ -49,7 +49,8 @@ QString DepartmentsOfDivision(const QString& dvId);
 // type's rate, so its code here is the tool type), the standard unit cost of
 // a part (PT). Empty for any other word.
 QString RateQuery(const QString& typeWord, const QString& code);
-// The column of that rate: rate_hourly, or cost_unit_std for a part.
+// The column of that rate: rate_hourly, or cost_unit_std for a part; empty
+// for any other word.
 QString RateColumn(const QString& typeWord);
 
 // --- the save ----------------------------------------------------------------------

@@ -44,9 +44,11 @@ void frmDocument::LoadDataRES()
     // In the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
     const QStringList queries = RequestSql::ResourceQueries(sKey, Stock::CurrentMode());
     int index = 0;
-    for (size_t k = 0; k < ResourceKinds().size(); ++k) {
-        const ResourceKind& kind = ResourceKinds()[k];
-        if (kind.sLetter == QLatin1String("P")) {
+    using ResourceKinds::Id;
+    for (size_t k = 0; k < ResourceGridKinds().size(); ++k) {
+        const ResourceGridKind& kind = ResourceGridKinds()[k];
+        const Id id = kind.kind->id;
+        if (id == Id::Part) {
             platform::yield();
             Journal.Clear();
         }
@@ -73,7 +75,7 @@ void frmDocument::LoadDataRES()
                 e.SetColText(col, kind.IsTimeColumn(col) ? modZTQ::TimePart(text) : text);
             }
             const QString date = f(QStringLiteral("date_assigned"));
-            if (kind.sLetter == QLatin1String("N") && date.isEmpty()) {
+            if (id == Id::Other && date.isEmpty()) {
                 const QDateTime now = QDateTime::currentDateTime();
                 e.dtDate = now.date();
                 e.dtTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
@@ -84,12 +86,12 @@ void frmDocument::LoadDataRES()
                 const QString time = f(QStringLiteral("time_assigned"));
                 e.dtTime = time.isEmpty() ? QTime() : ReadDbTime(modZTQ::TimePart(time));
             }
-            if (kind.sLetter == QLatin1String("P")) {
+            if (id == Id::Part) {
                 e.sPartLoc = multi ? f(QStringLiteral("loc_id")) : QString();
                 e.lLineID = multi ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
             } else {
                 e.sPartLoc = kNA;
-                e.lLineID = kind.sLetter == QLatin1String("N") ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
+                e.lLineID = id == Id::Other ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
             }
         }
     }
@@ -164,7 +166,7 @@ void frmDocument::DisplaySpdRES()
     g->SetRedraw(false);
     for (int r = 1; r <= Resources.iCount; ++r) {
         const ResourceTable::Entry& e = Resources.at(r);
-        const bool part = e.sType == QLatin1String("P");
+        const bool part = e.sType == ResourceKinds::Of(ResourceKinds::Id::Part).letter;
         g->SetText(rcType, r, modTavrin::ResourceTypeName(e.sType));
         g->SetText(rcCode, r, e.sCode);
         g->SetCellType(rcPartLoc, r, SpreadGrid::CellType::Static());
@@ -267,7 +269,7 @@ bool frmDocument::ValidateRow(qint32 lRow)
     if (g->Text(rcCode, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a code on row ") + n, typeAndCode);
     // A code without a type the savers know would be dropped by the save.
-    if (!ResourceKindByWord(g->Text(rcType, lRow)))
+    if (!ResourceGridKindByWord(g->Text(rcType, lRow)))
         return fail(QStringLiteral("You must supply a resource type on row ") + n, typeAndCode);
     if (g->Text(rcDate, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a date on row ") + n, typeAndCode);

@@ -13,6 +13,7 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
@@ -343,20 +344,29 @@ void frmDocument::SaveDataRES()
         const QString state = spdResources->Text(rcState, r);
         if (state.isEmpty() || state == kStateRetired)
             continue;
-        const QString word = spdResources->Text(rcType, r);
-        if (word == QLatin1String("TRADE"))
-            SaveDataREStrade(r);
-        else if (word == QLatin1String("TOOL"))
-            SaveDataREStool(r);
-        else if (word == QLatin1String("PART"))
-            SaveDataRESpart(r);
-        else if (word == QLatin1String("LABOR"))
-            SaveDataRESlabor(r);
-        else if (word == QLatin1String("T-TYPE"))
-            SaveDataREStype(r);
-        else if (word == QLatin1String("OTHER"))
-            SaveDataRESother(r);
-        else if (g_run) {
+        using ResourceKinds::Id;
+        if (const ResourceKinds::Kind* kind = ResourceKinds::ByWord(spdResources->Text(rcType, r))) {
+            switch (kind->id) {
+            case Id::Trade:
+                SaveDataREStrade(r);
+                break;
+            case Id::Tool:
+                SaveDataREStool(r);
+                break;
+            case Id::Part:
+                SaveDataRESpart(r);
+                break;
+            case Id::Labor:
+                SaveDataRESlabor(r);
+                break;
+            case Id::ToolType:
+                SaveDataREStype(r);
+                break;
+            case Id::Other:
+                SaveDataRESother(r);
+                break;
+            }
+        } else if (g_run) {
             // Not written; its state is cleared all the same.
             ResourceSaver::RowOutcome o;
             o.lRow = r;

@@ -2,6 +2,7 @@
 // window changed, the order of the steps around a lookup, Enter, and leaving
 // a field while its lookup is up; the lists several windows share, and the
 // floor and room choices that bring their building (and floor) along.
+#include "core/ResourceKinds.h"
 #include "core/modTavrin.h"
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
@@ -129,8 +130,9 @@ private slots:
         QCOMPARE(steps, (QStringList{"enter", "range", "leave", "leave"}));
     }
 
-    // The location, equipment and problem-type lists are one each: every
-    // window that offers them shows the same list.
+    // The location, equipment and problem-type lists, and the codes of each
+    // resource kind, are one each: every window that offers them shows the
+    // same list.
     void sharedLists_data()
     {
         QTest::addColumn<int>("list");
@@ -156,6 +158,14 @@ private slots:
                                        << QStringList{"Problem Type", "2", "probtype", "prob_type",
                                                       "prob_type;Problem Type", "description;Description", "", "",
                                                       ""};
+        QTest::newRow("tools") << 7
+                               << QStringList{"Select Tool", "2", "TL", "tool_id", "tool_id;Tool Code",
+                                              "tool_type;Description", "", "", ""};
+        QTest::newRow("craftspersons of the labour lines")
+            << 8 << QStringList{"Select Craftsperson", "2", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name", "",
+                                "", ""};
+        // Other costs have no code table: no list to choose from.
+        QTest::newRow("other costs") << 9 << QStringList{"", "2", "", "", "", "", "", "", ""};
     }
     void sharedLists()
     {
@@ -165,7 +175,10 @@ private slots:
         const CodeLookup lists[] = {CodeLookup::Sites(),          CodeLookup::Buildings(),
                                     CodeLookup::Buildings("O'HARE"), CodeLookup::Floors("ADMIN"),
                                     CodeLookup::Rooms("ADMIN", "01"), CodeLookup::Equipment(),
-                                    CodeLookup::ProblemTypes()};
+                                    CodeLookup::ProblemTypes(),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Tool)),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Labor)),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Other))};
         frmLookup dlg(&window);
         lists[list].ApplyTo(dlg);
         gsEqDeptFilter.clear();

@@ -159,8 +159,8 @@ private Q_SLOTS:
         QCOMPARE(q.size(), 6);
         QCOMPARE(q.at(0), "SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where "
                           "wr_id = " + key);
-        QCOMPARE(q.at(1), "SELECT WRTL.*, WRTL.wr_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = "
-                          "TL.tool_id where WRTL.wr_id = " + key);
+        QCOMPARE(q.at(1), "SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON "
+                          "WRTL.tool_id = TL.tool_id where WRTL.wr_id = " + key);
         QCOMPARE(q.at(2), parts);
         QCOMPARE(q.at(3), "SELECT * FROM TVN_WRPT where wr_id = " + key + " and tvn_type = 'NI'");
         QCOMPARE(q.at(4), "SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = "
