@@ -21,8 +21,9 @@
 //     field has taken the typed text);
 //   - colours: the back and text colours apply while the field is enabled, the
 //     disabled ones (default: the window colour and grey text) while it is not;
-//   - a pasted text loses its line breaks; a text longer than MaxLength is cut
-//     at the maximum as it is typed or set.
+//   - a pasted text loses its line breaks and every other control character
+//     (a tab, a NUL), as no key types one there; a text longer than MaxLength
+//     is cut at the maximum as it is typed or set.
 // Beyond that the fields do what a Qt user expects: the text is selected when the field takes the focus by Tab, the
 // lookup button takes no focus, a read-only field still lets its text be
 // selected and copied.
@@ -99,8 +100,8 @@ public:
     explicit fpText(QWidget* parent = nullptr);
 
     QString Text() const;
-    // Sets the text (line breaks removed, cut at MaxLength, upper-cased when
-    // asked); raises Change when the text differs.
+    // Sets the text (line breaks and other control characters removed, cut at
+    // MaxLength, upper-cased when asked); raises Change when the text differs.
     void SetText(const QString& text);
     // 0 = no limit.
     void SetMaxLength(int length);

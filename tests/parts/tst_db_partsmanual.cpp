@@ -12,6 +12,7 @@
 #include "platform/odbc.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/PastedText.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -304,6 +305,32 @@ private slots:
         QCOMPARE(number("select sum(qty_on_hand) from TVN_PT"), byLocation ? 20.0 : 0.0);
         QCOMPARE(number("select qty_on_hand from PT"), 10.0);
         QCOMPARE(w.fplQty->Value(), 3.0);
+    }
+
+    // A NUL pasted into the part, location, transfer or account code: the
+    // read that checks the code on leaving failed at the driver and ended
+    // the program. Now the field takes the text without it, nothing ends,
+    // and a movement is still saved afterwards.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        ScriptedPresenter boxes;
+        EndProgramTrap trap;
+        ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        gsOptPartsMode = "M";
+        const Held held{10, 2, 1};
+        seed(held, &held);
+        frmPartsManual w;
+        for (int action : {0, 5}) {   // a receipt (location) and a transfer (from and to)
+            w.optAction[action]->click();
+            QCOMPARE(pasteIntoEveryLine(&w, textWithNul()), QStringList());
+        }
+        fill(w, "O'RING", 0, 2, 1, "", "L'1", "");
+        QVERIFY(w.SaveTransaction());
+        QCOMPARE(itRows(), QStringList({"Add_new|2|2|1|"}));
     }
 
     // A failure at any statement of a movement leaves stock and IT as they
