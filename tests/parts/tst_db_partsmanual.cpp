@@ -307,10 +307,11 @@ private slots:
         QCOMPARE(w.fplQty->Value(), 3.0);
     }
 
-    // A NUL pasted into the part, location, transfer or account code: the
-    // read that checks the code on leaving failed at the driver and ended
-    // the program. Now the field takes the text without it, nothing ends,
-    // and a movement is still saved afterwards.
+    // A NUL pasted into the part, location, transfer or account code stayed
+    // in the field (its check on leaving failed and kept it), and the save's
+    // read of the stock row failed at the driver and ended the program. Now
+    // the field takes the text without it, and the movement is saved for the
+    // codes shown.
     void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
     void pastedNulNeitherEndsNorStays()
     {
@@ -328,9 +329,20 @@ private slots:
             w.optAction[action]->click();
             QCOMPARE(pasteIntoEveryLine(&w, textWithNul()), QStringList());
         }
-        fill(w, "O'RING", 0, 2, 1, "", "L'1", "");
+        const auto paste = [](fpText* field, const QString& code) {
+            field->edit()->clear();
+            QApplication::clipboard()->setText(code);
+            QTest::keyClick(field->edit(), Qt::Key_V, Qt::ControlModifier);
+        };
+        w.optAction[0]->click();
+        paste(w.fptPartCode, "O'R" + QString(QChar(0)) + "ING");
+        paste(w.fptLoc, "L'" + QString(QChar(0)) + "1");
+        w.fptAccountCode->SetText(QString());
+        w.fplQty->SetValue(2);
+        w.fpddPrice->SetValue(1);
         QVERIFY(w.SaveTransaction());
         QCOMPARE(itRows(), QStringList({"Add_new|2|2|1|"}));
+        QCOMPARE(number("select qty_on_hand from TVN_PT where part_id = 'O''RING' and loc_id = 'L''1'"), 12.0);
     }
 
     // A failure at any statement of a movement leaves stock and IT as they
