@@ -40,6 +40,14 @@ QString cv(const QString& v)
     return platform::odbc::connectValue(v);
 }
 
+// The user name's keyword of a connect string, with its ";" before it. An
+// empty name is left out, so that the data source's own user name (and the
+// driver's own means) serve: an empty UID would override the data source's.
+QString uid(const QString& user)
+{
+    return user.isEmpty() ? QString() : QStringLiteral(";UID=") + cv(user);
+}
+
 // The standard failures of a blocked update on every engine: a serialization
 // failure or deadlock, an ODBC timeout.
 bool standardBlocked(const QString& sqlState)
@@ -185,8 +193,8 @@ public:
     static QString serverConnectString(const QString& dsn, const QString& server, const QString& user,
                                        const QString& password)
     {
-        return QStringLiteral("ODBC;SERVER=") + cv(server) + QStringLiteral(";UID=") + cv(user)
-            + QStringLiteral(";PWD=") + cv(password) + QStringLiteral(";DSN=") + cv(dsn);
+        return QStringLiteral("ODBC;SERVER=") + cv(server) + uid(user) + QStringLiteral(";PWD=") + cv(password)
+            + QStringLiteral(";DSN=") + cv(dsn);
     }
 };
 
@@ -274,9 +282,9 @@ public:
     QString connectString(const QString& dsn, const QString&, const QString& user,
                           const QString& password) const override
     {
-        return QStringLiteral("ODBC;DSN=") + cv(dsn) + QStringLiteral(";UID=") + cv(user) + QStringLiteral(";PWD=")
-            + cv(password);
+        return QStringLiteral("ODBC;DSN=") + cv(dsn) + uid(user) + QStringLiteral(";PWD=") + cv(password);
     }
+    bool usesLogin() const override { return false; }
     bool isBlocked(const QString& sqlState, qint32 nativeError) const override
     {
         // SQLITE_BUSY (5) and SQLITE_LOCKED (6); extended codes keep the
@@ -506,8 +514,8 @@ QString Dialect::connectString(const QString& dsn, const QString&, const QString
     // password are sent in upper case.
     const qsizetype underscore = dsn.indexOf(QLatin1Char('_'));
     const QString database = underscore < 0 ? dsn : dsn.mid(underscore + 1);
-    return QStringLiteral("ODBC;DATABASE=") + cv(database) + QStringLiteral(";DSN=") + cv(dsn)
-        + QStringLiteral(";UID=") + cv(user.toUpper()) + QStringLiteral(";PWD=") + cv(password.toUpper());
+    return QStringLiteral("ODBC;DATABASE=") + cv(database) + QStringLiteral(";DSN=") + cv(dsn) + uid(user.toUpper())
+        + QStringLiteral(";PWD=") + cv(password.toUpper());
 }
 
 bool Dialect::isBlocked(const QString& sqlState, qint32) const

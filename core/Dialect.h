@@ -126,9 +126,13 @@ public:
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding
-    // ";", "{", "}" or "=" are put in braces.
+    // ";", "{", "}" or "=" are put in braces. An empty user name is left out,
+    // so that the data source's own serves.
     virtual QString connectString(const QString& dsn, const QString& server, const QString& user,
                                   const QString& password) const;
+    // True when the engine checks a database login (a server); a SQLite
+    // file takes none.
+    virtual bool usesLogin() const { return true; }
     // True when the failure means the data is held by someone else (busy,
     // locked, deadlock, lock or statement timeout).
     virtual bool isBlocked(const QString& sqlState, qint32 nativeError) const;

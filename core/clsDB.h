@@ -41,6 +41,7 @@ enum class Operation;
 //   any other code (Sybase): "ODBC;DATABASE=<dsn after its first _>;DSN=<dsn>;
 //                             UID=<USER>;PWD=<PASSWORD>"
 // A value holding ";", "{", "}" or "=" is put in braces so it cannot add keywords.
+// An empty user name leaves "UID=" out: the data source's own user name serves.
 QString DbConnectString(const QString& engine, const QString& dsn, const QString& server,
                         const QString& user, const QString& password);
 

@@ -28,6 +28,13 @@ void SetUserName(const QString& userName)
     modRegfunctions::SetRegValue(RegSection(), QStringLiteral("UserName"), userName);
 }
 
+QString UserNameNote()
+{
+    return QStringLiteral("Database user name: \"") + UserName()
+        + QStringLiteral("\" (the value UserName under HKEY_CURRENT_USER\\") + RegSection()
+        + QStringLiteral("; when it is empty, the data source's own user name).");
+}
+
 QString Password()
 {
     return sessionPassword();

@@ -626,9 +626,15 @@ QString DefaultUserName()
     }
     if (!inConnect)
         login = modDbLogin::UserName();
-    return modRegfunctions::GetRegValue(gsRegKey + QStringLiteral("\\Options"), QStringLiteral("DEFAULT_USER"),
-                                        login)
-        .toString();
+    QString name =
+        modRegfunctions::GetRegValue(gsRegKey + QStringLiteral("\\Options"), QStringLiteral("DEFAULT_USER"), QString())
+            .toString();
+    if (name.trimmed().isEmpty())
+        name = login;
+    // A SQLite project (and a server project that leaves the login to its
+    // data source) has no login name: the fixed default user id then, so
+    // that a stock movement never names an empty performer.
+    return name.trimmed().isEmpty() ? QStringLiteral("QZT") : name;
 }
 
 QString UserOrDefault(const QString& userId)

@@ -163,8 +163,9 @@ QString NormalizeStatusCode(const QString& code);
 // The id when it holds a non-blank character, else the default user name.
 QString UserOrDefault(const QString& userId);
 // The default user name of UserOrDefault: the per-user setting "DEFAULT_USER"
-// under gsRegKey + "\Options", by default the user name of the database
-// login (the UID of gsConnect when it names one, else modDbLogin::UserName).
+// under gsRegKey + "\Options"; when that is blank the user name of the
+// database login (the UID of gsConnect when it names one, else
+// modDbLogin::UserName); when that is blank too the fixed id "QZT". Never empty.
 QString DefaultUserName();
 // "(Login filter set)" when gsDeptFilter is not empty, else "".
 QString LoginFilterNote();

@@ -107,7 +107,7 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
         return QString();
     QString sql = QStringLiteral("update ") + (single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT"))
                   + QStringLiteral(" set ");
-    if (partsMode == QLatin1String("M"))
+    if (partsMode == QLatin1String("M") && line.writeLocation)
         sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
     QStringList quantities;
     if (line.writePicked)
@@ -139,53 +139,142 @@ QString PartLineCondition(const PartLine& line, const QString& partsMode)
         .mid(where.size());
 }
 
-Columns PartLineColumns(const PartLine& line)
+Columns PartLineColumns(const PartLine& line, const QString& partsMode)
 {
-    return {{QStringLiteral("qty_picked"), Number(line.picked)}, {QStringLiteral("qty_actual"), Number(line.actual)}};
+    Columns c{{QStringLiteral("qty_picked"), Number(line.picked)}, {QStringLiteral("qty_actual"), Number(line.actual)}};
+    if (partsMode == QLatin1String("M"))
+        c.append({QStringLiteral("loc_id"), QLatin1Char('\'') + esc(line.locId) + QLatin1Char('\'')});
+    return c;
 }
+
+namespace {
+
+bool hasDouble(const ResourceLine& line)
+{
+    return line.type == QLatin1String("LABOR") || line.type == QLatin1String("TRADE");
+}
+
+// The columns a LABOR or TOOL line is found by beside its request: its code,
+// date and time; a TRADE or T-TYPE line's code alone; empty for any other type.
+QString codeFragment(const ResourceLine& line, bool& byDateTime)
+{
+    byDateTime = line.type == QLatin1String("LABOR") || line.type == QLatin1String("TOOL");
+    if (line.type == QLatin1String("LABOR"))
+        return QStringLiteral(" and cf_id = '");
+    if (line.type == QLatin1String("TOOL"))
+        return QStringLiteral(" and tool_id = '");
+    if (line.type == QLatin1String("TRADE"))
+        return QStringLiteral(" and tr_id = '");
+    if (line.type == QLatin1String("T-TYPE"))
+        return QStringLiteral(" and tool_type = '");
+    return QString();
+}
+
+// The line's update from `head` on, with its key condition.
+QString keyedLine(const QString& head, const ResourceLine& line)
+{
+    bool byDateTime = false;
+    const QString fragment = codeFragment(line, byDateTime);
+    if (fragment.isEmpty())
+        return QString();
+    if (byDateTime)
+        return keyedByDateTime(head, line.wrId, fragment, line.code, line.dateAssigned, line.timeAssigned);
+    return head + QStringLiteral(" where (wr_id = ") + id(line.wrId) + fragment + esc(line.code)
+           + QStringLiteral("')");
+}
+
+} // namespace
 
 QString ResourceLineUpdate(const ResourceLine& line)
 {
-    const QString sync = syncPart(line.syncFlag);
-    const QString hours = QStringLiteral("hours_straight = ") + Number(line.straight) + QStringLiteral(",")
-                          + QStringLiteral("hours_over = ") + Number(line.over) + QStringLiteral(",");
-    const QString dbl = QStringLiteral("hours_double = ") + Number(line.dbl) + QStringLiteral(",");
-    const QString total = QStringLiteral("hours_total = ") + Number(line.total);
-    const QString byCode = QStringLiteral(" where (wr_id = ") + id(line.wrId);
+    const QString table = ResourceLineTable(line);
+    if (table.isEmpty())
+        return QString();
+    const bool labor = line.type == QLatin1String("LABOR");
+    QStringList set;
+    if (line.writeHours) {
+        QString hours = QStringLiteral("hours_straight = ") + Number(line.straight) + QStringLiteral(",")
+                        + QStringLiteral("hours_over = ") + Number(line.over) + QStringLiteral(",");
+        if (hasDouble(line))
+            hours += QStringLiteral("hours_double = ") + Number(line.dbl) + QStringLiteral(",");
+        set << hours + QStringLiteral("hours_total = ") + Number(line.total);
+    }
+    if (labor && line.writeNotes)
+        set << QStringLiteral("comments = '") + esc(line.notes) + QLatin1Char('\'');
+    QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + syncPart(line.syncFlag)
+                  + set.join(QLatin1Char(','));
+    if (set.isEmpty())
+        sql.chop(1);   // the sync flag's comma
+    return keyedLine(sql, line);
+}
+
+QString ResourceLineTable(const ResourceLine& line)
+{
     if (line.type == QLatin1String("LABOR"))
-        return keyedByDateTime(QStringLiteral("update WRCF set ") + sync + hours + dbl + total
-                                   + QStringLiteral(",") + QStringLiteral("comments = '") + esc(line.notes)
-                                   + QLatin1Char('\''),
-                               line.wrId, QStringLiteral(" and cf_id = '"), line.code, line.dateAssigned,
-                               line.timeAssigned);
-    if (line.type == QLatin1String("TRADE"))
-        return QStringLiteral("update WRTR set ") + sync + hours + dbl + total + byCode
-               + QStringLiteral(" and tr_id = '") + esc(line.code) + QStringLiteral("')");
+        return QStringLiteral("WRCF");
     if (line.type == QLatin1String("TOOL"))
-        return keyedByDateTime(QStringLiteral("update WRTL set ") + sync + hours + total, line.wrId,
-                               QStringLiteral(" and tool_id = '"), line.code, line.dateAssigned, line.timeAssigned);
+        return QStringLiteral("WRTL");
+    if (line.type == QLatin1String("TRADE"))
+        return QStringLiteral("WRTR");
     if (line.type == QLatin1String("T-TYPE"))
-        return QStringLiteral("update WRTT set ") + sync + hours + total + byCode
-               + QStringLiteral(" and tool_type = '") + esc(line.code) + QStringLiteral("')");
+        return QStringLiteral("WRTT");
     return QString();
+}
+
+QString ResourceLineCondition(const ResourceLine& line)
+{
+    const QString where = QStringLiteral(" where ");
+    return keyedLine(QString(), line).mid(where.size());
+}
+
+Columns ResourceLineColumns(const ResourceLine& line)
+{
+    Columns c{{QStringLiteral("hours_straight"), Number(line.straight)}, {QStringLiteral("hours_over"), Number(line.over)}};
+    if (hasDouble(line))
+        c.append({QStringLiteral("hours_double"), Number(line.dbl)});
+    c.append({QStringLiteral("hours_total"), Number(line.total)});
+    if (line.type == QLatin1String("LABOR"))
+        c.append({QStringLiteral("comments"), QLatin1Char('\'') + esc(line.notes) + QLatin1Char('\'')});
+    return c;
+}
+
+bool IsHoursColumn(const QString& column)
+{
+    return column.startsWith(QLatin1String("hours_"));
 }
 
 QString OtherLineUpdate(const OtherLine& line)
 {
     if (line.wrptId <= 0)
         return QString();
-    return QStringLiteral("update ") + QStringLiteral("TVN_WRPT") + QStringLiteral(" set ") + syncPart(line.syncFlag)
-           + QStringLiteral("ni_type = '") + esc(line.niType) + QStringLiteral("',")
-           + QStringLiteral("qty_estimated = ") + Number(line.estimated) + QStringLiteral(",")
-           + QStringLiteral("qty_picked = ") + Number(line.picked) + QStringLiteral(",")
-           + QStringLiteral("qty_actual = ") + Number(line.actual) + QStringLiteral(",")
-           + QStringLiteral("cost_estimated = ") + Number(line.costEstimated) + QStringLiteral(",")
-           + QStringLiteral("rate = ") + Number(line.rate) + QStringLiteral(",")
-           + QStringLiteral("cost_actual = ") + Number(line.costActual)
-           + QStringLiteral(", part_code = '") + esc(line.code) + QStringLiteral("', ")
-           + QStringLiteral(" date_assigned = ") + dateLit(line.dateAssigned) + QStringLiteral(", ")
+    const auto writes = [&line](const QString& column) { return !line.write || line.write->contains(column); };
+    QStringList set;
+    for (const auto& [column, literal] : OtherLineColumns(line))
+        if (column != QLatin1String("part_code") && writes(column))
+            set << column + QStringLiteral(" = ") + literal;
+    QString sql = QStringLiteral("update ") + QStringLiteral("TVN_WRPT") + QStringLiteral(" set ")
+                  + syncPart(line.syncFlag) + set.join(QLatin1Char(','));
+    if (set.isEmpty())
+        sql.chop(1);   // the sync flag's comma
+    if (writes(QStringLiteral("part_code")))
+        sql += QStringLiteral(", part_code = '") + esc(line.code) + QStringLiteral("', ");
+    else
+        sql += QStringLiteral(", ");
+    return sql + QStringLiteral(" date_assigned = ") + dateLit(line.dateAssigned) + QStringLiteral(", ")
            + QStringLiteral(" time_assigned = ") + timeLit(line.timeAssigned) + QStringLiteral(" ")
            + QStringLiteral(" where wrpt_id = ") + id(line.wrptId);
+}
+
+Columns OtherLineColumns(const OtherLine& line)
+{
+    return {{QStringLiteral("part_code"), QLatin1Char('\'') + esc(line.code) + QLatin1Char('\'')},
+            {QStringLiteral("ni_type"), QLatin1Char('\'') + esc(line.niType) + QLatin1Char('\'')},
+            {QStringLiteral("qty_estimated"), Number(line.estimated)},
+            {QStringLiteral("qty_picked"), Number(line.picked)},
+            {QStringLiteral("qty_actual"), Number(line.actual)},
+            {QStringLiteral("cost_estimated"), Number(line.costEstimated)},
+            {QStringLiteral("rate"), Number(line.rate)},
+            {QStringLiteral("cost_actual"), Number(line.costActual)}};
 }
 
 QString NewLineInsert(const NewLine& line, const QString& partsMode)
@@ -229,6 +318,39 @@ QString NewLineInsert(const NewLine& line, const QString& partsMode)
                + sep + code + sep + now + Number(line.estimated) + sep + Number(line.picked) + sep
                + Number(line.actual) + sep + Number(line.costEstimated) + sep + Number(line.rate) + sep
                + Number(line.costActual) + QStringLiteral(") ");
+    }
+    return QString();
+}
+
+QString NewLineKeyQuery(const NewLine& line, const QString& partsMode)
+{
+    if (modZTQ::SqlKeyFromText(line.wrKey.trimmed()).isEmpty())
+        return QString();
+    const qint64 wrId = line.wrKey.trimmed().toLongLong();
+    const QString head = QStringLiteral("select 1 from ");
+    auto byCode = [&](const char* table, const char* column) {
+        return head + QString::fromLatin1(table) + QStringLiteral(" where (wr_id = ") + id(wrId)
+               + QStringLiteral(" and ") + QString::fromLatin1(column) + QStringLiteral(" = '") + esc(line.code)
+               + QStringLiteral("')");
+    };
+    auto byDateTime = [&](const char* table, const char* column) {
+        return keyedByDateTime(head + QString::fromLatin1(table), wrId,
+                               QStringLiteral(" and ") + QString::fromLatin1(column) + QStringLiteral(" = '"),
+                               line.code, line.now.date(), line.now.time());
+    };
+    switch (line.type) {
+    case AddType::Trade:
+        return byCode("WRTR", "tr_id");
+    case AddType::ToolType:
+        return byCode("WRTT", "tool_type");
+    case AddType::Tool:
+        return byDateTime("WRTL", "tool_id");
+    case AddType::Labor:
+        return byDateTime("WRCF", "cf_id");
+    case AddType::Part:
+        return partsMode == QLatin1String("S") ? byDateTime("WRPT", "part_id") : QString();
+    case AddType::Other:
+        return QString();
     }
     return QString();
 }

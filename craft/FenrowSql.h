@@ -10,8 +10,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace FenrowSql {
 
@@ -55,15 +58,18 @@ struct PartLine {
     qint64 wrptId = 0;           // TVN_WRPT lines; 0 when unknown
     bool writePicked = true;     // false: the stored quantity stays
     bool writeActual = true;
+    bool writeLocation = true;   // "M" only; false: the stored location stays
 };
 // Empty when the line cannot be found again (a TVN_WRPT line without its id).
 QString PartLineUpdate(const PartLine& line, const QString& partsMode);
 // The condition (after "where") that finds the line again; empty as above.
 QString PartLineCondition(const PartLine& line, const QString& partsMode);
-// qty_picked and qty_actual.
-Columns PartLineColumns(const PartLine& line);
+// qty_picked and qty_actual, and in "M" mode loc_id.
+Columns PartLineColumns(const PartLine& line, const QString& partsMode);
 
 // A labour, tool, trade or tool-type line. LABOR also writes its notes.
+// The hours (straight, overtime, double where the type has it, and their
+// total) go together: the total is their sum.
 struct ResourceLine {
     QString type;                // "LABOR", "TOOL", "TRADE", "T-TYPE"
     QString code;
@@ -73,9 +79,20 @@ struct ResourceLine {
     qint64 wrId = 0;
     QString syncFlag;
     QString notes;               // LABOR
+    bool writeHours = true;      // false: the stored hours stay
+    bool writeNotes = true;      // LABOR; false: the stored notes stay
 };
 // Empty for any other type.
 QString ResourceLineUpdate(const ResourceLine& line);
+// The table of the line's type; empty for any other type.
+QString ResourceLineTable(const ResourceLine& line);
+// The condition (after "where") that finds the line again; empty for any other type.
+QString ResourceLineCondition(const ResourceLine& line);
+// The hours the type has (hours_straight, hours_over, hours_double for
+// LABOR and TRADE, hours_total), and for LABOR comments.
+Columns ResourceLineColumns(const ResourceLine& line);
+// True for hours_straight, hours_over, hours_double and hours_total.
+bool IsHoursColumn(const QString& column);
 
 // An other-cost line (TVN_WRPT of type "NI"), keyed by its line id.
 struct OtherLine {
@@ -86,8 +103,14 @@ struct OtherLine {
     QVariant timeAssigned;
     QString syncFlag;
     qint64 wrptId = 0;
+    // The columns of OtherLineColumns to write; every one when not set.
+    std::optional<QStringList> write = std::nullopt;
 };
+// Empty when the line has no id.
 QString OtherLineUpdate(const OtherLine& line);
+// part_code, ni_type and the six amounts, in the grid's order.
+Columns OtherLineColumns(const OtherLine& line);
+
 
 // --- the add dialog --------------------------------------------------------------
 
@@ -106,6 +129,10 @@ struct NewLine {
 };
 // The insert of a new line; empty when the request id is no whole number.
 QString NewLineInsert(const NewLine& line, const QString& partsMode);
+// A query that finds a stored line with the new line's key (request and
+// code, and for a labour, tool or single-location part line its date and
+// time); empty for the lines of TVN_WRPT, whose key is their own new id.
+QString NewLineKeyQuery(const NewLine& line, const QString& partsMode);
 
 // --- the quick request entry ---------------------------------------------------------
 

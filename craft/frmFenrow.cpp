@@ -295,9 +295,12 @@ void frmFenrow::EnableWorkArea(bool enabled)
 
 void frmFenrow::keyPressEvent(QKeyEvent* event)
 {
-    // Escape does not close the list: only Close and the close box do.
+    // Escape closes the list as Close does, after its save; one that does
+    // not go through keeps the window open with its marks.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (!bSaving)
+            cmdOK_Click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -517,6 +520,8 @@ void frmFenrow::ClearResourceGrids()
     }
     iPartRows = iResourceRows = iOtherRows = 0;
     aPartLines.clear();
+    aResourceLines.clear();
+    aOtherLines.clear();
     if (gsOptPartsMode == QLatin1String("S"))
         spdParts->SetColHidden(2, true);
 }
@@ -585,6 +590,17 @@ void frmFenrow::LoadRequest()
             spdResources->SetText(12, a, f("wr_id"));
             spdResources->SetText(13, a, f("tvn_syncflag"));
             asNotes.append(labor ? f("comments") : QString());
+            QHash<QString, QString> stored{{QStringLiteral("hours_straight"), f("hours_straight")},
+                                           {QStringLiteral("hours_over"), f("hours_over")},
+                                           {QStringLiteral("hours_total"), f("hours_total")}};
+            if (p.dbl)
+                stored.insert(QStringLiteral("hours_double"), f("hours_double"));
+            if (labor)
+                stored.insert(QStringLiteral("comments"), f("comments"));
+            LoadedRow line(QString::fromLatin1(p.table), QString());
+            line.Take(stored);
+            line.SetBaseline(FenrowSql::ResourceLineColumns(ResourceLineOf(a)));
+            aResourceLines.append(line);
             if (labor) {
                 spdResources->SetEditModeReplace(true);
                 if (iNotesRow == 0) {
@@ -641,9 +657,12 @@ void frmFenrow::LoadRequest()
             if (!single)
                 spdParts->SetText(11, i, f("wrpt_id"));
             LoadedRow line(t, QString());
-            line.Take(QHash<QString, QString>{{QStringLiteral("qty_picked"), f("qty_picked")},
-                                              {QStringLiteral("qty_actual"), f("qty_actual")}});
-            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i)));
+            QHash<QString, QString> stored{{QStringLiteral("qty_picked"), f("qty_picked")},
+                                           {QStringLiteral("qty_actual"), f("qty_actual")}};
+            if (gsOptPartsMode == QLatin1String("M"))
+                stored.insert(QStringLiteral("loc_id"), f("loc_id"));
+            line.Take(stored);
+            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i), gsOptPartsMode));
             aPartLines.append(line);
             db.MoveNext(q.inst);
         }
@@ -680,6 +699,14 @@ void frmFenrow::LoadRequest()
             spdOther->SetText(13, j, f("wr_id"));
             spdOther->SetText(14, j, f("tvn_syncflag"));
             spdOther->SetText(15, j, f("wrpt_id"));
+            QHash<QString, QString> stored;
+            for (const char* column : {"part_code", "ni_type", "qty_estimated", "qty_picked", "qty_actual",
+                                       "cost_estimated", "rate", "cost_actual"})
+                stored.insert(QString::fromLatin1(column), f(column));
+            LoadedRow line(QStringLiteral("TVN_WRPT"), QString());
+            line.Take(stored);
+            line.SetBaseline(FenrowSql::OtherLineColumns(OtherLineOf(j)));
+            aOtherLines.append(line);
             db.MoveNext(q.inst);
         }
     }
@@ -731,7 +758,7 @@ void frmFenrow::restoreMenus()
 
 void frmFenrow::done(int result)
 {
-    // Every way out (Close after its save, the close box, Escape, the
+    // Every way out (Close or Escape after its save, the close box, the
     // invisible cancel button) ends here; none is refused.
     if (!m_closed) {
         m_closed = true;

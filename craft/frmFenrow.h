@@ -13,11 +13,13 @@
 // A mark is cleared only once its statement went through. A request row is
 // flagged for re-costing whenever it was visited; its status, completion and
 // completed-by are written only when they changed here, and so are a part
-// line's picked and actual quantities; each of them only while the stored
+// line's quantities and location, a resource line's hours and notes and an
+// other line's code, type and amounts; each of them only while the stored
 // value is still the one the list read: when another user changed it
-// meanwhile, nothing of that save is written, the user is told which rows
-// and fields, the marks stay, and saving again writes over the other
-// user's value. A status notice to
+// meanwhile, or deleted the row, nothing of that save is written (Close
+// writes the request rows and the lines on show together), the user is told
+// which rows and fields, the marks stay, and saving again writes over the
+// other user's value. A status notice to
 // the requestor is queued when the status is chosen and sent once the save
 // has written that request; the close box drops it with the other changes.
 #include "core/LoadedRow.h"
@@ -36,6 +38,7 @@
 
 class QCheckBox;
 class QLabel;
+class clsDBTransaction;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
@@ -120,8 +123,11 @@ public:
         std::optional<LoadedRow> loaded;
     };
     QList<RequestState> aRequests;  // index row - 1
-    // The stored quantities of each part line on show (index row - 1).
+    // The stored values of each line on show that the save may write
+    // (index row - 1 of spdParts, spdResources and spdOther).
     QList<LoadedRow> aPartLines;
+    QList<LoadedRow> aResourceLines;
+    QList<LoadedRow> aOtherLines;
 
     // --- loading ---------------------------------------------------------------------
     void Form_Load();
@@ -146,18 +152,22 @@ public:
     void SetDirtyParts(qint32 row);
     void SetDirtyOther(qint32 row);
     // Each writes its marked rows in one transaction: false when a statement
-    // failed, the commit was refused or another user changed a field the
-    // list changed too (then every marked row stays marked and nothing of
-    // them is stored; the first error in sSaveError).
+    // failed, the commit was refused, or another user changed a field the
+    // list changed too or deleted a marked row (then every marked row stays
+    // marked and nothing of them is stored; the first error in sSaveError).
     bool SaveRequestRows();
     bool SaveResourceRows();
-    // False when a statement failed; the user has been told.
+    // The marked request rows and the lines on show in one transaction, as
+    // those two do, then the re-costing of the flagged requests. False when
+    // anything was not stored; the user has been told.
     bool SaveAll();
     // The list row of lCurrentWR, 0 when none.
     int CurrentRow() const;
     QString PutNIPartType(const QString& text) const;
-    // The part line of spdParts row `row` as the save writes it.
+    // The line of spdParts (spdResources, spdOther) row `row` as the save writes it.
     FenrowSql::PartLine PartLineOf(int row) const;
+    FenrowSql::ResourceLine ResourceLineOf(int row) const;
+    FenrowSql::OtherLine OtherLineOf(int row) const;
     // The columns of a list row's save with the values given.
     static FenrowSql::Columns RequestColumns(qint32 wrId, const QString& status, const QDateTime& completion,
                                              const QString& completedBy);
@@ -198,6 +208,16 @@ private:
     void restoreMenus();
     void sendNotice(int row);
     bool writeStatement(const QString& sql);
+    // One save's rows inside one transaction (frmFenrowSave.cpp): each
+    // write returns false at a failed statement, after which nothing more
+    // may run in the transaction; endPass commits when nothing failed and
+    // no row was changed or deleted by another user, then makes the marks,
+    // notices and loaded values final, or else rolls back, keeps them all
+    // and tells the user.
+    struct SavePass;
+    bool writeRequestRows(SavePass& pass);
+    bool writeResourceRows(SavePass& pass);
+    bool endPass(SavePass& pass, clsDBTransaction& t, bool ok);
     CodeFieldEditors* m_status = nullptr;
     std::unique_ptr<platform::mail::MapiMessages> MAPIM;
     int m_enteredRow = 0;     // the list row that a row change loaded just before its click

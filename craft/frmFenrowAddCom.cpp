@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 struct TypeLookup {
@@ -387,15 +389,55 @@ bool frmFenrowAddCom::SaveData()
     const QString sql = FenrowSql::NewLineInsert(line, gsOptPartsMode);
     if (sql.isEmpty())
         return false;
-    // A failure has been shown by the connection; the dialog stays open.
-    goDB().sSqlDirect(sql);
-    if (!goDB().bLastDirectOK)
+    // The line and, for a labour line, the request's list of craftspersons
+    // stand together: a list that cannot be rebuilt takes the line back. A
+    // failure keeps the dialog open with its values.
+    clsDB& db = goDB();
+    clsDBTransaction t;
+    std::vector<qint64> rows;
+    QString error;
+    // Tried once, quietly: what the server refused is told once, below.
+    if (!db.sSqlDirectQuiet({sql}, rows, &error)) {
+        t.rollback();
+        if (hasLine(line))
+            modZTQ::ShowMessage(QStringLiteral("Request ") + sKey.trimmed() + QStringLiteral(" already has the ")
+                                    + QString::fromLatin1(iType <= 4 ? kTypeNames[qMax(0, iType)] : "OTHER")
+                                    + QStringLiteral(" line ")
+                                    + line.code + QStringLiteral("."),
+                                QStringLiteral("Change that line in the list instead of adding it again."), 0);
+        else
+            modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), error, 0);
         return false;
+    }
     if (line.type == FenrowSql::AddType::Labor) {
         qint16 len = 0;
+        db.bLastDirectOK = true;
         modTavrinCommon::UpdateAssignedCF(nullptr, sKey, len);
+        // A failed statement has shown its box.
+        if (!db.bLastDirectOK) {
+            t.rollback();
+            return false;
+        }
+    }
+    if (!t.commit()) {
+        modZTQ::ShowMessage(QStringLiteral("Cannot update the database."), t.error(), 0);
+        return false;
     }
     return true;
+}
+
+bool frmFenrowAddCom::hasLine(const FenrowSql::NewLine& line) const
+{
+    const QString sql = FenrowSql::NewLineKeyQuery(line, gsOptPartsMode);
+    if (sql.isEmpty())
+        return false;
+    clsDB& db = goDB();
+    db.iError = 0;
+    clsDBINST q;
+    q.sSqlTest(sql);
+    const bool found = db.iError != -9999 && db.SnapshotOK(q.inst);
+    db.iError = 0;
+    return found;
 }
 
 QString frmFenrowAddCom::PutNIPartType(const QString& text) const

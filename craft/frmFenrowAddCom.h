@@ -10,7 +10,7 @@
 //     if (!dlg.bCancel) ...reload the request...
 //
 // In the adding modes OK inserts the row itself; a failing insert is shown
-// and the dialog stays open. The completion mode writes nothing: it hands
+// once and the dialog stays open. The completion mode writes nothing: it hands
 // sCompleteBy and dateComplete back. An empty number field counts as 0. With
 // FNRW_CF "S" a labour line is only the user's own: the lookup lists that
 // code alone and OK empties any other.
@@ -84,7 +84,10 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     // Writes the row (modes 0, 1, 3) or copies the completion values (mode 2);
-    // false when the insert failed (the connection has shown why).
+    // false, after one box that says why, when the insert or the rebuild of
+    // the request's assigned craftspersons that follows a labour line
+    // failed: then nothing of it is stored. A line the request already has
+    // is told as such.
     bool SaveData();
     QString PutNIPartType(const QString& text) const;
     // The type chosen: 0 TRADE, 1 TOOL, 2 PART, 3 LABOR, 4 T-TYPE, 5 OTHER.
@@ -97,6 +100,8 @@ protected:
 
 private:
     void fpdCompleted_Change();
+    // A stored line with the key of `line` is there.
+    bool hasLine(const FenrowSql::NewLine& line) const;
     // The user's own code rule of FNRW_CF "S" on a labour code.
     void checkOwnCode();
     bool m_firstActivate = true;

@@ -55,6 +55,25 @@ void frmFenrow::connectEvents()
     connect(spdResults, &SpreadGrid::LeaveCell, this,
             [this](int, int row, int, int newRow, bool& cancel) { spdResults_LeaveCell(row, newRow, cancel); });
     connect(spdResults, &SpreadGrid::KeyPress, this, [](int& c) { c = 0; });
+    // Ctrl+End goes to the last request as a row change does, with its ID in
+    // view, not to the last column.
+    connect(spdResults, &SpreadGrid::KeyDown, this, [this](int& key, Qt::KeyboardModifiers mods) {
+        if (key != Qt::Key_End || !(mods & Qt::ControlModifier) || iListRows <= 0)
+            return;
+        key = 0;
+        const int from = spdResults->ActiveRow();
+        if (from <= 0) {
+            if (!SelectRequest(iListRows))
+                return;
+        } else if (from != iListRows) {
+            bool cancel = false;
+            spdResults_LeaveCell(from, iListRows, cancel);
+            if (cancel)
+                return;
+            m_enteredRow = 0;   // no click follows a key
+        }
+        spdResults->SetActiveCell(1, iListRows);
+    });
     connect(spdResults, &SpreadGrid::RightClick, this,
             [this](int, int row, const QPoint& pos) { ShowPopup(row, pos); });
 

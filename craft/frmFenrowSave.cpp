@@ -22,6 +22,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 const QString kMark = QStringLiteral("U");
@@ -85,11 +89,39 @@ bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& 
     return true;
 }
 
-// Tells the rows another user changed, if any; `one` and `many` take the
-// row (the rows) as %1, and `goneOne` and `goneMany` those another user
-// deleted. The save's first error says so when it has none.
+// After an update that went through: true when it changed no row although
+// the save had something of the user's to write, so the row went between
+// the check and the update (a server without row locks); kept as gone.
+bool goneBetween(const QStringList& write, const QString& name, Changed& changed)
+{
+    if (write.isEmpty() || goDB().lLastDirectRows != 0)
+        return false;
+    changed.gone << name;
+    return true;
+}
+
+// "Changed: " and the grid's headings of `columns`, as the user reads them;
+// `gridColumns` gives the grid column of each stored column.
+QString changedHeadings(const SpreadGrid* grid, const QStringList& columns,
+                        std::initializer_list<std::pair<const char*, int>> gridColumns)
+{
+    QStringList names;
+    for (const QString& column : columns) {
+        QString name = column == QLatin1String("comments") ? QStringLiteral("Craftsperson Notes") : column;
+        for (const auto& [stored, col] : gridColumns)
+            if (column == QLatin1String(stored))
+                name = grid->Text(col, 0);
+        names << name;
+    }
+    names.removeDuplicates();
+    return QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
+}
+
+// Tells the rows another user changed or deleted, if any; `one` and `many`
+// name the row (the rows, as %1): "The part on row %1", "The parts on rows
+// %1". The save's first error says so when it has none.
 void tellChanged(const Changed& c, const QString& one, const QString& many, const QString& label,
-                 const QString& goneOne, const QString& goneMany, QString& firstError)
+                 QString& firstError)
 {
     if (!c.any())
         return;
@@ -97,7 +129,9 @@ void tellChanged(const Changed& c, const QString& one, const QString& many, cons
         firstError = QStringLiteral("Changed by another user.");
     if (!c.gone.isEmpty()) {
         platform::setWaitCursor(false);
-        modZTQ::ShowMessage(c.gone.size() == 1 ? goneOne.arg(c.gone[0]) : goneMany.arg(c.gone.join(QStringLiteral(", "))),
+        modZTQ::ShowMessage(c.gone.size() == 1 ? (one + QStringLiteral(" no longer exists.")).arg(c.gone[0])
+                                               : (many + QStringLiteral(" no longer exist."))
+                                                     .arg(c.gone.join(QStringLiteral(", "))),
                             QStringLiteral("Another user closed it out or deleted it after you opened it; your "
                                            "changes were not saved."),
                             0);
@@ -108,8 +142,14 @@ void tellChanged(const Changed& c, const QString& one, const QString& many, cons
     for (int k = 0; k < c.rows.size(); ++k)
         detail << (c.rows.size() > 1 ? label + QLatin1Char(' ') + c.rows[k] + QStringLiteral(": ") : QString())
                       + c.fields[k];
+    // What happens next: the other user's values now count as read.
+    detail << QStringLiteral("None of your changes were saved. Saving again writes them over the other user's "
+                             "values.");
     platform::setWaitCursor(false);
-    modZTQ::ShowMessage(c.rows.size() == 1 ? one.arg(c.rows[0]) : many.arg(c.rows.join(QStringLiteral(", "))),
+    modZTQ::ShowMessage(c.rows.size() == 1
+                            ? (one + QStringLiteral(" was changed by another user after you opened it.")).arg(c.rows[0])
+                            : (many + QStringLiteral(" were changed by another user after you opened them."))
+                                  .arg(c.rows.join(QStringLiteral(", "))),
                         detail.join(QLatin1Char('\n')), 0);
 }
 
@@ -147,6 +187,41 @@ LoadedRow& frmFenrow::StoredRow(RequestState& st)
         st.loaded->SetBaseline(RequestColumns(st.wrId, st.loadedStatus, st.loadedCompletion, st.loadedCompletedBy));
     }
     return *st.loaded;
+}
+
+FenrowSql::ResourceLine frmFenrow::ResourceLineOf(int i) const
+{
+    FenrowSql::ResourceLine l;
+    l.type = spdResources->Text(1, i);
+    l.code = spdResources->Text(2, i);
+    l.straight = spdResources->Text(4, i);
+    l.over = spdResources->Text(5, i);
+    l.dbl = spdResources->Text(6, i);
+    l.total = spdResources->Text(7, i);
+    l.dateAssigned = spdResources->Text(8, i);
+    l.timeAssigned = spdResources->Text(9, i);
+    l.wrId = spdResources->Text(12, i).toLongLong();
+    l.syncFlag = spdResources->Text(13, i);
+    l.notes = asNotes.value(i - 1);
+    return l;
+}
+
+FenrowSql::OtherLine frmFenrow::OtherLineOf(int i) const
+{
+    FenrowSql::OtherLine l;
+    l.code = spdOther->Text(1, i);
+    l.niType = PutNIPartType(spdOther->Text(2, i));
+    l.estimated = spdOther->Text(3, i);
+    l.picked = spdOther->Text(4, i);
+    l.actual = spdOther->Text(5, i);
+    l.costEstimated = spdOther->Text(6, i);
+    l.rate = spdOther->Text(7, i);
+    l.costActual = spdOther->Text(8, i);
+    l.dateAssigned = spdOther->Text(10, i);
+    l.timeAssigned = spdOther->Text(11, i);
+    l.syncFlag = spdOther->Text(14, i);
+    l.wrptId = spdOther->Text(15, i).toLongLong();
+    return l;
 }
 
 FenrowSql::PartLine frmFenrow::PartLineOf(int i) const
@@ -196,173 +271,205 @@ bool frmFenrow::writeStatement(const QString& sql)
     return false;
 }
 
-bool frmFenrow::SaveRequestRows()
-{
-    // The marked rows are written together or not at all; their marks, the
-    // loaded values and the notices follow only once the whole is stored.
-    // A status, completion or completed-by that another user changed since
-    // the list read it stops the whole: saving again writes over it.
-    struct Written {
+// What one save wrote inside its transaction, made final once it commits,
+// and the rows another user changed or deleted meanwhile, told otherwise.
+struct frmFenrow::SavePass {
+    struct Request {
         int row;
         FenrowSql::RequestRow r;
         FenrowSql::Columns columns;
     };
-    QList<Written> written;
-    Changed changed;
-    bool ok = true;
+    struct Line {
+        SpreadGrid* grid;      // the mark of the line, emptied once stored
+        int markCol;
+        int row;
+        LoadedRow* loaded;     // its stored values, taken as loaded once stored
+        FenrowSql::Columns columns;
+    };
+    QList<Request> requests;
+    QList<Line> lines;
+    Changed requestsChanged, partsChanged, resourcesChanged, othersChanged;
+    bool any() const
     {
-        clsDBTransaction t;
-        for (int i = 1; ok && i <= iListRows; ++i) {
-            if (spdResults->Text(colChanged, i) != kMark)
-                continue;
-            RequestState& st = aRequests[i - 1];
-            FenrowSql::RequestRow r;
-            r.wrId = CellText(i, colID).mid(3).toInt();
-            r.status = CellText(i, colStatusCode);
-            r.completion = st.completion;
-            r.completedBy = CellText(i, colCompletedBy);
-            LoadedRow& stored = StoredRow(st);
-            const FenrowSql::Columns columns = RequestColumns(st.wrId, r.status, st.completion, r.completedBy);
-            const QStringList write = withPairs(stored.Changed(columns));
-            r.writeStatus = write.contains(QStringLiteral("status"));
-            r.writeCompletion = write.contains(QStringLiteral("date_completed"));
-            r.writeCompletedBy = write.contains(QStringLiteral("completed_by"));
-            const QString key = modZTQ::SqlLong(r.wrId);
-            const auto fields = [](const QStringList& columns) {
-                return LoadedRow::ChangedFields(QStringLiteral("wr"), columns);
-            };
-            if (changedMeanwhile(stored, key, write, QString::number(r.wrId), fields, changed))
-                continue;
-            // The failed statement has shown its box; leaving the scope rolls back.
-            ok = writeStatement(FenrowSql::RequestUpdate(r));
-            if (ok && !write.isEmpty())
-                stored.Written(key, write);
-            written.append({i, r, columns});
-        }
-        ok = ok && !changed.any() && committed(t, sSaveError);
+        return requestsChanged.any() || partsChanged.any() || resourcesChanged.any() || othersChanged.any();
     }
+};
+
+bool frmFenrow::writeRequestRows(SavePass& pass)
+{
+    // A status, completion or completed-by that another user changed since
+    // the list read it is told with the others and stops the whole pass.
+    for (int i = 1; i <= iListRows; ++i) {
+        if (spdResults->Text(colChanged, i) != kMark)
+            continue;
+        RequestState& st = aRequests[i - 1];
+        FenrowSql::RequestRow r;
+        r.wrId = CellText(i, colID).mid(3).toInt();
+        r.status = CellText(i, colStatusCode);
+        r.completion = st.completion;
+        r.completedBy = CellText(i, colCompletedBy);
+        LoadedRow& stored = StoredRow(st);
+        const FenrowSql::Columns columns = RequestColumns(st.wrId, r.status, st.completion, r.completedBy);
+        const QStringList write = withPairs(stored.Changed(columns));
+        r.writeStatus = write.contains(QStringLiteral("status"));
+        r.writeCompletion = write.contains(QStringLiteral("date_completed"));
+        r.writeCompletedBy = write.contains(QStringLiteral("completed_by"));
+        const QString key = modZTQ::SqlLong(r.wrId);
+        const QString name = QString::number(r.wrId);
+        const auto fields = [](const QStringList& columns) {
+            return LoadedRow::ChangedFields(QStringLiteral("wr"), columns);
+        };
+        if (changedMeanwhile(stored, key, write, name, fields, pass.requestsChanged))
+            continue;
+        // The failed statement has shown its box.
+        if (!writeStatement(FenrowSql::RequestUpdate(r)))
+            return false;
+        if (goneBetween(write, name, pass.requestsChanged))
+            continue;
+        if (!write.isEmpty())
+            stored.Written(key, write);
+        pass.requests.append({i, r, columns});
+    }
+    return true;
+}
+
+bool frmFenrow::writeResourceRows(SavePass& pass)
+{
+    // Each line writes only what changed here, and only while the stored
+    // row still holds it as the list read it; a line another user changed
+    // or deleted is told with the others and stops the whole pass.
+    const auto line = [&](Changed& changed, LoadedRow& loaded, const QString& key, const QStringList& write,
+                          const FenrowSql::Columns& columns, const QString& name, const auto& fields,
+                          SpreadGrid* grid, int markCol, int row, const QString& sql) {
+        if (changedMeanwhile(loaded, key, write, name, fields, changed))
+            return true;
+        // The failed statement has shown its box.
+        if (!writeStatement(sql))
+            return false;
+        if (!sql.isEmpty() && goneBetween(write, name, changed))
+            return true;
+        if (!write.isEmpty() && !key.isEmpty())
+            loaded.Written(key, write);
+        pass.lines.append({grid, markCol, row, &loaded, columns});
+        return true;
+    };
+    for (int i = 1; i <= iPartRows && i <= aPartLines.size(); ++i) {
+        if (spdParts->Text(8, i) != kMark)
+            continue;
+        LoadedRow& loaded = aPartLines[i - 1];
+        FenrowSql::PartLine l = PartLineOf(i);
+        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, gsOptPartsMode);
+        const QStringList write = loaded.Changed(columns);
+        l.writePicked = write.contains(QStringLiteral("qty_picked"));
+        l.writeActual = write.contains(QStringLiteral("qty_actual"));
+        l.writeLocation = write.contains(QStringLiteral("loc_id"));
+        const auto fields = [this](const QStringList& columns) {
+            return changedHeadings(spdParts, columns, {{"loc_id", 2}, {"qty_picked", 4}, {"qty_actual", 5}});
+        };
+        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, gsOptPartsMode), write, columns,
+                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode)))
+            return false;
+    }
+    for (int i = 1; i <= iResourceRows && i <= aResourceLines.size(); ++i) {
+        if (spdResources->Text(10, i) != kMark)
+            continue;
+        LoadedRow& loaded = aResourceLines[i - 1];
+        FenrowSql::ResourceLine l = ResourceLineOf(i);
+        const FenrowSql::Columns columns = FenrowSql::ResourceLineColumns(l);
+        // The hours go together: the total is their sum.
+        const QStringList changed = loaded.Changed(columns);
+        l.writeHours = std::any_of(changed.cbegin(), changed.cend(), FenrowSql::IsHoursColumn);
+        l.writeNotes = changed.contains(QStringLiteral("comments"));
+        QStringList write;
+        for (const auto& [column, literal] : columns)
+            if (FenrowSql::IsHoursColumn(column) ? l.writeHours : changed.contains(column))
+                write << column;
+        const auto fields = [this](const QStringList& columns) {
+            return changedHeadings(spdResources, columns,
+                                   {{"hours_straight", 4}, {"hours_over", 5}, {"hours_double", 6}, {"hours_total", 7}});
+        };
+        if (!line(pass.resourcesChanged, loaded, FenrowSql::ResourceLineCondition(l), write, columns,
+                  QString::number(i), fields, spdResources, 10, i, FenrowSql::ResourceLineUpdate(l)))
+            return false;
+    }
+    for (int i = 1; i <= iOtherRows && i <= aOtherLines.size(); ++i) {
+        if (spdOther->Text(12, i) != kMark)
+            continue;
+        LoadedRow& loaded = aOtherLines[i - 1];
+        FenrowSql::OtherLine l = OtherLineOf(i);
+        const FenrowSql::Columns columns = FenrowSql::OtherLineColumns(l);
+        const QStringList write = loaded.Changed(columns);
+        l.write = write;
+        const QString key = l.wrptId > 0 ? QStringLiteral("wrpt_id = ") + QString::number(l.wrptId) : QString();
+        const auto fields = [this](const QStringList& columns) {
+            return changedHeadings(spdOther, columns,
+                                   {{"part_code", 1}, {"ni_type", 2}, {"qty_estimated", 3}, {"qty_picked", 4},
+                                    {"qty_actual", 5}, {"cost_estimated", 6}, {"rate", 7}, {"cost_actual", 8}});
+        };
+        if (!line(pass.othersChanged, loaded, key, write, columns, QString::number(i), fields, spdOther, 12, i,
+                  FenrowSql::OtherLineUpdate(l)))
+            return false;
+    }
+    return true;
+}
+
+bool frmFenrow::endPass(SavePass& pass, clsDBTransaction& t, bool ok)
+{
+    ok = ok && !pass.any() && committed(t, sSaveError);
     if (!ok) {
+        // Ended before any box shows, so that no row stays locked meanwhile.
+        t.rollback();
         for (RequestState& st : aRequests)
             if (st.loaded)
                 st.loaded->Drop();
-        tellChanged(changed, QStringLiteral("Request %1 was changed by another user after you opened it."),
-                    QStringLiteral("Requests %1 were changed by another user after you opened them."),
-                    QStringLiteral("Request"), QStringLiteral("Request %1 no longer exists."),
-                    QStringLiteral("Requests %1 no longer exist."), sSaveError);
+        for (QList<LoadedRow>* lines : {&aPartLines, &aResourceLines, &aOtherLines})
+            for (LoadedRow& l : *lines)
+                l.Drop();
+        tellChanged(pass.requestsChanged, QStringLiteral("Request %1"), QStringLiteral("Requests %1"),
+                    QStringLiteral("Request"), sSaveError);
+        tellChanged(pass.partsChanged, QStringLiteral("The part on row %1"), QStringLiteral("The parts on rows %1"),
+                    QStringLiteral("Row"), sSaveError);
+        tellChanged(pass.resourcesChanged, QStringLiteral("The resource on row %1"),
+                    QStringLiteral("The resources on rows %1"), QStringLiteral("Row"), sSaveError);
+        tellChanged(pass.othersChanged, QStringLiteral("The other cost on row %1"),
+                    QStringLiteral("The other costs on rows %1"), QStringLiteral("Row"), sSaveError);
         return false;
     }
-    for (const auto& [i, r, columns] : written) {
-        RequestState& st = aRequests[i - 1];
-        spdResults->SetText(colChanged, i, QString());
+    for (const SavePass::Request& w : pass.requests) {
+        RequestState& st = aRequests[w.row - 1];
+        spdResults->SetText(colChanged, w.row, QString());
         // The requestor hears of the status once it is stored.
         if (st.noticePending)
-            sendNotice(i);
+            sendNotice(w.row);
         st.noticePending = false;
-        st.loadedStatus = r.status;
-        StoredRow(st).Accept(columns);
+        st.loadedStatus = w.r.status;
+        StoredRow(st).Accept(w.columns);
+    }
+    for (const SavePass::Line& w : pass.lines) {
+        w.grid->SetText(w.markCol, w.row, QString());
+        w.loaded->Accept(w.columns);
     }
     return true;
+}
+
+bool frmFenrow::SaveRequestRows()
+{
+    // The marked rows are written together or not at all; their marks, the
+    // loaded values and the notices follow only once the whole is stored.
+    SavePass pass;
+    clsDBTransaction t;
+    const bool ok = writeRequestRows(pass);
+    return endPass(pass, t, ok);
 }
 
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
-    // only once the whole is stored, and a failed one ends the pass. A part
-    // line's quantity that another user changed since the list read it
-    // stops the whole: saving again writes over it.
-    struct Written {
-        SpreadGrid* grid;
-        int col;
-        int row;
-    };
-    QList<Written> written;
-    QList<std::pair<int, FenrowSql::Columns>> writtenParts;
-    Changed changed;
-    auto send = [&](SpreadGrid* grid, int col, int row, const QString& sql) {
-        if (!writeStatement(sql))
-            return false;
-        written.append({grid, col, row});
-        return true;
-    };
-    bool ok = true;
-    {
-        clsDBTransaction t;
-        for (int i = 1; ok && i <= iPartRows && i <= aPartLines.size(); ++i) {
-            if (spdParts->Text(8, i) != kMark)
-                continue;
-            LoadedRow& loaded = aPartLines[i - 1];
-            FenrowSql::PartLine l = PartLineOf(i);
-            const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l);
-            const QStringList write = loaded.Changed(columns);
-            l.writePicked = write.contains(QStringLiteral("qty_picked"));
-            l.writeActual = write.contains(QStringLiteral("qty_actual"));
-            const QString key = FenrowSql::PartLineCondition(l, gsOptPartsMode);
-            // The fields by the grid's headings, which the user sees.
-            const auto fields = [this](const QStringList& columns) {
-                QStringList names;
-                for (const QString& column : columns)
-                    names << spdParts->Text(column == QLatin1String("qty_picked") ? 4 : 5, 0);
-                return QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
-            };
-            if (changedMeanwhile(loaded, key, write, QString::number(i), fields, changed))
-                continue;
-            ok = send(spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode));
-            if (ok && !write.isEmpty() && !key.isEmpty())
-                loaded.Written(key, write);
-            writtenParts.append({i, columns});
-        }
-        for (int i = 1; ok && i <= iResourceRows; ++i) {
-            if (spdResources->Text(10, i) != kMark)
-                continue;
-            FenrowSql::ResourceLine l;
-            l.type = spdResources->Text(1, i);
-            l.code = spdResources->Text(2, i);
-            l.straight = spdResources->Text(4, i);
-            l.over = spdResources->Text(5, i);
-            l.dbl = spdResources->Text(6, i);
-            l.total = spdResources->Text(7, i);
-            l.dateAssigned = spdResources->Text(8, i);
-            l.timeAssigned = spdResources->Text(9, i);
-            l.wrId = spdResources->Text(12, i).toLongLong();
-            l.syncFlag = spdResources->Text(13, i);
-            l.notes = asNotes.value(i - 1);
-            ok = send(spdResources, 10, i, FenrowSql::ResourceLineUpdate(l));
-        }
-        for (int i = 1; ok && i <= iOtherRows; ++i) {
-            if (spdOther->Text(12, i) != kMark)
-                continue;
-            FenrowSql::OtherLine l;
-            l.code = spdOther->Text(1, i);
-            l.niType = PutNIPartType(spdOther->Text(2, i));
-            l.estimated = spdOther->Text(3, i);
-            l.picked = spdOther->Text(4, i);
-            l.actual = spdOther->Text(5, i);
-            l.costEstimated = spdOther->Text(6, i);
-            l.rate = spdOther->Text(7, i);
-            l.costActual = spdOther->Text(8, i);
-            l.dateAssigned = spdOther->Text(10, i);
-            l.timeAssigned = spdOther->Text(11, i);
-            l.syncFlag = spdOther->Text(14, i);
-            l.wrptId = spdOther->Text(15, i).toLongLong();
-            ok = send(spdOther, 12, i, FenrowSql::OtherLineUpdate(l));
-        }
-        // A failed statement has shown its box; leaving the scope rolls back.
-        ok = ok && !changed.any() && committed(t, sSaveError);
-    }
-    if (!ok) {
-        for (LoadedRow& line : aPartLines)
-            line.Drop();
-        tellChanged(changed, QStringLiteral("The part on row %1 was changed by another user after you opened it."),
-                    QStringLiteral("The parts on rows %1 were changed by another user after you opened them."),
-                    QStringLiteral("Row"), QStringLiteral("The part on row %1 no longer exists."),
-                    QStringLiteral("The parts on rows %1 no longer exist."), sSaveError);
-        return false;
-    }
-    for (const Written& w : written)
-        w.grid->SetText(w.col, w.row, QString());
-    for (const auto& [i, columns] : writtenParts)
-        aPartLines[i - 1].Accept(columns);
-    return true;
+    // only once the whole is stored, and a failed one ends the pass.
+    SavePass pass;
+    clsDBTransaction t;
+    const bool ok = writeResourceRows(pass);
+    return endPass(pass, t, ok);
 }
 
 bool frmFenrow::SaveAll()
@@ -377,12 +484,30 @@ bool frmFenrow::SaveAll()
     sSaveError.clear();
     SaveRow(CurrentRow());
     sbStatus->showMessage(QStringLiteral("Saving..."));
-    const bool requests = SaveRequestRows();
-    const bool lines = SaveResourceRows();
+    // The request rows and the lines on show are one pass: a request whose
+    // row another user changed keeps its lines unwritten too, so that no
+    // line is stored without its request being flagged for re-costing.
+    bool ok = false;
+    {
+        SavePass pass;
+        clsDBTransaction t;
+        ok = writeRequestRows(pass) && writeResourceRows(pass);
+        ok = endPass(pass, t, ok);
+    }
+    if (!ok) {
+        sbStatus->showMessage(QStringLiteral("Ready."));
+        return false;
+    }
     sbStatus->showMessage(QStringLiteral("Recalculating..."));
     const modCalcs::RunResult run = modCalcs::RecalcFlaggedRequests();
+    // The re-costing wrote the costs of the other lines on show: what they
+    // hold now counts as read, not as another user's change.
+    for (int i = 1; i <= iOtherRows && i <= aOtherLines.size(); ++i)
+        if (const qint64 id = spdOther->Text(15, i).toLongLong(); id > 0)
+            aOtherLines[i - 1].Refresh(QStringLiteral("wrpt_id = ") + QString::number(id),
+                                       {QStringLiteral("cost_estimated"), QStringLiteral("cost_actual")});
     sbStatus->showMessage(QStringLiteral("Ready."));
-    if (requests && lines && run.failed.isEmpty())
+    if (run.failed.isEmpty())
         return true;
     // A failed statement has shown its box; a refused commit has not.
     if (!run.commitError.isEmpty())

@@ -1,6 +1,5 @@
 #include "dialogs/WidgetProgress.h"
 
-#include "core/modTavrin.h"
 #include "dialogs/frmProgress.h"
 
 #include <QLabel>
@@ -33,5 +32,5 @@ void WidgetProgress::SetText(const QString& text)
 
 bool WidgetProgress::StopAsked() const
 {
-    return m_stops && gbStopRequested;
+    return m_stops && Progress::StopAsked();
 }

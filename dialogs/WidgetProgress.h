@@ -1,10 +1,10 @@
 #pragma once
 // Shows a long operation's progress (core/Progress.h) on widgets: a window's
 // own progress bar and, where it has one, a label for the text; or the
-// progress dialog, whose Stop the operation hears as StopAsked() (the
-// dialog's Stop and the search window's Stop command set gbStopRequested,
-// which its caller clears before the operation starts). A widget that is
-// gone by the time the operation reports is passed over.
+// progress dialog, whose Stop the operation hears as StopAsked() (the shared
+// stop flag that the dialog's Stop and the Stop command set; a window's own
+// bar offers no Stop and never asks one). A widget that is gone by the time
+// the operation reports is passed over.
 //
 //     WidgetProgress progress(pbUpdate);
 //     modTavrin::UpdateWOCosts(&progress, 0);

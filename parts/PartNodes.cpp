@@ -142,7 +142,7 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
     const QString lineSql = QStringLiteral("SELECT * from ") + lineTable + QStringLiteral(" where part_id = '");
 
     for (int r = 0; r < total; ++r) {
-        if (gbStopRequested || (progress && progress->StopAsked()))
+        if (Progress::Stopping(progress))
             break;
         PartNodeEntry part;
         part.kind = PartNodes::kPart;

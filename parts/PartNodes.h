@@ -72,7 +72,8 @@ public:
     // every hundredth part the share read with "n of total records retrieved
     // so far...", 100 at the end; the message loop runs at the start and at
     // those steps, and the load stops before the next part once
-    // gbStopRequested is set or the progress asks it to. False, with the
+    // Progress::Stopping says so (the progress's Stop, or without a progress
+    // the shared stop flag). False, with the
     // driver's text in `error`, when the part query fails (the table then
     // holds what it held).
     bool LoadParts(Progress* progress, QString* error = nullptr);

@@ -783,9 +783,11 @@ void frmPartsDetail::cmdRollup_Click()
         reloadRolledUp();
 }
 
-bool frmPartsDetail::InsertPartIfNew(bool* createdRow)
+bool frmPartsDetail::InsertPartIfNew(bool* createdRow, bool* insertsOK)
 {
     bool created = false;
+    if (insertsOK)
+        *insertsOK = true;
     const QString id = fptID->Text();
     clsDB& db = goDB();
     bool exists = false;
@@ -800,6 +802,11 @@ bool frmPartsDetail::InsertPartIfNew(bool* createdRow)
     } else {
         db.sSqlDirect(QStringLiteral("insert into PT (part_id) values (") + lit(id) + QLatin1Char(')'));
         created = sPartMode == QLatin1String("S") && db.bLastDirectOK;
+        if (!db.bLastDirectOK) {
+            if (insertsOK)
+                *insertsOK = false;
+            return false;
+        }
     }
     const QString loc = fptLoc->Text();
     if (!loc.isEmpty() && sPartMode == QLatin1String("M")) {
@@ -815,6 +822,8 @@ bool frmPartsDetail::InsertPartIfNew(bool* createdRow)
             db.sSqlDirect(CurrentDialect().insertUnlessPresent(QStringLiteral("insert into TVN_PT (part_id, loc_id) values (")
                                                               + lit(id) + QStringLiteral(", ") + lit(loc) + QLatin1Char(')')));
             created = db.bLastDirectOK && db.lLastDirectRows == 1;
+            if (insertsOK)
+                *insertsOK = db.bLastDirectOK;
         }
     }
     if (createdRow)
@@ -829,7 +838,10 @@ bool frmPartsDetail::SavePart()
     const bool master = sPartMode == QLatin1String("S");
     clsDBTransaction transaction;
     bool created = false;
-    if (InsertPartIfNew(&created)) {
+    // Only the save's own statements decide: an earlier failed statement of
+    // another window leaves the connection's last outcome false.
+    bool ok = true;
+    if (InsertPartIfNew(&created, &ok)) {
         transaction.rollback();
         modZTQ::ShowMessage(QStringLiteral("The part code ") + id
                                 + QStringLiteral(" already exists.  You must choose a different code or close and edit this code."),
@@ -842,8 +854,7 @@ bool frmPartsDetail::SavePart()
         return false;
     }
     clsDB& db = goDB();
-    bool ok = db.bLastDirectOK;
-    QString failure = db.sLastDirectError;
+    QString failure = ok ? QString() : db.sLastDirectError;
 
     QStringList set;
     auto add = [&](const char* column, const QString& value) {

@@ -112,7 +112,11 @@ public:
     void EnableMasterFields(bool bEnable);
     void EnableLocationControls(bool bEnable);
     void SetTabOrder();
-    bool InsertPartIfNew(bool* createdRow = nullptr);
+    // True when a new part's code is taken. Otherwise inserts the missing key
+    // rows; `insertsOK` (when given) is false when one of those inserts
+    // failed, which ends it there with the driver's text in
+    // goDB().sLastDirectError.
+    bool InsertPartIfNew(bool* createdRow = nullptr, bool* insertsOK = nullptr);
     bool SavePart();
     void optMode_Click(int index);
     void fptLoc_Enter();

@@ -74,8 +74,10 @@ QIcon glyph(int size, const QColor& color, const QString& letter)
     return QIcon(pm);
 }
 
-const QString kSetParts = QStringLiteral("PT");
-const QString kSetLines = QStringLiteral("WR");
+// The list's column sets are named by the kind they list: all parts
+// ("TOPMOSTPT") and one part ("PT") are two sets of the same columns, so that
+// switching between them builds the columns afresh; the lines are "WR".
+const QString kSetLines = PartNodes::kLine;
 
 } // namespace
 
@@ -344,14 +346,14 @@ void frmStelmar::MakeColumnsPT(const QString& kind)
     if (kind != PartNodes::kRoot && kind != PartNodes::kPart)
         return;
     const Qt::Alignment right = Qt::AlignRight;
-    tvwPM->SetColumnSet(kSetParts, {{QStringLiteral("Part ID")},
-                                    {QStringLiteral("Description"), 2800},
-                                    {QStringLiteral("Qty On Hand"), 0, right},
-                                    {QStringLiteral("Qty On Order"), 0, right},
-                                    {QStringLiteral("Qty On Reserve"), 0, right},
-                                    {QStringLiteral("Physical Count"), 0, right},
-                                    {QStringLiteral("Location")},
-                                    {QStringLiteral("Avg Cost"), 0, right}});
+    tvwPM->SetColumnSet(kind, {{QStringLiteral("Part ID")},
+                               {QStringLiteral("Description"), 2800},
+                               {QStringLiteral("Qty On Hand"), 0, right},
+                               {QStringLiteral("Qty On Order"), 0, right},
+                               {QStringLiteral("Qty On Reserve"), 0, right},
+                               {QStringLiteral("Physical Count"), 0, right},
+                               {QStringLiteral("Location")},
+                               {QStringLiteral("Avg Cost"), 0, right}});
 }
 
 void frmStelmar::MakeColumnsWR(const QString& kind)

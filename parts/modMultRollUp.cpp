@@ -11,10 +11,6 @@
 #include "platform/odbcmodel.h"
 #include "platform/ui.h"
 
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QProgressBar>
-
 #include <array>
 
 namespace MultRollUp {
@@ -62,6 +58,18 @@ struct PartTotals {
 
 } // namespace
 
+QString NotUpdatedText(const QStringList& parts)
+{
+    constexpr qsizetype kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < parts.size() && i < kNamed; ++i)
+        named << QLatin1Char('"') + parts.at(i) + QLatin1Char('"');
+    QString text = QStringLiteral("No part row has the code ") + named.join(QStringLiteral(", "));
+    if (parts.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(parts.size() - kNamed);
+    return text + QStringLiteral(": not updated.");
+}
+
 Outcome Run(const QString& partId, Progress* progress)
 {
     Outcome out;
@@ -94,8 +102,13 @@ Outcome Run(const QString& partId, Progress* progress)
     PartTotals current;
     const auto write = [&]() {
         db.sSqlDirect(current.update());
-        if (db.bLastDirectOK)
+        // A part counts as written only when its row changed: a code that no
+        // PT row has (a location row of a deleted part, a trailing blank)
+        // changes nothing and is told apart.
+        if (db.bLastDirectOK && db.lLastDirectRows != 0)
             ++out.parts;
+        else if (db.bLastDirectOK)
+            out.notUpdated << current.part;
         else if (out.error.isEmpty())
             out.error = db.sLastDirectError;
         current.clear();
@@ -103,7 +116,7 @@ Outcome Run(const QString& partId, Progress* progress)
 
     qint64 row = 0;
     for (; row < count; ++row) {
-        if (gbStopRequested || (progress && progress->StopAsked())) {
+        if (Progress::Stopping(progress)) {
             out.stopped = true;
             break;
         }
@@ -132,57 +145,6 @@ Outcome Run(const QString& partId, Progress* progress)
     return out;
 }
 
-namespace {
-
-// The progress dialog, shown at most once a time slice: the run reports
-// every 100 rows and yields after every row, the dialog takes the figures
-// of the last report when its slice has passed (and the last one always
-// before the dialog goes).
-class SlicedProgress : public Progress {
-public:
-    explicit SlicedProgress(frmProgress* dialog) : m_shown(dialog) { m_clock.start(); }
-    ~SlicedProgress() override { show(); }
-    void SetMaximum(qint32 maximum) override { m_shown.SetMaximum(maximum); }
-    void SetValue(qint32 value) override
-    {
-        m_value = value;
-        showWhenDue();
-    }
-    void SetText(const QString& text) override
-    {
-        m_text = text;
-        m_hasText = true;
-        showWhenDue();
-    }
-    bool StopAsked() const override { return m_shown.StopAsked(); }
-
-private:
-    static constexpr qint64 kSliceMs = 100;
-    void showWhenDue()
-    {
-        if (m_first || m_clock.elapsed() >= kSliceMs) {
-            show();
-            m_first = false;
-            m_clock.restart();
-        }
-    }
-    void show()
-    {
-        if (m_value >= 0)
-            m_shown.SetValue(m_value);
-        if (m_hasText)
-            m_shown.SetText(m_text);
-    }
-    WidgetProgress m_shown;
-    QElapsedTimer m_clock;
-    qint32 m_value = -1;
-    QString m_text;
-    bool m_hasText = false;
-    bool m_first = true;
-};
-
-} // namespace
-
 } // namespace MultRollUp
 
 void mpMultRollUp(QWidget* window, const QString& partId)
@@ -196,14 +158,21 @@ void mpMultRollUp(QWidget* window, const QString& partId)
         dialog.show();
         platform::yield();
         {
-            MultRollUp::SlicedProgress progress(&dialog);
+            WidgetProgress progress(&dialog);
             out = MultRollUp::Run(partId, &progress);
         }
+        // The last figures are on screen before the dialog goes.
+        dialog.repaint();
         dialog.hide();
         platform::yield();
     } else {
         out = MultRollUp::Run(partId, nullptr);
     }
+    QStringList why;
     if (!out.error.isEmpty())
-        modZTQ::ShowMessage(QStringLiteral("The roll-up could not update every part."), out.error, 0);
+        why << out.error;
+    if (!out.notUpdated.isEmpty())
+        why << MultRollUp::NotUpdatedText(out.notUpdated);
+    if (!why.isEmpty())
+        modZTQ::ShowMessage(QStringLiteral("The roll-up could not update every part."), why.join(modZTQ::CR), 0);
 }

@@ -317,13 +317,14 @@ void readReport(QXmlStreamReader& xml, XmlReport& r, bool top)
 
 std::unique_ptr<FixedReport> XmlReportEngine::OpenReport(const QString& path, int)
 {
+    // Failures name the file as this machine names it.
     const QString local = platform::localPath(path);
     QFile file(local);
     if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly))
-        fail(kFileNotFound, QStringLiteral("File not found: ") + path);
+        fail(kFileNotFound, QStringLiteral("File not found: ") + local);
     // A report file is small; anything far larger is not one of ours.
     if (file.size() > 4 * 1024 * 1024)
-        fail(kBadFile, QStringLiteral("Not a report file: ") + path);
+        fail(kBadFile, QStringLiteral("Not a report file: ") + local);
     QXmlStreamReader xml(file.readAll());
     auto report = std::make_unique<XmlReport>();
     if (xml.readNextStartElement() && xml.name() == QLatin1String("report")) {
@@ -333,6 +334,6 @@ std::unique_ptr<FixedReport> XmlReportEngine::OpenReport(const QString& path, in
         xml.raiseError(QStringLiteral("not a report file"));
     }
     if (xml.hasError())
-        fail(kBadFile, QStringLiteral("Not a report file (") + xml.errorString() + QStringLiteral("): ") + path);
+        fail(kBadFile, QStringLiteral("Not a report file (") + xml.errorString() + QStringLiteral("): ") + local);
     return report;
 }

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <optional>
+
 namespace {
 
 const QString kFolder = QStringLiteral("##");
@@ -192,10 +194,8 @@ void frmReportExplorer::tvPrintRpt_NodeClick(qint32 node)
         openReportFile(row);
         return;
     }
-    if (!e.View_Name.isEmpty()) {
-        platform::WaitCursor wait;
+    if (!e.View_Name.isEmpty())
         openView(e.View_Name, QStringLiteral("Tavrin Reports:  ") + tvPrintRpt->NodeText(node));
-    }
 }
 
 void frmReportExplorer::tvPrintRpt_Expand(qint32 node)
@@ -215,9 +215,14 @@ void frmReportExplorer::tvPrintRpt_Collapse(qint32 node)
 
 void frmReportExplorer::OpenViewReport(const QString& viewName, const QString& caption)
 {
+    // The hourglass while the window is loaded; the report window shows its
+    // own while it builds the report, and the finished preview has the
+    // normal pointer (a pointer held across the modal run stayed over it).
+    std::optional<platform::WaitCursor> wait(std::in_place);
     frmReportView view(this);
     view.sViewPath = viewName;
     view.setWindowTitle(caption);
+    wait.reset();
     view.exec();
 }
 

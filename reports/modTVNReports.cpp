@@ -25,6 +25,7 @@ EngineFactory& factory()
 }
 
 const QString kLoadError = QStringLiteral("Error loading fixed format report specified in options.");
+const QString kFileLoadError = QStringLiteral("Error loading the report file chosen in Tavrin Reports.");
 
 // The ids of a key list as whole numbers, framed for the engine (quoted on
 // Oracle); apostrophes a list may carry already are dropped first.
@@ -165,8 +166,12 @@ void ShowReportFile(QWidget* owner, const QString& fileName)
         preview(owner);
     } catch (const FixedReportError& e) {
         release();
-        modZTQ::ShowAppError(kLoadError, QStringLiteral("ShowCrystalReport"),
-                             platform::localPath(path) + QStringLiteral(": ") + e.text,
+        // The explorer's file is none of the options': its own text, and the
+        // file as this machine names it (a failure that names no file is
+        // put after it).
+        const QString local = platform::localPath(path);
+        modZTQ::ShowAppError(kFileLoadError, QStringLiteral("ShowCrystalReport"),
+                             e.text.contains(local) ? e.text : local + QStringLiteral(": ") + e.text,
                              QString::number(e.number), 0);
         return;
     }

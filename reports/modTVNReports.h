@@ -51,7 +51,9 @@ QString MergeReportCondition(const QString& sql, const QString& clause);
 // options." and nothing is printed.
 void PrintCustomWOWR(bool bPrintMode, const QString& sKeyListSelected);
 // Previews the report file `fileName` of the product's Reports folder ("Orcl "
-// in front of its name on Oracle) over `owner`.
+// in front of its name on Oracle) over `owner`. A failure shows "Error
+// loading the report file chosen in Tavrin Reports." with the file as this
+// machine names it.
 void ShowReportFile(QWidget* owner, const QString& fileName);
 
 // Makes the custom report the print command's route for RPTS_CUSTW "C".

@@ -5,8 +5,10 @@
 
 #include "shell/frmMain.h"
 
+#include "core/Dialect.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
+#include "core/modDbLogin.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinMail.h"
@@ -156,9 +158,14 @@ qint16 frmMain::AppConnect()
         if (db.iError != 0 || !gbConnected) {
             const qint16 err = db.iError != 0 ? db.iError : qint16(-1);
             platform::setWaitCursor(false);
+            // On a server the login may be what failed: the box names the
+            // setting of its user name.
+            QString why = db.sError;
+            if (Dialect::of(gsDbEngine).usesLogin())
+                why += modZTQ::CR + modDbLogin::UserNameNote();
             modZTQ::ShowAppError(QStringLiteral("Connection Error.") + modZTQ::CR
                                      + QStringLiteral("Make sure the correct database is specified and reconnect."),
-                                 QStringLiteral("AppConnect"), db.sError, QString::number(err), 0);
+                                 QStringLiteral("AppConnect"), why, QString::number(err), 0);
             SetPanelText(kConnection, QStringLiteral("Cannot connect"));
             SetPanelText(kStatus, QStringLiteral("Cannot connect to the database."));
             ReleaseDB();   // the next use creates a new connection

@@ -773,6 +773,13 @@ private slots:
         QTest::newRow("mssql") << "MSSQL" << "Afm12_HQ" << "afm" << "pw" << "ODBC;SERVER=orasrv;UID=afm;PWD=pw;DSN=Afm12_HQ";
         QTest::newRow("sqlite") << "SQLITE" << "Afm12_HQ" << "afm" << "Pw" << "ODBC;DSN=Afm12_HQ;UID=afm;PWD=Pw";
         QTest::newRow("pgsql") << "PGSQL" << "Afm12_HQ" << "Afm" << "" << "ODBC;DSN=Afm12_HQ;UID=Afm;PWD=";
+        // No user name: the data source's own serves (an empty UID overrode it).
+        QTest::newRow("pgsql without a user name") << "PGSQL" << "Afm12_HQ" << "" << "" << "ODBC;DSN=Afm12_HQ;PWD=";
+        QTest::newRow("sqlite without a user name") << "SQLITE" << "Afm12_HQ" << "" << "" << "ODBC;DSN=Afm12_HQ;PWD=";
+        QTest::newRow("oracle without a user name") << "ORACLE" << "Afm12_HQ" << "" << "pw"
+                                                    << "ODBC;SERVER=orasrv;PWD=pw;DSN=Afm12_HQ";
+        QTest::newRow("sybase without a user name") << "SYB_A" << "Afm12_NORTH_WING" << "" << "pw"
+                                                    << "ODBC;DATABASE=NORTH_WING;DSN=Afm12_NORTH_WING;PWD=PW";
         // A password cannot add keywords.
         QTest::newRow("pgsql password with ;") << "PGSQL" << "Afm12_HQ" << "afm" << "x;DSN=other"
                                                << "ODBC;DSN=Afm12_HQ;UID=afm;PWD={x;DSN=other}";

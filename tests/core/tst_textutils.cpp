@@ -223,6 +223,12 @@ private slots:
         gsConnect = "ODBC;Afm12_HQ";
         modDbLogin::SetUserName("afmlogin");
         QCOMPARE(modTavrin::UserOrDefault("  "), QString("afmlogin"));
+
+        // No login name (a SQLite project): without the fixed default the
+        // default user name, and with it a stock movement's performer, was empty.
+        modDbLogin::SetUserName(QString());
+        QCOMPARE(modTavrin::UserOrDefault(""), QString("QZT"));
+        QCOMPARE(modTavrin::UserOrDefault("   "), QString("QZT"));
     }
 
     void smallHelpers()

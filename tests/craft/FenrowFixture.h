@@ -65,6 +65,9 @@ inline QString day(int offset)
 
 inline void seed()
 {
+    // One run of the engine's client for the whole fixture.
+    QStringList sql;
+    const auto exec = [&sql](const QString& statement) { sql << statement; };
     for (const char* t : {"WR", "WRTR", "WRCF", "WRTL", "WRTT", "WRPT", "TVN_WRPT", "TR", "CF", "TT", "TL", "PT", "EM"})
         exec(QString("delete from ") + t);
     exec("insert into CF (cf_id, name, rate_hourly, rate_over, rate_double) values ('JB', 'Jo O''Brien', 10, 15, 20)");
@@ -96,6 +99,7 @@ inline void seed()
     exec("insert into WRPT (wr_id, part_id, date_assigned, time_assigned, qty_picked, qty_actual) values "
          "(10, 'P1', '2024-03-05', '08:15:00', 1, 1)");
     exec("insert into TVN_WRPT (wr_id, tvn_type, part_code, ni_type, qty_actual, rate) values (10, 'NI', 'X', 'S', 1, 3)");
+    fenrowtest::exec(sql.join(";\n"));
 }
 
 

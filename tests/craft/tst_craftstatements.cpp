@@ -144,6 +144,59 @@ class tst_craftstatements : public QObject {
              "update WRTT set tvn_syncflag = 'I',hours_straight = 2,hours_over = 1,hours_total = 3.5 where (wr_id = "
              "123 and tool_type = 'C''1')"},
             {"unknown type", "SQLITE", [res] { return ResourceLineUpdate(res("PART", "")); }, ""},
+            // What was not changed in the list stays as stored (another user may have changed it).
+            {"labour, notes only", "SQLITE",
+             [labor] {
+                 ResourceLine l = labor;
+                 l.writeHours = false;
+                 return ResourceLineUpdate(l);
+             },
+             "update WRCF set tvn_syncflag = 'U',comments = 'it''s done' where (wr_id = 123 and cf_id = 'C''1' and "
+             "date_assigned = '2003-07-01' and time_assigned = '10:30:00')"},
+            {"labour, hours only", "SQLITE",
+             [labor] {
+                 ResourceLine l = labor;
+                 l.writeNotes = false;
+                 return ResourceLineUpdate(l);
+             },
+             "update WRCF set tvn_syncflag = 'U',hours_straight = 2,hours_over = 1,hours_double = 0.5,"
+             "hours_total = 3.5 where (wr_id = 123 and cf_id = 'C''1' and date_assigned = '2003-07-01' and "
+             "time_assigned = '10:30:00')"},
+            {"trade, nothing changed", "SQLITE",
+             [res] {
+                 ResourceLine l = res("TRADE", "0.5");
+                 l.writeHours = false;
+                 return ResourceLineUpdate(l);
+             },
+             "update WRTR set tvn_syncflag = 'I' where (wr_id = 123 and tr_id = 'C''1')"},
+            {"tool's key", "SQLITE", [res] { return ResourceLineCondition(res("TOOL", "")); },
+             "(wr_id = 123 and tool_id = 'C''1' and date_assigned = '2003-07-01' and time_assigned = '10:30:00')"},
+            {"tool type's key", "SQLITE", [res] { return ResourceLineCondition(res("T-TYPE", "")); },
+             "(wr_id = 123 and tool_type = 'C''1')"},
+            {"other line, actual only", "SQLITE",
+             [other] {
+                 OtherLine l = other;
+                 l.write = QStringList{"qty_actual"};
+                 return OtherLineUpdate(l);
+             },
+             "update TVN_WRPT set tvn_syncflag = 'U',qty_actual = 3,  date_assigned = '2003-07-01',  time_assigned = "
+             "'10:30:00'  where wrpt_id = 9"},
+            {"other line, code only", "SQLITE",
+             [other] {
+                 OtherLine l = other;
+                 l.write = QStringList{"part_code"};
+                 return OtherLineUpdate(l);
+             },
+             "update TVN_WRPT set tvn_syncflag = 'U', part_code = 'O''1',  date_assigned = '2003-07-01',  "
+             "time_assigned = '10:30:00'  where wrpt_id = 9"},
+            {"part by location, quantities only", "SQLITE",
+             [part] {
+                 PartLine l = part;
+                 l.writeLocation = false;
+                 return PartLineUpdate(l, "M");
+             },
+             "update TVN_WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = 'P''1',  "
+             "date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
             {"other line", "SQLITE", [other] { return OtherLineUpdate(other); },
              "update TVN_WRPT set tvn_syncflag = 'U',ni_type = 'S',qty_estimated = 1,qty_picked = 2,qty_actual = 3,"
              "cost_estimated = 10,rate = 12.5,cost_actual = 37.5, part_code = 'O''1',  date_assigned = '2003-07-01',"
@@ -170,6 +223,24 @@ class tst_craftstatements : public QObject {
              "qty_picked,qty_actual,cost_estimated,rate,cost_actual) values ('NI', 'S', 123, 'C''1', '2003-07-01', "
              "'10:30:00',2, 1, 3, 25, 12.5, 37.5) "},
             // An empty number field once gave "values (123, 'C''1', , , )".
+            // The add dialog tells a line the request has by finding its key.
+            {"key of an added trade", "SQLITE", [add] { return NewLineKeyQuery(add, "S"); },
+             "select 1 from WRTR where (wr_id = 123 and tr_id = 'C''1')"},
+            {"key of an added labour line", "SQLITE",
+             [add] {
+                 NewLine l = add;
+                 l.type = AddType::Labor;
+                 return NewLineKeyQuery(l, "S");
+             },
+             "select 1 from WRCF where (wr_id = 123 and cf_id = 'C''1' and date_assigned = '2003-07-01' and "
+             "time_assigned = '10:30:00')"},
+            {"no key of an added line with its own id", "SQLITE",
+             [add] {
+                 NewLine l = add;
+                 l.type = AddType::Part;
+                 return NewLineKeyQuery(l, "M");
+             },
+             ""},
             {"add with empty numbers", "SQLITE",
              [add] {
                  NewLine l = add;

@@ -115,27 +115,78 @@ private slots:
         QVERIFY(boxes.texts().isEmpty());
     }
 
-    void addFailure_data() { dbsupport::engineColumn(); }
+    // A failed add is told in one box and keeps the dialog open with its
+    // values; nothing of it is stored. Without the mend a trade the request
+    // had already showed the connection's misleading box once per attempt,
+    // and a labour line whose assigned-craftsperson rebuild failed stayed
+    // stored while the dialog closed as after a success.
+    void addFailure_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("told");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + ": trade the request has")) << e << "duplicate"
+                                                                     << "Request 10 already has the TRADE line ELEC2.";
+            QTest::newRow(qPrintable(e + ": insert refused")) << e << "insert" << "Cannot update the database.";
+            QTest::newRow(qPrintable(e + ": assigned list refused")) << e << "assigned" << "Cannot update the database.";
+        }
+    }
     void addFailure()
     {
         QFETCH(QString, engine);
+        QFETCH(QString, failure);
+        QFETCH(QString, told);
         if (!open(engine))
             return;
         ScriptedPresenter boxes;
+        const bool pg = engine == QLatin1String("PGSQL");
+        const QString code = failure == "assigned" ? "NEW1" : "ELEC2";
+        if (failure == "duplicate") {
+            // WRTR is keyed on request and trade: another user stored it meanwhile.
+            exec("insert into WRTR (wr_id, tr_id) values (10, 'ELEC2')");
+        } else if (failure == "insert") {
+            clsDB::SetStatementFilter([](const QString& sql) {
+                return sql.startsWith(QLatin1String("insert into WRTR")) ? QStringLiteral("insert into no_such_table values (1)")
+                                                                         : sql;
+            });
+        } else {
+            exec(pg ? "create function refuse_cf() returns trigger as $$ begin raise exception 'refused'; end $$ "
+                      "language plpgsql; create trigger refuse_cf before update of tvn_assigned_cf on WR for each row "
+                      "execute function refuse_cf()"
+                    : "create trigger refuse_cf before update of tvn_assigned_cf on WR begin "
+                      "select raise(abort, 'refused'); end");
+        }
+        // The trigger goes again whatever the outcome, for the rows after this one.
+        struct DropTrigger {
+            bool active;
+            bool pg;
+            ~DropTrigger()
+            {
+                if (active)
+                    dbsupport::exec(pg ? "drop trigger if exists refuse_cf on WR; drop function if exists refuse_cf()"
+                                       : "drop trigger if exists refuse_cf");
+            }
+        } dropTrigger{failure == "assigned", pg};
         frmFenrowAddCom dlg;
         dlg.iMode = 1;
         dlg.sKey = QStringLiteral("10");
         dlg.show();
-        // WRTR is keyed on request and trade: the trade is there already.
-        exec("insert into WRTR (wr_id, tr_id) values (10, 'ELEC2')");
-        dlg.fptCode->SetText("ELEC2");
+        if (failure == "assigned") {
+            dlg.cmbType->setCurrentIndex(dlg.cmbType->findText("LABOR"));
+            dlg.cmbType_Click();
+        }
+        dlg.fptCode->SetText(code);
+        dlg.fpddHoursStraight->SetValue(2);
         dlg.cmdOK->click();
-        // Reported as a failure (the connection's own boxes), never as a success.
-        QVERIFY(!boxes.texts().isEmpty());
-        for (const QString& t : boxes.texts())
-            QVERIFY2(t.startsWith("Cannot update the database."), qPrintable(t));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.bCancel);
+        QCOMPARE(dlg.fptCode->Text(), code);
+        QCOMPARE(dlg.fpddHoursStraight->Value(), 2.0);
+        QCOMPARE(value("select count(*) from WRCF where cf_id = 'NEW1'"), QString("0"));
+        QCOMPARE(value("select count(*) from WRTR where tr_id = 'ELEC2'"), QString(failure == "duplicate" ? "1" : "0"));
     }
 
     void craftspersonModes_data()

@@ -184,6 +184,13 @@ void tst_widget_progress::adapterShowsAndStops()
     QLabel label;
     WidgetProgress own(&bar, &label);
     QVERIFY2(!own.StopAsked(), "a stop flag left by a search stopped a batch that offers no Stop");
+    // The one question an operation asks: the progress's answer, or without one the flag.
+    QVERIFY(gbStopRequested);
+    QVERIFY(Progress::Stopping(&shown));
+    QVERIFY(!Progress::Stopping(&own));
+    QVERIFY(Progress::Stopping(nullptr));
+    gbStopRequested = false;
+    QVERIFY(!Progress::Stopping(nullptr) && !Progress::Stopping(&shown));
     own.SetValue(30);
     own.SetText("Debiting");
     QCOMPARE(bar.value(), 30);

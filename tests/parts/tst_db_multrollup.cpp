@@ -1,10 +1,12 @@
 // The multi-location roll-up on a real database: the means and sums it
 // writes into PT (single precision, NULL rows in the divisor), the progress
-// it reports for all parts, Stop leaving only whole parts written, and a run
-// beyond the range of 16-bit counters.
+// it reports for all parts and what its dialog paints, Stop leaving only
+// whole parts written, a part whose code no PT row has, and a run beyond the
+// range of 16-bit counters.
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "dialogs/frmProgress.h"
 #include "parts/modMultRollUp.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ProgramState.h"
@@ -12,6 +14,9 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QtTest>
 
 #include <functional>
@@ -69,6 +74,25 @@ QStringList shown(const RecordingProgress& p)
         out << QString::number(v);
     return out + p.texts;
 }
+
+// Records, at every paint of the progress dialog's text, what the dialog
+// showed then: "bar value|text".
+class PaintedProgress : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* dialog = w ? qobject_cast<frmProgress*>(w->window()) : nullptr;
+        if (dialog && watched == dialog->lblProgress)
+            shown << QString::number(dialog->pbProg->value()) + "|" + dialog->lblProgress->text();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -205,6 +229,68 @@ private slots:
         RecordingProgress none;
         MultRollUp::Run("A", &none);
         QVERIFY(none.values.isEmpty() && none.texts.isEmpty());
+    }
+
+    // What the user sees of the progress dialog: every paint of its text and
+    // bar records what they showed then.
+    void progressDialogShowsEachReport_data() { dbsupport::engineColumn(); }
+    void progressDialogShowsEachReport()
+    {
+        // Without it, the dialog showed each report's value with the text of
+        // the report before (the new text held back for a time slice), and
+        // its last figures went with the dialog unpainted: 80 beside "100 of
+        // 250 ...", and "200 of 250 ..." never.
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        clear();
+        part("A");
+        part("B");
+        locationRows("A", 125, "1, 1, 1, 1, 1, 1");
+        locationRows("B", 125, "1, 1, 1, 1, 1, 1");
+        PaintedProgress painted;
+        qApp->installEventFilter(&painted);
+        mpMultRollUp(nullptr, QString());
+        qApp->removeEventFilter(&painted);
+        QVERIFY2(painted.shown.contains("40|100 of 250 records retrieved so far..."), qPrintable(painted.shown.join(" / ")));
+        QVERIFY2(painted.shown.contains("80|200 of 250 records retrieved so far..."), qPrintable(painted.shown.join(" / ")));
+        QCOMPARE(ptRow("B")[3], 125.0);
+    }
+
+    // A part whose code no PT row has: its update changes nothing.
+    void partWithoutItsRow_data() { dbsupport::engineColumn(); }
+    void partWithoutItsRow()
+    {
+        // Without it, the part was counted as written and nobody was told.
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        ScriptedPresenter boxes;
+        clear();
+        part("A");
+        locationRows("A", 2, "1, 1, 1, 1, 1, 1");
+        locationRows("GONE", 3, "1, 1, 1, 1, 1, 1");
+        const MultRollUp::Outcome out = MultRollUp::Run(QString(), nullptr);
+        QVERIFY2(out.error.isEmpty(), qPrintable(out.error));
+        QCOMPARE(out.parts, qint64(1));
+        QCOMPARE(out.notUpdated, QStringList{"GONE"});
+        QCOMPARE(ptRow("A")[3], 2.0);
+        QVERIFY(boxes.texts().isEmpty());
+
+        // The command names it, for all parts and for the one part.
+        for (const QString& which : {QString(), QString("GONE")}) {
+            boxes.clear();
+            mpMultRollUp(nullptr, which);
+            QCOMPARE(boxes.shown.size(), 1);
+            QVERIFY2(boxes.last().text.contains("The roll-up could not update every part."), qPrintable(boxes.last().text));
+            QVERIFY2(boxes.last().text.contains("No part row has the code \"GONE\": not updated."),
+                     qPrintable(boxes.last().text));
+        }
+        QCOMPARE(MultRollUp::NotUpdatedText({"A", "B "}), QString("No part row has the code \"A\", \"B \": not updated."));
+        QStringList many;
+        for (int i = 1; i <= 12; ++i)
+            many << QString("P%1").arg(i);
+        QVERIFY(MultRollUp::NotUpdatedText(many).endsWith("\"P10\" and 2 more: not updated."));
     }
 
     // Stop ends the run before the next row; a part is written only when all

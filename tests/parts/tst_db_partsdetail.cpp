@@ -475,6 +475,44 @@ private Q_SLOTS:
         QCOMPARE(value("select description from pt where part_id = 'E-500'"), QString("Eyebolt"));
     }
 
+    // A save is judged by its own statements alone, for a master row and for
+    // a location row whose key rows all exist (so that the save inserts nothing).
+    void earlierFailureLeavesTheSave_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("location");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + ": master row")) << e << false;
+            QTest::newRow(qPrintable(e + ": location row")) << e << true;
+        }
+    }
+    void earlierFailureLeavesTheSave()
+    {
+        // Without it, a failed statement of another window refused every later
+        // save of an existing part, with that statement's error text.
+        QFETCH(QString, engine);
+        QFETCH(bool, location);
+        if (!partsdb::useEngine(engine))
+            return;
+        if (location) {
+            gsOptPartsMode = "M";
+            dbsupport::exec("insert into tvn_pt (part_id, loc_id, qty_on_hand, storage) values ('A-100', 'WHSE-STORES', 5, 'Rack 9')");
+        }
+        goDB().sSqlDirect("update no_such_table set no_such_column = 1");
+        QVERIFY(!goDB().bLastDirectOK);
+        boxes->clear();
+        auto dlg = open("A-100");
+        QCOMPARE(dlg->PartMode(), QString(location ? "M" : "S"));
+        dlg->fptLocation->SetText("Rack 12");
+        for (int save = 1; save <= 2; ++save) {
+            dlg->cmdOK->click();
+            QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->texts().join('\n')));
+            QVERIFY(dlg->Saved() && !dlg->Dirty());
+        }
+        const QString table = location ? "tvn_pt" : "pt";
+        QCOMPARE(value("select storage from " + table + " where part_id = 'A-100'"), QString("Rack 12"));
+    }
+
 private:
     std::unique_ptr<testsupport::TestEnvironment> env;
     std::unique_ptr<testsupport::ScriptedPresenter> boxes;

@@ -6,6 +6,8 @@
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
+#include "core/modDbLogin.h"
+#include "core/modRegfunctions.h"
 #include "core/modTavrinOptions.h"
 #include "parts/frmPartLocLookup.h"
 #include "parts/frmPartsManual.h"
@@ -462,6 +464,49 @@ private slots:
         QCOMPARE(w.fptFrom->Text(), QString("L2"));
         QCOMPARE(w.fptTo->Text(), QString("L'1"));
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join("\n")));
+    }
+
+    // A full-mode user has no craftsperson id: the movement is logged under
+    // the default user name, never under an empty one.
+    void performerOfAFullModeUser_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("defaultUser");
+        QTest::addColumn<QString>("performer");
+        for (const QString& e : dbsupport::engines()) {
+            QTest::newRow(qPrintable(e + ": no login name")) << e << "" << "" << "QZT";
+            QTest::newRow(qPrintable(e + ": the login's name")) << e << "afm" << "" << "afm";
+            QTest::newRow(qPrintable(e + ": the default user setting")) << e << "afm" << "STORES" << "STORES";
+            QTest::newRow(qPrintable(e + ": a blank default user setting")) << e << "afm" << "   " << "afm";
+        }
+    }
+    void performerOfAFullModeUser()
+    {
+        // Without it, a receipt on a project without a login name (every
+        // SQLite project) wrote IT.performed_by = ''.
+        QFETCH(QString, engine);
+        QFETCH(QString, login);
+        QFETCH(QString, defaultUser);
+        QFETCH(QString, performer);
+        if (!dbsupport::useEngine(engine))
+            return;
+        ScriptedPresenter boxes;
+        gsOptPartsMode = "S";
+        gsUserCFID.clear();
+        seed({0, 0, 0}, nullptr);
+        QVERIFY(goDB().iError == 0 && gbConnected);   // opened with the fixture's login before it changes
+        const QString connectedAs = modDbLogin::UserName();
+        modDbLogin::SetUserName(login);
+        const QString options = gsRegKey + "\\Options";
+        modRegfunctions::SetRegValue(options, "DEFAULT_USER", defaultUser);
+        frmPartsManual w;
+        fill(w, "O'RING", 0, 1, 2, "", "", "");
+        const bool saved = w.SaveTransaction();
+        modDbLogin::SetUserName(connectedAs);
+        modRegfunctions::SetRegValue(options, "DEFAULT_USER", QString());
+        QVERIFY2(saved, qPrintable(boxes.texts().join("\n")));
+        QCOMPARE(value("select performed_by from IT"), performer);
     }
 
     // Two users move the same part at once: the other user's receipt waits

@@ -107,7 +107,7 @@ private Q_SLOTS:
                                               "    12-Belt", "  C-300"}));
         QVERIFY(x->IsExpanded(1) && !x->IsExpanded(3));   // only the root
         QCOMPARE(x->ListViewMode(), Explorer::View::Details);
-        QCOMPARE(x->ColumnSet(), QString("PT"));
+        QCOMPARE(x->ColumnSet(), QString("TOPMOSTPT"));
         QCOMPARE(x->ColumnAt(2).caption, QString("Description"));
         QCOMPARE(x->ColumnAt(3).alignment, Qt::Alignment(Qt::AlignRight));
         QCOMPARE(itemTexts(x).value(1), QString("A-100|Anchor bolt|12|3|2|11|WHSE-01-100 Rack 1|1.50"));
@@ -116,15 +116,24 @@ private Q_SLOTS:
         QCOMPARE(f->sCurKind, QString("PT"));
         QCOMPARE(f->lCurRow, 0);
 
-        // A part: the part alone, its description over the list; the part columns stay as the user sized them.
+        // A part: the part alone, its description over the list, with the part
+        // columns made anew (without it, the widths the user gave the all-parts
+        // list stayed, both listings being one set).
         auto* details = qobject_cast<QTreeView*>(x->ListView());
         QVERIFY(details);
+        const int designed = details->header()->sectionSize(0);
         details->header()->resizeSection(0, 222);
         f->tvwPM_NodeClick(nodeByText(x, "12"));
         QCOMPARE(itemTexts(x), QStringList{"12|Part twelve|1|0|0|0| |.00"});   // not request 12's lines
         QCOMPARE(f->lblTitle(1)->text(), QString("Part twelve"));
-        QCOMPARE(details->header()->sectionSize(0), 222);
+        QCOMPARE(x->ColumnSet(), QString("PT"));
+        QCOMPARE(details->header()->sectionSize(0), designed);
         QVERIFY(f->atbPTexplorer->IsEnabled("mnuRtcEdit") && f->atbPTexplorer->IsEnabled("mnuRtcNew"));
+        // Another part keeps the columns as the user sized them.
+        details->header()->resizeSection(0, 222);
+        f->tvwPM_NodeClick(nodeByText(x, "C-300"));
+        QCOMPARE(itemTexts(x).value(0).section('|', 0, 0), QString("C-300"));
+        QCOMPARE(details->header()->sectionSize(0), 222);
 
         // A line: every line of that request, under whichever part.
         f->tvwPM_NodeClick(nodeByText(x, "12-Belt"));
@@ -136,7 +145,7 @@ private Q_SLOTS:
 
         // The root: all parts, with the part columns made anew (default widths).
         f->tvwPM_NodeClick(1);
-        QCOMPARE(x->ColumnSet(), QString("PT"));
+        QCOMPARE(x->ColumnSet(), QString("TOPMOSTPT"));
         QCOMPARE(x->ItemCount(), 4);
         QVERIFY(details->header()->sectionSize(0) != 222 || x->ListView() != details);
         QVERIFY(f->atbPTexplorer->IsEnabled("mnuRtcNew") && !f->atbPTexplorer->IsEnabled("mnuRtcEdit"));

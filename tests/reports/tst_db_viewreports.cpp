@@ -13,6 +13,8 @@
 #include "reports/FixedReportEngine.h"
 #include "reports/frmCRView.h"
 #include "reports/frmReportExplorer.h"
+#include "reports/frmReportView.h"
+#include "reports/PrintControlBar.h"
 #include "reports/modMenusPrint.h"
 #include "reports/modMenusReports.h"
 #include "reports/modTVNReports.h"
@@ -24,12 +26,16 @@
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "widgets/Explorer.h"
+#include "widgets/PrintPreview.h"
 #include "widgets/PrintSurface.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -424,6 +430,48 @@ private Q_SLOTS:
         QCOMPARE(opened, 0);
     }
 
+    // A view report opened from the explorer: once the report is built, the
+    // preview has the normal pointer.
+    void previewHasTheNormalPointer_data() { dbsupport::engineColumn(); }
+    void previewHasTheNormalPointer()
+    {
+        // Without it, the explorer's hourglass was held across the report
+        // window's modal run, and override pointers stack: busy over the whole preview.
+        QFETCH(QString, engine);
+        if (!useDemo(engine))
+            return;
+        QVERIFY(db()->exec("delete from tvn_views;"
+                           "insert into tvn_views (description, view_name, parent, display_order, cr_filename) values "
+                           "('Craftspeople', 'cf', NULL, '01', NULL)"));
+        frmReportExplorer x;
+        bool built = false;
+        bool busy = true;
+        int ticks = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        // Polled rather than answered at once: the window is looked at only
+        // once its preview shows the finished report.
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* v = qobject_cast<frmReportView*>(QApplication::activeModalWidget());
+            if (v && v->preview->isVisible() && v->picPrinterControlBar->isVisible()) {
+                built = true;
+                busy = QApplication::overrideCursor() != nullptr;
+                poll.stop();
+                v->cmdClose_Click();
+            } else if (++ticks > 750 && QApplication::activeModalWidget()) {
+                QApplication::activeModalWidget()->close();   // never hang the run
+            }
+        });
+        poll.start();
+        const qint32 root = x.tvPrintRpt->NodeChildren(0).first();
+        x.tvPrintRpt_NodeClick(x.tvPrintRpt->NodeChildren(root).first());
+        poll.stop();
+        QVERIFY(built);
+        QVERIFY2(!busy, "the hourglass stood over the finished preview");
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY2(boxes->shown.isEmpty(), qPrintable(boxes->texts().join(" / ")));
+    }
+
     // RPTS_CUSTW "C": a preview or print of selected requests goes to the
     // custom report with the merged condition and shows only those requests.
     void customReport_data() { dbsupport::engineColumn(); }
@@ -480,6 +528,18 @@ private Q_SLOTS:
         QVERIFY(shown.contains("Work Request List"));
         QVERIFY(shown.contains("24"));    // an open request
         QVERIFY(!shown.contains("37"));   // a rejected one
+
+        // A file the folder lacks: the explorer's own text, and the file as
+        // this machine names it (without it, "Error loading fixed format report
+        // specified in options." over ".../bin\Reports\Nope.xml").
+        modTVNReports::ShowReportFile(nullptr, "Nope.xml");
+        QCOMPARE(boxes->shown.size(), 1);
+        const QString text = boxes->last().text;
+        QVERIFY2(text.contains("Error loading the report file chosen in Tavrin Reports."), qPrintable(text));
+        QVERIFY2(!text.contains("specified in options"), qPrintable(text));
+        QVERIFY2(text.contains("File not found: " + QDir(gsAppHome).filePath("Reports/Nope.xml") + "\r"), qPrintable(text));
+        QVERIFY2(!text.contains('\\'), qPrintable(text));
+        QVERIFY(!goCrystalApp && !goCrystalReport);
     }
 
     // A missing file, a file of another form and SQL the server refuses give
@@ -506,6 +566,13 @@ private Q_SLOTS:
             QCOMPARE(platform::printers::lastPdfFile(), before);
             QVERIFY(!goCrystalApp && !goCrystalReport);
         }
+        // A Windows path in the options is named as this machine names it (drive C is "/").
+        boxes->clear();
+        gsOptCrystalPath = "C:\\Nowhere\\custom.xml";
+        modMenusPrint::mpPrint(true, true, "WR;8");
+        QCOMPARE(boxes->shown.size(), 1);
+        QVERIFY2(boxes->last().text.contains(QRegularExpression("File not found: \\S*/Nowhere/custom.xml")), qPrintable(boxes->last().text));
+        QVERIFY2(!boxes->last().text.contains('\\'), qPrintable(boxes->last().text));
     }
 
     // The log-on of every table and of the server with the database login;

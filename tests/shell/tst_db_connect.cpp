@@ -39,6 +39,7 @@ private Q_SLOTS:
     void connects_data();
     void connects();
     void connectFailure();
+    void dataSourceUserName();
     void connectTwice_data();
     void connectTwice();
     void schemaCheck_data();
@@ -159,6 +160,40 @@ void tst_db_connect::connectFailure()
     QCOMPARE(main->PanelText("Status"), QString("Cannot connect to the database."));
     QVERIFY(!goDBExists());   // released: the next use connects anew
     QVERIFY(!gbConnected);
+}
+
+// A PostgreSQL project whose data source names the user (Username=) opens
+// with nothing else set; a login that fails names the setting to change.
+void tst_db_connect::dataSourceUserName()
+{
+    // Without it, the empty user name went into the connect string, overrode
+    // the data source's, and the server refused the operating-system user
+    // (FATAL: role "root" does not exist).
+    SKIP_WITHOUT_SERVER(DbEngine::PostgreSQL);
+    FixtureDb* db = database(DbEngine::PostgreSQL);
+    QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+    useDatabase(db);
+    modDbLogin::SetUserName(QString());
+    QCOMPARE(main->AppConnect(), qint16(0));
+    QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join("\n")));
+    {
+        clsDBINST q;
+        q.sSql("SELECT current_user AS who FROM AFM_SCMPREF");
+        QVERIFY(goDB().SnapshotOK(q.inst));
+        QCOMPARE(goDB().GetField("who", q.inst), db->user());
+    }
+    ReleaseDB();
+
+    // A user name the server does not know: the box says where it is set.
+    modDbLogin::SetUserName("no_such_role");
+    QVERIFY(main->AppConnect() != 0);
+    QCOMPARE(presenter->shown.size(), 1);
+    const QString text = presenter->last().text;
+    QVERIFY2(text.contains("Database user name: \"no_such_role\" (the value UserName under "
+                           "HKEY_CURRENT_USER\\Software\\Halvern\\Tavrin\\Database; when it is empty, "
+                           "the data source's own user name)."),
+             qPrintable(text));
+    QVERIFY(text.startsWith("Application Error:\r\rConnection Error.\r"));
 }
 
 void tst_db_connect::connectTwice_data()
