@@ -1,6 +1,7 @@
 #include "parts/StelmarRules.h"
 
 #include "parts/PartNodes.h"
+#include "widgets/SplitterClamp.h"
 
 #include <QHash>
 
@@ -57,11 +58,7 @@ Action ActionOf(const QString& toolId, const QString& selectedKind)
 
 int PanePosition(int x, int windowWidth)
 {
-    if (x < kPaneMinimum)
-        x = kPaneMinimum;
-    if (x > windowWidth - kPaneMinimum)
-        x = windowWidth - kPaneMinimum;
-    return x;
+    return widgets::ClampSplitter(x, windowWidth, kPaneMinimum, kPaneMinimum);
 }
 
 } // namespace StelmarRules

@@ -29,19 +29,12 @@ bool RunQuiet(const QString& sql, QString& error, qint64* rows)
 
 // Runs the statements in one transaction; the driver's text of the first
 // failure (or of a refused commit) in `error`.
-bool RunAll(const QStringList& statements, QString& error, bool firstMustChange)
+bool RunAll(const QStringList& statements, QString& error)
 {
     clsDBTransaction t;
-    for (qsizetype i = 0; i < statements.size(); ++i) {
-        qint64 rows = 0;
-        if (!RunQuiet(statements[i], error, &rows)) {
+    for (const QString& sql : statements) {
+        if (!RunQuiet(sql, error)) {
             t.rollback();
-            return false;
-        }
-        if (i == 0 && firstMustChange && rows == 0) {
-            t.rollback();
-            error = QStringLiteral("Another user deleted or renamed this row after you opened it; your changes were "
-                                   "not saved.");
             return false;
         }
     }
@@ -77,7 +70,8 @@ bool openQuery(clsDBINST& q, const QString& sql)
 
 // The ordinals of the named columns of a query (-1 for one it lacks).
 struct Columns {
-    Columns(qint16 inst, std::initializer_list<const char*> names)
+    Columns(qint16 inst, std::initializer_list<const char*> names) : Columns(inst, std::vector<const char*>(names)) {}
+    Columns(qint16 inst, const std::vector<const char*>& names)
     {
         clsDB& db = goDB();
         const qint32 count = db.FieldCount(inst);
@@ -102,6 +96,13 @@ QString text(qint16 inst, qint32 ordinal)
     return v.toString();
 }
 
+// A column's text as the query layer reads it, untrimmed: what a later
+// check of the row compares with.
+QString rawText(qint16 inst, qint32 ordinal)
+{
+    return ordinal < 0 ? QString() : goDB().GetFieldView(QString(), inst, ordinal).toString();
+}
+
 // The leading number of a text; 0 when there is none.
 float leadingNumber(const QString& s)
 {
@@ -122,6 +123,90 @@ bool hasRow(const QString& sql)
     return goDB().SnapshotOK(q.inst);
 }
 
+// The columns of a procedure row the window keeps, in the order the readers
+// name them; and those of a step row.
+const std::vector<const char*> kProcedureColumns = {"pmp_id", "description", "pmp_type", "tr_id",
+                                                    "units", "units_hour", "ac_id"};
+const std::vector<const char*> kStepColumns = {"pmps_id", "instructions"};
+
+// The procedure of the current row of `inst` into the node, with the row as
+// read; `c` holds the ordinals of kProcedureColumns.
+void takeProcedure(PmNode& n, qint16 inst, const Columns& c)
+{
+    n.sKey = n.sOrigKey = text(inst, c.ord[0]);
+    n.sDesc = text(inst, c.ord[1]);
+    n.sKind = CorvikKind::PM;
+    n.sPmpType = text(inst, c.ord[2]);
+    n.sTrID = text(inst, c.ord[3]);
+    n.sUnits = text(inst, c.ord[4]);
+    n.fUnitsHour = leadingNumber(text(inst, c.ord[5]));
+    n.sAcID = text(inst, c.ord[6]);
+    QHash<QString, QString> raw;
+    for (size_t i = 0; i < kProcedureColumns.size(); ++i)
+        raw.insert(QLatin1String(kProcedureColumns[i]), rawText(inst, c.ord[i]));
+    n.stored.emplace(QStringLiteral("PMP"), QStringLiteral("pmp_id"));
+    n.stored->Take(raw);
+    n.stored->SetBaseline(CorvikSql::ProcedureColumns(n));
+}
+
+// The step of the current row of `inst` (number and instructions at the
+// ordinals `number` and `instructions`) into the node, with the row as read.
+void takeStep(PmNode& n, qint16 inst, qint32 number, qint32 instructions)
+{
+    n.sKey = n.sOrigKey = text(inst, number);
+    QString t = text(inst, instructions);
+    n.sDesc = modZTQ::TrimTrailingCrLf(t);
+    n.sKind = CorvikKind::Step;
+    n.stored.emplace(QStringLiteral("PMPS"), QString());
+    n.stored->Take(QHash<QString, QString>{{QStringLiteral("pmps_id"), rawText(inst, number)},
+                                           {QStringLiteral("instructions"), rawText(inst, instructions)}});
+    n.stored->SetBaseline(CorvikSql::StepColumns(n));
+}
+
+// What a read of one stored row found.
+enum class Found { Row, None, Unknown };
+
+// A quiet read of one row: Unknown when the database refused the query.
+Found readOne(clsDBINST& q, const QString& sql)
+{
+    goDB().iError = 0;
+    q.sSqlTest(modZTQ::TranslateSql(sql));
+    if (goDB().iError == -9999) {
+        goDB().iError = 0;
+        return Found::Unknown;
+    }
+    return goDB().SnapshotOK(q.inst) ? Found::Row : Found::None;
+}
+
+// The node takes its stored row again: a procedure by `pmpId`, a step by
+// its procedure and `stepNumber`.
+Found reloadProcedure(PmNode& n, const QString& pmpId)
+{
+    QStringList names;
+    for (const char* c : kProcedureColumns)
+        names << QLatin1String(c);
+    clsDBINST q;
+    const Found f = readOne(q, QStringLiteral("select ") + names.join(QStringLiteral(", "))
+                                   + QStringLiteral(" from PMP where pmp_id = ") + CorvikSql::ProcedureKey(pmpId));
+    if (f == Found::Row)
+        takeProcedure(n, q.inst, Columns(q.inst, kProcedureColumns));
+    return f;
+}
+
+Found reloadStep(PmNode& n, const QString& stepNumber)
+{
+    const QString where = CorvikSql::StepCondition(n.sParentKey, stepNumber);
+    if (where.isEmpty())
+        return Found::Unknown;
+    clsDBINST q;
+    const Found f = readOne(q, QStringLiteral("select pmps_id, instructions from PMPS where ") + where);
+    if (f == Found::Row) {
+        const Columns c(q.inst, kStepColumns);
+        takeStep(n, q.inst, c.ord[0], c.ord[1]);
+    }
+    return f;
+}
+
 } // namespace
 
 void LoadProcedures(CorvikNodes& t)
@@ -131,8 +216,10 @@ void LoadProcedures(CorvikNodes& t)
     clsDBINST q;
     if (openQuery(q, CorvikSql::ProceduresQuery())) {
         clsDB& db = goDB();
-        const Columns c(q.inst, {"pmp_id", "description", "pmp_type", "tr_id", "units", "units_hour", "ac_id",
-                                 "pmps_id", "instructions"});
+        std::vector<const char*> names = kProcedureColumns;
+        names.insert(names.end(), kStepColumns.begin(), kStepColumns.end());
+        const Columns c(q.inst, names);
+        const qint32 stepAt = qint32(kProcedureColumns.size());
         QString previous;
         bool first = true;
         qint32 procRow = 0;
@@ -140,27 +227,16 @@ void LoadProcedures(CorvikNodes& t)
             const QString pmp = text(q.inst, c.ord[0]);
             if (first || pmp != previous) {
                 PmNode n;
-                n.sKey = n.sOrigKey = pmp;
-                n.sDesc = text(q.inst, c.ord[1]);
-                n.sKind = CorvikKind::PM;
-                n.sPmpType = text(q.inst, c.ord[2]);
-                n.sTrID = text(q.inst, c.ord[3]);
-                n.sUnits = text(q.inst, c.ord[4]);
-                n.fUnitsHour = leadingNumber(text(q.inst, c.ord[5]));
-                n.sAcID = text(q.inst, c.ord[6]);
+                takeProcedure(n, q.inst, c);
                 procRow = t.Append(n);
                 previous = pmp;
                 first = false;
             }
-            const QString step = text(q.inst, c.ord[7]);
-            if (!step.isEmpty()) {
+            if (!text(q.inst, c.ord[size_t(stepAt)]).isEmpty()) {
                 PmNode n;
-                n.sKey = n.sOrigKey = step;
-                QString instructions = text(q.inst, c.ord[8]);
-                n.sDesc = modZTQ::TrimTrailingCrLf(instructions);
+                takeStep(n, q.inst, c.ord[size_t(stepAt)], c.ord[size_t(stepAt + 1)]);
                 n.lParentRow = procRow;
                 n.sParentKey = pmp;
-                n.sKind = CorvikKind::Step;
                 t.Append(n);
             }
             db.MoveNext(q.inst);
@@ -169,53 +245,76 @@ void LoadProcedures(CorvikNodes& t)
     t.lProcLast = t.lNodeCount();
 }
 
+namespace {
+
+// Appends the equipment and schedule rows of the equipment query `sql`;
+// the row of the first equipment item appended, 0 when none.
+qint32 appendEquipment(CorvikNodes& t, const QString& sql)
+{
+    qint32 firstRow = 0;
+    clsDBINST q;
+    if (!openQuery(q, sql))
+        return 0;
+    clsDB& db = goDB();
+    const Columns c(q.inst, {"eq_id", "description", "eq_std", "category", "eq_use", "bl_id", "fl_id", "rm_id",
+                             "date_in_service", "status", "condition", "pmp_id", "pms_id"});
+    QString previous;
+    bool first = true;
+    qint32 eqRow = 0;
+    while (db.SnapshotOK(q.inst)) {
+        const QString eq = text(q.inst, c.ord[0]);
+        if (first || eq != previous) {
+            PmNode n;
+            n.sKey = eq;
+            n.sDesc = text(q.inst, c.ord[1]);
+            n.sKind = CorvikKind::EQ;
+            n.sEqStd = text(q.inst, c.ord[2]);
+            n.sCategory = text(q.inst, c.ord[3]);
+            n.sUse = text(q.inst, c.ord[4]);
+            n.sBlID = text(q.inst, c.ord[5]);
+            n.sFlID = text(q.inst, c.ord[6]);
+            n.sRmID = text(q.inst, c.ord[7]);
+            n.sDateInService = text(q.inst, c.ord[8]);
+            n.sStatus = text(q.inst, c.ord[9]);
+            n.sCondition = text(q.inst, c.ord[10]);
+            n.sParentKey = eq;
+            eqRow = t.Append(n);
+            if (firstRow == 0)
+                firstRow = eqRow;
+            previous = eq;
+            first = false;
+        }
+        const QString pmp = text(q.inst, c.ord[11]);
+        if (!pmp.isEmpty()) {
+            PmNode n;
+            n.sKey = n.sDesc = pmp;
+            n.lParentRow = eqRow;
+            n.sParentKey = eq;
+            n.lPmsID = text(q.inst, c.ord[12]).toInt();
+            n.sKind = CorvikKind::EPM;
+            t.Append(n);
+        }
+        db.MoveNext(q.inst);
+    }
+    return firstRow;
+}
+
+} // namespace
+
 void LoadEquipment(CorvikNodes& t)
 {
     platform::WaitCursor wait;
     t.lEqFirst = t.lNodeCount() + 1;
-    clsDBINST q;
-    if (openQuery(q, CorvikSql::EquipmentQuery(gsEqUseField, gsEqDeptFilter))) {
-        clsDB& db = goDB();
-        const Columns c(q.inst, {"eq_id", "description", "eq_std", "category", "eq_use", "bl_id", "fl_id", "rm_id",
-                                 "date_in_service", "status", "condition", "pmp_id", "pms_id"});
-        QString previous;
-        bool first = true;
-        qint32 eqRow = 0;
-        while (db.SnapshotOK(q.inst)) {
-            const QString eq = text(q.inst, c.ord[0]);
-            if (first || eq != previous) {
-                PmNode n;
-                n.sKey = eq;
-                n.sDesc = text(q.inst, c.ord[1]);
-                n.sKind = CorvikKind::EQ;
-                n.sEqStd = text(q.inst, c.ord[2]);
-                n.sCategory = text(q.inst, c.ord[3]);
-                n.sUse = text(q.inst, c.ord[4]);
-                n.sBlID = text(q.inst, c.ord[5]);
-                n.sFlID = text(q.inst, c.ord[6]);
-                n.sRmID = text(q.inst, c.ord[7]);
-                n.sDateInService = text(q.inst, c.ord[8]);
-                n.sStatus = text(q.inst, c.ord[9]);
-                n.sCondition = text(q.inst, c.ord[10]);
-                n.sParentKey = eq;
-                eqRow = t.Append(n);
-                previous = eq;
-                first = false;
-            }
-            const QString pmp = text(q.inst, c.ord[11]);
-            if (!pmp.isEmpty()) {
-                PmNode n;
-                n.sKey = n.sDesc = pmp;
-                n.lParentRow = eqRow;
-                n.sParentKey = eq;
-                n.lPmsID = text(q.inst, c.ord[12]).toInt();
-                n.sKind = CorvikKind::EPM;
-                t.Append(n);
-            }
-            db.MoveNext(q.inst);
-        }
-    }
+    appendEquipment(t, CorvikSql::EquipmentQuery(gsEqUseField, gsEqDeptFilter));
     t.lEqLast = t.lNodeCount();
+}
+
+qint32 AppendEquipment(CorvikNodes& t, const QString& code)
+{
+    const qint32 row = appendEquipment(t, CorvikSql::EquipmentQuery(gsEqUseField, gsEqDeptFilter, code));
+    if (row > 0)
+        t.WidenSections();
+    return row;
 }
 
 bool ProcedureExists(const QString& pmpId)
@@ -223,35 +322,205 @@ bool ProcedureExists(const QString& pmpId)
     return hasRow(CorvikSql::ProcedureExistsQuery(pmpId));
 }
 
-bool SaveChanges(CorvikNodes& t)
+namespace {
+
+const QString kCannotUpdate = QStringLiteral("Cannot update the database.");
+
+// A row the save pass could not write: which row, what went wrong, why.
+struct Refusal {
+    QString row;
+    QString title;
+    QString reason;
+};
+
+// The row as the user knows it: by the key it is stored under.
+QString rowName(const PmNode& n)
+{
+    const QString key = n.sFlag == QLatin1String("U") && !n.sOrigKey.isEmpty() ? n.sOrigKey : n.sKey;
+    if (n.sKind == CorvikKind::PM)
+        return QStringLiteral("Procedure ") + key;
+    if (n.sKind == CorvikKind::Step)
+        return QStringLiteral("Step ") + key + QStringLiteral(" of procedure ") + n.sParentKey;
+    if (n.sKind == CorvikKind::EPM)
+        return QStringLiteral("Schedule ") + QString::number(n.lPmsID) + QStringLiteral(" of ") + n.sParentKey;
+    return n.sKey;
+}
+
+// One box for every row a pass refused, each named with its reason.
+void tellRefusals(const QList<Refusal>& refusals)
+{
+    if (refusals.isEmpty())
+        return;
+    if (refusals.size() == 1) {
+        const Refusal& r = refusals.first();
+        modZTQ::ShowMessage(r.title, r.row + QStringLiteral(": ") + r.reason, 0);
+        return;
+    }
+    QStringList lines;
+    for (const Refusal& r : refusals)
+        lines << r.row + QStringLiteral(": ") + (r.title == kCannotUpdate ? QString() : r.title + QLatin1Char(' '))
+                     + r.reason;
+    modZTQ::ShowMessage(kCannotUpdate, lines.join(QLatin1Char('\n')), 0);
+}
+
+// The title of a refused write whose key another user stores now: a new or
+// renumbered step on a number in use, a new or renamed procedure on an id
+// in use. Empty when the key is free (the write failed for another reason).
+QString takenKeyTitle(const PmNode& n, const CorvikSql::SaveStep& s)
+{
+    const bool inserts = n.sFlag == QLatin1String("I");
+    if (n.sKind == CorvikKind::Step && (inserts || s.changed.contains(QStringLiteral("pmps_id")))) {
+        const QString where = CorvikSql::StepCondition(n.sParentKey, n.sKey);
+        if (!where.isEmpty() && hasRow(QStringLiteral("select pmps_id from PMPS where ") + where))
+            return QStringLiteral("Step ") + n.sKey + QStringLiteral(" is already used in this procedure.");
+    }
+    if (n.sKind == CorvikKind::PM && (inserts || s.changed.contains(QStringLiteral("pmp_id")))
+        && ProcedureExists(n.sKey))
+        return QStringLiteral("The procedure name is already in use.");
+    return {};
+}
+
+// Writes one row's statements in one transaction. A new step needs its
+// procedure; an edit needs its stored row as it was read. False, nothing
+// written, with what to tell in `refusal`; `parentGone` when the step's
+// procedure is no longer stored.
+bool writeRow(const PmNode& n, const CorvikSql::SaveStep& s, Refusal& refusal, bool& parentGone)
+{
+    const bool pm = n.sKind == CorvikKind::PM;
+    refusal = Refusal{rowName(n), kCannotUpdate, QString()};
+    QString error;
+    {
+        clsDBTransaction t;
+        if (!s.parentKey.isEmpty()
+            && LoadedRow(QStringLiteral("PMP"), QStringLiteral("pmp_id")).Lock(s.parentKey, {}).state
+                   == LoadedRow::State::Gone) {
+            parentGone = true;
+            refusal.reason = QStringLiteral("Another user deleted or renamed its procedure after you opened it; "
+                                            "your changes were not saved.");
+            return false;
+        }
+        if (s.checksStoredRow) {
+            const LoadedRow unread = pm ? LoadedRow(QStringLiteral("PMP"), QStringLiteral("pmp_id"))
+                                        : LoadedRow(QStringLiteral("PMPS"), QString());
+            const LoadedRow::Check c = (n.stored ? *n.stored : unread).Lock(s.storedKey, s.changed);
+            if (c.state == LoadedRow::State::Gone) {
+                refusal.reason = QStringLiteral("Another user deleted or renamed this row after you opened it; your "
+                                                "changes were not saved.");
+                return false;
+            }
+            if (c.state == LoadedRow::State::Conflict) {
+                refusal.title = pm ? QStringLiteral("This procedure was changed by another user after you opened it.")
+                                   : QStringLiteral("This step was changed by another user after you opened it.");
+                const QString table = pm ? QStringLiteral("PMP") : QStringLiteral("PMPS");
+                refusal.reason = LoadedRow::ChangedFields(table, CorvikSql::FieldCaptions(table, c.columns));
+                return false;
+            }
+        }
+        bool ran = true;
+        for (const QString& sql : s.statements)
+            if (!(ran = RunQuiet(sql, error)))
+                break;
+        if (ran && Commit(t, error))
+            return true;
+    }
+    // Rolled back: whose key it is can be read now.
+    const QString taken = takenKeyTitle(n, s);
+    if (!taken.isEmpty())
+        refusal.title = taken;
+    refusal.reason = error;
+    return false;
+}
+
+// A row and, for a procedure, its steps leave the window: the database no
+// longer holds them.
+void drop(CorvikNodes& t, qint32 r)
+{
+    t[r].sFlag = QStringLiteral("DX");
+    if (t[r].sKind == CorvikKind::PM)
+        for (qint32 j = 1; j <= t.lNodeCount(); ++j)
+            if (t[j].sKind == CorvikKind::Step && t[j].lParentRow == r)
+                t[j].sFlag = QStringLiteral("DX");
+}
+
+// A row takes what the database holds under its stored key: its values
+// again, with `flag`, or it is dropped when nothing is stored there. An I
+// row was never stored: a step shows the row another user stored under its
+// number, a procedure is dropped. Left as it is when the read fails.
+void reconcile(CorvikNodes& t, qint32 r, const QString& flag)
+{
+    PmNode& n = t[r];
+    const bool inserted = n.sFlag == QLatin1String("I");
+    const QString key = inserted || n.sOrigKey.isEmpty() ? n.sKey : n.sOrigKey;
+    Found f = Found::Unknown;
+    if (n.sKind == CorvikKind::PM)
+        f = inserted ? Found::None : reloadProcedure(n, key);
+    else if (n.sKind == CorvikKind::Step)
+        f = reloadStep(n, key);
+    else if (n.sKind == CorvikKind::EPM)
+        f = hasRow(CorvikSql::ScheduleQuery(n.lPmsID)) ? Found::Row : Found::None;
+    if (f == Found::Row)
+        n.sFlag = flag;
+    else if (f == Found::None)
+        drop(t, r);
+}
+
+// What a node shows, to tell whether a reload changed it.
+QString shown(const PmNode& n)
+{
+    return n.sFlag.left(1) + QLatin1Char('|') + n.sKey + QLatin1Char('|') + n.sDesc;
+}
+
+} // namespace
+
+bool SaveChanges(CorvikNodes& t, QList<qint32>* changedRows)
 {
     platform::WaitCursor wait;
-    bool allWritten = true;
+    QList<Refusal> refusals;
+    auto changed = [&](qint32 r, const QString& before) {
+        if (changedRows && shown(t[r]) != before && !changedRows->contains(r))
+            changedRows->append(r);
+    };
     for (qint32 r = 1; r <= t.lNodeCount(); ++r) {
         PmNode& n = t[r];
         const CorvikSql::SaveStep s = CorvikSql::SaveStatements(n);
         if (!s.acts)
             continue;
+        const QString before = shown(n);
         if (s.insertsProcedure && ProcedureExists(n.sKey)) {
             // Another user stored the id after this window read the procedures:
             // the update after the insert would change that user's row.
-            modZTQ::ShowMessage(QStringLiteral("The procedure name is already in use."),
-                                QStringLiteral("Try a different name that is in the list."), 0);
-            n.sFlag = QStringLiteral("DX");
-            allWritten = false;
+            refusals << Refusal{rowName(n), QStringLiteral("The procedure name is already in use."),
+                                QStringLiteral("Try a different name that is in the list.")};
+            drop(t, r);
+            changed(r, before);
             continue;
         }
-        QString error;
-        if (!RunAll(s.statements, error, s.updatesStoredRow)) {
-            ShowWriteFailure(error);
-            allWritten = false;
+        Refusal refusal;
+        bool parentGone = false;
+        if (!writeRow(n, s, refusal, parentGone)) {
+            refusals << refusal;
+            // The row shows what is stored, so that the next pass leaves it alone.
+            if (parentGone && t.IsRow(n.lParentRow)) {
+                const QString parentBefore = shown(t[n.lParentRow]);
+                reconcile(t, n.lParentRow, QString());
+                changed(n.lParentRow, parentBefore);
+            }
+            if (!IsDeletedFlag(t[r].sFlag) || t[r].sFlag == QLatin1String("D"))
+                reconcile(t, r, QString());
+            changed(r, before);
             continue;
         }
         n.sFlag = s.newFlag;
-        if (n.sKind == CorvikKind::PM || n.sKind == CorvikKind::Step)
+        if (n.sKind == CorvikKind::PM || n.sKind == CorvikKind::Step) {
             n.sOrigKey = n.sKey;
+            // The row as stored now is what the next edit is compared with.
+            if (s.newFlag != QLatin1String("DX"))
+                reconcile(t, r, s.newFlag);
+        }
+        changed(r, before);
     }
-    return allWritten;
+    tellRefusals(refusals);
+    return refusals.isEmpty();
 }
 
 bool ProcedureNotInUse(const QString& pmpId)
@@ -446,29 +715,26 @@ bool DeleteStepResources(const QString& pmpId, const QString& stepNumber)
 
 NewEquipmentResult InsertEquipment(const QString& code, const QString& use)
 {
-    {
-        clsDBINST q;
-        q.sSql(CorvikSql::EquipmentExistsQuery(code));
-        if (goDB().RecordCount(q.inst) > 0) {
-            modZTQ::ShowMessage(
-                QStringLiteral("This equipment code (") + code + QStringLiteral(") already exists in the database."),
-                QStringLiteral("It may be not designated to be a PM type of equipment or it may be assigned already "
-                               "to another maintenance department which makes it not visable in your equipment list."),
-                0);
-            return NewEquipmentResult::Exists;
-        }
+    if (hasRow(CorvikSql::EquipmentExistsQuery(code))) {
+        modZTQ::ShowMessage(
+            QStringLiteral("This equipment code (") + code + QStringLiteral(") already exists in the database."),
+            QStringLiteral("It may be not designated to be a PM type of equipment or it may be assigned already "
+                           "to another maintenance department which makes it not visable in your equipment list."),
+            0);
+        return NewEquipmentResult::Exists;
     }
     QString error;
-    {
-        clsDBTransaction tr;
-        if (RunQuiet(CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use), error))
-            Commit(tr, error);
+    if (RunAll({CorvikSql::EquipmentInsert(code, gsEqUseField, gsLoginFilter, use)}, error))
+        return NewEquipmentResult::Inserted;
+    // The row found now is another user's, stored since the test above.
+    if (hasRow(CorvikSql::EquipmentExistsQuery(code))) {
+        modZTQ::ShowMessage(QStringLiteral("This equipment code (") + code
+                                + QStringLiteral(") was just taken by another user."),
+                            QStringLiteral("Your equipment was not added. Choose another code."), 0);
+        return NewEquipmentResult::Taken;
     }
-    if (!hasRow(CorvikSql::EquipmentExistsQuery(code))) {
-        ShowWriteFailure(error);
-        return NewEquipmentResult::Failed;
-    }
-    return NewEquipmentResult::Inserted;
+    ShowWriteFailure(error);
+    return NewEquipmentResult::Failed;
 }
 
 qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::ScheduleFields& f)
@@ -509,13 +775,49 @@ qint32 NewSchedule(const QString& pmpId, const QString& eqId, const CorvikSql::S
     return pmsId;
 }
 
-bool UpdateSchedule(const CorvikSql::ScheduleFields& f, qint32 pmsId)
+bool UpdateSchedule(LoadedRow& stored, const CorvikSql::ScheduleFields& f, qint32 pmsId, ScheduleWrite* outcome)
 {
+    ScheduleWrite result = ScheduleWrite::Written;
+    const LoadedRow::Columns columns = CorvikSql::ScheduleColumns(f);
+    const QStringList changed = stored.Changed(columns);
+    const QString name = QStringLiteral("Schedule ") + QString::number(pmsId);
     QString error;
-    if (RunAll({CorvikSql::ScheduleUpdate(f, pmsId)}, error))
-        return true;
-    ShowWriteFailure(error);
-    return false;
+    {
+        clsDBTransaction t;
+        const LoadedRow::Check c = stored.Lock(modZTQ::SqlLong(pmsId), changed);
+        if (c.state == LoadedRow::State::Gone) {
+            result = ScheduleWrite::Gone;
+            modZTQ::ShowMessage(kCannotUpdate,
+                                name + QStringLiteral(": Another user deleted it after you opened it; your changes "
+                                                      "were not saved."),
+                                0);
+        } else if (c.state == LoadedRow::State::Conflict) {
+            result = ScheduleWrite::Conflict;
+            modZTQ::ShowMessage(QStringLiteral("This schedule was changed by another user after you opened it."),
+                                name + QStringLiteral(": ")
+                                    + LoadedRow::ChangedFields(QStringLiteral("PMS"),
+                                                               CorvikSql::FieldCaptions(QStringLiteral("PMS"), c.columns)),
+                                0);
+        } else {
+            const QString update = CorvikSql::ScheduleUpdate(f, pmsId, &changed);
+            if ((update.isEmpty() || RunQuiet(update, error)) && stored.Written(modZTQ::SqlLong(pmsId), changed)
+                && Commit(t, error))
+                stored.Accept(columns);
+            else
+                result = ScheduleWrite::Failed;
+        }
+    }
+    if (result == ScheduleWrite::Failed)
+        ShowWriteFailure(error);
+    if (outcome)
+        *outcome = result;
+    return result == ScheduleWrite::Written;
+}
+
+bool UpdateSchedule(const CorvikSql::ScheduleFields& f, qint32 pmsId, ScheduleWrite* outcome)
+{
+    LoadedRow unread(QStringLiteral("PMS"), QStringLiteral("pms_id"));
+    return UpdateSchedule(unread, f, pmsId, outcome);
 }
 
 } // namespace CorvikData

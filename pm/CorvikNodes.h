@@ -14,11 +14,14 @@
 // row order, so a child lookup does not scan the table. sParentKey is set
 // through Append or SetParentKey so that the index follows it.
 
+#include "core/LoadedRow.h"
+
 #include <QChar>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 struct PmNode {
@@ -46,6 +49,10 @@ struct PmNode {
     QString sDateInService;
     QString sStatus;
     QString sCondition;
+    // PM, STEP: the stored row as this window read or wrote it last, so that
+    // a save writes only the columns changed here, and only while the row
+    // still holds what was read (empty for a row not read from the database).
+    std::optional<LoadedRow> stored;
 };
 
 namespace CorvikKind {

@@ -1,25 +1,18 @@
 #include "pm/CorvikRules.h"
 
 #include "pm/CorvikNodes.h"
+#include "widgets/SplitterClamp.h"
 
 namespace CorvikRules {
 
 int ClampSplitter(int x, int windowWidth)
 {
-    if (x < 1500)
-        x = 1500;
-    if (x > windowWidth - 1500)
-        x = windowWidth - 1500;
-    return x;
+    return widgets::ClampSplitter(x, windowWidth, 1500, 1500);
 }
 
 int DragBarPosition(int x, int windowWidth)
 {
-    if (x < 500)
-        x = 500;
-    if (x > windowWidth - 500)
-        x = windowWidth - 500;
-    return x;
+    return widgets::ClampSplitter(x, windowWidth, 500, 500);
 }
 
 MenuState MenuStateFor(const QString& kind, QChar source, qint32 clipboardRow)

@@ -18,8 +18,19 @@ namespace {
 
 QString nullableText(const QString& text) { return QuoteOrNull(SqlEscape(text)); }
 
-// A single-precision value as the decimal the user typed (1.1f is 1.1, not 1.10000002).
-QString floatNumber(float value) { return SqlNumber(QString::number(value, 'g', 7).toDouble()); }
+// A single-precision value as the decimal the user typed, between the engine's delimiters.
+QString floatNumber(float value) { return SqlNumber(SingleText(value).toDouble()); }
+
+// " c1 = v1,  c2 = v2": the set list of an update, of the columns `only`
+// names (every column without it).
+QString setList(const LoadedRow::Columns& columns, const QStringList* only)
+{
+    QStringList pieces;
+    for (const auto& [column, literal] : columns)
+        if (!only || only->contains(column))
+            pieces << QStringLiteral(" ") + column + QStringLiteral(" = ") + literal;
+    return pieces.join(QStringLiteral(", "));
+}
 
 QString stepKey(const QString& key) { return modZTQ::SqlKeyFromText(key); }
 
@@ -63,7 +74,7 @@ QString ProceduresQuery()
            + QStringLiteral(" ORDER BY PMP.pmp_id, PMPS.pmps_id");
 }
 
-QString EquipmentQuery(const QString& useField, const QString& deptFilter)
+QString EquipmentQuery(const QString& useField, const QString& deptFilter, const QString& eqId)
 {
     QString sql = QStringLiteral(
         "SELECT PMS.pms_id, PMS.bl_id AS pms_bl_id, PMS.comments,PMS.date_first_todo, PMS.date_last_completed, "
@@ -81,21 +92,85 @@ QString EquipmentQuery(const QString& useField, const QString& deptFilter)
                           "EQSTD.eq_std ");
     sql += deptFilter.isEmpty() ? QStringLiteral(" Where EQ.tvn_eq_pm = 1")
                                 : QStringLiteral(" Where EQ.tvn_eq_pm = 1 AND ") + deptFilter;
+    if (!eqId.isEmpty())
+        sql += QStringLiteral(" AND EQ.eq_id = ") + SqlText(eqId);
     sql += QStringLiteral(" ORDER BY EQ.eq_id, PMS.pms_id DESC");
     return sql;
 }
 
-QString ProcedureUpdate(const PmNode& n, const QString& addressKey)
+QStringList FieldCaptions(const QString& table, const QStringList& columns)
 {
-    return QStringLiteral("update PMP set ")
-           + QStringLiteral(" description = ") + nullableText(n.sDesc) + QStringLiteral(", ")
-           + QStringLiteral(" tr_id = ") + nullableText(n.sTrID) + QStringLiteral(", ")
-           + QStringLiteral(" units = ") + nullableText(n.sUnits) + QStringLiteral(", ")
-           + QStringLiteral(" units_hour = ") + floatNumber(n.fUnitsHour) + QStringLiteral(", ")
-           + QStringLiteral(" ac_id = ") + nullableText(n.sAcID) + QStringLiteral(", ")
-           + QStringLiteral(" pmp_type = ") + nullableText(n.sPmpType) + QStringLiteral(", ")
-           + QStringLiteral(" pmp_id = '") + SqlEscape(n.sKey) + QStringLiteral("' ")
-           + QStringLiteral(" where pmp_id = '") + SqlEscape(addressKey) + QStringLiteral("' ");
+    struct Caption {
+        const char* table;
+        const char* column;
+        const char* caption;
+    };
+    static const Caption kCaptions[] = {
+        {"PMP", "pmp_id", "Procedure Name"}, {"PMP", "description", "Description"},
+        {"PMP", "tr_id", "Trade Assigned to"}, {"PMP", "units", "Std. Units."},
+        {"PMP", "units_hour", "Units Per Hour"}, {"PMP", "pmp_type", "Procedure Type"},
+        {"PMP", "ac_id", "Account"}, {"PMPS", "pmps_id", "Step"}, {"PMPS", "instructions", "Instructions"},
+        {"PMS", "hours_calc", "Hours (calc)"}, {"PMS", "hours_est", "Hours (est.)"},
+        {"PMS", "interval_1", "Frequency 1"}, {"PMS", "interval_2", "Frequency 2"},
+        {"PMS", "interval_3", "Frequency 3"}, {"PMS", "interval_4", "Frequency 4"},
+        {"PMS", "total_unit", "Total Units"}, {"PMS", "units", "Units Desc"},
+        {"PMS", "interval_freq", "Current Freq."}, {"PMS", "interval_type", "Interval Type"},
+        {"PMS", "pm_group", "PM Sched. Group"}, {"PMS", "priority", "Priority"},
+        {"PMS", "date_first_todo", "First PM"}, {"PMS", "date_last_completed", "Last PM"},
+        {"PMS", "date_next_alt_todo", "Next Manual"}, {"PMS", "date_next_todo", "Next Calc"},
+        {"PMS", "fixed", "Schedule Type"}, {"PMS", "comments", "Comments"},
+    };
+    QStringList out;
+    for (const QString& column : columns) {
+        QString caption = column;
+        for (const Caption& c : kCaptions)
+            if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
+                && column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+                caption = QLatin1String(c.caption);
+        out << caption;
+    }
+    return out;
+}
+
+QString SingleText(float value)
+{
+    return QString::number(value, 'g', 7);
+}
+
+LoadedRow::Columns ProcedureColumns(const PmNode& n)
+{
+    return {{QStringLiteral("description"), nullableText(n.sDesc)},
+            {QStringLiteral("tr_id"), nullableText(n.sTrID)},
+            {QStringLiteral("units"), nullableText(n.sUnits)},
+            {QStringLiteral("units_hour"), floatNumber(n.fUnitsHour)},
+            {QStringLiteral("ac_id"), nullableText(n.sAcID)},
+            {QStringLiteral("pmp_type"), nullableText(n.sPmpType)},
+            {QStringLiteral("pmp_id"), SqlText(n.sKey)}};
+}
+
+LoadedRow::Columns StepColumns(const PmNode& n)
+{
+    return {{QStringLiteral("pmps_id"), stepKey(n.sKey)}, {QStringLiteral("instructions"), SqlText(n.sDesc)}};
+}
+
+QString ProcedureKey(const QString& pmpId)
+{
+    return SqlText(pmpId);
+}
+
+QString StepCondition(const QString& pmpId, const QString& stepNumber)
+{
+    const QString key = stepKey(stepNumber);
+    return key.isEmpty() ? QString() : stepWhere(pmpId, key).mid(QStringLiteral(" where ").size());
+}
+
+QString ProcedureUpdate(const PmNode& n, const QString& addressKey, const QStringList* only)
+{
+    const QString set = setList(ProcedureColumns(n), only);
+    if (set.isEmpty())
+        return {};
+    return QStringLiteral("update PMP set ") + set + QStringLiteral(" ") + QStringLiteral(" where pmp_id = '")
+           + SqlEscape(addressKey) + QStringLiteral("' ");
 }
 
 QString ProcedureInsert(const PmNode& n)
@@ -103,12 +178,13 @@ QString ProcedureInsert(const PmNode& n)
     return QStringLiteral("insert into PMP (pmp_id) values (") + SqlText(n.sKey) + QStringLiteral(")");
 }
 
-QString StepUpdate(const PmNode& n)
+QString StepUpdate(const PmNode& n, const QStringList* only)
 {
-    return QStringLiteral("update PMPS set ") + QStringLiteral(" pmps_id = ") + stepKey(n.sKey) + QStringLiteral(", ")
-           + QStringLiteral(" instructions = '") + SqlEscape(n.sDesc) + QStringLiteral("'")
-           + QStringLiteral(" where pmps_id = ") + stepKey(n.sOrigKey) + QStringLiteral(" and pmp_id = '")
-           + SqlEscape(n.sParentKey) + QStringLiteral("' ");
+    const QString set = setList(StepColumns(n), only);
+    if (set.isEmpty())
+        return {};
+    return QStringLiteral("update PMPS set ") + set + QStringLiteral(" where pmps_id = ") + stepKey(n.sOrigKey)
+           + QStringLiteral(" and pmp_id = '") + SqlEscape(n.sParentKey) + QStringLiteral("' ");
 }
 
 QString StepInsert(const PmNode& n)
@@ -168,13 +244,28 @@ SaveStep SaveStatements(const PmNode& n)
             s.statements << StepDelete(n);
         else if (n.sKind == CorvikKind::EPM)
             s.statements << ScheduleDelete(n.lPmsID);
-    } else if (n.sFlag == QLatin1String("U")) {
+        s.acts = !s.statements.isEmpty();
+    } else if (n.sFlag == QLatin1String("U") && (pm || step)) {
+        // Only what changed here is written; an edit that changed nothing
+        // still finds out whether its row is there.
         s.newFlag = QStringLiteral("UX");
-        s.updatesStoredRow = pm || step;
-        if (pm)
-            s.statements << ProcedureUpdate(n, n.sOrigKey);
-        else if (step) {
-            s.statements << StepUpdate(n);
+        s.acts = s.checksStoredRow = true;
+        const LoadedRow::Columns columns = pm ? ProcedureColumns(n) : StepColumns(n);
+        if (n.stored)
+            s.changed = n.stored->Changed(columns);
+        else
+            for (const auto& c : columns)
+                s.changed << c.first;
+        if (pm) {
+            s.storedKey = ProcedureKey(n.sOrigKey);
+            const QString update = ProcedureUpdate(n, n.sOrigKey, &s.changed);
+            if (!update.isEmpty())
+                s.statements << update;
+        } else {
+            s.storedKey = StepCondition(n.sParentKey, n.sOrigKey);
+            const QString update = StepUpdate(n, &s.changed);
+            if (!update.isEmpty())
+                s.statements << update;
             if (stepKey(n.sKey) != stepKey(n.sOrigKey) && !DetachesResources())
                 for (const QString& table : StepResourceTables())
                     s.statements << QStringLiteral("update ") + table + QStringLiteral(" set pmps_id = ")
@@ -187,9 +278,10 @@ SaveStep SaveStatements(const PmNode& n)
             s.insertsProcedure = true;
         } else if (step) {
             s.statements << StepInsert(n);
+            s.parentKey = ProcedureKey(n.sParentKey);
         }
+        s.acts = !s.statements.isEmpty();
     }
-    s.acts = !s.statements.isEmpty();
     if (!s.acts)
         s.newFlag.clear();
     return s;
@@ -382,36 +474,42 @@ QString ScheduleNumberProblem(const ScheduleFields& f)
     return {};
 }
 
-QString ScheduleUpdate(const ScheduleFields& f, qint32 pmsId)
+LoadedRow::Columns ScheduleColumns(const ScheduleFields& f)
 {
     auto date = [](const QDate& d) { return modZTQ::SqlDate(d.isValid() ? QVariant(d) : QVariant()); };
-    QString sql = QStringLiteral("update PMS set ");
+    LoadedRow::Columns c;
     if (!f.hoursCalc.trimmed().isEmpty())
-        sql += QStringLiteral(" hours_calc = ") + SqlNumber(numberOf(f.hoursCalc)) + QStringLiteral(", ");
+        c.append({QStringLiteral("hours_calc"), SqlNumber(numberOf(f.hoursCalc))});
     if (!f.hoursEst.trimmed().isEmpty())
-        sql += QStringLiteral(" hours_est = ") + SqlNumber(numberOf(f.hoursEst)) + QStringLiteral(", ");
+        c.append({QStringLiteral("hours_est"), SqlNumber(numberOf(f.hoursEst))});
     for (int i = 0; i < 4; ++i)
         if (!f.freq[i].trimmed().isEmpty())
-            sql += QStringLiteral(" interval_%1 = ").arg(i + 1) + SqlLong(wholeOf(f.freq[i])) + QStringLiteral(", ");
-    sql += QStringLiteral(" pm_group = ") + nullableText(f.group) + QStringLiteral(", ");
+            c.append({QStringLiteral("interval_%1").arg(i + 1), SqlLong(wholeOf(f.freq[i]))});
+    c.append({QStringLiteral("pm_group"), nullableText(f.group)});
     // An empty Total Units clears the column instead of leaving the statement without a value.
-    sql += QStringLiteral(" total_unit = ")
-           + (f.totalUnits.trimmed().isEmpty() ? QStringLiteral("null") : SqlNumber(numberOf(f.totalUnits)))
-           + QStringLiteral(", ");
-    sql += QStringLiteral(" units = ") + nullableText(f.unitsDesc) + QStringLiteral(", ");
+    c.append({QStringLiteral("total_unit"),
+              f.totalUnits.trimmed().isEmpty() ? QStringLiteral("null") : SqlNumber(numberOf(f.totalUnits))});
+    c.append({QStringLiteral("units"), nullableText(f.unitsDesc)});
     if (!f.intervalFreq.trimmed().isEmpty() && isWholeNumber(f.intervalFreq))
-        sql += QStringLiteral(" interval_freq = ") + SqlLong(wholeOf(f.intervalFreq)) + QStringLiteral(", ");
-    sql += QStringLiteral(" interval_type = '") + SqlEscape(IntervalCode(f.intervalType)) + QStringLiteral("', ");
-    sql += QStringLiteral(" date_first_todo = ") + date(f.first) + QStringLiteral(", ");
-    sql += QStringLiteral(" date_last_completed = ") + date(f.last) + QStringLiteral(", ");
-    sql += QStringLiteral(" date_next_alt_todo = ") + date(f.manual) + QStringLiteral(", ");
-    sql += QStringLiteral(" date_next_todo = ") + date(f.calc) + QStringLiteral(", ");
-    sql += QStringLiteral(" fixed = ") + SqlLong(f.fixed ? 1 : 0) + QStringLiteral(", ");
-    sql += QStringLiteral(" priority = ")
-           + SqlLong(f.priority.trimmed().isEmpty() ? 0 : wholeOf(f.priority)) + QStringLiteral(", ");
-    sql += QStringLiteral(" comments = '") + SqlEscape(f.comments) + QStringLiteral("' ");
-    sql += QStringLiteral(" where pms_id = ") + SqlLong(pmsId);
-    return sql;
+        c.append({QStringLiteral("interval_freq"), SqlLong(wholeOf(f.intervalFreq))});
+    c.append({QStringLiteral("interval_type"), QStringLiteral("'") + SqlEscape(IntervalCode(f.intervalType)) + QStringLiteral("'")});
+    c.append({QStringLiteral("date_first_todo"), date(f.first)});
+    c.append({QStringLiteral("date_last_completed"), date(f.last)});
+    c.append({QStringLiteral("date_next_alt_todo"), date(f.manual)});
+    c.append({QStringLiteral("date_next_todo"), date(f.calc)});
+    c.append({QStringLiteral("fixed"), SqlLong(f.fixed ? 1 : 0)});
+    c.append({QStringLiteral("priority"), SqlLong(f.priority.trimmed().isEmpty() ? 0 : wholeOf(f.priority))});
+    c.append({QStringLiteral("comments"), QStringLiteral("'") + SqlEscape(f.comments) + QStringLiteral("'")});
+    return c;
+}
+
+QString ScheduleUpdate(const ScheduleFields& f, qint32 pmsId, const QStringList* only)
+{
+    const QString set = setList(ScheduleColumns(f), only);
+    if (set.isEmpty())
+        return {};
+    return QStringLiteral("update PMS set ") + set + QStringLiteral(" ") + QStringLiteral(" where pms_id = ")
+           + SqlLong(pmsId);
 }
 
 } // namespace CorvikSql

@@ -20,12 +20,26 @@ QString ProceduresQuery();
 // Every PM equipment item with its schedules (newest first) and its standard.
 // The schedule's location columns are aliased apart from the equipment's; the
 // use column is read as eq_use, NULL when the project has none.
-QString EquipmentQuery(const QString& useField, const QString& deptFilter);
+// With `eqId`, only that item (when it is one for this user's list).
+QString EquipmentQuery(const QString& useField, const QString& deptFilter, const QString& eqId = QString());
 
 // --- the save pass ----------------------------------------------------------------
-QString ProcedureUpdate(const PmNode& n, const QString& addressKey);
+// The columns a procedure's update writes, with their literals: description,
+// tr_id, units, units_hour, ac_id, pmp_type and, last, pmp_id.
+LoadedRow::Columns ProcedureColumns(const PmNode& n);
+// The columns a step's update writes: pmps_id, instructions.
+LoadedRow::Columns StepColumns(const PmNode& n);
+// How the stored row of a procedure is found: its key literal (LoadedRow's key).
+QString ProcedureKey(const QString& pmpId);
+// How the stored row of a step is found: "pmp_id = ... and pmps_id = ..."
+// (LoadedRow's condition); empty for a step number that is no whole number.
+QString StepCondition(const QString& pmpId, const QString& stepNumber);
+// The update of the procedure stored under `addressKey`: every column, or
+// those `only` names (in the columns' order); empty when it names none.
+QString ProcedureUpdate(const PmNode& n, const QString& addressKey, const QStringList* only = nullptr);
 QString ProcedureInsert(const PmNode& n);
-QString StepUpdate(const PmNode& n);
+// The same for a step, found by its procedure and its stored number.
+QString StepUpdate(const PmNode& n, const QStringList* only = nullptr);
 QString StepInsert(const PmNode& n);
 // The deletes of a step: its resources first, then the step.
 QStringList StepDelete(const PmNode& n);
@@ -37,17 +51,25 @@ QString ScheduleDelete(qint32 pmsId);
 QString ProcedureExistsQuery(const QString& pmpId);
 
 // What the save pass does with a row: the flag it gets once its statements
-// are written, and those statements in order. A renumbered step takes its
-// resources along, on the engines whose keys do not move them
-// (DetachesResources false). `acts` is false for a row the
-// pass leaves alone (flag and kind not handled); `insertsProcedure` marks a
-// new procedure, whose id is checked against the table first.
+// are written, and those statements in order. An edited procedure or step
+// writes only the columns changed since its row was read (every column when
+// it was not read); a renumbered step takes its resources along, on the
+// engines whose keys do not move them (DetachesResources false). `acts` is
+// false for a row the pass leaves alone (flag and kind not handled);
+// `insertsProcedure` marks a new procedure, whose id is checked against the
+// table first.
 struct SaveStep {
     bool acts = false;
     QString newFlag;
     QStringList statements;
     bool insertsProcedure = false;
-    bool updatesStoredRow = false;   // the first statement updates the row as stored: it must change it
+    // An edit: the stored row (found by `storedKey`) must still be there and
+    // hold, in `changed`, what was read, before anything is written.
+    bool checksStoredRow = false;
+    QString storedKey;
+    QStringList changed;
+    // A new step: its procedure must still be stored (found by `parentKey`).
+    QString parentKey;
 };
 SaveStep SaveStatements(const PmNode& n);
 
@@ -119,7 +141,19 @@ QStringList IntervalTexts();
 // The caption of the first field whose text is not a number (C locale; the
 // frequencies and the priority whole numbers), empty when all are.
 QString ScheduleNumberProblem(const ScheduleFields& f);
-// The update of PMS for the schedule; the fields must have passed the check.
-QString ScheduleUpdate(const ScheduleFields& f, qint32 pmsId);
+// The columns the schedule's update writes, in the statement's order: a
+// number field left empty is not among them.
+LoadedRow::Columns ScheduleColumns(const ScheduleFields& f);
+// The update of PMS for the schedule: every column, or those of `only`; the
+// fields must have passed the check. Empty when `only` names none of them.
+QString ScheduleUpdate(const ScheduleFields& f, qint32 pmsId, const QStringList* only = nullptr);
+// The captions the PM dialogs give the columns of PMP, PMPS or PMS
+// ("units_hour" -> "Units Per Hour"), for telling the user which fields
+// another user changed; a column without one keeps its name.
+QStringList FieldCaptions(const QString& table, const QStringList& columns);
+
+// A single-precision number as the decimal it was typed as (1.1f is 1.1, not
+// 1.10000002), in the C locale, without the engine's delimiters.
+QString SingleText(float value);
 
 } // namespace CorvikSql

@@ -1,7 +1,9 @@
 #include "pm/StepResources.h"
 
+#include "core/LoadedRow.h"
 #include "core/clsDB.h"
 #include "pm/CorvikData.h"
+#include "pm/CorvikSql.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 
@@ -77,13 +79,23 @@ QList<Loaded> Load(const QString& pmpId, const QString& pmpsId)
             Loaded l;
             l.letter = k.letter;
             l.code = goDB().GetField(k.codeColumn, q.inst);
-            l.amount = QLocale::c().toDouble(goDB().GetField(k.amountColumn, q.inst).trimmed());
+            l.storedAmount = goDB().GetField(k.amountColumn, q.inst);
+            l.amount = QLocale::c().toDouble(l.storedAmount.trimmed());
             l.stored = l.code;
             out.append(l);
             goDB().MoveNext(q.inst);
         }
     }
     return out;
+}
+
+QString StoredAmount(const Kind& k, const QString& pmpId, const QString& pmpsId, const QString& code)
+{
+    clsDBINST q;
+    q.sSql(QStringLiteral("select ") + k.amountColumn + QStringLiteral(" from ") + k.table + QStringLiteral(" where ")
+           + stepCondition(pmpId, pmpsId) + QStringLiteral(" and ") + k.codeColumn + QStringLiteral(" = ")
+           + modZTQ::SqlText(code));
+    return goDB().SnapshotOK(q.inst) ? goDB().GetField(k.amountColumn, q.inst) : QString();
 }
 
 double LeadingNumber(const QString& text)
@@ -120,7 +132,8 @@ QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pm
         out << QStringLiteral("insert into ") + k.table + QStringLiteral(" (pmp_id,pmps_id,") + k.codeColumn
                    + QStringLiteral(",") + k.amountColumn + QStringLiteral(") values ('")
                    + modZTQ::SqlEscape(pmpId) + QStringLiteral("', ") + stepNumber(pmpsId) + QStringLiteral(",'")
-                   + modZTQ::SqlEscape(row.code) + QStringLiteral("',") + number(float(amount)) + QStringLiteral(")");
+                   + modZTQ::SqlEscape(row.code) + QStringLiteral("',") + CorvikSql::SingleText(float(amount))
+                   + QStringLiteral(")");
     } else {
         out << QStringLiteral("update ") + k.table + QStringLiteral(" set  ") + k.amountColumn
                    + QStringLiteral(" = ") + number(amount) + QStringLiteral(" where (") + cond
@@ -130,7 +143,8 @@ QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pm
     return out;
 }
 
-Written WriteRow(const Row& row, const QStringList& statements, QString& error)
+Written WriteRow(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row, const Loaded& loaded,
+                 const QStringList& statements, QString& error)
 {
     if (statements.isEmpty())
         return Written::Yes;
@@ -138,12 +152,13 @@ Written WriteRow(const Row& row, const QStringList& statements, QString& error)
     if (!kept)
         return CorvikData::RunAll(statements, error) ? Written::Yes : Written::Failed;
     clsDBTransaction t;
-    qint64 rows = 0;
-    if (!CorvikData::RunQuiet(statements.first(), error, &rows))
-        return Written::Failed;
-    if (rows == 0)
+    LoadedRow stored(k.table, QString());
+    stored.Take(QHash<QString, QString>{{k.amountColumn, loaded.storedAmount}});
+    const QString where = stepCondition(pmpId, pmpsId) + QStringLiteral(" and ") + k.codeColumn
+                          + QStringLiteral(" = ") + modZTQ::SqlText(loaded.stored);
+    if (stored.Lock(where, {k.amountColumn}).state != LoadedRow::State::Unchanged)
         return Written::Changed;
-    if (!CorvikData::RunAll(statements.mid(1), error))
+    if (!CorvikData::RunAll(statements, error))
         return Written::Failed;
     return CorvikData::Commit(t, error) ? Written::Yes : Written::Failed;
 }

@@ -31,6 +31,7 @@ struct Loaded {
     QString code;
     double amount = 0;   // a null amount reads as 0
     QString stored;      // the code as read: the key of the stored row
+    QString storedAmount; // the amount as read (or as written last): what a later write expects stored
 };
 
 // The read of one table's rows of the step.
@@ -57,10 +58,17 @@ enum class Written {
     Changed,   // the stored row was no longer there as loaded
 };
 // Runs the row's statements in one transaction; nothing is written unless
-// all of them go through, and nothing is shown (the caller tells the user). A loaded row that is kept (its amount's update, or
-// the delete before its re-coding) must still find its stored row: when
-// another user removed or re-coded it since the load, the row is Changed.
-Written WriteRow(const Row& row, const QStringList& statements, QString& error);
+// all of them go through, and nothing is shown (the caller tells the user).
+// A loaded row that is kept (its amount's update, or the delete before its
+// re-coding, both of which write its amount) must still find its stored row
+// holding the amount as loaded: when another user removed, re-coded or
+// re-counted it since the load, the row is Changed.
+Written WriteRow(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row, const Loaded& loaded,
+                 const QStringList& statements, QString& error);
+
+// The amount stored for the code, as the query layer reads it (empty when
+// there is no such row).
+QString StoredAmount(const Kind& k, const QString& pmpId, const QString& pmpsId, const QString& code);
 
 // The leading number of a Units text ("2.5h" -> 2.5, "" -> 0).
 double LeadingNumber(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/CommandTable.h"
 #include "core/HelpPages.h"
+#include "core/LoadedRow.h"
 #include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/modRegfunctions.h"
@@ -429,8 +430,11 @@ void frmCorvik::refreshList()
     else if (set == TopEQ)
         ListAllEquipment();
     else if (set == PM && bStepsShown && aNodes[aNodes.lClickRow[2]].sKind == PM
-             && !IsDeletedFlag(aNodes[aNodes.lClickRow[2]].sFlag))
+             && !IsDeletedFlag(aNodes[aNodes.lClickRow[2]].sFlag)) {
+        // The title over the steps is their procedure's description as it is now.
+        explorer->Title(Explorer::Pane::List)->setText(aNodes[aNodes.lClickRow[2]].sDesc);
         ListSteps(aNodes.lClickRow[2]);
+    }
     else if (set == PM) {
         // The listed procedure is gone.
         explorer->ClearItems();
@@ -499,6 +503,9 @@ void frmCorvik::tvwPM_Expand(qint32 node)
     const qint32 r = rowOfNode(node);
     if (aNodes[r].sKind.startsWith(QLatin1String("TOP")))
         explorer->SetNodeImage(node, QStringLiteral("open"));
+    // The node the expand acts on is the node shown selected, so that the
+    // commands after it act on what the user sees chosen.
+    explorer->SetSelectedNode(node);
     tvwPM_NodeClick(node);
 }
 
@@ -855,15 +862,20 @@ void frmCorvik::RestoreViewMode()
 
 bool frmCorvik::SaveChanges()
 {
-    const bool ok = CorvikData::SaveChanges(aNodes);
-    // A node the pass dropped (a procedure id another user took) leaves the tree.
-    for (qint32 r = 1; r <= aNodes.lNodeCount(); ++r) {
-        const PmNode& n = aNodes[r];
-        if (n.sFlag == QLatin1String("DX") && n.lTreeIndex > 0 && explorer->HasNode(n.lTreeIndex)
-            && rowOfNode(n.lTreeIndex) == r) {
-            BuildTree();
-            refreshList();
-            break;
+    QList<qint32> changed;
+    const bool ok = CorvikData::SaveChanges(aNodes, &changed);
+    if (changed.isEmpty())
+        return ok;
+    // The views follow what the pass wrote, reloaded or dropped.
+    BuildTree();
+    refreshList();
+    const qint32 shownStep = txtProc->property("row").toInt();
+    if (txtProc->isVisible() && changed.contains(shownStep)) {
+        if (IsDeletedFlag(aNodes[shownStep].sFlag)) {
+            txtProc->hide();
+            explorer->Title(Explorer::Pane::List)->setText(QString());
+        } else {
+            showEditedStep(shownStep);
         }
     }
     return ok;
@@ -880,7 +892,16 @@ void frmCorvik::NewEquipment()
     const QString use = dlg.txtBottom->text();
     if (code.isEmpty() || dlg.bCancel)
         return;
-    if (CorvikData::InsertEquipment(code, use) != CorvikData::NewEquipmentResult::Inserted)
+    const CorvikData::NewEquipmentResult result = CorvikData::InsertEquipment(code, use);
+    if (result == CorvikData::NewEquipmentResult::Taken) {
+        // Another user's new item is shown as it is stored, when this list shows such items.
+        if (CorvikData::AppendEquipment(aNodes, code) > 0) {
+            BuildTree();
+            refreshList();
+        }
+        return;
+    }
+    if (result != CorvikData::NewEquipmentResult::Inserted)
         return;
     PmNode n;
     n.sKind = EQ;
@@ -909,6 +930,9 @@ void frmCorvik::EditProcedure(qint32 r)
     dlg.fpddHours->SetValue(n.fUnitsHour);
     dlg.ShowType(n.sPmpType);
     dlg.fptAccount->SetText(n.sAcID);
+    // What the dialog shows rounded or by default is kept unless the user changes it.
+    const QString shownHours = dlg.fpddHours->Text();
+    const int shownType = dlg.cmbProType->currentIndex();
     const QString oldId = n.sKey;
     // The id can change only while nothing refers to it; a procedure not yet
     // stored has no rows that could.
@@ -922,8 +946,10 @@ void frmCorvik::EditProcedure(qint32 r)
     e.sDesc = dlg.fptDescription->Text();
     e.sTrID = dlg.fptTrade->Text();
     e.sUnits = dlg.fptStd->Text();
-    e.fUnitsHour = float(dlg.fpddHours->Value());
-    e.sPmpType = dlg.TypeCode(e.sPmpType);
+    if (dlg.fpddHours->Text() != shownHours)
+        e.fUnitsHour = float(dlg.fpddHours->Value());
+    if (dlg.cmbProType->currentIndex() != shownType)
+        e.sPmpType = dlg.TypeCode(e.sPmpType);
     e.sAcID = dlg.fptAccount->Text();
     if (e.sKey != oldId) {
         // The rename flags the procedure's schedules too; the key stays the old
@@ -982,20 +1008,38 @@ void frmCorvik::EditSchedule(qint32 r)
     if (!aNodes.IsRow(r) || aNodes[r].sKind != EPM)
         return;
     frmPPmPMS dlg(this);
+    LoadedRow stored(QStringLiteral("PMS"), QStringLiteral("pms_id"));
     {
         clsDBINST q;
         q.sSql(CorvikSql::ScheduleQuery(aNodes[r].lPmsID));
-        if (!goDB().SnapshotOK(q.inst))
+        if (!goDB().SnapshotOK(q.inst)) {
+            // Another user deleted it: it leaves the tree.
+            dropSchedule(r);
             return;
+        }
         dlg.FillFromRow(q.inst);
+        stored.Take(q.inst);
     }
     dlg.fptProcedure->setEnabled(false);
     dlg.setWindowTitle(QStringLiteral("Schedule for: ") + aNodes[r].sParentKey + QStringLiteral("    (")
                        + aNodes[r].sKey + QStringLiteral(")"));
     dlg.fptProcedure->SetText(aNodes[r].sKey);
+    // Only what the user changes in the dialog is written.
+    stored.SetBaseline(CorvikSql::ScheduleColumns(dlg.Fields()));
     dlg.exec();
-    if (!dlg.bCancel)
-        CorvikData::UpdateSchedule(dlg.Fields(), aNodes[r].lPmsID);
+    if (dlg.bCancel)
+        return;
+    CorvikData::ScheduleWrite outcome = CorvikData::ScheduleWrite::Written;
+    CorvikData::UpdateSchedule(stored, dlg.Fields(), aNodes[r].lPmsID, &outcome);
+    if (outcome == CorvikData::ScheduleWrite::Gone)
+        dropSchedule(r);
+}
+
+void frmCorvik::dropSchedule(qint32 r)
+{
+    aNodes[r].sFlag = QStringLiteral("DX");
+    BuildTree();
+    refreshList();
 }
 
 void frmCorvik::NewSchedule(const QString& sPmpId)

@@ -133,5 +133,7 @@ private:
     qint32 rowOfNode(qint32 node) const;
     // The text box takes a step's new text when the step dialog changed it.
     void showEditedStep(qint32 lRow);
+    // A schedule another user deleted leaves the tree.
+    void dropSchedule(qint32 lRow);
     bool m_unloaded = false;
 };

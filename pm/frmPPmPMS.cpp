@@ -25,8 +25,8 @@
 fpScheduleDate::fpScheduleDate(QWidget* parent) : fpText(parent)
 {
     SetMaxLength(10);
+    // The text is taken when the field is left and when Enter is pressed in it.
     connect(edit(), &QLineEdit::textEdited, this, [this]() { m_typed = true; });
-    connect(this, &fpField::LostFocus, this, &fpScheduleDate::take);
 }
 
 void fpScheduleDate::SetDate(const QDate& date)
@@ -55,7 +55,7 @@ QDate fpScheduleDate::ParseTyped(const QString& text)
     return {};
 }
 
-void fpScheduleDate::take()
+void fpScheduleDate::Take()
 {
     if (!m_typed)
         return;
@@ -307,6 +307,9 @@ void frmPPmPMS::SpinPriority(int step)
 
 void frmPPmPMS::cmdOK_Click()
 {
+    // The dates as typed: Enter presses OK while a date field still has the focus.
+    for (fpScheduleDate* d : {fpdFirst, fpdLast, fpdManual, fpdCalc})
+        d->Take();
     if (fptPri->Text().trimmed().isEmpty())
         fptPri->SetText(QStringLiteral("0"));
     if (fpdFirst->IsEmpty()) {

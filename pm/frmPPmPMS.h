@@ -28,9 +28,15 @@ public:
     bool IsEmpty() const { return !m_date.isValid(); }
     // A typed date: MM/dd/yyyy, MM/dd/yy (years 00-49 in 2000-2049), yyyy-MM-dd or MM-dd-yyyy.
     static QDate ParseTyped(const QString& text);
+    // Takes the typed text as the date (an empty text as none, a text that
+    // is no date brings the date back); done when the field is left, and by
+    // OK, which Enter presses without leaving it.
+    void Take();
+
+protected:
+    void commitTyped() override { Take(); }
 
 private:
-    void take();
     QDate m_date;
     bool m_setting = false;
     bool m_typed = false;

@@ -131,6 +131,7 @@ void frmPPmRes::DisplaySpdRES()
     }
     spdResources->SetTexts(colType, 1, colPosition, cells);
     spdResources->SetRedraw(true);
+    m_unitsTyped.clear();
 }
 
 void frmPPmRes::GetResourceLookup(const QString& typeName, QString& code, QString& description, bool& cancel)
@@ -185,6 +186,8 @@ void frmPPmRes::spdResources_Change(int col, int row)
 {
     if (row <= 0)
         return;
+    if (col == colUnits)
+        m_unitsTyped.insert(row, !spdResources->Text(colUnits, row).trimmed().isEmpty());
     setDirty(row);
     defaultUnits(row);
     if (col != colType)
@@ -234,13 +237,22 @@ bool frmPPmRes::validateRow(int row)
                             QString(), 0);
         return false;
     }
-    if (spdResources->Text(colUnits, row).isEmpty()) {
+    if (spdResources->Text(colUnits, row).isEmpty() || !unitsGiven(row)) {
         modZTQ::ShowMessage(QStringLiteral("You must supply an required time or quantity on row ")
                                 + QString::number(row) + QStringLiteral("."),
                             QString(), 0);
         return false;
     }
     return true;
+}
+
+bool frmPPmRes::unitsGiven(int row) const
+{
+    const auto typed = m_unitsTyped.constFind(row);
+    if (typed != m_unitsTyped.constEnd())
+        return typed.value();
+    const int p = spdResources->Text(colPosition, row).toInt();
+    return p >= 1 && p <= m_loaded.size();
 }
 
 bool frmPPmRes::SaveData()
@@ -269,7 +281,8 @@ bool frmPPmRes::SaveData()
             // server's reason; the row keeps its state.
             QString error;
             const StepResources::Written written = StepResources::WriteRow(
-                row, StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded), error);
+                *k, sPmp_ID, iPmps_ID, row, loaded, StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded),
+                error);
             if (written == StepResources::Written::Failed)
                 CorvikData::ShowWriteFailure(error);
             if (written == StepResources::Written::Changed)
@@ -284,8 +297,9 @@ bool frmPPmRes::SaveData()
             }
             // The stored row now carries what the grid shows.
             if (row.position && !row.deleted) {
-                m_loaded[row.position - 1].code = row.code;
-                m_loaded[row.position - 1].stored = row.code;
+                StepResources::Loaded& l = m_loaded[row.position - 1];
+                l.code = l.stored = row.code;
+                l.storedAmount = StepResources::StoredAmount(*k, sPmp_ID, iPmps_ID, row.code);
             }
         }
         spdResources->SetText(colState, r, QString());

@@ -8,6 +8,7 @@
 #include "pm/StepResources.h"
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 
 class QPushButton;
@@ -60,7 +61,12 @@ private:
     void setDirty(int row);
     void defaultUnits(int row);
     bool validateRow(int row);
+    // True when the row's units were given: read with the row, or typed (and
+    // not emptied again) since. The "0.00" the grid puts into an empty
+    // units cell is no amount the user gave.
+    bool unitsGiven(int row) const;
     bool m_firstActivation = true;
     int m_row = 0;
     QList<StepResources::Loaded> m_loaded;
+    QHash<int, bool> m_unitsTyped;   // grid row -> the units cell's last typing left a text
 };

@@ -1,5 +1,6 @@
 #include "widgets/Explorer.h"
 
+#include "widgets/SplitterClamp.h"
 #include "widgets/Twips.h"
 
 #include <QAbstractItemModel>
@@ -376,6 +377,12 @@ public:
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:
             return index.row() + 1 == highlight ? highlightRole(role) : QVariant();
+        case Qt::SizeHintRole:
+            // Small icons stand in a grid of equal cells: each item keeps to
+            // its cell and its text is cut to fit, as in the other views.
+            if (col == 0 && m_owner->m_view == Explorer::View::SmallIcons)
+                return m_owner->m_icons->gridSize();
+            return {};
         default:
             return {};
         }
@@ -475,6 +482,10 @@ public:
     }
 
     // Enter and move: the owner's check decides; the accepted target is highlighted.
+    // The enter of this explorer's own drag is taken wherever it comes in (the
+    // move that follows it at once says whether the target there takes it): a
+    // view whose enter was refused gets no moves, so a drag that came in over
+    // a node the check refuses could not reach one it takes.
     template <class BaseCall>
     void dragMove(QAbstractItemView* view, QDragMoveEvent* e, BaseCall base)
     {
@@ -486,14 +497,14 @@ public:
             return;
         }
         const qint32 target = idAt(view->indexAt(e->position().toPoint()));
-        if (m_owner->acceptsDrop(from.pane, from.id, m_pane, target)) {
+        const bool takes = m_owner->acceptsDrop(from.pane, from.id, m_pane, target);
+        if (takes || e->type() == QEvent::DragEnter) {
             e->setDropAction(Qt::CopyAction);
             e->accept();
-            setHighlight(target);
         } else {
             e->ignore();
-            setHighlight(0);
         }
+        setHighlight(takes ? target : 0);
     }
 
     void dragLeave() { setHighlight(0); }
@@ -651,9 +662,9 @@ Explorer::Explorer(QWidget* parent) : QWidget(parent)
     m_icons = icons;
     m_icons->setObjectName(QStringLiteral("explorerIcons"));
     m_icons->setModel(m_listModel);
-    m_icons->setMovement(QListView::Static);
     m_icons->setResizeMode(QListView::Adjust);
     prepareView(m_icons);
+    keepIconsStatic();
 
     auto* details = new PaneView<QTreeView>(this, Pane::List);
     m_details = details;
@@ -1043,12 +1054,20 @@ void Explorer::applyViewMode()
         break;
     }
     // The setters above reset the view's own settings; the explorer's stay.
-    m_icons->setMovement(QListView::Static);
+    keepIconsStatic();
     m_icons->setResizeMode(QListView::Adjust);
-    m_icons->setDragEnabled(m_dragEnabled[int(Pane::List)]);
     m_listModel->iconsChanged();
     if (onList)
         m_listStack->setCurrentWidget(ListView());
+}
+
+void Explorer::keepIconsStatic()
+{
+    // A static list view also stops dragging and takes no drops on its
+    // items; here both stay as the explorer's rules have them.
+    m_icons->setMovement(QListView::Static);
+    m_icons->setDragEnabled(m_dragEnabled[int(Pane::List)]);
+    m_icons->viewport()->setAcceptDrops(true);
 }
 
 QAbstractItemView* Explorer::ListView() const
@@ -1128,13 +1147,8 @@ void Explorer::applySplitter()
     if (!m_splitterPending || !isVisible() || total <= 0)
         return;   // applied when the explorer is shown
     m_splitterPending = false;
-    int x = widgets::TwipsToPixels(m_splitterTwips);
-    const int low = widgets::TwipsToPixels(m_treeMinimum);
-    const int high = total - widgets::TwipsToPixels(m_listMinimum);
-    if (x < low)
-        x = low;
-    if (x > high)
-        x = high;
+    int x = widgets::ClampSplitter(widgets::TwipsToPixels(m_splitterTwips), total,
+                                   widgets::TwipsToPixels(m_treeMinimum), widgets::TwipsToPixels(m_listMinimum));
     if (x < 0)
         x = 0;
     // The position the panes took is the position from now on.

@@ -215,6 +215,7 @@ private:
     void applySplitter();
     void applyColumnWidths();
     void applyViewMode();
+    void keepIconsStatic();
     void restoreTreeState();
     void restoreListSelection();
     void selectNodeQuietly(qint32 node);

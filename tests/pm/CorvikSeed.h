@@ -4,9 +4,70 @@
 // equipment E1 (standard STD1, schedules 500 of A and 512 of B), E2 of
 // maintenance department HVAC, E3 not for PM, E4 of department PLMB.
 
+#include "core/clsDB.h"
+#include "core/modDbLogin.h"
+#include "core/modTavrinSchema.h"
+#include "pm/CorvikData.h"
+#include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 
+#include <map>
+#include <memory>
+
 namespace corviktest {
+
+// One fixture database per engine for a test program, made on first use;
+// use() makes the program's connection point at it.
+class EngineDbs {
+public:
+    testsupport::FixtureDb* use(const QString& code)
+    {
+        const testsupport::DbEngine engine = testsupport::engineOfCode(code);
+        auto it = m_dbs.find(engine);
+        if (it == m_dbs.end())
+            it = m_dbs.emplace(engine, std::make_unique<testsupport::FixtureDb>(engine)).first;
+        testsupport::FixtureDb* db = it->second.get();
+        if (!db->isValid())
+            qFatal("%s", qPrintable(db->errorText()));
+        SetDbEngine(db->engineCode());
+        gsConnect = db->connectString();
+        if (engine == testsupport::DbEngine::PostgreSQL)
+            modDbLogin::SetUserName(db->user());
+        gsEqUseField = "use1";
+        return db;
+    }
+    void clear() { m_dbs.clear(); }
+
+private:
+    std::map<testsupport::DbEngine, std::unique_ptr<testsupport::FixtureDb>> m_dbs;
+};
+
+// A new step of the procedure in row `procedureRow`, not yet written.
+inline qint32 AppendNewStep(CorvikNodes& t, qint32 procedureRow, const QString& number, const QString& text)
+{
+    PmNode step;
+    step.sKind = CorvikKind::Step;
+    step.sFlag = QStringLiteral("I");
+    step.sKey = step.sOrigKey = number;
+    step.sDesc = text;
+    step.sParentKey = t[procedureRow].sKey;
+    step.lParentRow = procedureRow;
+    return t.Append(step);
+}
+
+// The statements a save pass writes now; -1 when it refused a row. 0 after
+// a pass that refused rows: none of them is tried again.
+inline int StatementsOfAPass(CorvikNodes& t)
+{
+    int statements = 0;
+    clsDB::SetStatementFilter([&statements](const QString& sql) {
+        ++statements;
+        return sql;
+    });
+    const bool ok = CorvikData::SaveChanges(t);
+    clsDB::SetStatementFilter(nullptr);
+    return ok ? statements : -1;
+}
 
 inline bool Seed(const testsupport::FixtureDb& db)
 {

@@ -6,6 +6,7 @@
 // a step's resources, the cascade delete (also when it fails half-way) and
 // the schedule rows.
 
+#include "core/LoadedRow.h"
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
@@ -186,6 +187,7 @@ private Q_SLOTS:
 
     // An edited procedure or step another user deleted meanwhile: before, the
     // update changed no row and the row was marked written without a word.
+    // Told, it leaves the table's views, so that no later pass tries it again.
     void goneRowIsTold_data()
     {
         QTest::addColumn<QString>("engine");
@@ -218,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.first().startsWith("Cannot update the database."), qPrintable(texts.first()));
         QVERIFY2(texts.first().contains("Another user deleted"), qPrintable(texts.first()));
-        QCOMPARE(t[node].sFlag, QString("U"));
+        QCOMPARE(t[node].sFlag, QString("DX"));
         QCOMPARE(db->value(count), QString("0"));
     }
 
@@ -246,26 +248,197 @@ private Q_SLOTS:
         QCOMPARE(t[7].sOrigKey, QString("B2"));
         QCOMPARE(t[5].sOrigKey, QString("20"));
         // A second pass right after writes nothing.
-        int statements = 0;
-        clsDB::SetStatementFilter([&statements](const QString& sql) { ++statements; return sql; });
-        QVERIFY(CorvikData::SaveChanges(t));
-        QCOMPARE(statements, 0);
+        QCOMPARE(corviktest::StatementsOfAPass(t), 0);
 
-        // A refused statement: the row keeps its flag and its old stored key.
+        // A refused statement: the row shows what is stored again, so that
+        // the next pass does not try it (and tell of it) once more.
         t[7].sKey = "B3";
         t[7].sFlag = "U";
         clsDB::SetStatementFilter([](const QString& sql) {
             return sql.startsWith("update PMP") ? QString("update PMP set no_such_column = 1") : sql;
         });
         QVERIFY(!CorvikData::SaveChanges(t));
-        QCOMPARE(t[7].sFlag, QString("U"));
+        QCOMPARE(t[7].sFlag, QString());
+        QCOMPARE(t[7].sKey, QString("B2"));
         QCOMPARE(t[7].sOrigKey, QString("B2"));
         QCOMPARE(db->value("select count(*) from pmp where pmp_id = 'B2'"), QString("1"));
-        QVERIFY(!presenter->shown.isEmpty());
+        QCOMPARE(presenter->shown.size(), 1);
         clsDB::SetStatementFilter(nullptr);
         presenter->clear();
-        QVERIFY(CorvikData::SaveChanges(t));   // tried again by the next pass
+        QVERIFY(CorvikData::SaveChanges(t));
+        QVERIFY(presenter->shown.isEmpty());
+        t[7].sKey = "B3";   // the user renames it again
+        t[7].sFlag = "U";
+        QVERIFY(CorvikData::SaveChanges(t));
         QCOMPARE(db->value("select count(*) from pmp where pmp_id = 'B3'"), QString("1"));
+    }
+
+    // Another user writes the procedure B or the step 2 of A after this
+    // window read them. Without the mend every column was written from the
+    // window's copy: the other user's description and units went back to what
+    // this window had read, and nobody was told.
+    void anotherUsersChangeIsKept_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("edit");      // what this window changes: "trade", "description", "text"
+        QTest::addColumn<QString>("title");     // the box, empty when the save goes through
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("stored");    // what the query reads afterwards
+        QTest::addColumn<QString>("shown");     // the node's description or text afterwards
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": other fields of the procedure"))
+                << e << 7 << "update pmp set description = 'Theirs', units_hour = 2.5 where pmp_id = 'B'" << "trade"
+                << "" << "select description, units_hour, tr_id from pmp where pmp_id = 'B'" << "Theirs|2.5|HVAC"
+                << "Theirs";
+            QTest::newRow(qPrintable(e + ": the same field of the procedure"))
+                << e << 7 << "update pmp set description = 'Theirs' where pmp_id = 'B'" << "description"
+                << "This procedure was changed by another user after you opened it."
+                << "select description, tr_id from pmp where pmp_id = 'B'" << "Theirs|" << "Theirs";
+            QTest::newRow(qPrintable(e + ": the same step"))
+                << e << 5 << "update pmps set instructions = 'Their grease' where pmp_id = 'A' and pmps_id = 2"
+                << "text" << "This step was changed by another user after you opened it."
+                << "select instructions from pmps where pmp_id = 'A' and pmps_id = 2" << "Their grease"
+                << "Their grease";
+        }
+    }
+    void anotherUsersChangeIsKept()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, node);
+        QFETCH(QString, other);
+        QFETCH(QString, edit);
+        QFETCH(QString, title);
+        QFETCH(QString, query);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        QVERIFY(db->exec(other));
+        PmNode& n = t[node];
+        if (edit == "trade")
+            n.sTrID = "HVAC";
+        else
+            n.sDesc = "Mine";
+        n.sFlag = "U";
+        QCOMPARE(CorvikData::SaveChanges(t), title.isEmpty());
+        QCOMPARE(db->query(query), QStringList{stored});
+        // The window shows what is stored now.
+        QCOMPARE(t[node].sDesc, shown);
+        QCOMPARE(t[node].sFlag, QString(title.isEmpty() ? "UX" : ""));
+        if (title.isEmpty()) {
+            QVERIFY(presenter->shown.isEmpty());
+        } else {
+            QCOMPARE(presenter->shown.size(), 1);
+            const QString text = presenter->texts().first();
+            QVERIFY2(text.startsWith(title), qPrintable(text));
+            QVERIFY2(text.contains(edit == "text" ? "instructions" : "description", Qt::CaseInsensitive), qPrintable(text));
+        }
+        // Nothing is left to write, and nothing is told again.
+        presenter->clear();
+        QCOMPARE(corviktest::StatementsOfAPass(t), 0);
+        QVERIFY(presenter->shown.isEmpty());
+    }
+
+    // One pass with three refused rows: a step another user deleted, a rename
+    // of a procedure another user deleted, a new step on a number another
+    // user stored. Without the mend each had a box of its own that named no
+    // row, the rows kept their flags, and every later pass tried (and told
+    // of) them again.
+    void refusedRowsToldOnceAndNotTriedAgain_data() { testsupport::addEngineColumn(); }
+    void refusedRowsToldOnceAndNotTriedAgain()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        QVERIFY(db->exec("delete from pmps where pmp_id = 'A' and pmps_id = 10;"
+                         "delete from pms where pmp_id = 'B'; delete from pmp where pmp_id = 'B';"
+                         "insert into pmps (pmp_id, pmps_id, instructions) values ('A', 4, 'Their step 4')"));
+        t[6].sDesc = "Restore it";   // step 10 of A
+        t[6].sFlag = "U";
+        t[7].sKey = "B2";            // procedure B
+        t[7].sFlag = "U";
+        const qint32 r = corviktest::AppendNewStep(t, 3, "4", "My step 4");
+        QList<qint32> changed;
+        QVERIFY(!CorvikData::SaveChanges(t, &changed));
+        QCOMPARE(presenter->shown.size(), 1);
+        const QString text = presenter->texts().first();
+        for (const char* named : {"Step 10 of procedure A", "Procedure B", "Step 4 of procedure A"})
+            QVERIFY2(text.contains(named), qPrintable(text));
+        QVERIFY2(text.contains("Step 4 is already used in this procedure."), qPrintable(text));
+        // Gone rows leave the views; the new step shows the other user's step 4, which stays.
+        QCOMPARE(t[6].sFlag, QString("DX"));
+        QCOMPARE(t[7].sFlag, QString("DX"));
+        QCOMPARE(t[r].sFlag, QString());
+        QCOMPARE(t[r].sDesc, QString("Their step 4"));
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 4"), QString("Their step 4"));
+        std::sort(changed.begin(), changed.end());
+        QCOMPARE(changed, (QList<qint32>{6, 7, r}));
+        presenter->clear();
+        QCOMPARE(corviktest::StatementsOfAPass(t), 0);
+        QVERIFY(presenter->shown.isEmpty());
+    }
+
+    // A duplicate step in the program's words, the server's text as the
+    // reason. Without the mend the box held only the server's text.
+    void duplicateStepSaidInOurWords_data() { testsupport::addEngineColumn(); }
+    void duplicateStepSaidInOurWords()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        // Another user stores step 3 of A; this window renumbers step 2 to 3.
+        QVERIFY(db->exec("insert into pmps (pmp_id, pmps_id, instructions) values ('A', 3, 'Theirs')"));
+        t[5].sKey = "3";
+        t[5].sFlag = "U";
+        QVERIFY(!CorvikData::SaveChanges(t));
+        const QStringList texts = presenter->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith("Step 3 is already used in this procedure.\r\rStep 2 of procedure A: "),
+                 qPrintable(texts.first()));
+        QVERIFY2(texts.first().size() > 80, qPrintable(texts.first()));   // the server's reason follows
+        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id in (2, 3) order by 1"),
+                 (QStringList{"2|Grease", "3|Theirs"}));
+        QCOMPARE(t[5].sKey, QString("2"));
+        QCOMPARE(t[5].sFlag, QString());
+    }
+
+    // Another user deletes procedure A (and with it its steps) while this
+    // window adds step 9 to it. Without the mend the pass reported success
+    // and PMPS held a step of a procedure that no longer exists.
+    void newStepOfADeletedProcedure_data() { testsupport::addEngineColumn(); }
+    void newStepOfADeletedProcedure()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        CorvikNodes t = loaded();
+        const qint32 r = corviktest::AppendNewStep(t, 3, "9", "Ninth");
+        QVERIFY(db->exec("delete from pmpstr where pmp_id = 'A'; delete from pmpspt where pmp_id = 'A';"
+                         "update wr set pms_id = null, pmp_id = null where pmp_id = 'A';"
+                         "delete from pmsd where pms_id in (select pms_id from pms where pmp_id = 'A');"
+                         "delete from pms where pmp_id = 'A'; delete from pmps where pmp_id = 'A';"
+                         "delete from pmp where pmp_id = 'A'"));
+        QVERIFY(!CorvikData::SaveChanges(t));
+        QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A'"), QString("0"));
+        const QStringList texts = presenter->texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains("Step 9 of procedure A: Another user deleted or renamed its procedure"),
+                 qPrintable(texts.first()));
+        // The step and its procedure, with the steps read before, leave the views.
+        for (qint32 row : {3, 4, 5, 6, r})
+            QCOMPARE(t[row].sFlag, QString("DX"));
+        presenter->clear();
+        QCOMPARE(corviktest::StatementsOfAPass(t), 0);
+        QVERIFY(presenter->shown.isEmpty());
     }
 
     void newProcedureIdTakenMeanwhile_data() { testsupport::addEngineColumn(); }
@@ -329,11 +502,14 @@ private Q_SLOTS:
             return sql.startsWith("update PMPSPT") ? QString("update PMPSPT set no_such_column = 1") : sql;
         });
         QVERIFY(!CorvikData::SaveChanges(t));
-        QCOMPARE(t[5].sFlag, QString("U"));
+        QCOMPARE(t[5].sFlag, QString());   // shown as stored
+        QCOMPARE(t[5].sKey, QString("2"));
         QVERIFY(!presenter->shown.isEmpty());
         QCOMPARE(db->query("select pmps_id from pmps where pmp_id = 'A' order by pmps_id"), (QStringList{"1", "2", "10"}));
         QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2"), QString("1"));
         clsDB::SetStatementFilter(nullptr);
+        t[5].sKey = "5";
+        t[5].sFlag = "U";
         QVERIFY(CorvikData::SaveChanges(t));
         QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id > 1 order by pmps_id"),
                  (QStringList{"5|Grease", "10|Restore"}));
@@ -404,6 +580,123 @@ private Q_SLOTS:
         // A refused insert adds nothing.
         clsDB::SetStatementFilter([](const QString&) { return QString("insert into no_such_table values (1)"); });
         QCOMPARE(CorvikData::InsertEquipment("E10", ""), CorvikData::NewEquipmentResult::Failed);
+    }
+
+    // Another user stores the new code between the test and the insert.
+    // Without the mend the failed insert's read found that user's row and
+    // the code counted as this user's new equipment.
+    void newEquipmentTakenMeanwhile_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("listed");
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": one of this user's list"))
+                << e << "insert into eq (eq_id, tvn_eq_pm, tvn_eq_maintdept, use1) values ('E9', 1, 'HVAC', 'Theirs')"
+                << true;
+            QTest::newRow(qPrintable(e + ": not for PM"))
+                << e << "insert into eq (eq_id, tvn_eq_pm) values ('E9', 0)" << false;
+            QTest::newRow(qPrintable(e + ": of another department"))
+                << e << "insert into eq (eq_id, tvn_eq_pm, tvn_eq_maintdept) values ('E9', 1, 'PLMB')" << false;
+        }
+    }
+    void newEquipmentTakenMeanwhile()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, theirs);
+        QFETCH(bool, listed);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        gsLoginFilter = "HVAC";
+        gsEqDeptFilter = "((EQ.tvn_eq_maintdept = '') or (EQ.tvn_eq_maintdept is null) or (EQ.tvn_eq_maintdept = 'HVAC'))";
+        bool wrote = false;
+        clsDB::SetStatementFilter([db, theirs, &wrote](const QString& sql) -> QString {
+            if (sql.startsWith("insert into EQ"))
+                wrote = db->exec(theirs);
+            return sql;
+        });
+        QCOMPARE(CorvikData::InsertEquipment("E9", "Mine"), CorvikData::NewEquipmentResult::Taken);
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(wrote);
+        QCOMPARE(presenter->texts().size(), 1);
+        QVERIFY2(presenter->texts().first().startsWith("This equipment code (E9) was just taken by another user."),
+                 qPrintable(presenter->texts().first()));
+        QVERIFY(db->value("select use1 from eq where eq_id = 'E9'") != "Mine");
+        CorvikNodes t = loaded();
+        gsEqDeptFilter = "((EQ.tvn_eq_maintdept = '') or (EQ.tvn_eq_maintdept is null) or (EQ.tvn_eq_maintdept = 'HVAC'))";
+        const qint32 count = t.lNodeCount();
+        const qint32 row = CorvikData::AppendEquipment(t, "E9");
+        QCOMPARE(row > 0, listed);
+        QCOMPARE(t.lNodeCount(), count + (listed ? 1 : 0));
+        if (listed) {
+            QCOMPARE(t[row].sKey, QString("E9"));
+            QCOMPARE(t[row].sUse, QString("Theirs"));
+        }
+    }
+
+    // Another user deletes the schedule, or changes it, while its dialog is
+    // open. Without the mend the update changed no row (or wrote the whole
+    // row from the dialog) and the dialog closed as if it had saved.
+    void scheduleChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("edit");     // "comments" or "hours"
+        QTest::addColumn<int>("outcome");      // CorvikData::ScheduleWrite
+        QTest::addColumn<QString>("stored");   // hours_est|comments afterwards
+        using W = CorvikData::ScheduleWrite;
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": deleted")) << e << "delete from pms where pms_id = 500" << "comments"
+                                                       << int(W::Gone) << "";
+            QTest::newRow(qPrintable(e + ": the same field changed"))
+                << e << "update pms set comments = 'theirs' where pms_id = 500" << "comments" << int(W::Conflict)
+                << "1.234|theirs";
+            QTest::newRow(qPrintable(e + ": another field changed"))
+                << e << "update pms set comments = 'theirs' where pms_id = 500" << "hours" << int(W::Written)
+                << "4.5|theirs";
+        }
+    }
+    void scheduleChangedMeanwhile()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, other);
+        QFETCH(QString, edit);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        QVERIFY(db->exec("update pms set hours_est = 1.234, comments = 'mine', date_first_todo = '2030-01-02' "
+                         "where pms_id = 500"));
+        // What the dialog holds: the row as read.
+        LoadedRow row(QStringLiteral("PMS"), QStringLiteral("pms_id"));
+        CorvikSql::ScheduleFields f;
+        {
+            clsDBINST q;
+            q.sSql(CorvikSql::ScheduleQuery(500));
+            QVERIFY(goDB().SnapshotOK(q.inst));
+            row.Take(q.inst);
+            f.hoursEst = "1.23";   // shown with two decimals
+            f.comments = goDB().GetField("comments", q.inst);
+            f.first = QDate(2030, 1, 2);
+            f.intervalType = "Days";
+        }
+        row.SetBaseline(CorvikSql::ScheduleColumns(f));
+        QVERIFY(db->exec(other));
+        if (edit == "comments")
+            f.comments = "edited";
+        else
+            f.hoursEst = "4.5";
+        CorvikData::ScheduleWrite got = CorvikData::ScheduleWrite::Failed;
+        QCOMPARE(CorvikData::UpdateSchedule(row, f, 500, &got), outcome == int(CorvikData::ScheduleWrite::Written));
+        QCOMPARE(int(got), outcome);
+        QCOMPARE(db->query("select hours_est, comments from pms where pms_id = 500").value(0), stored);
+        QCOMPARE(presenter->shown.size(), outcome == int(CorvikData::ScheduleWrite::Written) ? 0 : 1);
+        if (outcome == int(CorvikData::ScheduleWrite::Conflict))
+            QVERIFY2(presenter->texts().first().startsWith("This schedule was changed by another user after you "
+                                                           "opened it."),
+                     qPrintable(presenter->texts().first()));
     }
 
     void swapWithResources_data() { testsupport::addEngineColumn(); }
@@ -533,22 +826,7 @@ private Q_SLOTS:
     }
 
 private:
-    FixtureDb* use(const QString& code)
-    {
-        const DbEngine engine = testsupport::engineOfCode(code);
-        auto it = dbs.find(engine);
-        if (it == dbs.end())
-            it = dbs.emplace(engine, std::make_unique<FixtureDb>(engine)).first;
-        FixtureDb* db = it->second.get();
-        if (!db->isValid())
-            qFatal("%s", qPrintable(db->errorText()));
-        SetDbEngine(db->engineCode());
-        gsConnect = db->connectString();
-        if (engine == DbEngine::PostgreSQL)
-            modDbLogin::SetUserName(db->user());
-        gsEqUseField = "use1";
-        return db;
-    }
+    FixtureDb* use(const QString& code) { return dbs.use(code); }
 
     void seed(FixtureDb* db) { QVERIFY(corviktest::Seed(*db)); }
 
@@ -564,7 +842,7 @@ private:
     }
 
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<DbEngine, std::unique_ptr<FixtureDb>> dbs;
+    corviktest::EngineDbs dbs;
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 

@@ -10,6 +10,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
 #include "pm/frmPPmRes.h"
+#include "tests/pm/CorvikSeed.h"
 #include "tests/support/CommitRefusal.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
@@ -140,6 +141,88 @@ private Q_SLOTS:
         }
     }
 
+    // A new row's amount is written as the decimal typed. Without the mend
+    // the insert widened it from single precision: 1.10000002384186 (which
+    // SQLite keeps so), while an update wrote 1.1.
+    void newRowAmountAsTyped_data() { testsupport::addEngineColumn(); }
+    void newRowAmountAsTyped()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        QVERIFY(db->exec(kSeed));
+        QStringList written;
+        clsDB::SetStatementFilter([&written](const QString& sql) {
+            written << sql;
+            return sql;
+        });
+        frmPPmRes d;
+        open(d);
+        type(d, 1, 4, "TRADE");
+        type(d, 2, 4, "PLUMB");
+        type(d, 3, 4, "1.1");
+        QVERIFY(d.SaveData());
+        clsDB::SetStatementFilter(nullptr);
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written.first().endsWith(",'PLUMB',1.1)"), qPrintable(written.first()));
+        QCOMPARE(db->value("select hours_req from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'PLUMB'"),
+                 QString("1.1"));
+    }
+
+    // A new row whose units were never given is refused, one typed as 0 is
+    // written. Without the mend the "0.00" that choosing a type (or emptying
+    // the cell) puts into Units counted as given: the row was stored with 0
+    // and the dialog closed.
+    void unitsNeverGivenAreRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("units");   // typed into Units; "-" none, "" typed and emptied again
+        QTest::addColumn<bool>("saved");
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": never typed")) << e << "-" << false;
+            QTest::newRow(qPrintable(e + ": typed and emptied")) << e << "" << false;
+            QTest::newRow(qPrintable(e + ": typed as 0")) << e << "0" << true;
+            QTest::newRow(qPrintable(e + ": typed")) << e << "2" << true;
+        }
+    }
+    void unitsNeverGivenAreRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, units);
+        QFETCH(bool, saved);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        QVERIFY(db->exec(kSeed));
+        frmPPmRes d;
+        open(d);
+        type(d, 1, 4, "TRADE");
+        QCOMPARE(d.spdResources->Text(3, 4), QString("0.00"));   // shown as the grid shows it
+        frmPPmRes::SetLookupShow([](frmLookup& l) {
+            l.bCancel = false;
+            l.sReturn = "PLUMB";
+        });
+        d.spdResources_Click(2, 4);
+        frmPPmRes::SetLookupShow(nullptr);
+        if (units == "")
+            type(d, 3, 4, "3");
+        if (units != "-")
+            type(d, 3, 4, units);
+        QCOMPARE(d.SaveData(), saved);
+        const QString stored =
+            db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'PLUMB'");
+        QCOMPARE(stored, QString(saved ? "1" : "0"));
+        if (saved) {
+            QVERIFY(presenter->shown.isEmpty());
+        } else {
+            QStringList texts = presenter->texts();
+            for (QString& t : texts)
+                while (t.endsWith('\r'))
+                    t.chop(1);
+            QCOMPARE(texts, QStringList{"You must supply an required time or quantity on row 4."});
+            QCOMPARE(d.spdResources->Text(5, 4), QString("X"));
+        }
+    }
+
     void twentyOfMore_data() { testsupport::addEngineColumn(); }
     void twentyOfMore()
     {
@@ -261,6 +344,11 @@ private Q_SLOTS:
              "update pmpstr set tr_id = 'ELEC' where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
              [](frmPPmRes& d) { type(d, 2, 1, "PLUMB"); }, false,
              {"pmpspt:BELT=3", "pmpstr:ELEC=1", "pmpstr:O'NEIL=2"}},
+            // Without the mend the other user's amount was written over without a word.
+            {"units of a row the other re-counted: refused, theirs kept",
+             "update pmpstr set hours_req = 7 where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
+             [](frmPPmRes& d) { type(d, 3, 1, "5"); }, false,
+             {"pmpspt:BELT=3", "pmpstr:HVAC=7", "pmpstr:O'NEIL=2"}},
             {"deleting a row the other removed: done",
              "delete from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'",
              [](frmPPmRes& d) { remove(d, 1); }, true, {"pmpspt:BELT=3", "pmpstr:O'NEIL=2"}},
@@ -382,24 +470,10 @@ private:
         d.mnuDelete_Click();
     }
 
-    FixtureDb* use(const QString& code)
-    {
-        const DbEngine engine = testsupport::engineOfCode(code);
-        auto it = dbs.find(engine);
-        if (it == dbs.end())
-            it = dbs.emplace(engine, std::make_unique<FixtureDb>(engine)).first;
-        FixtureDb* db = it->second.get();
-        if (!db->isValid())
-            qFatal("%s", qPrintable(db->errorText()));
-        SetDbEngine(db->engineCode());
-        gsConnect = db->connectString();
-        if (engine == DbEngine::PostgreSQL)
-            modDbLogin::SetUserName(db->user());
-        return db;
-    }
+    FixtureDb* use(const QString& code) { return dbs.use(code); }
 
     std::unique_ptr<testsupport::TestEnvironment> env;
-    std::map<DbEngine, std::unique_ptr<FixtureDb>> dbs;
+    corviktest::EngineDbs dbs;
     std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 

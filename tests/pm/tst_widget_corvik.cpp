@@ -15,6 +15,8 @@
 #include "pm/frmPPmRes.h"
 #include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
+#include "tests/pm/CorvikViews.h"
+#include "tests/support/DragEvents.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
@@ -30,45 +32,16 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 using testsupport::DbEngine;
 using testsupport::FixtureDb;
+using namespace corviktest;
 
 namespace {
-
-QStringList childTexts(const Explorer* e, qint32 node)
-{
-    QStringList out;
-    for (qint32 c : e->NodeChildren(node))
-        out << e->NodeText(c);
-    return out;
-}
-
-QStringList itemTexts(const Explorer* e)
-{
-    QStringList out;
-    for (qint32 i = 1; i <= e->ItemCount(); ++i)
-        out << e->ItemText(i);
-    return out;
-}
-
-// The tree node whose text is `text` under `parent`.
-qint32 nodeNamed(const Explorer* e, qint32 parent, const QString& text)
-{
-    for (qint32 c : e->NodeChildren(parent))
-        if (e->NodeText(c) == text)
-            return c;
-    return 0;
-}
-
-// The row of a tree node.
-qint32 rowOf(const Explorer* e, qint32 node)
-{
-    return e->NodeTag(node).toInt();
-}
 
 // Runs `act` and gives the title of the modal window it opened (closed at
 // once), empty when it opened none.
@@ -576,10 +549,10 @@ private Q_SLOTS:
         QVERIFY(presenter->shown.isEmpty());
     }
 
-    // A step whose insert was refused and that is then edited, in the dialog
-    // or in the text box, is still inserted. Without the mend the edit made
-    // it a row to update, which no pass could write, and nothing told so.
-    void stepNotYetStoredIsInsertedAfterAnEdit()
+    // A new step whose insert is refused is told once and leaves the tree and
+    // the list: it was never stored. Without the mend it stayed shown as if
+    // stored, and every later save tried it again and told of it again.
+    void refusedNewStepLeavesTheViews()
     {
         frmCorvik w;
         Explorer* e = w.explorer;
@@ -594,31 +567,52 @@ private Q_SLOTS:
         QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
         QCOMPARE(presenter->shown.size(), 1);
         QVERIFY(presenter->last().text.startsWith("Cannot update the database."));
+        QVERIFY2(presenter->last().text.contains("Step 3 of procedure A: "), qPrintable(presenter->last().text));
         QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A' and pmps_id = 3"), QString("0"));
+        QCOMPARE(childTexts(e, nodeNamed(e, 1, "A")), (QStringList{"Lock out", "Grease", "Restore"}));
+        QCOMPARE(itemTexts(e), (QStringList{"1 - Lock out", "2 - Grease", "10 - Restore"}));
 
-        w.tvwPM_NodeClick(e->NodeChildren(nodeNamed(e, 1, "A")).last());
-        testsupport::ModalAnswers edit;
-        edit.on<frmPPmStep>(answerStep("7", "Second text"));
-        w.atbCorvik->Click("mnuRtcEdit");
-        QVERIFY2(edit.done(), qPrintable(edit.missed().join(", ")));
-        QCOMPARE(db->query("select pmps_id, instructions from pmps where pmp_id = 'A' and pmps_id in (3, 7)"),
-                 QStringList{"7|Second text"});
-
-        // The same through the text box.
-        clsDB::SetStatementFilter([](const QString& sql) {
-            return sql.startsWith("insert into PMPS") ? QString("insert into PMPS (no_such_column) values (1)") : sql;
-        });
-        testsupport::ModalAnswers another;
-        another.on<frmPPmStep>(answerStep("8", "Third text"));
-        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));
+        // The next step is stored as any other, and nothing of the first is told again.
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));   // the rebuilt tree shows the root's commands
+        testsupport::ModalAnswers again;
+        again.on<frmPPmStep>(answerStep(QString(), "Second text"));
         w.atbCorvik->Click("mnuRtcNewStep");
-        clsDB::SetStatementFilter(nullptr);
-        QVERIFY2(another.done(), qPrintable(another.missed().join(", ")));
-        w.tvwPM_NodeClick(e->NodeChildren(nodeNamed(e, 1, "A")).last());
-        QCOMPARE(w.txtProc->toPlainText(), QString("Third text"));
-        w.txtProc->setPlainText("Fourth text");
-        w.txtProc_LostFocus();
-        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 8"), QString("Fourth text"));
+        QVERIFY2(again.done(), qPrintable(again.missed().join(", ")));
+        QCOMPARE(presenter->shown.size(), 1);
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 3"), QString("Second text"));
+        QCOMPARE(childTexts(e, nodeNamed(e, 1, "A")).last(), QString("Second text"));
+    }
+
+    // A click on a node's arrow acts on that node and shows it selected.
+    // Without the mend the highlight stayed on the node clicked before, and
+    // New made a schedule for the expanded equipment while another one's
+    // schedule looked chosen.
+    void expandSelectsTheNode()
+    {
+        QVERIFY(db->exec("insert into pms (pms_id, eq_id, pmp_id) values (520, 'E2', 'A')"));
+        frmCorvik w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Explorer* e = w.explorer;
+        const qint32 schedule = e->NodeChildren(nodeNamed(e, 2, "E1")).first();
+        e->SetSelectedNode(schedule);
+        w.tvwPM_NodeClick(schedule);
+        const qint32 e2 = nodeNamed(e, 2, "E2");
+        QVERIFY(!e->IsExpanded(e2));
+        // The arrow: the view expands the node, as a click on it does.
+        QTreeView* tree = e->TreeView();
+        QModelIndex index;
+        for (int row = 0; row < tree->model()->rowCount(tree->model()->index(1, 0)); ++row) {
+            const QModelIndex i = tree->model()->index(row, 0, tree->model()->index(1, 0));
+            if (i.data().toString() == "E2")
+                index = i;
+        }
+        QVERIFY(index.isValid());
+        tree->expand(index);
+        QCOMPARE(e->SelectedNode(), e2);
+        QCOMPARE(tree->currentIndex(), index);
+        QCOMPARE(w.aNodes.lClickRow[1], rowOf(e, e2));
+        QCOMPARE(modalOpenedBy([&] { w.atbCorvik->Click("mnuRtcNew"); }), QString("New Schedule for: E2"));
     }
 
     // The step is edited against its own procedure's numbers even when
@@ -668,6 +662,48 @@ private Q_SLOTS:
         QVERIFY(cancel.done());
         QCOMPARE(db->value("select count(*) from pmps where pmp_id = 'A' and pmps_id = 12"), QString("1"));
         QCOMPARE(giStepIndex, 3);   // rebuilt for A all the same
+    }
+
+    // A procedure dragged from the list's first column onto equipment, in
+    // the details view and among large icons: the pointer comes into the tree
+    // over a procedure (which takes nothing) and goes on to the equipment.
+    // Without the mend the tree refused the drag from then on.
+    void dragOfAProcedureOntoEquipment_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("details") << int(Explorer::View::Details);
+        QTest::newRow("large icons") << int(Explorer::View::LargeIcons);
+    }
+    void dragOfAProcedureOntoEquipment()
+    {
+        QFETCH(int, view);
+        frmCorvik w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Explorer* e = w.explorer;
+        w.tvwPM_NodeClick(1);
+        w.SetViewMode(view);
+        QAbstractItemView* list = e->ListView();
+        std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->model()->index(0, 0)}));   // A
+        QTreeView* tree = e->TreeView();
+        auto pointOf = [&](qint32 node) {
+            const QModelIndex root = tree->model()->index(node == nodeNamed(e, 1, "B") ? 0 : 1, 0);
+            for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                if (tree->model()->index(r, 0, root).data().toString() == e->NodeText(node))
+                    return tree->visualRect(tree->model()->index(r, 0, root)).center();
+            return QPoint();
+        };
+        const QPoint overB = pointOf(nodeNamed(e, 1, "B"));
+        const QPoint overE2 = pointOf(nodeNamed(e, 2, "E2"));
+        QString opened;
+        testsupport::ModalAnswers answers;
+        answers.then([&opened](QWidget* d) {
+            opened = d->windowTitle();
+            d->close();
+        });
+        QVERIFY(testsupport::dragAlong(tree, mime.get(), {overB, overE2}));
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(opened, QString("New Schedule for: E2"));
     }
 
     void dropOfAStepOnTheTree()

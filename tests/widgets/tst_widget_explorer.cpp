@@ -3,6 +3,7 @@
 // signals that only the user raises, drops decided by the owner, the
 // splitter in twips and a widget in the list's place.
 
+#include "tests/support/DragEvents.h"
 #include "widgets/Explorer.h"
 #include "widgets/Twips.h"
 
@@ -19,6 +20,8 @@
 #include <QSplitterHandle>
 #include <QTest>
 #include <QTreeView>
+
+#include <memory>
 
 using Pane = Explorer::Pane;
 using View = Explorer::View;
@@ -433,6 +436,71 @@ private Q_SLOTS:
         // Nothing is moved by the control itself.
         QCOMPARE(s.e.NodeChildren(s.root), (QList<qint32>{s.a, s.b, s.c}));
         QCOMPARE(s.e.ItemCount(), 3);
+    }
+
+    // A drag that comes into a pane over a target the owner refuses and goes
+    // on to one it takes, in every view of the list. Without the mend the
+    // refused entry left the pane without any further move, so the drop was
+    // lost wherever it went (a drag from the list's first column or its icons
+    // entered the tree over a procedure); and the icon views took no drop on
+    // their items at all.
+    void aDragReachesATargetPastARefusedOne_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("view");
+        QTest::newRow("onto the tree") << int(Pane::Tree) << int(View::Details);
+        QTest::newRow("onto large icons") << int(Pane::List) << int(View::LargeIcons);
+        QTest::newRow("onto small icons") << int(Pane::List) << int(View::SmallIcons);
+        QTest::newRow("onto the list view") << int(Pane::List) << int(View::List);
+        QTest::newRow("onto details") << int(Pane::List) << int(View::Details);
+    }
+    void aDragReachesATargetPastARefusedOne()
+    {
+        QFETCH(int, to);
+        QFETCH(int, view);
+        Shown s;
+        s.e.SetListViewMode(View(view));
+        s.e.SetDragEnabled(Pane::List, true);
+        const bool tree = Pane(to) == Pane::Tree;
+        const qint32 refused = tree ? s.a : 1;
+        const qint32 taken = tree ? s.c : 3;
+        s.e.SetDropCheck([&](Pane, qint32, Pane t, qint32 target) { return t == Pane(to) && target == taken; });
+        QSignalSpy dropped(&s.e, &Explorer::Dropped);
+        std::unique_ptr<QMimeData> mime(s.e.ListView()->model()->mimeData({s.e.ListView()->model()->index(1, 0)}));
+        QAbstractItemView* target = tree ? static_cast<QAbstractItemView*>(s.e.TreeView()) : s.e.ListView();
+        const QPoint from = tree ? s.nodePoint(refused) : s.itemPoint(refused);
+        const QPoint at = tree ? s.nodePoint(taken) : s.itemPoint(taken);
+        QVERIFY(from != at);
+        QVERIFY(testsupport::dragAlong(target, mime.get(), {from, at}));
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.at(0).at(1).toInt(), 2);
+        QCOMPARE(dropped.at(0).at(3).toInt(), taken);
+        // Over the refused target alone nothing is taken.
+        QVERIFY(!testsupport::dragAlong(target, mime.get(), {at, from}));
+        QCOMPARE(dropped.count(), 1);
+    }
+
+    // Small icons stand side by side in equal cells; a long text is cut to
+    // its cell. Without the mend each item was as wide as its text and drew
+    // over the items beside it.
+    void smallIconsKeepToTheirCells()
+    {
+        Explorer e;
+        e.resize(800, 300);
+        for (int i = 1; i <= 3; ++i)
+            e.AddItem(QString("PM %1").arg(i), QString("%1 - Step %1: isolate the pump and lock out its breaker").arg(i),
+                      "write", "writesml");
+        e.SetListViewMode(View::SmallIcons);
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        auto* list = qobject_cast<QListView*>(e.ListView());
+        QVERIFY(list);
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QVERIFY2(!first.intersects(second), "two items drawn over each other");
+        QVERIFY(first.width() <= list->gridSize().width());
+        QVERIFY(first.width() < list->fontMetrics().horizontalAdvance(e.ItemText(1)));
+        QCOMPARE(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), e.ItemText(1));   // the whole text
     }
 
     void dropsFromElsewhereAndWithoutACheckAreRefused()
