@@ -100,14 +100,13 @@ Columns RequestColumns(const RequestRow& row)
                                                  : QLatin1Char('\'') + esc(row.completedBy) + QLatin1Char('\'')}};
 }
 
-QString PartLineUpdate(const PartLine& line, const QString& partsMode)
+QString PartLineUpdate(const PartLine& line, Stock::Mode mode)
 {
-    const bool single = partsMode == QLatin1String("S");
+    const bool single = mode == Stock::Mode::SingleLocation;
     if (!single && line.wrptId <= 0)
         return QString();
-    QString sql = QStringLiteral("update ") + (single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT"))
-                  + QStringLiteral(" set ");
-    if (partsMode == QLatin1String("M") && line.writeLocation)
+    QString sql = QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ");
+    if (!single && line.writeLocation)
         sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
     QStringList quantities;
     if (line.writePicked)
@@ -126,9 +125,9 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
            + QStringLiteral(" where wrpt_id = ") + QString::number(line.wrptId);
 }
 
-QString PartLineCondition(const PartLine& line, const QString& partsMode)
+QString PartLineCondition(const PartLine& line, Stock::Mode mode)
 {
-    if (partsMode != QLatin1String("S")) {
+    if (mode == Stock::Mode::ByLocation) {
         if (line.wrptId <= 0)
             return QString();
         return QStringLiteral("wrpt_id = ") + QString::number(line.wrptId);
@@ -139,10 +138,10 @@ QString PartLineCondition(const PartLine& line, const QString& partsMode)
         .mid(where.size());
 }
 
-Columns PartLineColumns(const PartLine& line, const QString& partsMode)
+Columns PartLineColumns(const PartLine& line, Stock::Mode mode)
 {
     Columns c{{QStringLiteral("qty_picked"), Number(line.picked)}, {QStringLiteral("qty_actual"), Number(line.actual)}};
-    if (partsMode == QLatin1String("M"))
+    if (mode == Stock::Mode::ByLocation)
         c.append({QStringLiteral("loc_id"), QLatin1Char('\'') + esc(line.locId) + QLatin1Char('\'')});
     return c;
 }
@@ -277,7 +276,7 @@ Columns OtherLineColumns(const OtherLine& line)
             {QStringLiteral("cost_actual"), Number(line.costActual)}};
 }
 
-QString NewLineInsert(const NewLine& line, const QString& partsMode)
+QString NewLineInsert(const NewLine& line, Stock::Mode mode)
 {
     const QString key = modZTQ::SqlKeyFromText(line.wrKey.trimmed());
     if (key.isEmpty())
@@ -296,7 +295,7 @@ QString NewLineInsert(const NewLine& line, const QString& partsMode)
                               "values (")
                + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
     case AddType::Part:
-        if (partsMode == QLatin1String("S"))
+        if (mode == Stock::Mode::SingleLocation)
             return QStringLiteral("insert into WRPT (wr_id,part_id,date_assigned,time_assigned,qty_picked,qty_actual) "
                                   "values (")
                    + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
@@ -322,7 +321,7 @@ QString NewLineInsert(const NewLine& line, const QString& partsMode)
     return QString();
 }
 
-QString NewLineKeyQuery(const NewLine& line, const QString& partsMode)
+QString NewLineKeyQuery(const NewLine& line, Stock::Mode mode)
 {
     if (modZTQ::SqlKeyFromText(line.wrKey.trimmed()).isEmpty())
         return QString();
@@ -348,7 +347,7 @@ QString NewLineKeyQuery(const NewLine& line, const QString& partsMode)
     case AddType::Labor:
         return byDateTime("WRCF", "cf_id");
     case AddType::Part:
-        return partsMode == QLatin1String("S") ? byDateTime("WRPT", "part_id") : QString();
+        return mode == Stock::Mode::SingleLocation ? byDateTime("WRPT", "part_id") : QString();
     case AddType::Other:
         return QString();
     }

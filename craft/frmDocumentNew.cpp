@@ -90,7 +90,8 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     pl->addWidget(new QLabel(QStringLiteral("Requestor:"), page), 0, 0);
     pl->addWidget(fptReq, 0, 1);
     pl->addWidget(new QLabel(QStringLiteral("E-Mail:"), page), 1, 0);
-    pl->addWidget(fptEmail, 1, 1);
+    // The address may be as long as its column: it takes the room beside it too.
+    pl->addWidget(fptEmail, 1, 1, 1, 2);
     pl->addWidget(new QLabel(QStringLiteral("Phone:"), page), 2, 0);
     pl->addWidget(fptPhone, 2, 1);
     pl->addWidget(new QLabel(QStringLiteral("Equip. Code:"), page), 3, 0);
@@ -137,6 +138,7 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
 
     // Loading.
     fptRoom->SetMaxLength(dictionaryLength("rm", "rm_id", 8));
+    fptEmail->SetMaxLength(dictionaryLength("em", "email", 64));
     if (gsOptFenrowCFMode == QLatin1String("N")) {
         frameLabor->setEnabled(false);
         lblCF->setEnabled(false);

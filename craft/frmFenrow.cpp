@@ -4,6 +4,7 @@
 #include "core/DisplayDates.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/cRegistry.h"
@@ -251,7 +252,7 @@ void frmFenrow::Form_Load()
     spdParts->SetMaxRows(0);
     spdResources->SetMaxRows(0);
     spdOther->SetMaxRows(0);
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
     bFirstActivate = true;
     bSkipRowSave = true;
@@ -522,7 +523,7 @@ void frmFenrow::ClearResourceGrids()
     aPartLines.clear();
     aResourceLines.clear();
     aOtherLines.clear();
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
 }
 
@@ -620,8 +621,8 @@ void frmFenrow::LoadRequest()
     iResourceRows = a;
 
     // Part lines, with the stock reserved for the part as a whole.
-    const bool single = gsOptPartsMode == QLatin1String("S");
-    const QString t = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    const QString t = Stock::LineTable();
     int i = 0;
     aPartLines.clear();
     spdParts->SetRedraw(false);
@@ -651,18 +652,17 @@ void frmFenrow::LoadRequest()
             spdParts->SetText(8, i, QString());
             spdParts->SetText(9, i, f("wr_id"));
             spdParts->SetText(10, i, f("tvn_syncflag"));
-            if (gsOptPartsMode == QLatin1String("M"))
+            if (!single) {
                 spdParts->SetText(2, i, f("loc_id"));
-            // Every TVN_WRPT line is written by its id, whatever the mode.
-            if (!single)
                 spdParts->SetText(11, i, f("wrpt_id"));
+            }
             LoadedRow line(t, QString());
             QHash<QString, QString> stored{{QStringLiteral("qty_picked"), f("qty_picked")},
                                            {QStringLiteral("qty_actual"), f("qty_actual")}};
-            if (gsOptPartsMode == QLatin1String("M"))
+            if (!single)
                 stored.insert(QStringLiteral("loc_id"), f("loc_id"));
             line.Take(stored);
-            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i), gsOptPartsMode));
+            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i), Stock::CurrentMode()));
             aPartLines.append(line);
             db.MoveNext(q.inst);
         }

@@ -1,6 +1,7 @@
 #include "craft/frmFenrowAddCom.h"
 
 #include "core/HelpPages.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
@@ -76,6 +77,7 @@ frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
     lblLoc = new QLabel(QStringLiteral("Location"), fraAddNew);
     fptLoc = new fpText(fraAddNew);
     fptLoc->setObjectName(QStringLiteral("fptLoc"));
+    fptLoc->SetMaxLength(32);   // TVN_LOCATIONS.loc_id
     cmdBrowseSelect = new QPushButton(QStringLiteral("..."), fraAddNew);
     cmdBrowseSelect->setAutoDefault(false);
     auto* an = new QGridLayout(fraAddNew);
@@ -270,7 +272,7 @@ void frmFenrowAddCom::SetTypeLayout()
     fpddHoursDouble->setVisible(third);
     if (iType == 3 && FenrowList::OwnCraftspersonOnly())
         fptCode->SetText(sCFID);
-    const bool loc = part && gsOptPartsMode == QLatin1String("M");
+    const bool loc = part && Stock::CurrentMode() == Stock::Mode::ByLocation;
     for (QWidget* w : {static_cast<QWidget*>(lblLoc), static_cast<QWidget*>(fptLoc),
                        static_cast<QWidget*>(cmdBrowseSelect)})
         w->setEnabled(loc);
@@ -338,7 +340,7 @@ void frmFenrowAddCom::cmdOK_Click()
         return refuse("You must enter a code and/or type.");
     if (iMode == 2 && fpdCompleted->IsEmpty())
         return refuse("You must enter a completion date.");
-    if (gsOptPartsMode == QLatin1String("M") && iType == 2 && iMode != 2 && iMode != 3
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation && iType == 2 && iMode != 2 && iMode != 3
         && fptLoc->Text().trimmed().isEmpty())
         return refuse("You must enter a location for the part you have chosen.");
     if (!SaveData())
@@ -386,7 +388,7 @@ bool frmFenrowAddCom::SaveData()
         line.row2 = fpddHoursOver->Value();
         line.row3 = fpddHoursDouble->Value();
     }
-    const QString sql = FenrowSql::NewLineInsert(line, gsOptPartsMode);
+    const QString sql = FenrowSql::NewLineInsert(line, Stock::CurrentMode());
     if (sql.isEmpty())
         return false;
     // The line and, for a labour line, the request's list of craftspersons
@@ -428,7 +430,7 @@ bool frmFenrowAddCom::SaveData()
 
 bool frmFenrowAddCom::hasLine(const FenrowSql::NewLine& line) const
 {
-    const QString sql = FenrowSql::NewLineKeyQuery(line, gsOptPartsMode);
+    const QString sql = FenrowSql::NewLineKeyQuery(line, Stock::CurrentMode());
     if (sql.isEmpty())
         return false;
     clsDB& db = goDB();

@@ -1,6 +1,7 @@
 // The work list's editing, saving and status notices.
 #include "craft/frmFenrow.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -358,7 +359,7 @@ bool frmFenrow::writeResourceRows(SavePass& pass)
             continue;
         LoadedRow& loaded = aPartLines[i - 1];
         FenrowSql::PartLine l = PartLineOf(i);
-        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, gsOptPartsMode);
+        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, Stock::CurrentMode());
         const QStringList write = loaded.Changed(columns);
         l.writePicked = write.contains(QStringLiteral("qty_picked"));
         l.writeActual = write.contains(QStringLiteral("qty_actual"));
@@ -366,8 +367,8 @@ bool frmFenrow::writeResourceRows(SavePass& pass)
         const auto fields = [this](const QStringList& columns) {
             return changedHeadings(spdParts, columns, {{"loc_id", 2}, {"qty_picked", 4}, {"qty_actual", 5}});
         };
-        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, gsOptPartsMode), write, columns,
-                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode)))
+        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, Stock::CurrentMode()), write, columns,
+                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, Stock::CurrentMode())))
             return false;
     }
     for (int i = 1; i <= iResourceRows && i <= aResourceLines.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "craft/modCalcs.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
-#include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/odbc.h"
@@ -39,11 +39,6 @@ QString delimited(const QString& text)
 QString code(const QString& c)
 {
     return modZTQ::SqlEscape(c);
-}
-
-QString partsTable(const QString& partsMode)
-{
-    return partsMode == QLatin1String("S") ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
 }
 
 QDate readDate(const QString& text)
@@ -210,7 +205,7 @@ Totals SumLines(const QList<ResourceLine>& lines)
     return t;
 }
 
-QString LineStatement(const ResourceLine& line, const QString& wrId, const QString& partsMode)
+QString LineStatement(const ResourceLine& line, const QString& wrId, Stock::Mode mode)
 {
     const QString sep = QStringLiteral(", ");
     const QString est = QStringLiteral(" cost_estimated = ") + delimited(num(line.dCostEstimated));
@@ -228,11 +223,11 @@ QString LineStatement(const ResourceLine& line, const QString& wrId, const QStri
                           line);
     if (k == QLatin1String("PART")) {
         const QString actual = QStringLiteral(" cost_actual = ") + num(line.dCostTotal);
-        if (partsMode == QLatin1String("S"))
-            return byDateTime(QStringLiteral("update ") + partsTable(partsMode) + QStringLiteral(" set ") + est + sep
+        if (mode == Stock::Mode::SingleLocation)
+            return byDateTime(QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ") + est + sep
                                   + actual,
                               wrId, QStringLiteral(" part_id = '"), line);
-        return QStringLiteral("update ") + partsTable(partsMode) + QStringLiteral(" set ") + est + sep + actual
+        return QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ") + est + sep + actual
                + QStringLiteral(", part_id = '") + code(line.sCode) + QStringLiteral("', ")
                + QStringLiteral(" date_assigned = ") + modZTQ::SqlDate(QVariant(line.dtDate)) + sep
                + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(QVariant(line.dtTime))
@@ -332,8 +327,8 @@ void LoadResources(const QString& wrId)
                 addLine(l);
             });
     platform::yield();
-    const QString table = partsTable(gsOptPartsMode);
-    const bool byLine = table == QLatin1String("TVN_WRPT");
+    const bool byLine = Stock::CurrentMode() == Stock::Mode::ByLocation;
+    const QString table = Stock::LineTable();
     eachRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where wr_id = ") + id
                 + (byLine ? QStringLiteral(" and tvn_type = 'M'") : QString()),
             [byLine](auto f, auto n) {
@@ -403,7 +398,7 @@ bool SumResourceCosts(const QString& wrId)
         else if (line.sKind != QLatin1String("OTHER"))
             rates = GetRates(line.sKind, line.sCode);
         if (RecostLine(line, rates)) {
-            const QString sql = LineStatement(line, wrId, gsOptPartsMode);
+            const QString sql = LineStatement(line, wrId, Stock::CurrentMode());
             if (!sql.isEmpty() && !write(sql)) {
                 ok = false;
                 gsLastError = goDB().sLastDirectError;

@@ -1,6 +1,7 @@
 #include "reports/frmPrintWO.h"
 
 #include "core/HelpPages.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/LinkTable.h"
@@ -524,7 +525,7 @@ void frmPrintWO::readResources(const QString& requests, SelectionData& into)
         QString sql;
         std::function<QStringList(qint16)> cells;
     };
-    const bool single = gsOptPartsMode == QLatin1String("S");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
     const QList<Kind> kinds = {
         {"SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id " + requests,
          [&](qint16 i) {

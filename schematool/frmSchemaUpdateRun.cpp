@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <functional>
 
@@ -139,7 +140,11 @@ qint16 frmSchemaUpdate::SchemaConnect()
     gsConnect = QStringLiteral("ODBC;Afm") + gsAfmVersion + QStringLiteral("_Schema");
     gsConnPath = gsConnect;
     gsConnFile = gsDbName;
-    goTargetDB = std::make_shared<cDBado>();
+    {
+        // Without that data source the temporary one serves.
+        const QScopedValueRollback trying(gbTryingConnection, true);
+        goTargetDB = std::make_shared<cDBado>();
+    }
     if (goTargetDB->iError != 0) {
         goTargetDB.reset();
         gsConnect = QStringLiteral("ODBC;") + kTempDsn;

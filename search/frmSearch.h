@@ -195,6 +195,9 @@ public:
     void mpStopSearch();
     void LayoutCriteriaPanel();
     void PlaceProgressText();
+    // Twips the work-view bar needs beyond its designed width for its
+    // headings and items; what stands right of the bar moves by as much.
+    double BarExtra() const;
     void SetupPriorityBrowse();
 
     // --- work views (frmSearchViews.cpp) -------------------------------------

@@ -166,6 +166,9 @@ void frmOptions::buildTabs()
 {
     SSActiveTabs1 = new QTabWidget(this);
     SSActiveTabs1->setObjectName(QStringLiteral("SSActiveTabs1"));
+    // Every tab in sight, as the tab set of a dialog shows them: the dialog
+    // grows to the bar's width instead of scrolling it.
+    SSActiveTabs1->setUsesScrollButtons(false);
     const QStringList captions = TabCaptions();
     std::array<QWidget*, 12> panel{};
     for (int i = 0; i < 12; ++i) {
@@ -539,7 +542,7 @@ void frmOptions::GetOptions()
         optDisc[2]->setChecked(true);
     else
         optDisc[0]->setChecked(true);
-    chkMultPart->setChecked(!(gsOptPartsMode.isEmpty() || gsOptPartsMode == QLatin1String("S")));
+    chkMultPart->setChecked(Stock::CurrentMode() == Stock::Mode::ByLocation);
     fptInitial->SetText(QString::number(giOptNotifyCheck));
     fptReminder->SetText(QString::number(giOptNotifyReminder));
     txtCRPath->setText(gsOptCrystalPath);

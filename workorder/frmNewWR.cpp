@@ -127,7 +127,7 @@ frmNewWR::frmNewWR(QWidget* parent)
     };
     order.marksDirty = false;
     (new CodeFieldEditors(this))->Add(order);
-    setFixedWidth(modZTQ::TwipsToPixels(7200));
+    setFixedWidth(widgets::DesignedWidth(*this, 7200));
     Form_Load();
 }
 

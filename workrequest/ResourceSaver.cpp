@@ -151,7 +151,7 @@ StoredKey keyOfRow(const Kind& k, const RowCells& row)
 
 } // namespace
 
-const Kind* FindKind(const QString& word, const QString& partsMode)
+const Kind* FindKind(const QString& word, Stock::Mode mode)
 {
     static const Kind trade = makeKind("TRADE", "WRTR", "tr_id", "T", "SaveDataREStrade", false,
                                        kAssigned + hourValues(HourKind::Trade));
@@ -164,8 +164,6 @@ const Kind* FindKind(const QString& word, const QString& partsMode)
     static const Kind partS = makeKind("PART", "WRPT", "part_id", "P", "SaveDataRESpart", true, partValues(false));
     static const Kind partM = lineKind(makeKind("PART", "TVN_WRPT", "part_id", "P", "SaveDataRESpart", true,
                                                 partValues(true) + kAssigned), "M", true);
-    static const Kind partOther = lineKind(makeKind("PART", "TVN_WRPT", "part_id", "P", "SaveDataRESpart", true,
-                                                    partValues(false) + kAssigned), "M", true);
     static const Kind other = lineKind(
         makeKind("OTHER", "TVN_WRPT", "part_code", "N", "SaveDataRESother", true,
                  QVector<ValueColumn>{{6, "qty_estimated", Form::Number},
@@ -187,7 +185,7 @@ const Kind* FindKind(const QString& word, const QString& partsMode)
     if (word == QLatin1String("T-TYPE"))
         return &type;
     if (word == QLatin1String("PART"))
-        return partsMode == QLatin1String("S") ? &partS : partsMode == QLatin1String("M") ? &partM : &partOther;
+        return mode == Stock::Mode::SingleLocation ? &partS : &partM;
     if (word == QLatin1String("OTHER"))
         return &other;
     return nullptr;
@@ -291,9 +289,9 @@ QString UpdateStatement(const Kind& kind, const RowCells& row, const QString& wr
     return keyedStatement(kind, head, wrKey, row[2], CellDate(row[4]), CellTime(row[5]));
 }
 
-QString PartReadBack(const QString& partsMode, const QString& wrKey, const StoredKey& key)
+QString PartReadBack(Stock::Mode mode, const QString& wrKey, const StoredKey& key)
 {
-    const Kind& k = *FindKind(QStringLiteral("PART"), partsMode);
+    const Kind& k = *FindKind(QStringLiteral("PART"), mode);
     const QString head = QStringLiteral("select debited, status, qty_running_reserved from ") + k.table;
     if (k.lineTable)
         return head + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(key.lLineID));
@@ -306,11 +304,11 @@ QString LineReadBack(const QString& tag, const QString& wrKey)
            QStringLiteral(" and wr_id = ") + idSql(wrKey);
 }
 
-RowPlan Plan(const RowCells& rowIn, const StoredKey* stored, const QString& wrKey, const QString& partsMode,
+RowPlan Plan(const RowCells& rowIn, const StoredKey* stored, const QString& wrKey, Stock::Mode mode,
              const QString& tag)
 {
     RowPlan p;
-    p.kind = FindKind(rowIn[1], partsMode);
+    p.kind = FindKind(rowIn[1], mode);
     if (!p.kind)
         return p;
     const Kind& k = *p.kind;
@@ -409,7 +407,7 @@ Services DatabaseServices()
     return s;
 }
 
-PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const QString& partsMode,
+PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, Stock::Mode mode,
                     const Services& services)
 {
     PassResult result;
@@ -417,10 +415,10 @@ PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const Q
         const QString state = in.cells[11];
         if (state.isEmpty() || state == kRetired)
             continue;
-        const bool needsTag = !in.stored && FindKind(in.cells[1], partsMode) &&
-                              FindKind(in.cells[1], partsMode)->lineTable;
+        const bool needsTag = !in.stored && FindKind(in.cells[1], mode) &&
+                              FindKind(in.cells[1], mode)->lineTable;
         const QString tag = needsTag ? services.tag() : QString();
-        const RowPlan plan = Plan(in.cells, in.stored ? &*in.stored : nullptr, wrKey, partsMode, tag);
+        const RowPlan plan = Plan(in.cells, in.stored ? &*in.stored : nullptr, wrKey, mode, tag);
         RowOutcome out;
         out.lRow = in.lRow;
         out.cells = plan.cellDefaults;

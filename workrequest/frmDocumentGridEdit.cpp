@@ -4,7 +4,7 @@
 
 #include "workrequest/frmDocument.h"
 
-#include "core/modTavrinOptions.h"
+#include "core/Stock.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
@@ -155,12 +155,12 @@ void frmDocument::spdResources_Click(int col, int row)
                     g->SetText(rcReserved, row, QStringLiteral("0"));
             }
             g->SetText(rcPartLoc, row, QString());
-            if (gsOptPartsMode != QLatin1String("S")) {
+            if (Stock::CurrentMode() == Stock::Mode::ByLocation) {
                 g->SetText(rcPartLoc, row, GetPartLocation(code));
                 SetDirty(row);
             }
         }
-        if (gsOptPartsMode == QLatin1String("M") && word != QLatin1String("PART") && !code.isEmpty()) {
+        if (Stock::CurrentMode() == Stock::Mode::ByLocation && word != QLatin1String("PART") && !code.isEmpty()) {
             g->SetText(rcPartLoc, row, QStringLiteral("N/A"));
             g->SetForeColor(rcPartLoc, row, kGrey);
         }

@@ -40,9 +40,9 @@ void frmDocument::LoadDataRES()
     platform::WaitCursor wait;
     Resources.Clear();
     const QString key = modZTQ::SqlKeyFromText(sKey);
-    const bool single = gsOptPartsMode == QLatin1String("S");
-    const bool multi = gsOptPartsMode == QLatin1String("M");
-    const QString parts = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    const bool multi = !single;
+    const QString parts = Stock::LineTable();
     const QString partFilter = single ? QString() : QStringLiteral(" and tvn_type = 'M'");
     // In the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
     const QStringList queries = {
@@ -144,7 +144,7 @@ void frmDocument::ClearSpreads()
     spdResources->ClearRange(1, 1, kResCols, kResRows);
     for (int r = 1; r <= kResRows; ++r)
         spdResources->SetRowHidden(r, false);
-    spdResources->SetColHidden(rcPartLoc, gsOptPartsMode == QLatin1String("S"));
+    spdResources->SetColHidden(rcPartLoc, Stock::CurrentMode() == Stock::Mode::SingleLocation);
     if (gbBlockAmounts)
         spdResources->SetColHidden(rcEstCost, true);
     spdResources->SetMaxRows(kResRows);
@@ -292,7 +292,7 @@ bool frmDocument::ValidateRow(qint32 lRow)
     if (g->Text(rcEstCost, lRow).isEmpty())
         return fail(QStringLiteral("You must supply an estimated cost on row ") + n,
                     QStringLiteral("Enter an estimated cost or delete the row."));
-    if (gsOptPartsMode == QLatin1String("M") && g->Text(rcType, lRow) == QLatin1String("PART") &&
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation && g->Text(rcType, lRow) == QLatin1String("PART") &&
         g->Text(rcPartLoc, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a part location on row ") + n,
                     QStringLiteral("Enter a part location or delete the row."));

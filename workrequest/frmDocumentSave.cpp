@@ -13,6 +13,7 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinCommon.h"
@@ -273,7 +274,7 @@ void frmDocument::ReReadPartRows()
         if (idx == 0)
             continue;
         const ResourceTable::Entry& e = Resources.at(idx);
-        const QString sql = ResourceSaver::PartReadBack(gsOptPartsMode, sKey,
+        const QString sql = ResourceSaver::PartReadBack(Stock::CurrentMode(), sKey,
                                                         ResourceSaver::StoredKey{e.sType, e.sCode, e.dtDate,
                                                                                  e.dtTime, e.lLineID});
         clsDBINST q;
@@ -430,7 +431,7 @@ void frmDocument::SaveResourceRow(qint32 lRow)
         return ok;
     };
     const ResourceSaver::PassResult r =
-        ResourceSaver::SavePass({rowInput(*this, lRow)}, sKey, gsOptPartsMode, services);
+        ResourceSaver::SavePass({rowInput(*this, lRow)}, sKey, Stock::CurrentMode(), services);
     if (!r.ok) {
         if (g_run)
             g_run->failed = true;

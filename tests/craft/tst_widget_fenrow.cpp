@@ -118,6 +118,37 @@ private slots:
         QVERIFY(boxes.texts().isEmpty());
     }
 
+    // By location the part lines come from TVN_WRPT with their location and
+    // line id, in every mode but "S": in "X" the location stayed empty, so
+    // its click could not pick one and the save wrote the line without it.
+    void partLinesByLocation_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("mode");
+        for (const QString& e : dbsupport::engines())
+            for (const char* m : {"M", "X"})
+                QTest::addRow("%s mode %s", qPrintable(e), m) << e << m;
+    }
+    void partLinesByLocation()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, mode);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        exec("insert into TVN_WRPT (wr_id, tvn_type, part_id, loc_id, date_assigned, time_assigned, qty_picked, "
+             "qty_actual) values (10, 'M', 'P1', 'VAN-01', '2024-03-05', '08:15:00', 1, 1)");
+        const QString line = value("select wrpt_id from TVN_WRPT where part_id = 'P1'");
+        gsOptPartsMode = mode;
+        auto f = window();
+        QVERIFY(f->SelectRequest(rowOf(*f, "10")));
+        QCOMPARE(f->iPartRows, 1);
+        QVERIFY(!f->spdParts->ColHidden(2));
+        QCOMPARE(f->spdParts->Text(2, 1), QString("VAN-01"));
+        QCOMPARE(f->spdParts->Text(11, 1), line);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     // Notes go to the labour row whose notes are on show; an hours change
     // marks and totals its row; Close writes and re-costs; the close box
     // writes nothing.

@@ -92,8 +92,8 @@ private Q_SLOTS:
             QTest::addRow("%s single", qPrintable(e)) << e << "S" << false << "S" << false << false << false << false << false;
             QTest::addRow("%s multi existing", qPrintable(e)) << e << "M" << false << "M" << true << true << true << true << false;
             QTest::addRow("%s multi new", qPrintable(e)) << e << "M" << true << "S" << true << false << false << false << true;
-            // Another multi-location value: no instruction, Multi-location stays enabled.
-            QTest::addRow("%s other new", qPrintable(e)) << e << "X" << true << "S" << true << true << false << true << false;
+            // Another multi-location value opens a new part as "M" does: Multi-location waits for the first save.
+            QTest::addRow("%s other new", qPrintable(e)) << e << "X" << true << "S" << true << false << false << false << true;
         }
     }
     void openingState()

@@ -47,21 +47,60 @@ class TestInputFields : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
-    void aDateTimeFieldHoldsItsWidestValueAtAnyFont()
+    // Each kind of field is wide enough for the widest value it can hold, at
+    // the font of its window, also when the font or the format changes after
+    // the field is made.
+    void aFieldHoldsItsWidestValueAtAnyFont_data()
     {
-        // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
-        for (int points : {9, 14}) {
-            QWidget window;
-            QFont f = window.font();
-            f.setPointSize(points);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("fontLater");   // the window's font changes after the field is made
+        for (const char* kind : {"date and time", "number", "code"})
+            for (int points : {9, 14})
+                for (bool later : {false, true})
+                    QTest::addRow("%s, %d pt%s", kind, points, later ? ", font set later" : "")
+                        << QString::fromLatin1(kind) << points << later;
+    }
+    void aFieldHoldsItsWidestValueAtAnyFont()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, points);
+        QFETCH(bool, fontLater);
+        QWidget window;
+        QFont f = window.font();
+        f.setPointSize(points);
+        if (!fontLater)
             window.setFont(f);
-            auto* field = new fpDateTime(&window);
-            field->SetMode(fpDateTime::Mode::DateTime);
-            auto* edit = field->findChild<QLineEdit*>();
-            QVERIFY(edit);
-            const QString widest = field->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
-            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(widest), qPrintable(widest));
+        fpField* field = nullptr;
+        QStringList widest;
+        if (kind == "date and time") {
+            // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
+            auto* d = new fpDateTime(&window);
+            d->SetMode(fpDateTime::Mode::DateTime);
+            widest << d->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+            field = d;
+        } else if (kind == "number") {
+            // Without it, a number field was some 28 px wide in a dialog's
+            // layout and cut the first digit of 37.50.
+            auto* n = new fpDoubleSingle(&window);
+            n->SetDecimals(2);
+            n->SetRange(-99999999.99, 99999999.99);
+            widest << "-99999999.99" << "37.50";
+            field = n;
+        } else {
+            // Without it, a location field showed three letters of WHSE-STORES.
+            auto* t = new fpText(&window);
+            t->SetMaxLength(16);
+            widest << "WHSE-STORES-0001" << "FLT-24242-MERV13";
+            field = t;
         }
+        if (fontLater)
+            window.setFont(f);
+        auto* edit = field->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->font().pointSize(), points);
+        for (const QString& value : widest)
+            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(value) + 6, qPrintable(value));
     }
 
     void textChangeFiresForTypingAndSetting()
