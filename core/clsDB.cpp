@@ -71,17 +71,6 @@ QString refusedConnectValue(const QString& user, const QString& dsn, const QStri
     return QString();
 }
 
-// What the program asks of the engine's driver beyond the data source.
-// PostgreSQL's driver by default guards every statement of a transaction
-// with a savepoint of its own, so that a failed one can be undone alone: a
-// further round trip before each prepared statement. A failure here dooms
-// the whole transaction (clsDBTransaction), so the driver is asked to roll
-// back the transaction on a failure instead, and sets no savepoints.
-QString driverOptions(const QString& engine)
-{
-    return Dialect::familyOf(engine) == Dialect::Family::PostgreSQL ? QStringLiteral(";Protocol=7.4-1") : QString();
-}
-
 } // namespace
 
 struct clsDB::Impl {
@@ -139,7 +128,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
             + QStringLiteral(";");
         connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5)
-            + driverOptions(gsDbEngine);
+            + Dialect::of(gsDbEngine).driverOptions();
     } else if (sDBPath.isEmpty()) {
         modZTQ::ShowMessage(QStringLiteral("Cannot find the database."),
                             QStringLiteral("Make sure the correct database is specified and reconnect."), 2);
@@ -178,7 +167,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         const QString user = modDbLogin::UserName();
         d->conn->setStreamOpener([dsn, server, engine, user](const QString& cursorAttributes, Error& error) {
             QString cs = DbConnectString(engine, dsn, server, user, modDbLogin::Password()).mid(5)
-                + driverOptions(engine) + QLatin1Char(';') + cursorAttributes;
+                + Dialect::of(engine).driverOptions() + QLatin1Char(';') + cursorAttributes;
             auto c = Connection::open(cs, error);
             cs.fill(QLatin1Char(' '));
             if (c && !platform::odbc::prepareSession(c, error))

@@ -66,9 +66,9 @@ class TestClsDB : public QObject {
             return false;
         }
         const bool sqlite = engine == QLatin1String("SQLITE");
-        modOdbcDsnRegEntry::RegisterDsn(dsnOf(engine), d.folder(), d.engineType(),
-                                        sqlite ? QStringLiteral("Single-User") : QStringLiteral("Multi-User"),
-                                        QString(), d.server(), d.name());
+        modOdbcDsnRegEntry::RegisterDsn({gsAfmVersion, dsnOf(engine), d.folder(), d.engineType(),
+                                         sqlite ? QStringLiteral("Single-User") : QStringLiteral("Multi-User"),
+                                         QString(), d.server(), d.name()});
         gsDbEngine = engine;
         gsDSN = QStringLiteral("ODBC;") + dsnOf(engine);
         gsConnect = gsDSN;
@@ -712,7 +712,7 @@ private slots:
         {
             // A registered SQLite project whose file is not there: no new empty file.
             const QString folder = m_env.root() + QStringLiteral("/gone");
-            modOdbcDsnRegEntry::RegisterDsn("Afm12_GONE", folder, "SQLite", "Single-User", "", "", "x.db");
+            modOdbcDsnRegEntry::RegisterDsn({"12", "Afm12_GONE", folder, "SQLite", "Single-User", "", "", "x.db"});
             gsDbEngine = "SQLITE";
             gsConnect = "ODBC;Afm12_GONE";
             gsTransLogFile = newLog();
@@ -839,20 +839,36 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QString, driver);
         QFETCH(QStringList, pairs);
-        gsAfmVersion = "12";
         modDbLogin::SetUserName("planner");
         modDbLogin::SetPassword("never-written");
         QCOMPARE(modOdbcDsnRegEntry::DriverFor(type, start), driver);
         QString expected;
         for (const QString& pair : pairs)
             expected += pair + QChar(0);
-        const QString text = modOdbcDsnRegEntry::AttributeText("Afm12_HQ", "C:\\afm", type, mode, start, server, "hq.db");
+        const QString text = modOdbcDsnRegEntry::AttributeText({"12", "Afm12_HQ", "C:\\afm", type, mode, start, server, "hq.db"});
         QCOMPARE(text, expected);
         QVERIFY(!text.contains("PWD", Qt::CaseInsensitive) && !text.contains("never-written"));
         if (driver.isEmpty()) {
-            modOdbcDsnRegEntry::RegisterDsn("Afm12_NOREG", "C:\\afm", type, mode, start, server, "hq.db");
+            modOdbcDsnRegEntry::RegisterDsn({"12", "Afm12_NOREG", "C:\\afm", type, mode, start, server, "hq.db"});
             QVERIFY(!readAll(m_env.odbcIni()).contains("Afm12_NOREG"));
         }
+    }
+
+    void projectSourceWrittenAfresh()
+    {
+        // Without it a port or server of the source's earlier engine stayed
+        // and sent the connection elsewhere.
+        using platform::odbc::userDataSourceValue;
+        const QString dsn = QStringLiteral("Afm12_MOVED");
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "", "PostgreSQL", "Multi-User", "", "dbhost:5433", "hq"});
+        QCOMPARE(userDataSourceValue(dsn, "Port"), QString("5433"));
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "", "PostgreSQL", "Multi-User", "", "newhost", "hq"});
+        QCOMPARE(userDataSourceValue(dsn, "Servername"), QString("newhost"));
+        QCOMPARE(userDataSourceValue(dsn, "Port"), QString());
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "/srv/db", "SQLite", "Single-User", "", "", "hq.db"});
+        QCOMPARE(userDataSourceValue(dsn, "Driver"), QString("SQLite3"));
+        QCOMPARE(userDataSourceValue(dsn, "Database"), QString("/srv/db/hq.db"));
+        QCOMPARE(userDataSourceValue(dsn, "Servername"), QString());
     }
 };
 

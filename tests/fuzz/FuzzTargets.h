@@ -12,6 +12,7 @@
 // Everything a target writes goes to a private folder of the process (the
 // sandbox): the registry folder, the Windows folder and drive C: are there.
 
+#include "core/EngineTable.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
 #include "mail/RouterRule.h"
@@ -160,9 +161,9 @@ inline bool projectFile(const uint8_t* data, size_t size)
     const QString file = s.root() + "/c/Projects/p.prj";
     writeFile(file, bytesOf(data, size));
     const modProjectFile::ReadResult r = modProjectFile::ReadProjectFile(file);
-    modProjectFile::Engine engine;
-    modProjectFile::EngineFor(r.file.engineType, r.file.engineMode, engine);
-    modProjectFile::ResolveDefaultType(r.file.engineType, QStringLiteral("12"), int(data && size ? data[0] : 0));
+    EngineTable::Engine engine;
+    EngineTable::EngineFor(r.file.engineType, r.file.engineMode, engine);
+    EngineTable::ResolveDefaultType(r.file.engineType, QStringLiteral("12"), int(data && size ? data[0] : 0));
     modProjectFile::StripOneBackslash(r.file.directory);
     return r.status == modProjectFile::ReadStatus::Ok;
 }
