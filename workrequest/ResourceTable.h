@@ -15,6 +15,7 @@
 #include "core/ResourceKinds.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -90,3 +91,6 @@ const ResourceGridKind* ResourceGridKindByWord(const QString& word);
 // 12-hour clock, also after a date (invalid when it does not read).
 QDate ReadDbDate(const QString& text);
 QTime ReadDbTime(const QString& text);
+// A date column and its time column as one value: invalid without a date,
+// midnight without a time.
+QDateTime ReadDbDateTime(const QString& date, const QString& time);
