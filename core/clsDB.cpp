@@ -630,8 +630,13 @@ void clsDBTransaction::end(bool commit)
 bool clsDBTransaction::commit()
 {
     if (!m_conn)
-        return false;
-    end(true);
+        m_ok = false;
+    else
+        end(true);
+    // A commit that did not go through always says so, also when neither
+    // the driver nor the scope had a reason of its own.
+    if (!m_ok && m_error.isEmpty())
+        m_error = QStringLiteral("The database refused the commit.");
     return m_ok;
 }
 

@@ -171,7 +171,8 @@ public:
 
     // Commits (the outermost scope) or hands the decision to the outer one.
     // False, with everything rolled back, when a statement inside failed or
-    // the server refused the commit; the reason in error().
+    // the server refused the commit; the reason in error(), never empty then
+    // ("The database refused the commit." when nothing better is known).
     bool commit();
     // Ends the scope now, undoing its statements (the outer one's too).
     void rollback();

@@ -476,6 +476,31 @@ private slots:
         QVERIFY(!t.commit());
     }
 
+    // Without the scope's own text a commit that did not go through answered
+    // with no reason, and callers that take an empty reason for success (Complete
+    // Order, the sync decisions) told the user their lost writes were stored.
+    void commitThatFailedAlwaysSaysWhy_data() { odbctest::engineRows(); }
+    void commitThatFailedAlwaysSaysWhy()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        QVERIFY(useEngine(engine));
+        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS tx2", "CREATE TABLE tx2 (id integer)"}));
+        ScriptedPresenter p;
+        clsDBTransaction t;
+        QVERIFY2(t.active(), qPrintable(t.error()));
+        goDB().sSqlDirect(QStringLiteral("insert into tx2 values (1)"));
+        QVERIFY(goDB().bLastDirectOK);
+        // Ended before the commit: the commit finds nothing to keep.
+        t.rollback();
+        QVERIFY(!t.commit());
+        QCOMPARE(t.error(), QString("The database refused the commit."));
+        clsDBINST q;
+        q.sSql(QStringLiteral("select count(*) as n from tx2"));
+        QVERIFY(goDB().SnapshotOK(q.inst));
+        QCOMPARE(goDB().GetField(QStringLiteral("n"), q.inst), QString("0"));
+    }
+
     // A statement the server refuses for itself (its text, a missing table,
     // a key, a constraint, a value) is sent once and told in one box, in the
     // engine code's form; before, it was sent four times with a box after
