@@ -98,7 +98,7 @@ public:
     bool bSkipRowSave = true;
     bool bLoading = false;
     bool bListEmpty = false;
-    bool bSaving = false;          // a save is going: a nested one returns at once
+    bool bSaving = false;          // a save is going: another one asked for meanwhile does nothing
     qint32 lCurrentWR = 0;
     qint32 iListRows = 0, iPartRows = 0, iResourceRows = 0, iOtherRows = 0;
     QString sTypeList;
@@ -159,7 +159,9 @@ public:
     bool SaveResourceRows();
     // The marked request rows and the lines on show in one transaction, as
     // those two do, then the re-costing of the flagged requests. False when
-    // anything was not stored; the user has been told.
+    // anything was not stored; the user has been told. Any of the three
+    // asked for while a save is going (its re-costing yields to clicks)
+    // does nothing and returns false.
     bool SaveAll();
     // The list row of lCurrentWR, 0 when none.
     int CurrentRow() const;
@@ -208,6 +210,7 @@ private:
     void restoreMenus();
     void sendNotice(int row);
     bool writeStatement(const QString& sql);
+    bool saveAll();   // SaveAll's work, once no other save is going
     // One save's rows inside one transaction (frmFenrowSave.cpp): each
     // write returns false at a failed statement, after which nothing more
     // may run in the transaction; endPass commits when nothing failed and

@@ -38,6 +38,20 @@ struct Flag {
     bool& flag;
 };
 
+// Every save of the window goes through here. The re-costing yields to the
+// message loop, so a click can ask for another save (Close, Escape, Refresh,
+// the popup, a move to another request, an add button) while one runs: that
+// one does nothing and reports false, so that its caller neither closes the
+// window, reloads, prints nor moves on while the save going still writes.
+template <typename Save>
+bool alone(bool& saving, Save&& save)
+{
+    if (saving)
+        return false;
+    Flag going(saving);
+    return save();
+}
+
 bool sendsMail(const QString& type)
 {
     return type == QLatin1String("M") || type == QLatin1String("S");
@@ -457,30 +471,35 @@ bool frmFenrow::SaveRequestRows()
 {
     // The marked rows are written together or not at all; their marks, the
     // loaded values and the notices follow only once the whole is stored.
-    SavePass pass;
-    clsDBTransaction t;
-    const bool ok = writeRequestRows(pass);
-    return endPass(pass, t, ok);
+    return alone(bSaving, [this] {
+        SavePass pass;
+        clsDBTransaction t;
+        const bool ok = writeRequestRows(pass);
+        return endPass(pass, t, ok);
+    });
 }
 
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
     // only once the whole is stored, and a failed one ends the pass.
-    SavePass pass;
-    clsDBTransaction t;
-    const bool ok = writeResourceRows(pass);
-    return endPass(pass, t, ok);
+    return alone(bSaving, [this] {
+        SavePass pass;
+        clsDBTransaction t;
+        const bool ok = writeResourceRows(pass);
+        return endPass(pass, t, ok);
+    });
 }
 
 bool frmFenrow::SaveAll()
 {
+    return alone(bSaving, [this] { return saveAll(); });
+}
+
+bool frmFenrow::saveAll()
+{
     if (bListEmpty)
         return true;
-    // A save clicked during the re-costing's yield leaves it to the one going.
-    if (bSaving)
-        return true;
-    Flag saving(bSaving);
     platform::WaitCursor wait;
     sSaveError.clear();
     SaveRow(CurrentRow());

@@ -2,7 +2,8 @@
 // rows through a connection of their own (the engine's command-line client),
 // on both engines: a refused save writes nothing of its pass, the lines'
 // hours and amounts are checked as the request rows are, a line another
-// user deleted is told, and the list's keys (Escape, Ctrl+End).
+// user deleted is told, a save asked for while one is going does nothing,
+// and the list's keys (Escape, Ctrl+End).
 #include "tests/craft/FenrowFixture.h"
 
 #include <QScrollBar>
@@ -304,6 +305,52 @@ private slots:
         QTest::keyClick(f->spdResults, Qt::Key_Escape);
         QVERIFY(!f->isVisible());
         QCOMPARE(value("select hours_straight, cost_total from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4|40"));
+    }
+
+    // Close, Escape, Refresh or another request clicked while Close's save
+    // re-costs (it yields to the message loop) does nothing: the window stays
+    // open on the same request until the save going ends, and then closes
+    // as the first Close asked. Without the mend a second Close made SaveAll
+    // report success at once and closed the window mid-save, and a move to
+    // another request wrote and loaded inside the re-costing.
+    void saveAskedDuringASave_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("click");
+        for (const QString& e : dbsupport::engines())
+            for (const char* click : {"Close", "Escape", "Refresh", "another request"})
+                QTest::newRow(qPrintable(e + ": " + click)) << e << QString(click);
+    }
+    void saveAskedDuringASave()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, click);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        editLine(*f, "labor", 4, 1, "4");
+        QStringList during;   // mid-save, after the click
+        QTimer::singleShot(0, f.get(), [&] {
+            if (click == "Close")
+                f->cmdOK->click();
+            else if (click == "Escape")
+                QTest::keyClick(f->spdResults, Qt::Key_Escape);
+            else if (click == "Refresh")
+                f->cmdRefresh->click();
+            else
+                f->SelectRequest(rowOf(*f, "14"));
+            during << (f->bSaving ? "saving" : "not saving") << (f->isVisible() ? "open" : "closed")
+                   << QString::number(f->lCurrentWR) << f->spdResources->Text(4, 1);
+        });
+        f->cmdOK->click();
+        QCOMPARE(during, (QStringList{"saving", "open", "10", "4.00"}));
+        QVERIFY2(!f->isVisible(), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value("select c.hours_straight, c.cost_total, coalesce(w.tvn_instance, '-') from WRCF c, WR w where "
+                       "c.wr_id = 10 and c.cf_id = 'JB' and w.wr_id = 10"),
+                 QString("4|40|-"));
     }
 
     // Ctrl+End goes to the last request and loads it, with the ID column in
