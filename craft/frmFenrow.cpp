@@ -553,9 +553,7 @@ void frmFenrow::LoadRequest()
     platform::WaitCursor wait;
     ClearResourceGrids();
     asNotes.clear();
-    fpmNotes->clear();
-    lblCFnotes->setText(QStringLiteral("Craftsperson Notes:"));
-    iNotesRow = 0;
+    clearNotes();
     const QString id = modZTQ::SqlLong(lCurrentWR);
     clsDB& db = goDB();
 

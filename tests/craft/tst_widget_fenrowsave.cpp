@@ -227,10 +227,13 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
     }
 
-    // A line another user deleted meanwhile is refused with a word, its mark
-    // kept: before, its update changed nothing while the save reported
-    // success and cleared the mark. A part line whose only change is its
-    // location (multi-location mode) is checked too.
+    // A line another user deleted meanwhile is refused with a word: before,
+    // its update changed nothing while the save reported success and cleared
+    // the mark. A part line whose only change is its location (multi-location
+    // mode) is checked too. Once told, the line leaves its grid, and the
+    // move to another request stores the user's other change (the second
+    // craftsperson's hours): before, the gone line kept its mark and refused
+    // every later save, Refresh and move to another request.
     void goneLineIsTold_data()
     {
         QTest::addColumn<QString>("engine");
@@ -278,12 +281,24 @@ private slots:
         f->SelectRequest(rowOf(*f, "10"));
         QCOMPARE(f->iResourceRows, 5);
         editLine(*f, kind, col, row, kind == "part" ? "B" : "2");
+        editLine(*f, "labor", 4, 2, "3");   // KC's hours
         exec(remove);
+        const LineGrid g = gridOf(*f, kind);
+        const int rows = g.grid->MaxRows();
         QVERIFY(!f->SaveAll());
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
-        const LineGrid g = gridOf(*f, kind);
-        QCOMPARE(g.grid->Text(g.markCol, row), QString("U"));
+        QCOMPARE(g.grid->MaxRows(), rows - 1);
+        const int kc = kind == "labor" ? 1 : 2;
+        QCOMPARE(f->spdResources->Text(2, kc), QString("KC"));
+        QCOMPARE(f->spdResources->Text(10, kc), QString("U"));
+        QCOMPARE(f->lCurrentWR, 10);
+        // The move to another request writes the lines on show as a save does.
+        boxes.clear();
+        QVERIFY2(f->SelectRequest(rowOf(*f, "14")), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'KC'"), QString("3"));
+        QCOMPARE(f->lCurrentWR, 14);
     }
 
     // Escape closes the list as Close does, after its save; a save that does
