@@ -72,8 +72,10 @@ public:
     // The driver's text of the last query of sSqlTest that failed (iError -9999).
     QString sLastQueryError;
 
-    // Outcome of the last sSqlDirect: false when every attempt failed; the
-    // driver's text (with any password scrubbed) in sLastDirectError.
+    // Outcome of the last sSqlDirect: false when it did not go through (it
+    // is sent again only after a lock, a timeout or a lost connection, at
+    // most 4 attempts, and the update box is shown once, after the last);
+    // the driver's text (with any password scrubbed) in sLastDirectError.
     bool bLastDirectOK = true;
     QString sLastDirectError;
     // Rows the last sSqlDirect or Execute inserted, updated or deleted: 0

@@ -341,7 +341,9 @@ void DiscardConflict(const QString& sSyncRecNo)
         // described, bound and read by the driver; and one prepared lookup,
         // which the close-out runs for every sync number of an order.
         clsDBINST q;
-        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = CAST(? AS bigint)"), {key});
+        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = ")
+                   + CurrentDialect().wholeNumberParameter(),
+               {key});
         exists = goDB().SnapshotOK(q.inst);
     }
     if (exists)

@@ -97,6 +97,8 @@ void CodeFieldEditors::RunLookup(const CodeFieldDef& def)
         // A fresh dialog each time: nothing of an earlier lookup carries over.
         auto dlg = std::make_unique<frmLookup>(m_parent);
         l.ApplyTo(*dlg);
+        // Chosen or not, the field has the focus back: Tab goes on from it.
+        dlg->SetReturnFocus(def.field);
         if (lookupShow())
             lookupShow()(*dlg);
         else

@@ -8,7 +8,8 @@
 //      and list, writes the choice back unless it was cancelled, runs the
 //      steps after a choice, then the steps that run always (also after
 //      Cancel), and last the steps that need the dialog gone; the lookup flag
-//      is up from before the dialog is made until those steps have run;
+//      is up from before the dialog is made until those steps have run; the
+//      focus goes back to the field;
 //   3. Enter (character 13) is consumed and runs the Enter action, lookup or not;
 //   4. leaving the field runs its leave action, skipped while a lookup is up
 //      unless the field says otherwise;

@@ -17,11 +17,14 @@
 #include "widgets/PrintSurface.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -30,6 +33,9 @@ const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString F4 = QStringLiteral("<+2000|<+2000|<+2000|<+2000;");
 const QString F2 = QStringLiteral("<2000|<8000;");
+// What a cell needs beside its text: the surface's padding on both sides, and
+// a little room for rounding.
+constexpr int kCellRoom = 2 * 40 + 20;
 
 QString field(const char* name, qint16 inst)
 {
@@ -104,6 +110,26 @@ QList<qint64> idList(const QString& list)
             ids << id;
     }
     return ids;
+}
+
+// `format` with its column widths scaled down alike, so that the table is no
+// wider than `width` twips; a table that fits stays as it is.
+QString fittedFormat(const QString& format, int width)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    qint64 total = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(format))
+        total += m.captured().toLongLong();
+    if (total <= width || total <= 0)
+        return format;
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(format)) {
+        out += format.mid(at, m.capturedStart() - at);
+        out += QString::number(m.captured().toLongLong() * width / total);
+        at = m.capturedEnd();
+    }
+    return out + format.mid(at);
 }
 
 bool barcodesOn()
@@ -418,7 +444,20 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     QString priorityCell = priority;
     if (goPriorityLookup && goPriorityLookup->iCnt >= 0)
         priorityCell = priority + QStringLiteral("     ") + goPriorityLookup->FindDescription(priority);
-    table(F4, {QStringLiteral("Priority:"), priorityCell, QString(), QString()});
+    {
+        // The cell takes the width of its text from the two empty cells after
+        // it, up to the ruled width, and stays on one line (cut when even that
+        // is too narrow): a long description never wraps under the code.
+        const int ruled = s.PageWidth() - s.MarginRight - s.MarginLeft;
+        const QFontMetricsF metrics(PrintSurface::ResolveFont(s.FontName, s.FontSize, s.FontBold));
+        const int text = int(std::ceil(metrics.horizontalAdvance(priorityCell))) + kCellRoom;
+        const int cell = qBound(2000, text, qMax(2000, ruled - 2000));
+        const int rest = qMax(0, 6000 - cell) / 2;
+        s.TableElide = true;
+        table(QStringLiteral("<+2000|<+%1|<+%2|<+%2;").arg(cell).arg(rest),
+              {QStringLiteral("Priority:"), priorityCell, QString(), QString()});
+        s.TableElide = false;
+    }
     brk();
     // 16
     const QString requestor = field("requestor", inst);
@@ -472,10 +511,13 @@ void frmPrintWO::writeRequestPage(qint16 inst)
         s.TextAlign = 0;
         s.TableBorder = 7;
         s.FontBold = true;
-        s.Table(QStringLiteral("+^800|+<2500|+^1200|+^1000|+^600|+^600|+^600|+<2500;") +
+        // The columns fitted to the ruled width: the table stays inside the rules.
+        const int ruled = s.PageWidth() - s.MarginRight - s.MarginLeft;
+        s.Table(fittedFormat(QStringLiteral("+^800|+<2500|+^1200|+^1000|+^600|+^600|+^600|+<2500;"), ruled) +
                 QStringLiteral("Type|Item|Date|Time|Est|Rsv|Act|Description;"));
         s.FontBold = false;
-        s.Table(QStringLiteral("<+800|<+2500|<+1200|<+1000|>600|>600|>600|<+2500;") + sResourceRows);
+        s.Table(fittedFormat(QStringLiteral("<+800|<+2500|<+1200|<+1000|>600|>600|>600|<+2500;"), ruled) +
+                sResourceRows);
     }
     // 26
     rule();

@@ -381,6 +381,9 @@ void frmSearch::Form_Activate()
         atb->SetEnabled(QStringLiteral("mnuSave"), false);
         atb->SetEnabled(QStringLiteral("mnuNew"), true);
     }
+    // The print tools are the active window's: a request window closing
+    // turned them off, and the row still selected here has not changed.
+    ShowPrintTools(GetCurrentRowIndex());
 }
 
 void frmSearch::Form_Unload()
@@ -552,6 +555,7 @@ void frmSearch::cmdBrowsePri_Click()
     {
         frmLookup dlg(this);
         CodeLookup::Priorities().ApplyTo(dlg);
+        dlg.SetReturnFocus(fptPri);
         dlg.exec();
         platform::yield();
         if (!self)

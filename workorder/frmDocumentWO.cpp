@@ -2,6 +2,7 @@
 
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
+#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +117,23 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, Loade
     r.requests = readRequests(sKey);
     return r;
 }
+
+// A label that shows its text on one line, cut with "..." to its width;
+// text() stays the whole text.
+class CutLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
 
 QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : QVariant(); }
 QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
@@ -203,12 +223,13 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     fptPri = textField("fptPri", false);
     fptPri->SetButtonStyle(fpField::SpinButtons);
     fptPri->SetDigitsOnly(true);
-    lblPriDesc = new QLabel(this);
+    lblPriDesc = new CutLabel(this);
     lblPriDesc->setObjectName(QStringLiteral("lblPriDesc"));
-    // A long description wraps in the room left to it: the fields on its
-    // left keep their width.
-    lblPriDesc->setWordWrap(true);
-    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The description keeps to one line of its own box beside the field,
+    // cut to the width it has: however long it is, no field moves.
+    lblPriDesc->setWordWrap(false);
+    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblPriDesc->setFixedHeight(fptPri->sizeHint().height());
     cmdBrowsePri = new QPushButton(QStringLiteral("..."), this);
     cmdBrowsePri->setObjectName(QStringLiteral("cmdBrowsePri"));
     cmdBrowsePri->setAutoDefault(false);
@@ -241,8 +262,10 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     // The field columns share what the labels leave.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    cmdBrowsePri->setFixedWidth(fptPri->sizeHint().height() * 2);
-    fptPri->setMaximumWidth(fptPri->sizeHint().height() * 3);
+    // The code (two digits) and the button take what they need; the
+    // description has the rest.
+    cmdBrowsePri->setFixedSize(fptPri->sizeHint().height(), fptPri->sizeHint().height());
+    fptPri->setFixedWidth(fptPri->sizeHint().height() * 5 / 2);
     auto* descFrame = new QGroupBox(QStringLiteral("Primary Work &Description"), this);
     auto* descLayout = new QVBoxLayout(descFrame);
     descLayout->addWidget(txtDesc);
@@ -455,6 +478,7 @@ void frmDocumentWO::refreshPriorityLabel()
     lblPriDesc->setText(!code.isEmpty() && goPriorityLookup->FindKeyExist(code)
                             ? goPriorityLookup->FindDescription(code)
                             : kInvalid);
+    lblPriDesc->setToolTip(lblPriDesc->text());
 }
 
 void frmDocumentWO::fptPri_ButtonHit(int button)
@@ -586,6 +610,7 @@ bool frmDocumentWO::writeHeader(const Record& r)
     QString refusal;
     QString why;
     bool committed = false;
+    LoadedRow::Check stale;  // fields another user changed, which this save leaves alone
     {
         clsDBTransaction transaction;
         const LoadedRow::Check check = LoadedOrder.Lock(key, changed);
@@ -603,6 +628,13 @@ bool frmDocumentWO::writeHeader(const Record& r)
             else if (goDB().lLastDirectRows == 0 || !LoadedOrder.Written(key, changed))
                 why = gone;
         }
+        if (why.isEmpty()) {
+            QStringList others;
+            for (const auto& [column, literal] : columns)
+                if (!changed.contains(column))
+                    others << column;
+            stale = LoadedOrder.Stale(key, others);
+        }
         committed = why.isEmpty() && transaction.commit();
         if (why.isEmpty() && !committed)
             why = transaction.error();
@@ -616,8 +648,44 @@ bool frmDocumentWO::writeHeader(const Record& r)
                             why, 0);
         return false;
     }
-    LoadedOrder.Accept(columns);
+    if (stale.state != LoadedRow::State::Conflict) {
+        LoadedOrder.Accept(columns);
+        return true;
+    }
+    // What another user saved meanwhile in fields this save left alone is
+    // shown now and counts as loaded: a later save is judged against it.
+    LoadedOrder.Adopt(stale);
+    showStoredColumns(stale.columns);
+    LoadedOrder.Accept(HeaderColumns(shownRecord()));
+    UpdateSearchSpread();
+    MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wo"), stale.columns));
     return true;
+}
+
+void frmDocumentWO::showStoredColumns(const QStringList& columns)
+{
+    const auto stored = [this](const char* column) { return LoadedOrder.Value(QString::fromLatin1(column)); };
+    const auto shows = [&columns](const char* a, const char* b = nullptr) {
+        return columns.contains(QLatin1String(a), Qt::CaseInsensitive) ||
+               (b && columns.contains(QLatin1String(b), Qt::CaseInsensitive));
+    };
+    const QList<QPair<const char*, fpText*>> texts = {
+        {"name_of_contact", fptContact}, {"name_authorized", fptAuthorized}, {"name_of_planner", fptPlanned},
+        {"ac_id", fptAccount},           {"tr_id", fptTrade},                {"bl_id", fptBldg},
+        {"project_id", fptProject},      {"priority", fptPri},               {"completed_by", fptCompletedBy}};
+    for (const auto& [column, f] : texts)
+        if (shows(column))
+            f->SetText(stored(column));
+    const QList<std::tuple<const char*, const char*, fpDateTime*>> dates = {
+        {"date_created", "time_created", fpdRequested},
+        {"date_assigned", "time_assigned", fpdAssigned},
+        {"date_issued", "time_issued", fpdIssued},
+        {"date_completed", "time_completed", fpdCompleted}};
+    for (const auto& [date, time, f] : dates)
+        if (shows(date, time))
+            f->SetValue(dateTimeOf(stored(date), stored(time)));
+    if (shows("description"))
+        txtDesc->setPlainText(stored("description"));
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }

@@ -159,6 +159,9 @@ private:
     // The header's changed columns written, checked against the loaded row;
     // false (the user told why, nothing written) when it did not go through.
     bool writeHeader(const Record& r);
+    // Shows in their fields what LoadedOrder holds for `columns` (another
+    // user's values that a save kept).
+    void showStoredColumns(const QStringList& columns);
     void refreshPriorityLabel();
     // The code fields' lookups, checks and dirty marks.
     void ConnectCodeFields();

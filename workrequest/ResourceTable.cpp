@@ -1,5 +1,6 @@
 #include "workrequest/ResourceTable.h"
 
+#include "core/modZTQSql.h"
 #include "platform/regional.h"
 
 #include <QLocale>
@@ -144,4 +145,13 @@ QTime ReadDbTime(const QString& text)
             return v;
     }
     return QTime();
+}
+
+QDateTime ReadDbDateTime(const QString& date, const QString& time)
+{
+    const QDate d = ReadDbDate(date);
+    if (!d.isValid())
+        return QDateTime();
+    const QTime t = ReadDbTime(modZTQ::TimePart(time, true));
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }

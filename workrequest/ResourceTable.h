@@ -13,6 +13,7 @@
 // the per-kind texts of sColText (the map below).
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -86,3 +87,6 @@ const ResourceKind* ResourceKindByWord(const QString& word);
 // 12-hour clock, also after a date (invalid when it does not read).
 QDate ReadDbDate(const QString& text);
 QTime ReadDbTime(const QString& text);
+// A date column and its time column as one value: invalid without a date,
+// midnight without a time.
+QDateTime ReadDbDateTime(const QString& date, const QString& time);

@@ -94,11 +94,7 @@ void saveWidths(SpreadGrid* grid, const QString& window, const WidthSetting (&ta
 // The request's date and time columns as one value: invalid without a date.
 QDateTime dateTimeOf(const QString& date, const QString& time)
 {
-    const QDate d = ReadDbDate(date);
-    if (!d.isValid())
-        return QDateTime();
-    const QTime t = ReadDbTime(modZTQ::TimePart(time, true));
-    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+    return ReadDbDateTime(date, time);
 }
 
 } // namespace

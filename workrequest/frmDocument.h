@@ -236,6 +236,11 @@ public:
     // writes).
     QString RequestUpdateStatement() const;
     QString RequestUpdateStatement(const QStringList& columns) const;
+    // The request columns a field of the window shows, but those in `except`.
+    QStringList ShownColumns(const QStringList& except = {}) const;
+    // Shows in their fields what LoadedRequest holds for `columns` (another
+    // user's values that a save kept).
+    void ShowStoredColumns(const QStringList& columns);
     // The request row as this window loaded it (and last saved it).
     LoadedRow LoadedRequest{QStringLiteral("WR"), QStringLiteral("wr_id")};
     // The columns that the loading filled with a default the row does not

@@ -13,6 +13,7 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/MainWindowLink.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
@@ -51,6 +52,7 @@ struct SaveRun {
     bool handOver = false;   // the work order's open-documents entry gets the header values
     QString assignedCF;
     bool assignedCFWritten = false;
+    LoadedRow::Check stale;  // shown fields another user changed, which this save left alone
 };
 SaveRun* g_run = nullptr;
 
@@ -191,6 +193,8 @@ void frmDocument::SaveData()
             UpdateWOHeader();
         SaveDataRES();
         SaveDataWR();
+        if (!run.failed)
+            run.stale = LoadedRequest.Stale(idOf(sKey), ShownColumns(run.changed));
         // The linked files stop the save at their first failed statement;
         // their bookkeeping goes after the commit, beside the rows' below.
         if (!runFailed() && !SaveAllLinks())
@@ -210,6 +214,14 @@ void frmDocument::SaveData()
         LoadedRequest.Drop();
         bSaveOK = false;
         return;
+    }
+    // What another user saved meanwhile in fields this save left alone is
+    // shown now and counts as loaded: a later save is judged against it.
+    QStringList refreshed;
+    if (run.stale.state == LoadedRow::State::Conflict) {
+        LoadedRequest.Adopt(run.stale);
+        refreshed = run.stale.columns;
+        ShowStoredColumns(refreshed);
     }
     LoadedRequest.Accept(RequestColumns());
 
@@ -260,7 +272,95 @@ void frmDocument::SaveData()
     UpdateSearchSpread();
     Journal.Clear();
     bFormDirty = false;
+    if (!refreshed.isEmpty())
+        MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wr"), refreshed));
     platform::yield();
+}
+
+// ---------------------------------------------------------------------------
+// The fields that show request columns as stored.
+
+QStringList frmDocument::ShownColumns(const QStringList& except) const
+{
+    QStringList columns = {
+        "requestor", "tvn_requestor_alt", "eq_id", "prob_type", "location", "site_id", "bl_id", "fl_id", "rm_id",
+        "wo_id", "project_id", "phone", "tvn_notes", "cf_notes", "date_requested", "time_requested",
+        "date_assigned", "time_assigned", "date_est_completion", "date_completed", "time_completed", "tr_id",
+        "completed_by", "dv_id", "dp_id", "ac_id", "vn_id", "tvn_eq_maintdept", "cause_type", "repair_type",
+        "priority", "curr_meter_val", "down_time", "po_number", "status", "description"};
+    columns << optionColumn(fptOption1, QStringLiteral("option1")) << optionColumn(fptOption2, QStringLiteral("option2"));
+    columns.removeIf([&except](const QString& c) { return except.contains(c, Qt::CaseInsensitive); });
+    return columns;
+}
+
+void frmDocument::ShowStoredColumns(const QStringList& columns)
+{
+    const auto stored = [this](const char* column) { return LoadedRequest.Value(QString::fromLatin1(column)); };
+    const QHash<QString, fpText*> texts = {
+        {"requestor", fptReq}, {"tvn_requestor_alt", fptReqAlt}, {"eq_id", fptEq}, {"prob_type", fptProbType},
+        {"location", fptLocation}, {"site_id", fptSite}, {"bl_id", fptBldg}, {"fl_id", fptFloor}, {"rm_id", fptRoom},
+        {"wo_id", fptWO}, {"project_id", fptProject}, {"phone", fptPhone}, {"tr_id", fptTrade},
+        {"completed_by", fptCompletedBy}, {"dv_id", fptDivision}, {"dp_id", fptDepartment}, {"ac_id", fptAccountCode},
+        {"vn_id", fptVendor}, {"tvn_eq_maintdept", fptMaintDept}, {"cause_type", fptCause},
+        {"repair_type", fptRepair}, {"priority", fptPri}, {"po_number", fptPO},
+        {optionColumn(fptOption1, QStringLiteral("option1")).toLower(), fptOption1},
+        {optionColumn(fptOption2, QStringLiteral("option2")).toLower(), fptOption2}};
+    const auto shows = [&columns](const char* a, const char* b = nullptr) {
+        return columns.contains(QLatin1String(a), Qt::CaseInsensitive) ||
+               (b && columns.contains(QLatin1String(b), Qt::CaseInsensitive));
+    };
+    for (const QString& column : columns)
+        if (fpText* f = texts.value(column.toLower()))
+            f->SetText(LoadedRequest.Value(column));
+    if (shows("eq_id")) {
+        QString desc;
+        if (!fptEq->Text().isEmpty()) {
+            const auto eq = [this](const QString& column) {
+                return modTavrin::LookupFieldValue(QStringLiteral("EQ"), QStringLiteral("eq_id"), column,
+                                                   fptEq->Text(), QString());
+            };
+            desc = QStringLiteral("(") + eq(QStringLiteral("eq_std")) + QStringLiteral(") ");
+            if (!gsEqUseField.isEmpty())
+                desc += eq(gsEqUseField);
+        }
+        fptEqDesc->SetText(desc);
+    }
+    if (shows("prob_type"))
+        fptProblemDesc->SetText(fptProbType->Text().isEmpty()
+                                    ? QString()
+                                    : modTavrin::LookupFieldValue(QStringLiteral("PROBTYPE"), QStringLiteral("prob_type"),
+                                                                  QStringLiteral("description"), fptProbType->Text(),
+                                                                  QString()));
+    if (shows("date_requested", "time_requested"))
+        fpdRequested->SetValue(ReadDbDateTime(stored("date_requested"), stored("time_requested")));
+    if (shows("date_assigned", "time_assigned"))
+        fpdAssigned->SetValue(ReadDbDateTime(stored("date_assigned"), stored("time_assigned")));
+    if (shows("date_completed", "time_completed"))
+        fpdCompleted->SetValue(ReadDbDateTime(stored("date_completed"), stored("time_completed")));
+    if (shows("date_est_completion")) {
+        const QDate est = ReadDbDate(stored("date_est_completion"));
+        fpdEstCompletion->SetValue(est.isValid() ? QDateTime(est, QTime(0, 0)) : QDateTime());
+    }
+    if (shows("curr_meter_val"))
+        fpddCurMeter->SetText(stored("curr_meter_val"));
+    if (shows("down_time"))
+        fpdsDownTime->SetText(stored("down_time"));
+    if (shows("tvn_notes"))
+        txtNotes->setPlainText(stored("tvn_notes"));
+    if (shows("cf_notes"))
+        txtCFnotes->setPlainText(stored("cf_notes"));
+    if (shows("description")) {
+        const QString desc = stored("description");
+        txtDesc->setPlainText(desc == QLatin1String(" \n") ? QString() : desc);
+    }
+    if (shows("status")) {
+        // Another user's status change is no change of this window's: no
+        // status stamp and no notice come from it.
+        sStatus = sOldStatus = stored("status");
+        ShowStatus();
+    }
+    if (shows("status", "wo_id"))
+        EnforceRules();
 }
 
 // After the debit: the part rows' debited flag, status and running

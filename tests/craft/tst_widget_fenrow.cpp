@@ -3,6 +3,7 @@
 // its re-costing, the close box, a planner's change made meanwhile, the
 // status notice after the save, the completion level and the popup.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/PastedText.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -193,6 +194,30 @@ private slots:
             f->close();   // the close box
         }
         QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
+    }
+
+    // A NUL pasted into the work list: a field kept it, and the notes were
+    // stored cut at the NUL on PostgreSQL (SQLite refused the statement).
+    // Now no field keeps it, nothing ends, and the notes are stored whole.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        EndProgramTrap trap;
+        ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        {
+            auto f = window();
+            f->SelectRequest(rowOf(*f, "10"));
+            QCOMPARE(pasteIntoEveryLine(f.get(), textWithNul()), QStringList());
+            f->fpmNotes->setPlainText("JB's");
+            pasteInto(f->fpmNotes, " note" + QString(QChar(0)) + " kept");
+            f->cmdOK->click();
+            QVERIFY(!f->isVisible());
+        }
+        QCOMPARE(value("select comments from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("JB's note kept"));
     }
 
     // Without keeping the mark a failed write was dropped by the next save.

@@ -1,8 +1,10 @@
 // A silent run of the schema tool over a project database, as a script runs
 // it: tavrin_rst -s -p '<project file>', on SQLite and PostgreSQL.
+#include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
 #include "platform/folders.h"
 #include "platform/odbc.h"
+#include "platform/odbcdsn.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "schematool/cDBado.h"
@@ -64,7 +66,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         auto other = platform::odbc::Connection::open(db.odbcConnectString(), e);
-        if (!other || !platform::odbc::beginTransaction(other, e)
+        if (!other || !other->begin(e)
             || !other->execute(db.engine() == DbEngine::PostgreSQL ? "UPDATE wr SET wr_id = wr_id WHERE wr_id < 0"
                                                                    : "UPDATE afm_tbls SET title = title",
                                e))
@@ -75,7 +77,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         if (other)
-            platform::odbc::rollbackTransaction(other, e);
+            other->finish(false, e);
     }
 
 private slots:
@@ -136,6 +138,18 @@ private slots:
                                                     QRegularExpression::CaseInsensitiveOption
                                                         | QRegularExpression::MultilineOption);
         QVERIFY2(!iniText.contains(passwordKey), qPrintable(iniText));
+        // The project's data source is the one the main program writes when it opens the project:
+        // without it a run of the tool left SQLite's without step-wise reading.
+        const QString dsn = engine ? "AFM12_HQPG" : "AFM12_HQ";
+        const QString type = engine ? "PostgreSQL" : "SQLite";
+        const QString mode = engine ? "Multi-User" : "Single-User";
+        const QFileInfo file(db.databaseFile());
+        const QString name = engine ? db.databaseName() : file.fileName();
+        const QString written = ::modOdbcDsnRegEntry::AttributeText({"12", dsn, file.path(), type, mode, "", db.serverName(), name});
+        QVERIFY(!written.isEmpty());
+        for (const auto& [key, value] : platform::odbc::splitAttributes(written))
+            if (key != QLatin1String("DSN"))
+                QCOMPARE(platform::odbc::userDataSourceValue(dsn, key), value);
 
         // A second run finds the version current and writes nothing more.
         QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 0);
