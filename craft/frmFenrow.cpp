@@ -298,11 +298,11 @@ void frmFenrow::EnableWorkArea(bool enabled)
 void frmFenrow::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes the list as Close does, after its save; one that does
-    // not go through keeps the window open with its marks.
+    // not go through (or is asked for while a save is going) keeps the
+    // window open with its marks.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (!bSaving)
-            cmdOK_Click();
+        cmdOK_Click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -554,9 +554,7 @@ void frmFenrow::LoadRequest()
     platform::WaitCursor wait;
     ClearResourceGrids();
     asNotes.clear();
-    fpmNotes->clear();
-    lblCFnotes->setText(QStringLiteral("Craftsperson Notes:"));
-    iNotesRow = 0;
+    clearNotes();
     const QString id = modZTQ::SqlLong(lCurrentWR);
     clsDB& db = goDB();
 

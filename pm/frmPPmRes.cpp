@@ -280,11 +280,22 @@ bool frmPPmRes::SaveData()
                 allOK = false;
                 continue;
             }
-            // The stored row now carries what the grid shows.
-            if (row.position && !row.deleted) {
+            // The stored row now carries what the grid shows. A new row counts
+            // as loaded from here on, so that the dialog, still open when
+            // another row was refused, updates it at the next Save instead of
+            // inserting it a second time.
+            if (!row.deleted) {
+                if (!row.position) {
+                    StepResources::Loaded added;
+                    added.letter = k->letter;
+                    m_loaded.append(added);
+                    row.position = qint32(m_loaded.size());
+                    spdResources->SetText(colPosition, r, QString::number(row.position));
+                }
                 StepResources::Loaded& l = m_loaded[row.position - 1];
                 l.code = l.stored = row.code;
                 l.storedAmount = StepResources::StoredAmount(*k, sPmp_ID, iPmps_ID, row.code);
+                l.amount = StepResources::LeadingNumber(row.units);
             }
         }
         spdResources->SetText(colState, r, QString());
