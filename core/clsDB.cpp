@@ -448,7 +448,10 @@ void clsDB::sSqlDirect(const QString& sSqlIn)
     const QString sSql = statementFilter() ? statementFilter()(sSqlIn) : sSqlIn;
     qint32 number = 0;
     QString text;
-    // Inside a transaction a statement is tried once: on a server the first
+    // A statement is sent again (at most 4 attempts in all) only when its
+    // failure may pass: a lock, a timeout, a lost connection. What the server
+    // refused for the statement itself (a key, a constraint, its text) is
+    // not. Inside a transaction it is tried once: on a server the first
     // failure has already spoilt the transaction.
     const bool inTransaction = d->conn && d->conn->inTransaction();
     const int attempts = inTransaction ? 1 : 4;
@@ -460,21 +463,25 @@ void clsDB::sSqlDirect(const QString& sSqlIn)
         if (!d->conn) {
             number = dao::NoObject;
             text = kNoObjectText;
-        } else if (!d->conn->execute(sSql, e)) {
-            number = DbErrorNumber(Operation::Statement, e);
-            text = oneLine(e);
-        }
-        if (number == dao::CallFailed || number == dao::UpdateFailed) {
-            if (CurrentDialect().updateErrorIsAppError())
-                modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
-                                     QStringLiteral("Database update error"), text, QString::number(number), 0);
-            else
-                modZTQ::ShowMessage(QStringLiteral("Cannot update the database."),
-                                    QStringLiteral("Please use the 'Commit' command in ARCHIBUS/FM and click 'OK' to continue."),
-                                    0);
-        }
-        if (number == 0)
             break;
+        }
+        if (d->conn->execute(sSql, e))
+            break;
+        const bool blocked = CurrentDialect().isBlocked(e.sqlState(), e.nativeError());
+        number = platform::odbc::daoErrorNumber(Operation::Statement, e, blocked);
+        text = oneLine(e);
+        if (!platform::odbc::mayPassOnRetry(e, blocked))
+            break;
+    }
+    // One box, once the statement has not gone through.
+    if (number == dao::CallFailed || number == dao::UpdateFailed) {
+        if (CurrentDialect().updateErrorIsAppError())
+            modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
+                                 QStringLiteral("Database update error"), text, QString::number(number), 0);
+        else
+            modZTQ::ShowMessage(QStringLiteral("Cannot update the database."),
+                                QStringLiteral("Please use the 'Commit' command in ARCHIBUS/FM and click 'OK' to continue."),
+                                0);
     }
     if (number == 0 && d->conn)
         lLastDirectRows = d->conn->rowsAffected();
@@ -644,8 +651,13 @@ void clsDBTransaction::end(bool commit)
 bool clsDBTransaction::commit()
 {
     if (!m_conn)
-        return false;
-    end(true);
+        m_ok = false;
+    else
+        end(true);
+    // A commit that did not go through always says so, also when neither
+    // the driver nor the scope had a reason of its own.
+    if (!m_ok && m_error.isEmpty())
+        m_error = QStringLiteral("The database refused the commit.");
     return m_ok;
 }
 

@@ -1,6 +1,7 @@
 #include "core/modTavrinRecords.h"
 
 #include "core/BatchWriter.h"
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/Dialect.h"
@@ -529,20 +530,8 @@ QString ParseColumnSpec(const QString& sSpec, qint16 iPos, const QString& sWhat)
 
 QString ResourceTypeName(const QVariant& vCode)
 {
-    const QString code = vCode.toString();
-    if (code == QLatin1String("T"))
-        return QStringLiteral("TRADE");
-    if (code == QLatin1String("A"))
-        return QStringLiteral("TOOL");
-    if (code == QLatin1String("P"))
-        return QStringLiteral("PART");
-    if (code == QLatin1String("C"))
-        return QStringLiteral("LABOR");
-    if (code == QLatin1String("Y"))
-        return QStringLiteral("T-TYPE");
-    if (code == QLatin1String("N"))
-        return QStringLiteral("OTHER");
-    return QString();
+    const ResourceKinds::Kind* k = ResourceKinds::ByLetter(vCode.toString());
+    return k ? k->word : QString();
 }
 
 } // namespace modTavrin

@@ -1,6 +1,7 @@
 #include "reports/frmPrintWO.h"
 
 #include "core/HelpPages.h"
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
@@ -568,34 +569,33 @@ void frmPrintWO::readResources(const QString& requests, SelectionData& into)
         std::function<QStringList(qint16)> cells;
     };
     const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    using ResourceKinds::Id;
+    auto lines = [&requests](Id id) { return ResourceKinds::LinesQuery(ResourceKinds::Of(id), requests); };
     const QList<Kind> kinds = {
-        {"SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id " + requests,
+        {lines(Id::Trade),
          [&](qint16 i) {
              return QStringList{"TRADE", field("tr_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("description", i)};
          }},
-        {"SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-         "where WRTL.wr_id " + requests,
+        {lines(Id::Tool),
          [&](qint16 i) {
              return QStringList{"TOOLS", field("tl.tool_id", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("tool_type", i)};
          }},
-        {single ? "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id " + requests
-                : "SELECT TVN_WRPT.*, PT.description FROM TVN_WRPT INNER JOIN PT ON TVN_WRPT.part_id = PT.part_id "
-                  "where wr_id " + requests + " and tvn_type = 'M'",
+        {lines(Id::Part),
          [&](qint16 i) {
              const QString item = single ? field("part_id", i) : field("part_id", i) + QLatin1Char(' ') + field("loc_id", i);
              return QStringList{"PARTS", item, field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i),
                                 field("description", i)};
          }},
-        {"SELECT * FROM TVN_WRPT where wr_id " + requests + " and tvn_type = 'NI'",
+        {lines(Id::Other),
          [&](qint16 i) {
              return QStringList{"OTHER", field("ni_type", i) + QLatin1Char('-') + field("part_code", i),
                                 field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i), field("comments", i)};
          }},
-        {"SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id " + requests,
+        {lines(Id::Labor),
          [&](qint16 i) {
              const QString comments = field("comments", i);
              if (giOptPrintCFNotes == 1 && !comments.isEmpty())
@@ -603,7 +603,7 @@ void frmPrintWO::readResources(const QString& requests, SelectionData& into)
              return QStringList{"LABOR", field("cf_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("name", i)};
          }},
-        {"SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id " + requests,
+        {lines(Id::ToolType),
          [&](qint16 i) {
              return QStringList{"T-TYPE", field("tool_type", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("description", i)};

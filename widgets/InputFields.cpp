@@ -1,6 +1,7 @@
 #include "widgets/InputFields.h"
 
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "widgets/FieldFormats.h"
 #include "widgets/TextLimits.h"
 
@@ -180,7 +181,7 @@ fpText::fpText(QWidget* parent) : fpField(parent)
 
 void fpText::onEdited(const QString& text)
 {
-    QString s = fmt::withoutLineBreaks(text);
+    QString s = platform::withoutControlCharacters(text);
     if (m_digitsOnly)
         s.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
     if (m_upper)
@@ -196,7 +197,7 @@ QString fpText::Text() const { return m_edit->text(); }
 
 void fpText::SetText(const QString& text)
 {
-    QString s = fmt::withoutLineBreaks(text);
+    QString s = platform::withoutControlCharacters(text);
     if (m_upper)
         s = s.toUpper();
     m_edit->setText(s);
@@ -250,7 +251,7 @@ fpDateTime::fpDateTime(QWidget* parent) : fpField(parent)
     fitToWidest();
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
-        const QString s = fmt::withoutLineBreaks(text);
+        const QString s = platform::withoutControlCharacters(text);
         if (s != text)
             m_edit->setText(s);
     });
@@ -358,7 +359,7 @@ fpDoubleSingle::fpDoubleSingle(QWidget* parent) : fpField(parent)
     fitToWidest();
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
-        const QString s = fmt::withoutLineBreaks(text);
+        const QString s = platform::withoutControlCharacters(text);
         if (s != text)
             m_edit->setText(s);
     });

@@ -21,8 +21,9 @@
 //     field has taken the typed text);
 //   - colours: the back and text colours apply while the field is enabled, the
 //     disabled ones (default: the window colour and grey text) while it is not;
-//   - a pasted text loses its line breaks; a text longer than MaxLength is cut
-//     at the maximum as it is typed or set;
+//   - a pasted text loses its line breaks and every other control character
+//     (a tab, a NUL), as no key types one there; a text longer than MaxLength
+//     is cut at the maximum as it is typed or set;
 //   - a field is never narrower than the widest value it can hold at its font:
 //     a number of its range and decimals, a date or time of its mode, a text of
 //     its maximum length (so many characters of a code, upper-case letters and
@@ -109,8 +110,8 @@ public:
     explicit fpText(QWidget* parent = nullptr);
 
     QString Text() const;
-    // Sets the text (line breaks removed, cut at MaxLength, upper-cased when
-    // asked); raises Change when the text differs.
+    // Sets the text (line breaks and other control characters removed, cut at
+    // MaxLength, upper-cased when asked); raises Change when the text differs.
     void SetText(const QString& text);
     // 0 = no limit.
     void SetMaxLength(int length);

@@ -71,11 +71,11 @@ QDateTime dateTimeOf(const QString& dateText, const QString& timeText)
 QList<frmDocumentWO::RequestRow> readRequests(const QString& sKey)
 {
     QList<frmDocumentWO::RequestRow> rows;
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = WorkOrderSql::RequestsOfOrderQuery(sKey);
+    if (sql.isEmpty())
         return rows;
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from WR where wo_id = ") + key);
+    q.sSql(sql);
     // One more than the list shows, so that the list can tell it stopped.
     while (goDB().SnapshotOK(q.inst) && rows.size() <= frmDocumentWO::kMaxListRows) {
         const qint16 i = q.inst;
@@ -90,11 +90,11 @@ QList<frmDocumentWO::RequestRow> readRequests(const QString& sKey)
 
 std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, LoadedRow& loaded)
 {
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = WorkOrderSql::OrderQuery(sKey);
+    if (sql.isEmpty())
         return std::nullopt;
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from WO where wo_id = ") + key);
+    q.sSql(sql);
     if (!goDB().SnapshotOK(q.inst))
         return std::nullopt;
     const qint16 i = q.inst;
@@ -135,53 +135,7 @@ protected:
     }
 };
 
-QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : QVariant(); }
-QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
-
 } // namespace
-
-QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns)
-{
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty() || columns.isEmpty())
-        return QString();
-    QStringList parts;
-    for (const auto& [column, literal] : HeaderColumns(r))
-        if (columns.contains(column))
-            parts << column + QStringLiteral(" = ") + literal;
-    return QStringLiteral("update WO set ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" where wo_id = ") +
-           key;
-}
-
-LoadedRow::Columns frmDocumentWO::HeaderColumns(const Record& r)
-{
-    auto textOrNull = [](const QString& v) { return modZTQ::QuoteOrNull(modZTQ::SqlEscape(v)); };
-    const QList<QPair<const char*, QString>> values = {
-        {"name_of_contact", textOrNull(r.name_of_contact)},
-        {"name_authorized", textOrNull(r.name_authorized)},
-        {"name_of_planner", textOrNull(r.name_of_planner)},
-        {"ac_id", textOrNull(r.ac_id)},
-        {"tr_id", textOrNull(r.tr_id)},
-        {"bl_id", textOrNull(r.bl_id)},
-        {"project_id", textOrNull(r.project_id)},
-        // A numeric column: an empty priority is null (PostgreSQL refuses '').
-        {"priority", textOrNull(r.priority.trimmed())},
-        {"description", modZTQ::SqlText(r.description)},
-        {"date_created", modZTQ::SqlDate(dateOf(r.created))},
-        {"time_created", modZTQ::SqlTime(timeOf(r.created))},
-        {"date_assigned", modZTQ::SqlDate(dateOf(r.assigned))},
-        {"time_assigned", modZTQ::SqlTime(timeOf(r.assigned))},
-        {"date_issued", modZTQ::SqlDate(dateOf(r.issued))},
-        {"time_issued", modZTQ::SqlTime(timeOf(r.issued))},
-        {"date_completed", modZTQ::SqlDate(dateOf(r.completed))},
-        {"time_completed", modZTQ::SqlTime(timeOf(r.completed))},
-        {"completed_by", modZTQ::SqlText(r.completed_by)},
-    };
-    LoadedRow::Columns columns;
-    for (const auto& [column, value] : values)
-        columns.append({QString::fromLatin1(column), value});
-    return columns;
-}
 
 frmDocumentWO::frmDocumentWO(QWidget* parent)
     : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
@@ -395,7 +349,7 @@ bool frmDocumentWO::LoadData()
         spdWR->SetText(c, 0, QLatin1String(kHeadings[c - 1]));
     spdWR->SetUserChangedWidths(false);
     // What the loaded window would write: a save writes what differs from it.
-    LoadedOrder.SetBaseline(HeaderColumns(shownRecord()));
+    LoadedOrder.SetBaseline(WorkOrderSql::HeaderColumns(shownRecord()));
     return true;
 }
 
@@ -539,8 +493,7 @@ void frmDocumentWO::ConnectCodeFields()
         if (fptPlanned->Text().isEmpty())
             fptPlanned->SetText(fptContact->Text());
     };
-    CodeFieldDef building =
-        field(fptBldg, list("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name"), "bl", "bl_id");
+    CodeFieldDef building = field(fptBldg, [](CodeLookup& l) { l = CodeLookup::Buildings(); }, "bl", "bl_id");
     building.onEnter = building.onLeave;
     for (const CodeFieldDef& d : {
              contact,
@@ -604,7 +557,7 @@ bool frmDocumentWO::writeHeader(const Record& r)
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return false;
-    const LoadedRow::Columns columns = HeaderColumns(r);
+    const LoadedRow::Columns columns = WorkOrderSql::HeaderColumns(r);
     const QStringList changed = LoadedOrder.Changed(columns);
     const QString gone = QStringLiteral("The work order is no longer in the database.");
     QString refusal;
@@ -622,7 +575,7 @@ bool frmDocumentWO::writeHeader(const Record& r)
             why = LoadedRow::ChangedFields(QStringLiteral("wo"), check.columns);
             LoadedOrder.Adopt(check);
         } else if (!changed.isEmpty()) {
-            goDB().sSqlDirect(SaveStatementWO(sKey, r, changed));
+            goDB().sSqlDirect(WorkOrderSql::HeaderUpdate(sKey, r, changed));
             if (!goDB().bLastDirectOK)
                 why = goDB().sLastDirectError;
             else if (goDB().lLastDirectRows == 0 || !LoadedOrder.Written(key, changed))
@@ -656,7 +609,7 @@ bool frmDocumentWO::writeHeader(const Record& r)
     // shown now and counts as loaded: a later save is judged against it.
     LoadedOrder.Adopt(stale);
     showStoredColumns(stale.columns);
-    LoadedOrder.Accept(HeaderColumns(shownRecord()));
+    LoadedOrder.Accept(WorkOrderSql::HeaderColumns(shownRecord()));
     UpdateSearchSpread();
     MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wo"), stale.columns));
     return true;

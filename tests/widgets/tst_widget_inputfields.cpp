@@ -125,6 +125,52 @@ private slots:
         QVERIFY(change.count() > 5);
     }
 
+    // A paste keeps no character that no key types into a line: a NUL stayed
+    // in the field, cut every statement that quoted it at the driver, and a
+    // read that failed so ended the program.
+    void pasteLeavesControlCharactersOut_data()
+    {
+        QTest::addColumn<QString>("field");    // "text", "number", "date" or "line" (a plain line edit with a limit)
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        const QString nul(QChar(0));
+        QTest::newRow("text: NUL") << "text" << "AB" + nul + "CD" << "ABCD";
+        QTest::newRow("text: NUL at the end") << "text" << "AB" + nul << "AB";
+        QTest::newRow("text: tab and escape") << "text" << "A\tB\x1b" << "AB";
+        QTest::newRow("text: DEL and C1") << "text" << QStringLiteral("A\u007fB\u0085C\u009f") << "ABC";
+        QTest::newRow("text: line breaks") << "text" << "one\r\ntwo" << "onetwo";
+        QTest::newRow("text: printable kept") << "text" << QStringLiteral("Zo\u00eb\u00a0x \u20ac") << QStringLiteral("Zo\u00eb\u00a0x \u20ac");
+        QTest::newRow("number: NUL") << "number" << "12" + nul + ".5" << "12.5";
+        QTest::newRow("date: NUL") << "date" << "01/02" + nul + "/2026" << "01/02/2026";
+        QTest::newRow("line: NUL and tab") << "line" << "AB" + nul + "C\tD" << "ABCD";
+    }
+    void pasteLeavesControlCharactersOut()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QApplication::clipboard()->setText(pasted);
+        if (field == "line") {
+            QLineEdit edit;
+            SetLineLimit(&edit, 20);
+            edit.show();
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit.text(), expected);
+            return;
+        }
+        std::unique_ptr<fpField> f;
+        if (field == "text")
+            f = std::make_unique<fpText>();
+        else if (field == "number")
+            f = std::make_unique<fpDoubleSingle>();
+        else
+            f = std::make_unique<fpDateTime>();
+        Host host(*f);
+        f->edit()->clear();
+        QTest::keyClick(f->edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->edit()->text(), expected);
+    }
+
     void limitKeepsWholeCharacters_data()
     {
         QTest::addColumn<QString>("how");      // "set", "paste" or "paste at 1"
