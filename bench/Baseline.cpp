@@ -147,7 +147,9 @@ bool isText(SQLSMALLINT type)
 }
 
 // A text column declared wider than this (or of no declared width) is a
-// long one: bound at kFirstPiece characters, its longer values read again.
+// long one: bound at its first kFirstPiece bytes (a block of 256 such slots
+// takes what the program's block of such a text takes), its longer values
+// read again.
 constexpr SQLULEN kLongText = 4096;
 constexpr SQLULEN kFirstPiece = 1024;
 
@@ -231,7 +233,7 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
         const bool isLong = isText(type) && (size == 0 || size > kLongText);
         longColumn = longColumn || isLong;
         if (isText(type))
-            widths.push_back(SQLLEN(isLong ? kFirstPiece : size) * 4 + 1);  // UTF-8
+            widths.push_back(isLong ? SQLLEN(kFirstPiece) + 1 : SQLLEN(size) * 4 + 1);  // UTF-8
         else
             widths.push_back(64);
     }

@@ -5,8 +5,8 @@
 //
 //   FairOdbc     plain ODBC: bulk reads with every column bound as narrow
 //                characters (UTF-8) of its declared width, a long text
-//                (declared wider than 4,096 characters) at 1,024, 256 rows a
-//                call; a value longer than its slot read again whole by
+//                (declared wider than 4,096 characters) at its first 1,024
+//                bytes, 256 rows a call; a value longer than its slot read again whole by
 //                SQLGetData on its row (where the driver cannot do that in a
 //                block, as SQLite's, a result with a long column comes one
 //                row a call);
