@@ -147,9 +147,8 @@ bool isText(SQLSMALLINT type)
 }
 
 // A text column declared wider than this (or of no declared width) is a
-// long one: bound at its first kFirstPiece bytes (a block of 256 such slots
-// takes what the program's block of such a text takes), its longer values
-// read again.
+// long one: bound at its first kFirstPiece bytes (the slot the program
+// gives such a text), its longer values read again.
 constexpr SQLULEN kLongText = 4096;
 constexpr SQLULEN kFirstPiece = 1024;
 
