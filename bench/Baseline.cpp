@@ -147,8 +147,8 @@ bool isText(SQLSMALLINT type)
 }
 
 // A text column declared wider than this (or of no declared width) is a
-// long one: bound at its first kFirstPiece bytes (the slot the program
-// gives such a text), its longer values read again.
+// long one: bound at its first kFirstPiece bytes, its longer values read
+// again.
 constexpr SQLULEN kLongText = 4096;
 constexpr SQLULEN kFirstPiece = 1024;
 

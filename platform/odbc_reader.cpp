@@ -37,7 +37,7 @@ struct ResultReader::Binding {
 namespace {
 
 constexpr SQLULEN kBlockRows = 128;
-constexpr size_t kLongSlotBytes = 1024;
+constexpr size_t kLongSlotBytes = 256;
 
 // Whether a column may be read in blocks. A text longer than its slot is
 // read again whole on its row of the block (positioned first), as rare as
@@ -287,10 +287,11 @@ bool ResultReader::describe(const std::shared_ptr<Connection>& conn, void* stmt,
         b.utf8 = text && conn->charIsUtf8();
         const bool narrow = !text || b.utf8;
         // A character of UTF-8 takes up to 4 bytes; what a driver counts as
-        // one character (a code point) may be two UTF-16 units. A wide text
-        // gets its first kLongSlotBytes in its slot, most values whole: a
-        // block of slots for its widest possible value would take half a
-        // megabyte, and a longer value is read again on its row anyway.
+        // one character (a code point) may be two UTF-16 units. A text gets
+        // at most its first kLongSlotBytes in its slot, most values whole: a
+        // block of slots for the widest value of a wide text would take half
+        // a megabyte for a page of a few hundred rows, and a longer value is
+        // read again whole on its row anyway.
         b.bytes = b.utf8 ? std::min(width * 4, kLongSlotBytes) + 1 : width + 1;
         b.narrow.reset(narrow ? new char[b.bytes * slotCount] : nullptr);
         b.buffer.reset(new SQLWCHAR[b.units * (narrow ? 1 : slotCount)]);
