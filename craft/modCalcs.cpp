@@ -1,5 +1,7 @@
 #include "craft/modCalcs.h"
 
+#include "core/BatchWriter.h"
+#include "core/Dialect.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
@@ -109,6 +111,225 @@ struct RunGuard {
 };
 
 QString gsLastError;
+
+// --- the set-shaped run ---------------------------------------------------------------------
+
+// The flag of the requests a set-wise run has in hand: set in its first
+// statement on every request flagged "UC" and cleared in its last, never
+// seen outside its transaction (no creation tag begins with a letter).
+const QString kRunMark = QStringLiteral("UC:RUN");
+
+// How one kind of line is read and re-costed, as LoadResources and
+// RecostLine do it. Column names are those of the line (alias L) and of its
+// rate row (alias T); an empty one reads as 0.
+struct LineForm {
+    QString kind;          // the letter of the kind in the totals
+    QString table;         // the table written
+    QString from;          // the line joined to its rate row
+    QString where;         // the lines loaded, beyond their request
+    QStringList keys;      // the line's key columns
+    QString r1, r2, r3;    // rate columns
+    QString straight, over, dbl, estimate, estimated, total;
+    QString hoursTotal;    // LABOR: hours_total, summed into act_labor_hours
+    bool ownRate = false;  // OTHER: L.rate is rate 1, and a line with rate 0 is left as loaded
+    bool hoursEstimated = false;   // TRADE and LABOR: hours_est counts into est_labor_hours
+    QStringList writes;    // "column=value" pairs written, the value a column of the computed line
+};
+
+// The code of a line as the row-by-row form looks its rate up: as read,
+// right-trimmed, a NULL as empty.
+QString codeOf(const QString& column)
+{
+    return QStringLiteral("RTRIM(COALESCE(") + column + QStringLiteral(", ''))");
+}
+
+QList<LineForm> lineForms(Stock::Mode mode)
+{
+    const QStringList laborWrites = {"cost_estimated=est", "cost_double=cd", "cost_over=co", "cost_straight=cs",
+                                     "cost_total=tot"};
+    const QStringList toolWrites = {"cost_estimated=est", "cost_over=co", "cost_straight=cs", "cost_total=tot"};
+    QList<LineForm> f;
+    LineForm trade;
+    trade.kind = "R";
+    trade.table = "WRTR";
+    trade.from = "WRTR L LEFT OUTER JOIN TR T ON T.tr_id = " + codeOf("L.tr_id");
+    trade.keys = {"tr_id"};
+    trade.r1 = "T.rate_hourly", trade.r2 = "T.rate_over", trade.r3 = "T.rate_double";
+    trade.straight = "L.hours_straight", trade.over = "L.hours_over", trade.dbl = "L.hours_double";
+    trade.estimate = "L.hours_est", trade.estimated = "L.cost_estimated", trade.total = "L.cost_total";
+    trade.hoursEstimated = true;
+    trade.writes = laborWrites;
+    f << trade;
+
+    // A tool is rated by its tool type; a tool missing from TL is not loaded.
+    LineForm tool;
+    tool.kind = "L";
+    tool.table = "WRTL";
+    tool.from = "WRTL L INNER JOIN TL ON L.tool_id = TL.tool_id LEFT OUTER JOIN TT T ON T.tool_type = "
+                + codeOf("TL.tool_type");
+    tool.keys = {"tool_id", "date_assigned", "time_assigned"};
+    tool.r1 = "T.rate_hourly", tool.r2 = "T.rate_over";
+    tool.straight = "L.hours_straight", tool.over = "L.hours_over";
+    tool.estimate = "L.hours_est", tool.estimated = "L.cost_estimated", tool.total = "L.cost_total";
+    tool.writes = toolWrites;
+    f << tool;
+
+    // A part line without a part is not loaded.
+    LineForm part;
+    part.kind = "P";
+    part.table = Stock::LineTable(mode);
+    part.from = part.table + " L LEFT OUTER JOIN PT T ON T.part_id = " + codeOf("L.part_id");
+    part.where = " AND " + codeOf("L.part_id") + " <> ''";
+    if (mode == Stock::Mode::SingleLocation) {
+        part.keys = {"part_id", "date_assigned", "time_assigned"};
+    } else {
+        part.where += " AND L.tvn_type = 'M'";
+        part.keys = {"wrpt_id"};
+    }
+    part.r1 = "T.cost_unit_std";
+    part.straight = "L.qty_actual", part.estimate = "L.qty_estimated";
+    part.estimated = "L.cost_estimated", part.total = "L.cost_actual";
+    part.writes = {"cost_estimated=est", "cost_actual=tot"};
+    f << part;
+
+    LineForm other;
+    other.kind = "O";
+    other.table = "TVN_WRPT";
+    other.from = "TVN_WRPT L";
+    other.where = " AND L.tvn_type = 'NI'";
+    other.keys = {"wrpt_id"};
+    other.r1 = "L.rate";
+    other.ownRate = true;
+    other.straight = "L.qty_actual", other.estimate = "L.qty_estimated";
+    other.estimated = "L.cost_estimated", other.total = "L.cost_actual";
+    other.writes = {"cost_estimated=est", "cost_actual=tot", "tvn_syncflag='U'"};
+    f << other;
+
+    LineForm labor = trade;
+    labor.kind = "C";
+    labor.table = "WRCF";
+    labor.from = "WRCF L LEFT OUTER JOIN CF T ON T.cf_id = " + codeOf("L.cf_id");
+    labor.keys = {"cf_id", "date_assigned", "time_assigned"};
+    labor.hoursTotal = "L.hours_total";
+    f << labor;
+
+    LineForm type = tool;
+    type.kind = "Y";
+    type.table = "WRTT";
+    type.from = "WRTT L LEFT OUTER JOIN TT T ON T.tool_type = " + codeOf("L.tool_type");
+    type.keys = {"tool_type"};
+    f << type;
+    return f;
+}
+
+// The lines of one kind of the requests in hand, each with what RecostLine
+// computes for it: wr_id, the keys (k1, ...), the costs cs, co, cd, the
+// estimate est and the total tot (all unrounded), the stored estimate sest and
+// total stot, the hours h (estimated) and w (worked), and ch = 1 where the
+// line changed and is written (its rounded total or its estimate differs).
+QString linesOf(const LineForm& f, const Dialect& d)
+{
+    auto n = [&](const QString& column) {
+        return column.isEmpty() ? QStringLiteral("0.0") : QStringLiteral("COALESCE(") + d.numberAsRead(column) + QStringLiteral(", 0.0)");
+    };
+    QString keys;
+    for (qsizetype i = 0; i < f.keys.size(); ++i)
+        keys += QStringLiteral("L.%1 AS k%2, ").arg(f.keys[i]).arg(i + 1);
+    const QString read = "SELECT L.wr_id AS wr_id, " + keys + n(f.r1) + " AS r1, " + n(f.r2) + " AS r2, " + n(f.r3)
+                         + " AS r3, " + n(f.straight) + " AS hs, " + n(f.over) + " AS ho, " + n(f.dbl) + " AS hd, "
+                         + n(f.estimate) + " AS he, " + n(f.estimated) + " AS sest, " + n(f.total) + " AS stot, "
+                         + (f.hoursEstimated ? n(f.estimate) : QStringLiteral("0.0")) + " AS h, " + n(f.hoursTotal)
+                         + " AS w FROM " + f.from + " WHERE L.wr_id IN (SELECT wr_id FROM WR WHERE tvn_instance = '"
+                         + kRunMark + "')" + f.where;
+    const QString costs = "SELECT i.*, i.r1 * i.hs AS cs, i.r2 * i.ho AS co, i.r3 * i.hd AS cd, i.r1 * i.he AS est FROM ("
+                          + read + ") i";
+    const QString totals = "SELECT c.*, c.cs + c.co + c.cd AS tot FROM (" + costs + ") c";
+    const QString recost = f.ownRate ? QStringLiteral("t.r1 <> 0 AND ") : QString();
+    return "SELECT t.*, CASE WHEN " + recost
+           + "NOT (FLOOR((t.tot + 0.005) * 100) / 100 = t.stot AND t.est = t.sest) THEN 1 ELSE 0 END AS ch FROM ("
+           + totals + ") t";
+}
+
+} // namespace
+
+QStringList SetWiseStatements(Stock::Mode mode)
+{
+    const Dialect& d = CurrentDialect();
+    const QList<LineForm> forms = lineForms(mode);
+    auto w = [&](const QString& value) { return d.numberAsWritten(value); };
+    QStringList s;
+    s << "UPDATE WR SET tvn_instance = '" + kRunMark + "' WHERE tvn_instance = 'UC'";
+
+    // The totals first, from the lines as they stand: a written line counts
+    // with its unrounded new amounts, any other with its stored ones.
+    QStringList each;
+    for (const LineForm& f : forms)
+        each << "SELECT v.wr_id AS wr_id, '" + f.kind
+                    + "' AS k, CASE WHEN v.ch = 1 THEN v.est ELSE v.sest END AS e, CASE WHEN v.ch = 1 THEN v.tot "
+                      "ELSE v.stot END AS a, v.h AS h, v.w AS w FROM ("
+                    + linesOf(f, d) + ") v";
+    QString sums = "SELECT R.wr_id AS id";
+    for (const LineForm& f : forms) {
+        const QString k = f.kind.toLower();
+        for (const char* v : {"e", "a", "h", "w"})
+            sums += QStringLiteral(", COALESCE(SUM(CASE WHEN X.k = '%1' THEN X.%2 END), 0.0) AS %2%3")
+                        .arg(f.kind, QLatin1String(v), k);
+        sums += QStringLiteral(", COUNT(CASE WHEN X.k = '%1' THEN 1 END) AS n%2").arg(f.kind, k);
+    }
+    sums += " FROM WR R LEFT OUTER JOIN (" + each.join(" UNION ALL ") + ") X ON X.wr_id = R.wr_id WHERE R.tvn_instance = '"
+            + kRunMark + "' GROUP BY R.wr_id";
+    // Estimated labour from the trades when the request has any, else from
+    // the labour lines; actual labour the other way round; estimated tools
+    // from the tool types when it has any, actual tools from the tools.
+    const QString picks = "SELECT g.id, CASE WHEN g.nr > 0 THEN g.er ELSE g.ec END AS el, CASE WHEN g.nr > 0 THEN g.hr "
+                          "ELSE g.hc END AS eh, CASE WHEN g.nc > 0 THEN g.ac ELSE g.ar END AS al, CASE WHEN g.ny > 0 "
+                          "THEN g.ey ELSE g.el END AS et, CASE WHEN g.nl > 0 THEN g.al ELSE g.ay END AS at, g.ep, g.ap, "
+                          "g.eo, g.ao, g.wc FROM ("
+                          + sums + ") g";
+    s << "UPDATE WR SET cost_est_labor = " + w("s.el") + ", cost_est_parts = " + w("s.ep") + ", cost_est_tools = "
+             + w("s.et") + ", cost_est_other = " + w("s.eo") + ", cost_est_total = " + w("s.ep + s.el + s.et + s.eo")
+             + ", cost_labor = " + w("s.al") + ", cost_parts = " + w("s.ap") + ", cost_tools = " + w("s.at")
+             + ", cost_other = " + w("s.ao") + ", cost_total = " + w("s.ap + s.al + s.at + s.ao")
+             + ", est_labor_hours = " + w("s.eh") + ", act_labor_hours = " + w("s.wc") + " FROM (" + picks
+             + ") s WHERE WR.wr_id = s.id";
+
+    // Then each changed line, found by its key.
+    for (const LineForm& f : forms) {
+        QStringList set;
+        for (const QString& pair : f.writes) {
+            const QString column = pair.section(QLatin1Char('='), 0, 0);
+            const QString value = pair.section(QLatin1Char('='), 1);
+            set << column + " = " + (value.startsWith(QLatin1Char('\'')) ? value : w("s." + value));
+        }
+        QString match = "s.ch = 1 AND " + f.table + ".wr_id = s.wr_id";
+        for (qsizetype i = 0; i < f.keys.size(); ++i)
+            match += QStringLiteral(" AND %1.%2 = s.k%3").arg(f.table, f.keys[i]).arg(i + 1);
+        s << "UPDATE " + f.table + " SET " + set.join(", ") + " FROM (" + linesOf(f, d) + ") s WHERE " + match;
+    }
+    s << "UPDATE WR SET tvn_instance = NULL WHERE tvn_instance = '" + kRunMark + "'";
+    return s;
+}
+
+namespace {
+
+// The whole run as the statements above, in one transaction, where the
+// engine takes them and no transaction of the caller's is open; the number
+// of requests re-costed, or -1 when the run is to go row by row.
+int recostSetWise()
+{
+    if (!CurrentDialect().updatesFrom())
+        return -1;
+    qint64 marked = -1;
+    const bool done = BatchWriter::RunSetWise(SetWiseStatements(Stock::CurrentMode()), nullptr,
+                                              [&](const std::vector<qint64>& rows) {
+                                                  // Every request marked got its totals and lost its mark.
+                                                  if (rows.size() < 3 || rows[1] != rows[0] || rows.back() != rows[0])
+                                                      return false;
+                                                  marked = rows[0];
+                                                  return true;
+                                              });
+    return done ? int(marked) : -1;
+}
 
 } // namespace
 
@@ -431,6 +652,17 @@ RunResult RecalcFlaggedRequests()
         return result;
     }
     RunGuard guard;
+    // Set-wise first, when anything is flagged; the loop below then finds
+    // only what was flagged after it, and does everything where it could not run.
+    bool flagged = false;
+    eachRow(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC'"), [&](auto, auto) { flagged = true; });
+    if (flagged) {
+        const int recosted = recostSetWise();
+        if (recosted >= 0) {
+            result.recosted = recosted;
+            result.setWise = true;
+        }
+    }
     QSet<QString> failed;
     for (;;) {
         QStringList ids;
