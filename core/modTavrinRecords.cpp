@@ -1,6 +1,7 @@
 #include "core/modTavrinRecords.h"
 
 #include "core/BatchWriter.h"
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/Dialect.h"
@@ -341,7 +342,9 @@ void DiscardConflict(const QString& sSyncRecNo)
         // described, bound and read by the driver; and one prepared lookup,
         // which the close-out runs for every sync number of an order.
         clsDBINST q;
-        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = CAST(? AS bigint)"), {key});
+        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = ")
+                   + CurrentDialect().wholeNumberParameter(),
+               {key});
         exists = goDB().SnapshotOK(q.inst);
     }
     if (exists)
@@ -370,7 +373,10 @@ void ValidateCodeField(QString& sText, const QString& sTable, const QString& sFi
 {
     if (sText.isEmpty())
         return;
-    platform::yield();
+    // No yield to the message loop here: the check mostly runs as the focus
+    // leaves the field for a click on a button, while that click's press is
+    // being delivered; a yield would deliver its release first, and the
+    // click would be lost with the button left drawn down.
     platform::WaitCursor wait;
     if (!plainName(sTable) || !plainName(sField))
         return;
@@ -524,20 +530,8 @@ QString ParseColumnSpec(const QString& sSpec, qint16 iPos, const QString& sWhat)
 
 QString ResourceTypeName(const QVariant& vCode)
 {
-    const QString code = vCode.toString();
-    if (code == QLatin1String("T"))
-        return QStringLiteral("TRADE");
-    if (code == QLatin1String("A"))
-        return QStringLiteral("TOOL");
-    if (code == QLatin1String("P"))
-        return QStringLiteral("PART");
-    if (code == QLatin1String("C"))
-        return QStringLiteral("LABOR");
-    if (code == QLatin1String("Y"))
-        return QStringLiteral("T-TYPE");
-    if (code == QLatin1String("N"))
-        return QStringLiteral("OTHER");
-    return QString();
+    const ResourceKinds::Kind* k = ResourceKinds::ByLetter(vCode.toString());
+    return k ? k->word : QString();
 }
 
 } // namespace modTavrin

@@ -86,6 +86,8 @@ qint16 CountWebRequests();
 // Empties the code text when it is not found in sTable.sField (sType "L": a
 // numeric column). Nothing happens for an empty text; errors (a failing query,
 // a table or field name that is not a plain name) leave the text unchanged.
+// It does not yield to the message loop, so that the click that took the
+// focus from a field acts once the check is done.
 void ValidateCodeField(QString& sText, const QString& sTable, const QString& sField, const QString& sType);
 // The same on a line edit's text (the edit windows' code fields).
 void ValidateCodeField(QLineEdit* ctlField, const QString& sTable, const QString& sField, const QString& sType);

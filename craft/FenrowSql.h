@@ -6,6 +6,7 @@
 // (leading number of a cell, 0 when it has none); ids are written as whole
 // numbers between the numeric delimiters of the engine; dates and times as
 // the dialect's literals, from the values the cells hold.
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 
 #include <QDateTime>
@@ -119,6 +120,8 @@ Columns OtherLineColumns(const OtherLine& line);
 
 // Resource types of the add dialog, in the order of its type list.
 enum class AddType { Trade = 0, Tool = 1, Part = 2, Labor = 3, ToolType = 4, Other = 5 };
+// The resource kind (core/ResourceKinds) of a type.
+const ResourceKinds::Kind& KindOf(AddType type);
 
 struct NewLine {
     AddType type = AddType::Trade;

@@ -156,8 +156,6 @@ void frmFenrow::cmdCancel_Click()
 
 void frmFenrow::cmdRefresh_Click()
 {
-    if (bSaving)
-        return;
     platform::WaitCursor wait;
     if (!SaveAll())
         return;

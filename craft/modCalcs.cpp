@@ -2,6 +2,7 @@
 
 #include "core/BatchWriter.h"
 #include "core/Dialect.h"
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modZTQ.h"
@@ -83,8 +84,8 @@ void eachRow(const QString& sql, Read read)
     q.sSql(sql);
     clsDB& db = goDB();
     while (db.SnapshotOK(q.inst)) {
-        auto f = [&](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
-        auto n = [&](const char* name) { return modZTQ::Val(db.GetField(QString::fromLatin1(name), q.inst)); };
+        auto f = [&](const QString& name) { return db.GetField(name, q.inst); };
+        auto n = [&](const QString& name) { return modZTQ::Val(db.GetField(name, q.inst)); };
         read(f, n);
         db.MoveNext(q.inst);
     }
@@ -123,16 +124,17 @@ const QString kRunMark = QStringLiteral("UC:RUN");
 // RecostLine do it. Column names are those of the line (alias L) and of its
 // rate row (alias T); an empty one reads as 0.
 struct LineForm {
-    QString kind;          // the letter of the kind in the totals
+    ResourceKinds::Id id;
+    QString kind;          // the kind's letter
     QString table;         // the table written
     QString from;          // the line joined to its rate row
     QString where;         // the lines loaded, beyond their request
     QStringList keys;      // the line's key columns
     QString r1, r2, r3;    // rate columns
     QString straight, over, dbl, estimate, estimated, total;
-    QString hoursTotal;    // LABOR: hours_total, summed into act_labor_hours
-    bool ownRate = false;  // OTHER: L.rate is rate 1, and a line with rate 0 is left as loaded
-    bool hoursEstimated = false;   // TRADE and LABOR: hours_est counts into est_labor_hours
+    QString hoursTotal;    // labour: hours_total, summed into act_labor_hours
+    bool ownRate = false;  // other costs: L.rate is rate 1, and a line with rate 0 is left as loaded
+    bool hoursEstimated = false;   // trades and labour: the estimate counts into est_labor_hours
     QStringList writes;    // "column=value" pairs written, the value a column of the computed line
 };
 
@@ -143,82 +145,71 @@ QString codeOf(const QString& column)
     return QStringLiteral("RTRIM(COALESCE(") + column + QStringLiteral(", ''))");
 }
 
+LineForm lineForm(const ResourceKinds::Kind& k, Stock::Mode mode)
+{
+    using ResourceKinds::Id;
+    LineForm f;
+    f.id = k.id;
+    f.kind = k.letter;
+    f.table = ResourceKinds::LineTable(k, mode);
+    const QString code = "L." + k.codeColumn;
+    f.from = f.table + " L";
+    if (k.id == Id::Tool) {
+        // A tool is rated by its tool type; a tool missing from TL is not loaded.
+        f.from += " INNER JOIN TL ON L.tool_id = TL.tool_id";
+        f.from += " LEFT OUTER JOIN " + k.rateTable + " T ON T." + k.rateKey + " = " + codeOf("TL.tool_type");
+    } else if (!k.rateTable.isEmpty()) {
+        f.from += " LEFT OUTER JOIN " + k.rateTable + " T ON T." + k.rateKey + " = " + codeOf(code);
+    }
+    const QString type = ResourceKinds::LineType(k, mode);
+    if (!type.isEmpty())
+        f.where = " AND L.tvn_type = '" + type + "'";
+    if (ResourceKinds::KeyedByLine(k, mode))
+        f.keys = {"wrpt_id"};
+    else if (ResourceKinds::KeyedByDate(k, mode))
+        f.keys = {k.codeColumn, "date_assigned", "time_assigned"};
+    else
+        f.keys = {k.codeColumn};
+    QStringList rates;
+    for (const QString& c : k.rateColumns)
+        rates << "T." + c;
+    if (k.id == Id::Other) {
+        f.ownRate = true;
+        rates = {"L.rate"};
+    }
+    rates.resize(3);
+    f.r1 = rates[0], f.r2 = rates[1], f.r3 = rates[2];
+    f.estimate = "L." + k.estimateColumn;
+    f.estimated = "L.cost_estimated";
+    if (k.id == Id::Part || k.id == Id::Other) {
+        // A part line without a part is not loaded.
+        if (k.id == Id::Part)
+            f.where += " AND " + codeOf(code) + " <> ''";
+        f.straight = "L.qty_actual";
+        f.total = "L.cost_actual";
+        f.writes = {"cost_estimated=est", "cost_actual=tot"};
+        if (k.id == Id::Other)
+            f.writes << "tvn_syncflag='U'";
+        return f;
+    }
+    f.straight = "L.hours_straight", f.over = "L.hours_over";
+    f.total = "L.cost_total";
+    f.hoursEstimated = k.id == Id::Trade || k.id == Id::Labor;
+    if (k.id == Id::Labor)
+        f.hoursTotal = "L.hours_total";
+    f.writes = {"cost_estimated=est", "cost_over=co", "cost_straight=cs", "cost_total=tot"};
+    if (ResourceKinds::HasDoubleTime(k)) {
+        f.dbl = "L.hours_double";
+        f.writes.insert(1, "cost_double=cd");
+    }
+    return f;
+}
+
 QList<LineForm> lineForms(Stock::Mode mode)
 {
-    const QStringList laborWrites = {"cost_estimated=est", "cost_double=cd", "cost_over=co", "cost_straight=cs",
-                                     "cost_total=tot"};
-    const QStringList toolWrites = {"cost_estimated=est", "cost_over=co", "cost_straight=cs", "cost_total=tot"};
     QList<LineForm> f;
-    LineForm trade;
-    trade.kind = "R";
-    trade.table = "WRTR";
-    trade.from = "WRTR L LEFT OUTER JOIN TR T ON T.tr_id = " + codeOf("L.tr_id");
-    trade.keys = {"tr_id"};
-    trade.r1 = "T.rate_hourly", trade.r2 = "T.rate_over", trade.r3 = "T.rate_double";
-    trade.straight = "L.hours_straight", trade.over = "L.hours_over", trade.dbl = "L.hours_double";
-    trade.estimate = "L.hours_est", trade.estimated = "L.cost_estimated", trade.total = "L.cost_total";
-    trade.hoursEstimated = true;
-    trade.writes = laborWrites;
-    f << trade;
-
-    // A tool is rated by its tool type; a tool missing from TL is not loaded.
-    LineForm tool;
-    tool.kind = "L";
-    tool.table = "WRTL";
-    tool.from = "WRTL L INNER JOIN TL ON L.tool_id = TL.tool_id LEFT OUTER JOIN TT T ON T.tool_type = "
-                + codeOf("TL.tool_type");
-    tool.keys = {"tool_id", "date_assigned", "time_assigned"};
-    tool.r1 = "T.rate_hourly", tool.r2 = "T.rate_over";
-    tool.straight = "L.hours_straight", tool.over = "L.hours_over";
-    tool.estimate = "L.hours_est", tool.estimated = "L.cost_estimated", tool.total = "L.cost_total";
-    tool.writes = toolWrites;
-    f << tool;
-
-    // A part line without a part is not loaded.
-    LineForm part;
-    part.kind = "P";
-    part.table = Stock::LineTable(mode);
-    part.from = part.table + " L LEFT OUTER JOIN PT T ON T.part_id = " + codeOf("L.part_id");
-    part.where = " AND " + codeOf("L.part_id") + " <> ''";
-    if (mode == Stock::Mode::SingleLocation) {
-        part.keys = {"part_id", "date_assigned", "time_assigned"};
-    } else {
-        part.where += " AND L.tvn_type = 'M'";
-        part.keys = {"wrpt_id"};
-    }
-    part.r1 = "T.cost_unit_std";
-    part.straight = "L.qty_actual", part.estimate = "L.qty_estimated";
-    part.estimated = "L.cost_estimated", part.total = "L.cost_actual";
-    part.writes = {"cost_estimated=est", "cost_actual=tot"};
-    f << part;
-
-    LineForm other;
-    other.kind = "O";
-    other.table = "TVN_WRPT";
-    other.from = "TVN_WRPT L";
-    other.where = " AND L.tvn_type = 'NI'";
-    other.keys = {"wrpt_id"};
-    other.r1 = "L.rate";
-    other.ownRate = true;
-    other.straight = "L.qty_actual", other.estimate = "L.qty_estimated";
-    other.estimated = "L.cost_estimated", other.total = "L.cost_actual";
-    other.writes = {"cost_estimated=est", "cost_actual=tot", "tvn_syncflag='U'"};
-    f << other;
-
-    LineForm labor = trade;
-    labor.kind = "C";
-    labor.table = "WRCF";
-    labor.from = "WRCF L LEFT OUTER JOIN CF T ON T.cf_id = " + codeOf("L.cf_id");
-    labor.keys = {"cf_id", "date_assigned", "time_assigned"};
-    labor.hoursTotal = "L.hours_total";
-    f << labor;
-
-    LineForm type = tool;
-    type.kind = "Y";
-    type.table = "WRTT";
-    type.from = "WRTT L LEFT OUTER JOIN TT T ON T.tool_type = " + codeOf("L.tool_type");
-    type.keys = {"tool_type"};
-    f << type;
+    for (const ResourceKinds::Kind& k : ResourceKinds::All())
+        f << lineForm(k, mode);
     return f;
 }
 
@@ -268,24 +259,34 @@ QStringList SetWiseStatements(Stock::Mode mode)
                     + "' AS k, CASE WHEN v.ch = 1 THEN v.est ELSE v.sest END AS e, CASE WHEN v.ch = 1 THEN v.tot "
                       "ELSE v.stot END AS a, v.h AS h, v.w AS w FROM ("
                     + linesOf(f, d) + ") v";
+    // Each kind's sums as e<n>, a<n>, h<n>, w<n> and its count of lines as
+    // n<n>, n the kind's number.
+    auto g = [](const char* v, ResourceKinds::Id id) { return QStringLiteral("g.%1%2").arg(QLatin1String(v)).arg(int(id)); };
     QString sums = "SELECT R.wr_id AS id";
     for (const LineForm& f : forms) {
-        const QString k = f.kind.toLower();
         for (const char* v : {"e", "a", "h", "w"})
             sums += QStringLiteral(", COALESCE(SUM(CASE WHEN X.k = '%1' THEN X.%2 END), 0.0) AS %2%3")
-                        .arg(f.kind, QLatin1String(v), k);
-        sums += QStringLiteral(", COUNT(CASE WHEN X.k = '%1' THEN 1 END) AS n%2").arg(f.kind, k);
+                        .arg(f.kind, QLatin1String(v))
+                        .arg(int(f.id));
+        sums += QStringLiteral(", COUNT(CASE WHEN X.k = '%1' THEN 1 END) AS n%2").arg(f.kind).arg(int(f.id));
     }
     sums += " FROM WR R LEFT OUTER JOIN (" + each.join(" UNION ALL ") + ") X ON X.wr_id = R.wr_id WHERE R.tvn_instance = '"
             + kRunMark + "' GROUP BY R.wr_id";
-    // Estimated labour from the trades when the request has any, else from
-    // the labour lines; actual labour the other way round; estimated tools
-    // from the tool types when it has any, actual tools from the tools.
-    const QString picks = "SELECT g.id, CASE WHEN g.nr > 0 THEN g.er ELSE g.ec END AS el, CASE WHEN g.nr > 0 THEN g.hr "
-                          "ELSE g.hc END AS eh, CASE WHEN g.nc > 0 THEN g.ac ELSE g.ar END AS al, CASE WHEN g.ny > 0 "
-                          "THEN g.ey ELSE g.el END AS et, CASE WHEN g.nl > 0 THEN g.al ELSE g.ay END AS at, g.ep, g.ap, "
-                          "g.eo, g.ao, g.wc FROM ("
-                          + sums + ") g";
+    // The totals picked as ResourceKinds::PickTotals picks them: estimated
+    // labour from the trades when the request has any, else from the labour
+    // lines; booked labour the other way round; estimated tools from the tool
+    // types when it has any, booked tools from the tools.
+    using ResourceKinds::Id;
+    auto pick = [&](const char* v, Id first, Id second, const char* as) {
+        return QStringLiteral("CASE WHEN %1 > 0 THEN %2 ELSE %3 END AS %4")
+            .arg(g("n", first), g(v, first), g(v, second), QLatin1String(as));
+    };
+    const QString picks = "SELECT g.id, " + pick("e", Id::Trade, Id::Labor, "el") + ", "
+                          + pick("h", Id::Trade, Id::Labor, "eh") + ", " + pick("a", Id::Labor, Id::Trade, "al") + ", "
+                          + pick("e", Id::ToolType, Id::Tool, "et") + ", " + pick("a", Id::Tool, Id::ToolType, "at")
+                          + ", " + g("e", Id::Part) + " AS ep, " + g("a", Id::Part) + " AS ap, " + g("e", Id::Other)
+                          + " AS eo, " + g("a", Id::Other) + " AS ao, " + g("w", Id::Labor) + " AS wc FROM (" + sums
+                          + ") g";
     s << "UPDATE WR SET cost_est_labor = " + w("s.el") + ", cost_est_parts = " + w("s.ep") + ", cost_est_tools = "
              + w("s.et") + ", cost_est_other = " + w("s.eo") + ", cost_est_total = " + w("s.ep + s.el + s.et + s.eo")
              + ", cost_labor = " + w("s.al") + ", cost_parts = " + w("s.ap") + ", cost_tools = " + w("s.at")
@@ -335,25 +336,12 @@ int recostSetWise()
 
 bool RateSource(const QString& kind, QString& table, QString& key, QStringList& columns)
 {
-    if (kind == QLatin1String("TRADE")) {
-        table = QStringLiteral("TR");
-        key = QStringLiteral("tr_id");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over"), QStringLiteral("rate_double")};
-    } else if (kind == QLatin1String("TOOL") || kind == QLatin1String("T-TYPE")) {
-        table = QStringLiteral("TT");
-        key = QStringLiteral("tool_type");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over")};
-    } else if (kind == QLatin1String("PART")) {
-        table = QStringLiteral("PT");
-        key = QStringLiteral("part_id");
-        columns = {QStringLiteral("cost_unit_std")};
-    } else if (kind == QLatin1String("LABOR")) {
-        table = QStringLiteral("CF");
-        key = QStringLiteral("cf_id");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over"), QStringLiteral("rate_double")};
-    } else {
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(kind);
+    if (!k || k->rateTable.isEmpty())
         return false;
-    }
+    table = k->rateTable;
+    key = k->rateKey;
+    columns = k->rateColumns;
     return true;
 }
 
@@ -380,49 +368,32 @@ bool RecostLine(ResourceLine& line, const Rates& rates)
 
 Totals SumLines(const QList<ResourceLine>& lines)
 {
-    double estLaborLines = 0, estTools = 0, estParts = 0, estTType = 0, laborLines = 0, parts = 0, tools = 0;
-    double estHoursTrade = 0, estHoursLabor = 0, estTrade = 0, trade = 0, tType = 0, estOther = 0, other = 0;
-    bool hasLabor = false, hasTool = false, hasTType = false, hasTrade = false;
+    std::array<ResourceKinds::Sums<double>, ResourceKinds::kCount> sums;
     Totals t;
     for (const ResourceLine& l : lines) {
-        if (l.sKind == QLatin1String("LABOR")) {
-            estLaborLines += l.dCostEstimated;
-            laborLines += l.dCostTotal;
-            estHoursLabor += l.dEstimate;
+        const ResourceKinds::Kind* k = ResourceKinds::ByWord(l.sKind);
+        if (!k)
+            continue;
+        ResourceKinds::Sums<double>& s = sums[size_t(k->id)];
+        s.estHours += l.dEstimate;
+        s.estCost += l.dCostEstimated;
+        s.actCost += l.dCostTotal;
+        s.present = true;
+        if (k->id == ResourceKinds::Id::Labor)
             t.actLaborHours += l.dHoursTotal;
-            hasLabor = true;
-        } else if (l.sKind == QLatin1String("PART")) {
-            estParts += l.dCostEstimated;
-            parts += l.dCostTotal;
-        } else if (l.sKind == QLatin1String("OTHER")) {
-            estOther += l.dCostEstimated;
-            other += l.dCostTotal;
-        } else if (l.sKind == QLatin1String("TOOL")) {
-            estTools += l.dCostEstimated;
-            tools += l.dCostTotal;
-            hasTool = true;
-        } else if (l.sKind == QLatin1String("T-TYPE")) {
-            estTType += l.dCostEstimated;
-            tType += l.dCostTotal;
-            hasTType = true;
-        } else if (l.sKind == QLatin1String("TRADE")) {
-            estTrade += l.dCostEstimated;
-            trade += l.dCostTotal;
-            estHoursTrade += l.dEstimate;
-            hasTrade = true;
-        }
     }
-    t.estParts = estParts;
-    t.parts = parts;
-    t.estLabor = hasTrade ? estTrade : estLaborLines;
-    t.estLaborHours = hasTrade ? estHoursTrade : estHoursLabor;
-    t.labor = hasLabor ? laborLines : trade;
-    t.estTools = hasTType ? estTType : estTools;
-    t.tools = hasTool ? tools : tType;
-    t.estOther = estOther;
-    t.other = other;
-    t.estTotal = t.estParts + t.estLabor + t.estTools + t.estOther;
-    t.total = t.parts + t.labor + t.tools + t.other;
+    const ResourceKinds::Totals<double> p = ResourceKinds::PickTotals(sums);
+    t.estParts = p.cost_est_parts;
+    t.parts = p.cost_parts;
+    t.estLabor = p.cost_est_labor;
+    t.estLaborHours = p.est_labor_hours;
+    t.labor = p.cost_labor;
+    t.estTools = p.cost_est_tools;
+    t.tools = p.cost_tools;
+    t.estOther = p.cost_est_other;
+    t.other = p.cost_other;
+    t.estTotal = p.cost_est_total;
+    t.total = p.cost_total;
     return t;
 }
 
@@ -434,37 +405,35 @@ QString LineStatement(const ResourceLine& line, const QString& wrId, Stock::Mode
                           + QStringLiteral(" cost_straight = ") + num(line.dCostStraight) + sep
                           + QStringLiteral(" cost_total = ") + num(line.dCostTotal);
     const QString dbl = QStringLiteral(" cost_double = ") + num(line.dCostDouble) + sep;
-    const QString& k = line.sKind;
-    if (k == QLatin1String("TRADE"))
-        return QStringLiteral("update WRTR set ") + QStringLiteral(" cost_estimated = ") + num(line.dCostEstimated)
-               + sep + dbl + costs + QStringLiteral(" where (wr_id = ") + delimited(wrId)
-               + QStringLiteral(" and tr_id = '") + code(line.sCode) + QStringLiteral("')");
-    if (k == QLatin1String("TOOL"))
-        return byDateTime(QStringLiteral("update WRTL set ") + est + sep + costs, wrId, QStringLiteral(" tool_id = '"),
-                          line);
-    if (k == QLatin1String("PART")) {
-        const QString actual = QStringLiteral(" cost_actual = ") + num(line.dCostTotal);
-        if (mode == Stock::Mode::SingleLocation)
-            return byDateTime(QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ") + est + sep
-                                  + actual,
-                              wrId, QStringLiteral(" part_id = '"), line);
-        return QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ") + est + sep + actual
-               + QStringLiteral(", part_id = '") + code(line.sCode) + QStringLiteral("', ")
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(line.sKind);
+    if (!k)
+        return QString();
+    using ResourceKinds::Id;
+    const QString update = QStringLiteral("update ") + ResourceKinds::LineTable(*k, mode) + QStringLiteral(" set ");
+    const QString key = QLatin1Char(' ') + k->codeColumn + QStringLiteral(" = '");
+    const QString byLine = QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
+    const QString actual = QStringLiteral(" cost_actual = ") + num(line.dCostTotal);
+    switch (k->id) {
+    case Id::Trade:
+        return update + QStringLiteral(" cost_estimated = ") + num(line.dCostEstimated) + sep + dbl + costs
+               + QStringLiteral(" where (wr_id = ") + delimited(wrId) + QStringLiteral(" and") + key
+               + code(line.sCode) + QStringLiteral("')");
+    case Id::Tool:
+        return byDateTime(update + est + sep + costs, wrId, key, line);
+    case Id::Part:
+        if (ResourceKinds::KeyedByDate(*k, mode))
+            return byDateTime(update + est + sep + actual, wrId, key, line);
+        return update + est + sep + actual + QStringLiteral(",") + key + code(line.sCode) + QStringLiteral("', ")
                + QStringLiteral(" date_assigned = ") + modZTQ::SqlDate(QVariant(line.dtDate)) + sep
-               + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(QVariant(line.dtTime))
-               + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
+               + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(QVariant(line.dtTime)) + byLine;
+    case Id::Labor:
+        return byDateTime(update + est + sep + dbl + costs, wrId, key, line);
+    case Id::ToolType:
+        return update + est + sep + costs + QStringLiteral(" where (") + QStringLiteral(" wr_id = ") + delimited(wrId)
+               + QStringLiteral(" and ") + key + code(line.sCode) + QStringLiteral("')");
+    case Id::Other:
+        return update + est + sep + actual + sep + QStringLiteral(" tvn_syncflag = 'U'") + byLine;
     }
-    if (k == QLatin1String("LABOR"))
-        return byDateTime(QStringLiteral("update WRCF set ") + est + sep + dbl + costs, wrId, QStringLiteral(" cf_id = '"),
-                          line);
-    if (k == QLatin1String("T-TYPE"))
-        return QStringLiteral("update WRTT set ") + est + sep + costs + QStringLiteral(" where (")
-               + QStringLiteral(" wr_id = ") + delimited(wrId) + QStringLiteral(" and ")
-               + QStringLiteral(" tool_type = '") + code(line.sCode) + QStringLiteral("')");
-    if (k == QLatin1String("OTHER"))
-        return QStringLiteral("update TVN_WRPT set ") + est + sep + QStringLiteral(" cost_actual = ")
-               + num(line.dCostTotal) + sep + QStringLiteral(" tvn_syncflag = 'U'")
-               + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
     return QString();
 }
 
@@ -518,92 +487,98 @@ void LoadResources(const QString& wrId)
     aLines.clear();
     lLineCount = 0;
     const QString id = delimited(wrId);
-    eachRow(QStringLiteral("SELECT * FROM WRTR where wr_id = ") + id, [](auto f, auto n) {
+    using ResourceKinds::Id;
+    const auto kind = [](Id k) -> const ResourceKinds::Kind& { return ResourceKinds::Of(k); };
+    const auto all = [&id, &kind](Id k) {
+        return QStringLiteral("SELECT * FROM ") + ResourceKinds::LineTable(kind(k)) + QStringLiteral(" where wr_id = ")
+               + id;
+    };
+    eachRow(all(Id::Trade), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("TRADE");
-        l.sCode = f("tr_id");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
-        l.dHoursDouble = n("hours_double");
+        l.sKind = kind(Id::Trade).word;
+        l.sCode = f(kind(Id::Trade).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
+        l.dHoursDouble = n(QStringLiteral("hours_double"));
         addLine(l);
     });
     eachRow(QStringLiteral("SELECT WRTL.*,  TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
                            "where WRTL.wr_id = ")
                 + id,
-            [](auto f, auto n) {
+            [&kind](auto f, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("TOOL");
-                l.sCode = f("tool_id");
-                l.sToolType = f("tool_type");
-                l.dEstimate = n("hours_est");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_total");
-                l.dHoursStraight = n("hours_straight");
-                l.dHoursOver = n("hours_over");
-                l.dtDate = readDate(f("date_assigned"));
-                l.dtTime = readTime(f("time_assigned"));
+                l.sKind = kind(Id::Tool).word;
+                l.sCode = f(kind(Id::Tool).codeColumn);
+                l.sToolType = f(QStringLiteral("tool_type"));
+                l.dEstimate = n(QStringLiteral("hours_est"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_total"));
+                l.dHoursStraight = n(QStringLiteral("hours_straight"));
+                l.dHoursOver = n(QStringLiteral("hours_over"));
+                l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+                l.dtTime = readTime(f(QStringLiteral("time_assigned")));
                 addLine(l);
             });
     platform::yield();
-    const bool byLine = Stock::CurrentMode() == Stock::Mode::ByLocation;
-    const QString table = Stock::LineTable();
-    eachRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where wr_id = ") + id
-                + (byLine ? QStringLiteral(" and tvn_type = 'M'") : QString()),
-            [byLine](auto f, auto n) {
+    const bool byLine = ResourceKinds::KeyedByLine(kind(Id::Part));
+    eachRow(all(Id::Part) + (byLine ? QStringLiteral(" and tvn_type = '") + ResourceKinds::LineType(kind(Id::Part))
+                                          + QLatin1Char('\'')
+                                    : QString()),
+            [byLine, &kind](auto f, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("PART");
-                l.sCode = f("part_id");
+                l.sKind = kind(Id::Part).word;
+                l.sCode = f(kind(Id::Part).codeColumn);
                 if (l.sCode.isEmpty())
                     return;
-                l.dEstimate = n("qty_estimated");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_actual");
-                l.dHoursStraight = n("qty_actual");
-                l.dtDate = readDate(f("date_assigned"));
-                l.dtTime = readTime(f("time_assigned"));
+                l.dEstimate = n(QStringLiteral("qty_estimated"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_actual"));
+                l.dHoursStraight = n(QStringLiteral("qty_actual"));
+                l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+                l.dtTime = readTime(f(QStringLiteral("time_assigned")));
                 if (byLine)
-                    l.lWrptId = qint32(n("wrpt_id"));
+                    l.lWrptId = qint32(n(QStringLiteral("wrpt_id")));
                 addLine(l);
             });
-    eachRow(QStringLiteral("SELECT * FROM TVN_WRPT where wr_id = ") + id + QStringLiteral(" and tvn_type = 'NI'"),
-            [](auto, auto n) {
+    eachRow(ResourceKinds::LinesQuery(kind(Id::Other), QStringLiteral("= ") + id),
+            [&kind](auto, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("OTHER");
-                l.dEstimate = n("qty_estimated");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_actual");
-                l.dRate = n("rate");
-                l.dHoursStraight = n("qty_actual");
-                l.lWrptId = qint32(n("wrpt_id"));
+                l.sKind = kind(Id::Other).word;
+                l.dEstimate = n(QStringLiteral("qty_estimated"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_actual"));
+                l.dRate = n(QStringLiteral("rate"));
+                l.dHoursStraight = n(QStringLiteral("qty_actual"));
+                l.lWrptId = qint32(n(QStringLiteral("wrpt_id")));
                 addLine(l);
             });
-    eachRow(QStringLiteral("SELECT * FROM WRCF where wr_id = ") + id, [](auto f, auto n) {
+    eachRow(all(Id::Labor), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("LABOR");
-        l.sCode = f("cf_id");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursTotal = n("hours_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
-        l.dHoursDouble = n("hours_double");
-        l.dtDate = readDate(f("date_assigned"));
-        l.dtTime = readTime(f("time_assigned"));
+        l.sKind = kind(Id::Labor).word;
+        l.sCode = f(kind(Id::Labor).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursTotal = n(QStringLiteral("hours_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
+        l.dHoursDouble = n(QStringLiteral("hours_double"));
+        l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+        l.dtTime = readTime(f(QStringLiteral("time_assigned")));
         addLine(l);
     });
-    eachRow(QStringLiteral("SELECT * FROM WRTT where wr_id = ") + id, [](auto f, auto n) {
+    eachRow(all(Id::ToolType), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("T-TYPE");
-        l.sCode = f("tool_type");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
+        l.sKind = kind(Id::ToolType).word;
+        l.sCode = f(kind(Id::ToolType).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
         addLine(l);
     });
 }
@@ -667,7 +642,7 @@ RunResult RecalcFlaggedRequests()
     for (;;) {
         QStringList ids;
         eachRow(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC' order by wr_id"),
-                [&](auto f, auto) { ids << f("wr_id"); });
+                [&](auto f, auto) { ids << f(QStringLiteral("wr_id")); });
         QStringList pending;
         for (const QString& id : ids)
             if (!failed.contains(id))

@@ -318,7 +318,7 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
 
     // --- Load of the window -----------------------------------------------------------
     // The designed size, grown where the captions and fields need more at the font in force.
-    setFixedSize(QSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 9330, 5760));
     if (Stock::CurrentMode() == Stock::Mode::SingleLocation) {
         cmdLocInfo[0]->setEnabled(false);
         cmdLocInfo[1]->setEnabled(false);
@@ -350,9 +350,7 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptBldg;
-        d.lookup = [](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
-        };
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Buildings(); };
         d.onEnter = d.onLeave = validate(fptBldg, "bl", "bl_id");
         d.marksDirty = false;   // marked by its change handler below, while loading too
         m_codes->Add(d);
@@ -361,16 +359,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptFloor;
-        d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Floor");
-            l.mode = QStringLiteral("F");
-            const QString bl = fptBldg->Text();
-            l.building = [bl] { return bl; };
-        };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.lookup = [this](CodeLookup& l) { l = CodeLookup::Floors(fptBldg->Text()); };
+        d.writeBack = CodeFieldEditors::FloorChoice(fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptFloor, "fl", "fl_id");
         d.marksDirty = false;
         m_codes->Add(d);
@@ -379,18 +369,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptRoom;
-        d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Room");
-            l.mode = QStringLiteral("R");
-            const QString bl = fptBldg->Text(), fl = fptFloor->Text();
-            l.building = [bl] { return bl; };
-            l.floor = [fl] { return fl; };
-        };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptRoom->SetText(dlg.sReturn_rm);
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.lookup = [this](CodeLookup& l) { l = CodeLookup::Rooms(fptBldg->Text(), fptFloor->Text()); };
+        d.writeBack = CodeFieldEditors::RoomChoice(fptRoom, fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptRoom, "rm", "rm_id");
         d.marksDirty = false;
         m_codes->Add(d);

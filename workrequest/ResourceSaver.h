@@ -18,6 +18,7 @@
 // 12 comments, 13 to 26 kind-specific values, 27 sync record number,
 // 28 sync flag.
 
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 
 #include <QDate>
@@ -75,6 +76,7 @@ struct ValueColumn {
 };
 
 struct Kind {
+    ResourceKinds::Id id = ResourceKinds::Id::Trade;   // the kind (core/ResourceKinds)
     QString word;        // type word of column 1
     QString table;       // WRTR, WRCF, WRTL, WRTT, WRPT, TVN_WRPT
     QString codeColumn;  // tr_id, cf_id, tool_id, tool_type, part_id, part_code

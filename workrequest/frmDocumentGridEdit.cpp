@@ -4,6 +4,7 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
@@ -247,29 +248,11 @@ void frmDocument::spdResources_LeaveCell(int col, int row, int newCol, int newRo
 
 void frmDocument::GetResourceLookup(QString& sType, QString& sLookupKey, QString& sDescription, bool& bCancel)
 {
-    struct Setting {
-        const char* word;
-        const char* caption;
-        const char* table;
-        const char* key;
-        const char* desc;
-        const char* desc2;
-    };
-    static const Setting settings[] = {
-        {"TRADE", "Select Trade", "TR", "tr_id", "tr_id;Trade Code", "description;Description"},
-        {"TOOL", "Select Tool", "TL", "tool_id", "tool_id;Tool Code", "tool_type;Description"},
-        {"PART", "Select Part", "PT", "part_id", "part_id;Part Code", "description;Description"},
-        {"LABOR", "Select Craftsperson", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name"},
-        {"T-TYPE", "Select Tool Type", "TT", "tool_type", "tool_type;Tool Type", "description;Description"},
-    };
-    const Setting* s = nullptr;
-    for (const Setting& x : settings)
-        if (sType == QLatin1String(x.word))
-            s = &x;
-    if (!s)
+    const ResourceKinds::Kind* kind = ResourceKinds::ByWord(sType);
+    if (!kind || kind->codeTable.isEmpty())
         return;
     frmLookup dlg(this);
-    CodeLookup::TwoColumns(s->caption, s->table, s->key, s->desc, s->desc2).ApplyTo(dlg);
+    CodeLookup::ResourceCodes(*kind).ApplyTo(dlg);
     if (RunLookup)
         RunLookup(dlg);
     else

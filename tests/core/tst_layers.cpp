@@ -3,7 +3,8 @@
 // belong below them, in dialogs/ or core/, or are reached through a
 // registered opener). The rules kept in one place stay there: every
 // statement that writes the stock rows, and the reading of the parts mode,
-// belong to core/Stock.
+// belong to core/Stock; what depends on the database engine is asked of the
+// dialect, and no code outside it and the engine table branches on the engine.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,19 +20,43 @@ class tst_Layers : public QObject {
 
     // Folder -> the other source folders its files include.
     QMap<QString, QSet<QString>> m_includes;
-    // Path from the source root -> the file's text without its comments.
+    // Path (from the root) -> the file's text without its comments.
     QMap<QString, QString> m_code;
 
-    // The text without whole-line comments and without comments that end a
-    // line after the code (the comments may name the statements they explain).
+    // The text with its comments blanked out; string and character literals
+    // stay as they are.
     static QString withoutComments(const QString& text)
     {
-        static const QRegularExpression wholeLine(QStringLiteral("^\\s*//.*$"), QRegularExpression::MultilineOption);
-        static const QRegularExpression lineEnd(QStringLiteral("\\s//[^\"\\n]*$"), QRegularExpression::MultilineOption);
-        QString code = text;
-        code.remove(wholeLine);
-        code.remove(lineEnd);
-        return code;
+        QString out = text;
+        const qsizetype n = out.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = out[i];
+            if (c == u'"' || c == u'\'') {
+                // A raw string literal R"(...)" has no escapes.
+                if (c == u'"' && i > 0 && out[i - 1] == u'R') {
+                    const qsizetype open = out.indexOf(u'(', i);
+                    const QString end = QLatin1Char(')') + out.mid(i + 1, open - i - 1) + QLatin1Char('"');
+                    const qsizetype close = out.indexOf(end, open);
+                    i = close < 0 ? n : close + end.size() - 1;
+                    continue;
+                }
+                for (++i; i < n && out[i] != c && out[i] != u'\n'; ++i)
+                    if (out[i] == u'\\')
+                        ++i;
+            } else if (c == u'/' && i + 1 < n && out[i + 1] == u'/') {
+                for (; i < n && out[i] != u'\n'; ++i)
+                    out[i] = u' ';
+            } else if (c == u'/' && i + 1 < n && out[i + 1] == u'*') {
+                for (; i < n && !(out[i] == u'*' && i + 1 < n && out[i + 1] == u'/'); ++i)
+                    if (out[i] != u'\n')
+                        out[i] = u' ';
+                if (i + 1 < n) {
+                    out[i] = u' ';
+                    out[++i] = u' ';
+                }
+            }
+        }
+        return out;
     }
 
     // "file: line" for every match of `pattern` in the files outside `owners`
@@ -148,6 +173,36 @@ private slots:
                                                 QRegularExpression::CaseInsensitiveOption),
                              {"core/Stock.cpp"});
         QVERIFY2(found.isEmpty(), qPrintable(found.join("\n")));
+    }
+
+    void engineRulesLiveInTheDialect()
+    {
+        // Without it an engine's rule is written again where it is needed, and
+        // the next engine or the next change of the rule misses that copy.
+        const QStringList owners = {"core/Dialect.*", "core/EngineTable.*"};
+        const QStringList found =
+            findOutside(QRegularExpression(QStringLiteral("\\bFamily::|\"(ORACLE|MSSQL|SQLITE|PGSQL|SYBASE|SYB_RT|SYB_A|"
+                                                          "SYB_MU|ASA_RT|ASA_A|ASA_MU)\"")),
+                        owners);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    void commentsAndLiteralsAreTold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("line comment") << "a; // \"ORACLE\"\nb;" << "a;" + QString(12, u' ') + "\nb;";
+        QTest::newRow("block comment") << "a /* x\ny */ b" << "a     \n     b";
+        QTest::newRow("comment mark in a literal") << "s = \"http://x\"; t" << "s = \"http://x\"; t";
+        QTest::newRow("escaped quote") << "s = \"a\\\"//\"; // c" << "s = \"a\\\"//\";     ";
+        QTest::newRow("raw literal") << "R\"(a // \" b)\" // c" << "R\"(a // \" b)\"     ";
+    }
+    void commentsAndLiteralsAreTold()
+    {
+        // Without it a comment naming an engine failed the check above, or a
+        // literal after a "//" inside a string went unseen.
+        QFETCH(QString, text);
+        QTEST(withoutComments(text), "code");
     }
 };
 

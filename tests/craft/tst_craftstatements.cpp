@@ -8,22 +8,17 @@
 #include "craft/modCalcs.h"
 #include "platform/regional.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/StatementCases.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtTest>
 
 using namespace FenrowSql;
+using testsupport::StatementCase;
 
 namespace {
 
 const QDateTime kNow(QDate(2003, 7, 1), QTime(10, 30, 0));
-
-struct StatementCase {
-    const char* name;
-    const char* engine;
-    std::function<QString()> build;
-    QString expected;
-};
 
 modCalcs::ResourceLine line(const char* kind, double straight, double over = 0, double dbl = 0, double est = 0)
 {
@@ -274,20 +269,8 @@ private slots:
     void initTestCase() { platform::reloadRegionalSettings(); }
     void init() { testsupport::ResetProgramState(); }
 
-    void builds_data()
-    {
-        QTest::addColumn<int>("index");
-        const auto cases = statements();
-        for (int i = 0; i < cases.size(); ++i)
-            QTest::newRow(cases[i].name) << i;
-    }
-    void builds()
-    {
-        QFETCH(int, index);
-        const StatementCase c = statements()[index];
-        gsDbEngine = QString::fromLatin1(c.engine);
-        QCOMPARE(c.build(), c.expected);
-    }
+    void builds_data() { testsupport::AddStatementRows(statements()); }
+    void builds() { testsupport::CompareStatement(statements()); }
 
     void numbers_data()
     {

@@ -11,6 +11,8 @@
 #include "core/modTavrin.h"
 #include "parts/frmPartsDetail.h"
 #include "tests/parts/PartsDb.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PastedText.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -368,6 +370,33 @@ private Q_SLOTS:
     }
 
     // --- code fields ------------------------------------------------------------------------
+
+    // A NUL pasted into any field of the editor: the code checks on leaving
+    // failed at the driver and ended the program, and the description was
+    // stored cut at the NUL on PostgreSQL. Now no field keeps it, nothing
+    // ends, and the text saved is the text shown.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        testsupport::EndProgramTrap trap;
+        testsupport::ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        for (const bool isNew : {true, false}) {
+            auto dlg = open("A-100", isNew);
+            QCOMPARE(testsupport::pasteIntoEveryLine(dlg.get(), testsupport::textWithNul()), QStringList());
+            if (isNew)
+                continue;
+            dlg->fptDescription->SetText("Anchor bolt");
+            dlg->fptDescription->edit()->selectAll();
+            QApplication::clipboard()->setText(", M10" + QString(QChar(0)) + " zinc");
+            QTest::keyClick(dlg->fptDescription->edit(), Qt::Key_End);
+            QTest::keyClick(dlg->fptDescription->edit(), Qt::Key_V, Qt::ControlModifier);
+            dlg->cmdOK->click();
+        }
+        QCOMPARE(value("select description from pt where part_id = 'A-100'"), QString("Anchor bolt, M10 zinc"));
+    }
 
     void codesNotInTheirTable_data() { dbsupport::engineColumn(); }
     void codesNotInTheirTable()
