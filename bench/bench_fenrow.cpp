@@ -252,6 +252,10 @@ bool runEngine(DbEngine engine, int pairs, int scale)
         const int requests = std::max(10, size / scale);
         if (!fair.transaction(seedStatements(pg, requests)))
             return false;
+        // The statistics a served project has (the server's autovacuum takes
+        // them at its own time, which made runs differ).
+        if (pg && !fair.transaction({QStringLiteral("analyze")}))
+            return false;
         auto reset = [&] { fair.transaction(resetStatements()); };
         auto ours = [&] {
             const modCalcs::RunResult r = modCalcs::RecalcFlaggedRequests();

@@ -260,9 +260,15 @@ QStringList SetWiseStatements(Stock::Mode mode)
                       "ELSE v.stot END AS a, v.h AS h, v.w AS w FROM ("
                     + linesOf(f, d) + ") v";
     // Each kind's sums as e<n>, a<n>, h<n>, w<n> and its count of lines as
-    // n<n>, n the kind's number.
+    // n<n>, n the kind's number; a request without lines by its row of
+    // zeros. The lines are grouped by themselves and only then joined to the
+    // requests: the engine's planner, which never sees the run's mark in its
+    // statistics, counts on one request marked and would read every line
+    // again for each request joined to them.
+    each << "SELECT wr_id, '-' AS k, 0.0 AS e, 0.0 AS a, 0.0 AS h, 0.0 AS w FROM WR WHERE tvn_instance = '" + kRunMark
+                + "'";
     auto g = [](const char* v, ResourceKinds::Id id) { return QStringLiteral("g.%1%2").arg(QLatin1String(v)).arg(int(id)); };
-    QString sums = "SELECT R.wr_id AS id";
+    QString sums = "SELECT X.wr_id AS id";
     for (const LineForm& f : forms) {
         for (const char* v : {"e", "a", "h", "w"})
             sums += QStringLiteral(", COALESCE(SUM(CASE WHEN X.k = '%1' THEN X.%2 END), 0.0) AS %2%3")
@@ -270,8 +276,7 @@ QStringList SetWiseStatements(Stock::Mode mode)
                         .arg(int(f.id));
         sums += QStringLiteral(", COUNT(CASE WHEN X.k = '%1' THEN 1 END) AS n%2").arg(f.kind).arg(int(f.id));
     }
-    sums += " FROM WR R LEFT OUTER JOIN (" + each.join(" UNION ALL ") + ") X ON X.wr_id = R.wr_id WHERE R.tvn_instance = '"
-            + kRunMark + "' GROUP BY R.wr_id";
+    sums += " FROM (" + each.join(" UNION ALL ") + ") X GROUP BY X.wr_id";
     // The totals picked as ResourceKinds::PickTotals picks them: estimated
     // labour from the trades when the request has any, else from the labour
     // lines; booked labour the other way round; estimated tools from the tool
