@@ -208,14 +208,18 @@ QStringList handRecost()
     auto sum = [](const char* kind, const char* v) {
         return QStringLiteral("coalesce(sum(case when x.k = '%1' then x.%2 end), 0)").arg(QLatin1String(kind), QLatin1String(v));
     };
+    // Grouped by request before they meet WR (a request without lines by its
+    // row of zeros): the planner never knows how many requests are flagged
+    // and, joining WR first, read every line again for each request.
     auto has = [](const char* kind) { return QStringLiteral("count(case when x.k = '%1' then 1 end)").arg(QLatin1String(kind)); };
     const QString totals =
-        "select r.wr_id as id, " + sum("R", "e") + " as er, " + sum("R", "a") + " as ar, " + sum("R", "h") + " as hr, "
+        "select x.wr_id as id, " + sum("R", "e") + " as er, " + sum("R", "a") + " as ar, " + sum("R", "h") + " as hr, "
         + has("R") + " as nr, " + sum("C", "e") + " as ec, " + sum("C", "a") + " as ac, " + sum("C", "h") + " as hc, "
         + sum("C", "w") + " as wc, " + has("C") + " as nc, " + sum("L", "e") + " as el, " + sum("L", "a") + " as al, "
         + has("L") + " as nl, " + sum("Y", "e") + " as ey, " + sum("Y", "a") + " as ay, " + has("Y") + " as ny, "
         + sum("P", "e") + " as ep, " + sum("P", "a") + " as ap, " + sum("O", "e") + " as eo, " + sum("O", "a")
-        + " as ao from WR r left join (" + each + ") x on x.wr_id = r.wr_id where r.tvn_instance = 'UC' group by r.wr_id";
+        + " as ao from (" + each + " union all select wr_id, '-', 0, 0, 0, 0 from WR where tvn_instance = 'UC') x"
+        + " where x.wr_id in (select wr_id from WR where tvn_instance = 'UC') group by x.wr_id";
     const QString eLabor = "case when s.nr > 0 then s.er else s.ec end";
     const QString aLabor = "case when s.nc > 0 then s.ac else s.ar end";
     const QString eTools = "case when s.ny > 0 then s.ey else s.el end";
