@@ -3,6 +3,7 @@
 // its re-costing, the close box, a planner's change made meanwhile, the
 // status notice after the save, the completion level and the popup.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/PastedText.h"
 
 #include <QHeaderView>
@@ -10,24 +11,10 @@
 
 using namespace fenrowtest;
 
-class tst_widget_fenrow : public QObject {
+class tst_widget_fenrow : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        clsDB::SetStatementFilter(nullptr);
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // Widths dragged and the Expand box come back at the next opening; a
     // stored width of 0 gives the default.
     void settingsSurvive()

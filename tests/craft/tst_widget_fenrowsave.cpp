@@ -5,6 +5,7 @@
 // user deleted is told, a save asked for while one is going does nothing,
 // and the list's keys (Escape, Ctrl+End).
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -46,24 +47,10 @@ void editLine(frmFenrow& f, const QString& kind, int col, int row, const QString
 
 } // namespace
 
-class tst_widget_fenrowsave : public QObject {
+class tst_widget_fenrowsave : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        clsDB::SetStatementFilter(nullptr);
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // The craftsperson changes labour hours and the status of request 10;
     // the planner changes one of them meanwhile. Close writes nothing of the
     // pass, keeps every mark and says what happens next; saving again writes
