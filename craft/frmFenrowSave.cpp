@@ -553,28 +553,26 @@ void frmFenrow::dropRequest(int row)
         b->setEnabled(false);
 }
 
+bool frmFenrow::writePass(bool requestRows, bool resourceRows)
+{
+    SavePass pass;
+    clsDBTransaction t;
+    const bool ok = (!requestRows || writeRequestRows(pass)) && (!resourceRows || writeResourceRows(pass));
+    return endPass(pass, t, ok);
+}
+
 bool frmFenrow::SaveRequestRows()
 {
     // The marked rows are written together or not at all; their marks, the
     // loaded values and the notices follow only once the whole is stored.
-    return alone(bSaving, [this] {
-        SavePass pass;
-        clsDBTransaction t;
-        const bool ok = writeRequestRows(pass);
-        return endPass(pass, t, ok);
-    });
+    return alone(bSaving, [this] { return writePass(true, false); });
 }
 
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
     // only once the whole is stored, and a failed one ends the pass.
-    return alone(bSaving, [this] {
-        SavePass pass;
-        clsDBTransaction t;
-        const bool ok = writeResourceRows(pass);
-        return endPass(pass, t, ok);
-    });
+    return alone(bSaving, [this] { return writePass(false, true); });
 }
 
 bool frmFenrow::SaveAll()
@@ -593,14 +591,7 @@ bool frmFenrow::saveAll()
     // The request rows and the lines on show are one pass: a request whose
     // row another user changed keeps its lines unwritten too, so that no
     // line is stored without its request being flagged for re-costing.
-    bool ok = false;
-    {
-        SavePass pass;
-        clsDBTransaction t;
-        ok = writeRequestRows(pass) && writeResourceRows(pass);
-        ok = endPass(pass, t, ok);
-    }
-    if (!ok) {
+    if (!writePass(true, true)) {
         sbStatus->showMessage(QStringLiteral("Ready."));
         return false;
     }
