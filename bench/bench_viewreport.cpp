@@ -13,7 +13,9 @@
 // program's per pair, min, median and max (target: at most 1.2). Beside it,
 // for comparison, our time over the plain fetch alone and the query layer
 // alone over the plain fetch. Exits non-zero when the median is above the
-// target. Not part of the test run.
+// target. With TAVRIN_BENCH_PROFILE set it stops after the comparison, for a
+// profiler to see one build and one run of the layout program. Not part of
+// the test run.
 #include "bench/Baseline.h"
 #include "bench/BenchMain.h"
 #include "core/clsDB.h"
@@ -191,45 +193,50 @@ private:
 
     // The lines of a cell in `room` twips: each line of its text filled with
     // whole words; a word wider than the room is broken between characters,
-    // and a cell of one word without blanks keeps only its first piece.
+    // and a cell of one word keeps only its first piece.
     QStringList cellLines(const QString& text, double room)
     {
         QStringList out;
-        const bool oneWord = !text.contains(QLatin1Char(' ')) && !text.contains(QLatin1Char('\r')) &&
-                             !text.contains(QLatin1Char('\n'));
-        for (const QString& paragraph : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'))) {
-            if (width(paragraph) <= room) {
-                out << paragraph;
+        if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+            fill(text, room, !text.contains(QLatin1Char(' ')), out);
+            return out;
+        }
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            fill(line, room, false, out);
+        return out;
+    }
+
+    void fill(const QString& text, double room, bool oneWord, QStringList& out)
+    {
+        if (width(text) <= room) {
+            out << text;
+            return;
+        }
+        QString line;
+        const qsizetype before = out.size();
+        for (QString word : text.split(QLatin1Char(' '))) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (width(longer) <= room) {
+                line = longer;
                 continue;
             }
-            QString line;
-            bool any = false;
-            for (QString word : paragraph.split(QLatin1Char(' '))) {
-                const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-                if (width(longer) <= room) {
-                    line = longer;
-                    continue;
-                }
-                if (!line.isEmpty()) {
-                    out << line;
-                    any = true;
-                }
-                while (word.size() > 1 && width(word) > room) {
-                    qsizetype fits = 1;
-                    while (fits < word.size() && width(word.left(fits + 1)) <= room)
-                        ++fits;
-                    out << word.left(fits);
-                    if (oneWord)
-                        return out;
-                    any = true;
-                    word = word.mid(fits);
-                }
-                line = word;
-            }
-            if (!line.isEmpty() || !any)
+            if (!line.isEmpty())
                 out << line;
+            while (word.size() > 1 && width(word) > room) {
+                qsizetype fits = 1;
+                while (fits < word.size() && width(word.left(fits + 1)) <= room)
+                    ++fits;
+                out << word.left(fits);
+                if (oneWord)
+                    return;
+                word = word.mid(fits);
+            }
+            line = word;
         }
-        return out;
+        if (!line.isEmpty() || out.size() == before)
+            out << line;
     }
 
     // One row of cells at the current height; a row that does not fit goes on a new page.
@@ -396,12 +403,14 @@ bool runEngine(testsupport::DbEngine engine, int pairs, int)
                     qPrintable(name), qint64(printed), kRows, qPrintable(difference.isEmpty() ? "the same" : difference));
         return false;
     }
+    if (qEnvironmentVariableIsSet("TAVRIN_BENCH_PROFILE"))
+        return true;
     const bench::PairResult document = bench::interleaved(pairs, [] {}, buildView, layout);
     const bench::PairResult againstFetch = bench::interleaved(pairs, [] {}, buildView, fetch);
     const bench::PairResult query = bench::interleaved(
         pairs, [] {},
         [&] {
-            DbViewRows rows(sql);
+            DbViewRows rows(sql, probe.ReadColumns());
             qint64 n = 0;
             while (rows.AtRow()) {
                 ++n;
