@@ -81,8 +81,8 @@ bool run(const QString& engine, const QString& folder, int pairs)
 
     // The data source as the program registers it, and the layer on it.
     const QString dsn = QStringLiteral("Bench_") + engine;
-    modOdbcDsnRegEntry::RegisterDsn(dsn, db.folder(), db.engineType(), sqlite ? "Single-User" : "Multi-User",
-                                    QString(), db.server(), db.name());
+    modOdbcDsnRegEntry::RegisterDsn({gsAfmVersion, dsn, db.folder(), db.engineType(),
+                                     sqlite ? "Single-User" : "Multi-User", QString(), db.server(), db.name()});
     modDbLogin::SetUserName(db.user());
     gsDbEngine = engine;
     gsConnect = QStringLiteral("ODBC;") + dsn;

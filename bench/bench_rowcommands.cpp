@@ -26,7 +26,7 @@
 #include "core/modTavrinRecords.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/TestEnvironment.h"
-#include "workorder/frmCloseOut.h"
+#include "workorder/CloseOut.h"
 
 #include <QApplication>
 #include <QHash>

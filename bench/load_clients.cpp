@@ -43,7 +43,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
-#include "workorder/frmCloseOut.h"
+#include "workorder/CloseOut.h"
 #include "workorder/frmXPart.h"
 #include "workrequest/frmDocument.h"
 

@@ -40,6 +40,73 @@ QString cv(const QString& v)
     return platform::odbc::connectValue(v);
 }
 
+bool has(const QString& text, const QString& part)
+{
+    return text.contains(part, Qt::CaseInsensitive);
+}
+
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok && !text.trimmed().isEmpty();
+}
+
+// A text literal: in apostrophes, its own apostrophes doubled.
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+bool isGenerated(const Dialect::DictColumn& c)
+{
+    return c.dflt.trimmed().compare(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) == 0;
+}
+
+// The default as the statements of Sybase, Oracle and SQL Server test it.
+QString defaultWord(const Dialect::DictColumn& c)
+{
+    return c.defaultValue.trimmed().toUpper();
+}
+
+QString nullClause(const Dialect::DictColumn& c)
+{
+    return c.nullable ? QStringLiteral(" NULL ") : QStringLiteral(" NOT NULL ");
+}
+
+// True when a new column states no default and takes NULL.
+bool plainNewColumn(const Dialect::DictColumn& c)
+{
+    return c.defaultValue.trimmed().compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 && c.nullable;
+}
+
+// The type of a column on Sybase, Oracle and SQL Server, with the blanks its
+// statements have always had; Oracle gives its NUMERIC no precision.
+QString classicType(const QString& name, int size, int decimals, bool wholeNumber, bool sizesNumeric)
+{
+    const QString sz = QString::number(size);
+    const QString dec = QString::number(decimals);
+    QString t = has(name, QStringLiteral("CHAR")) ? QLatin1Char(' ') + name + QLatin1Char('(') + sz + QStringLiteral(") ")
+                                                  : QLatin1Char(' ') + name;
+    if (sizesNumeric && has(t, QStringLiteral("NUMERIC")))
+        t = QLatin1Char(' ') + t + QLatin1Char('(') + sz + QStringLiteral(", ") + dec + QStringLiteral(") ");
+    if (has(t, QStringLiteral("NUMBER")))
+        t = wholeNumber ? QLatin1Char(' ') + t + QStringLiteral("(*,0) ")
+                        : QLatin1Char(' ') + t + QLatin1Char('(') + sz + QStringLiteral(", ") + dec + QStringLiteral(") ");
+    return t;
+}
+
+// The columns and the referenced key of a foreign key.
+QString keyColumns(const Dialect::DictForeignKey& k)
+{
+    return k.depColumns.isEmpty() ? k.field : k.depColumns;
+}
+
+QString referenced(const Dialect::DictForeignKey& k)
+{
+    return k.master.trimmed() + QLatin1Char('(') + k.refColumns.trimmed() + QLatin1Char(')');
+}
+
 // The user name's keyword of a connect string, with its ";" before it. An
 // empty name is left out, so that the data source's own user name (and the
 // driver's own means) serve: an empty UID would override the data source's.
@@ -162,6 +229,74 @@ public:
         return QStringLiteral("GRANT ALL ON ") + table + QStringLiteral(" to ") + grantee.toUpper();
     }
 
+    // Oracle has no ON UPDATE CASCADE.
+    bool updatesCascade() const override { return false; }
+    QString reportFilePrefix() const override { return QStringLiteral("Orcl "); }
+
+    using Dialect::columnType;
+    QString columnType(const QString& typeName, int size, int decimals, bool wholeNumber) const override
+    {
+        return classicType(typeName, size, decimals, wholeNumber, false);
+    }
+    QString dictionaryColumn(const DictColumn& c, bool) const override
+    {
+        const QString d = defaultWord(c);
+        const QString n = nullClause(c);
+        if (c.defaultValue.trimmed() == QLatin1String("null") || d == QLatin1String("AUTOINCREMENT"))
+            return c.name + c.type + n;  // a generated key is filled by its trigger
+        if (d == QLatin1String("CURRENT"))
+            return c.name + c.type + QStringLiteral(" DEFAULT SYSDATE ") + n;
+        if (d == QLatin1String("0") && c.type.trimmed().toUpper() == QLatin1String("DATE"))
+            return c.name + c.type + (c.nullable ? QString() : QStringLiteral(" DEFAULT SYSDATE ")) + n;
+        return c.name + c.type + QStringLiteral(" DEFAULT ") + c.defaultValue + n;
+    }
+    QString dictionaryCreateTable(const DictTable& t, const Grant& grant) const override
+    {
+        QString out = QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" ( ") + t.columns + QStringLiteral(")| ");
+        if (t.keys.isEmpty())
+            out += grant(QString(), t.name, t.orlithUser, t.name);
+        else
+            out += addPrimaryKey(t.name, t.keys) + QLatin1Char('|');
+        return out;
+    }
+    QString dictionaryAddColumn(const QString&, const QString& tableForm, const DictColumn& c) const override
+    {
+        return QStringLiteral("ALTER TABLE ") + tableForm.toUpper() + QStringLiteral(" ADD (") + c.name + c.type
+            + (plainNewColumn(c) ? QString() : QStringLiteral(" DEFAULT ") + c.defaultValue.toUpper()) + nullClause(c)
+            + QLatin1Char(')');
+    }
+    QString dictionaryForeignKey(const QString& table, const DictForeignKey& k, const QString&, const Grant&) const override
+    {
+        return QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ") + table + QLatin1Char('_')
+            + k.field + QStringLiteral(" FOREIGN KEY (") + keyColumns(k) + QStringLiteral(") REFERENCES ")
+            + referenced(k) + QStringLiteral(" |");
+    }
+    QString dictionaryTablesTable(const QString& lowerName, const QString& columns, const QString& key, const QString&,
+                                  const QString&, const Grant&) const override
+    {
+        const QString upper = lowerName.toUpper();
+        return QStringLiteral("CREATE TABLE \"") + upper + QStringLiteral("\" (") + columns + QStringLiteral(")|")
+            + QStringLiteral("ALTER TABLE \"") + upper + QStringLiteral("\" ADD CONSTRAINT ") + upper
+            + QStringLiteral("_PK PRIMARY KEY (") + key + QStringLiteral(") USING INDEX|");
+    }
+    QString targetConnectString(const QString&, const QString& server, const QString&, const QString& user,
+                                const QString& password, int) const override
+    {
+        return QStringLiteral("Provider=MSDAORA.1;Data Source=") + server + QStringLiteral(";User Id=") + user
+            + QStringLiteral(";Password=") + password + QLatin1Char(';');
+    }
+    bool catalogueByOwner() const override { return true; }
+    QStringList dataSourceServerKeys() const override { return {QStringLiteral("ServerName"), QStringLiteral("SERVER")}; }
+    QString tableByStoredName(const QString&, const QString& storedName) const override
+    {
+        return QLatin1Char('"') + storedName + QLatin1Char('"');
+    }
+    QString invalidObjectsQuery() const override
+    {
+        return QStringLiteral("select 'alter ' || object_type || ' ' || object_name || ' compile'"
+                              " alterstrings from user_objects where status = 'INVALID'");
+    }
+
 protected:
     QString dateLiteral(const QString& isoDate, bool) const override
     {
@@ -229,6 +364,8 @@ public:
         return QStringLiteral("SET LOCK_TIMEOUT ") + QString::number(qint64(seconds) * 1000);
     }
 
+    using Dialect::columnType;
+
     QString columnType(ColumnType type, int size, int decimals) const override
     {
         switch (type) {
@@ -252,6 +389,60 @@ public:
             + QStringLiteral("_PK PRIMARY KEY (") + keyColumns + QLatin1Char(')');
     }
 
+    // The schema tool's foreign keys on SQL Server do not cascade.
+    bool updatesCascade() const override { return false; }
+
+    QString dictionaryColumn(const DictColumn& c, bool) const override
+    {
+        const QString d = defaultWord(c);
+        if (d == QLatin1String("AUTOINCREMENT"))
+            return c.name + c.type + QStringLiteral(" IDENTITY NOT NULL");
+        if (d == QLatin1String("CURRENT"))
+            return c.name + c.type + nullClause(c) + QStringLiteral(" DEFAULT getdate()");
+        return c.name + c.type + nullClause(c) + QStringLiteral(" DEFAULT ") + c.defaultValue;
+    }
+    QString dictionaryAddColumn(const QString& table, const QString&, const DictColumn& c) const override
+    {
+        return QStringLiteral("ALTER TABLE ") + table.toUpper() + QStringLiteral(" ADD \"") + c.name
+            + QLatin1Char('"') + c.type + nullClause(c)
+            + (plainNewColumn(c) ? QString() : QStringLiteral(" DEFAULT ") + c.defaultValue);
+    }
+    QString dictionaryForeignKey(const QString& table, const DictForeignKey& k, const QString& archibusUser,
+                                 const Grant& grant) const override
+    {
+        return grant(archibusUser, table.toLower(), archibusUser, table) + QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD CONSTRAINT ")
+            + table + QLatin1Char('_') + k.field + QStringLiteral(" FOREIGN KEY (") + keyColumns(k)
+            + QStringLiteral(") REFERENCES ") + referenced(k) + QStringLiteral(" |");
+    }
+    QString dictionaryTablesTable(const QString& lowerName, const QString& columns, const QString& key,
+                                  const QString& archibusUser, const QString& defaultArchibusUser,
+                                  const Grant& grant) const override
+    {
+        QString out = QStringLiteral("CREATE TABLE ") + lowerName + QStringLiteral(" (") + columns + QStringLiteral(")|")
+            + grant(archibusUser, lowerName, archibusUser, lowerName);
+        // The table of tables is granted to the default login too.
+        if (lowerName == QLatin1String("tvn_tables"))
+            out += grant(defaultArchibusUser.toLower(), lowerName, defaultArchibusUser, lowerName)
+                + QStringLiteral("Alter Table tvn_tables ");
+        else
+            out += QStringLiteral("ALTER TABLE ") + lowerName + QLatin1Char(' ');
+        return out + QStringLiteral("ADD CONSTRAINT ") + lowerName + QStringLiteral("_PK PRIMARY KEY (") + key
+            + QStringLiteral(")|");
+    }
+    QString targetConnectString(const QString&, const QString& server, const QString& database, const QString& user,
+                                const QString& password, int) const override
+    {
+        return QStringLiteral("Provider=sqloledb.1;Data Source=") + server + QStringLiteral(";Initial Catalog=")
+            + database + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password
+            + QLatin1Char(';');
+    }
+    QStringList dataSourceServerKeys() const override { return {QStringLiteral("Server")}; }
+    QString dataSourceDatabaseKey() const override { return QStringLiteral("Database"); }
+    QString explicitKeysStatement(const QString& table, bool on) const override
+    {
+        return QStringLiteral("SET IDENTITY_INSERT ") + table + (on ? QStringLiteral(" ON") : QStringLiteral(" OFF"));
+    }
+
 protected:
     QString timeLiteral(const QString& time, bool) const override
     {
@@ -263,11 +454,127 @@ protected:
 
 // --- The two engines a project runs on here --------------------------------------------
 
-class SQLiteDialect : public Dialect {
+// What SQLite and PostgreSQL share: the schema tool writes their tables in
+// the SQL of both, reaches them through their data source with the entered
+// login, and binds whole numbers for their typed comparisons.
+class OwnEngineDialect : public Dialect {
+public:
+    using Dialect::Dialect;
+
+    QString wholeNumberParameter() const override { return QStringLiteral("CAST(? AS bigint)"); }
+
+    using Dialect::columnType;
+    QString columnType(const QString& name, int size, int decimals, bool) const override
+    {
+        if (has(name, QStringLiteral("CHAR")))
+            return size > 0 ? name + QLatin1Char('(') + QString::number(size) + QLatin1Char(')') : name;
+        if (name.compare(QLatin1String("NUMERIC"), Qt::CaseInsensitive) == 0 && size > 0)
+            return name + QLatin1Char('(') + QString::number(size) + QLatin1Char(',') + QString::number(decimals)
+                + QLatin1Char(')');
+        return name;
+    }
+    QString dictionaryColumn(const DictColumn& c, bool generatedKey) const override
+    {
+        if (generatedKey)
+            return generatedKeyColumn(c.name);
+        QString entry = c.name + QLatin1Char(' ') + c.type;
+        if (!c.nullable || c.key)
+            entry += QStringLiteral(" NOT NULL");
+        const QString def = defaultOf(c, false);
+        if (!def.isEmpty())
+            entry += QStringLiteral(" DEFAULT ") + def;
+        return entry;
+    }
+    QString dictionaryCreateTable(const DictTable& t, const Grant& grant) const override
+    {
+        const QString l = t.name.toLower();
+        QString body = t.columns;
+        // The key goes inside CREATE TABLE, unless the generated key column
+        // already carries it (SQLite).
+        const bool keyInColumn = !t.generatedKey.isEmpty()
+            && generatedKeyColumn(t.generatedKey).contains(QLatin1String("PRIMARY KEY"));
+        if (!t.keys.isEmpty() && !keyInColumn)
+            body += QStringLiteral(", ") + primaryKeyClause(t.keys);
+        body += t.foreignKeys;
+        QString out = QStringLiteral("CREATE TABLE ") + l + QStringLiteral(" (") + body + QStringLiteral(")|");
+        if (!t.archibusUser.isEmpty())
+            out += grant(QString(), l, t.archibusUser, l);
+        return out;
+    }
+    QString dictionaryAddColumn(const QString& table, const QString&, const DictColumn& c) const override
+    {
+        // A NOT NULL column can be added to a table with rows only with a
+        // default: numbers get 0, other types are added as nullable.
+        QString entry = c.name + QLatin1Char(' ') + c.type;
+        if (isGenerated(c) && !addedGeneratedKey().isEmpty()) {
+            entry += addedGeneratedKey();
+        } else {
+            QString def = defaultOf(c, true);
+            if (def.isEmpty() && !c.nullable && c.numeric)
+                def = QStringLiteral("0");
+            if (!def.isEmpty())
+                entry += QStringLiteral(" DEFAULT ") + def;
+            if (!c.nullable && !def.isEmpty())
+                entry += QStringLiteral(" NOT NULL");
+        }
+        return QStringLiteral("ALTER TABLE ") + table.toLower() + QStringLiteral(" ADD COLUMN ") + entry;
+    }
+    QString dictionaryTablesTable(const QString& lowerName, const QString& columns, const QString& key, const QString&,
+                                  const QString&, const Grant&) const override
+    {
+        return QStringLiteral("CREATE TABLE ") + lowerName + QStringLiteral(" (") + columns
+            + QStringLiteral(", PRIMARY KEY (") + key + QStringLiteral("))|");
+    }
+    QString targetConnectString(const QString& dsn, const QString&, const QString&, const QString& user,
+                                const QString& password, int lockTimeoutSeconds) const override
+    {
+        QString cs = QStringLiteral("DSN=") + cv(dsn) + QLatin1Char(';');
+        if (!user.isEmpty())
+            cs += QStringLiteral("UID=") + cv(user) + QLatin1Char(';');
+        if (!password.isEmpty())
+            cs += QStringLiteral("PWD=") + cv(password) + QLatin1Char(';');
+        return cs + lockWaitAttribute(lockTimeoutSeconds);
+    }
+
+protected:
+    // The statement text that makes a new column the table's generated key;
+    // empty where an added column cannot be one.
+    virtual QString addedGeneratedKey() const { return QString(); }
+    // False where a column is added only with a constant default.
+    virtual bool addsCurrentDefault() const { return true; }
+    // The connect attribute of the driver's wait for a locked database.
+    virtual QString lockWaitAttribute(int) const { return QString(); }
+
+private:
+    // The default clause value, empty for none. A character column's default
+    // is always a quoted literal, so "01" stays "01".
+    QString defaultOf(const DictColumn& c, bool addingColumn) const
+    {
+        const QString v = c.dflt.trimmed();
+        if (v.isEmpty() || isGenerated(c))
+            return {};
+        if (v.compare(QLatin1String("CURRENT"), Qt::CaseInsensitive) == 0) {
+            if (addingColumn && !addsCurrentDefault())
+                return {};
+            if (has(c.typeName, QStringLiteral("TIMESTAMP")))
+                return QStringLiteral("CURRENT_TIMESTAMP");
+            if (has(c.typeName, QStringLiteral("TIME")))
+                return QStringLiteral("CURRENT_TIME");
+            if (has(c.typeName, QStringLiteral("DATE")))
+                return QStringLiteral("CURRENT_DATE");
+            return QStringLiteral("CURRENT_TIMESTAMP");
+        }
+        if (c.numeric || has(c.typeName, QStringLiteral("REAL")))
+            return isNumber(v) ? v : quoted(v);
+        return quoted(v);
+    }
+};
+
+class SQLiteDialect : public OwnEngineDialect {
 public:
     // Its date and time columns are texts: they read back as written.
     // UPDATE ... FROM since SQLite 3.33.
-    SQLiteDialect() : Dialect(false, true, true) {}
+    SQLiteDialect() : OwnEngineDialect(false, true, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
     QString textList(const QString& column) const override
@@ -293,6 +600,7 @@ public:
         return standardBlocked(sqlState) || (sqlState == QLatin1String("HY000") && (primary == 5 || primary == 6));
     }
 
+    using OwnEngineDialect::columnType;
     QString columnType(ColumnType type, int size, int decimals) const override
     {
         switch (type) {
@@ -309,13 +617,51 @@ public:
     bool keyInCreateTable() const override { return true; }
     QString addPrimaryKey(const QString&, const QString&) const override { return QString(); }
     QString grantAll(const QString&, const QString&, const QString&) const override { return QString(); }
+
+    // SQLite cannot add a foreign key to an existing table.
+    QString dictionaryForeignKey(const QString&, const DictForeignKey&, const QString&, const Grant&) const override
+    {
+        return QString();
+    }
+    QString dictionaryForeignKeyClause(const DictForeignKey& k) const override
+    {
+        return QStringLiteral(", FOREIGN KEY (") + keyColumns(k) + QStringLiteral(") REFERENCES ")
+            + k.master.trimmed().toLower() + QLatin1Char('(') + k.refColumns.trimmed()
+            + QStringLiteral(") ON UPDATE CASCADE ON DELETE ")
+            + (k.nullable ? QStringLiteral("SET NULL") : QStringLiteral("CASCADE"));
+    }
+    bool foreignKeysOnlyInCreateTable() const override { return true; }
+    QString catalogTablesQuery() const override
+    {
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                              "'sqlite_%' ORDER BY name");
+    }
+    QString catalogColumnsQuery(const QString& table) const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_table_info(") + quoted(table) + QStringLiteral(") ORDER BY cid");
+    }
+    QString catalogPrimaryKeyQuery(const QString& table) const override
+    {
+        return QStringLiteral("SELECT name FROM pragma_table_info(") + quoted(table)
+            + QStringLiteral(") WHERE pk > 0 ORDER BY pk");
+    }
+
+protected:
+    bool addsCurrentDefault() const override { return false; }
+    // The driver retries a file that another connection has locked for as
+    // long as its Timeout attribute says (milliseconds).
+    QString lockWaitAttribute(int seconds) const override
+    {
+        return seconds > 0 ? QStringLiteral("Timeout=") + QString::number(qint64(seconds) * 1000) + QLatin1Char(';')
+                           : QString();
+    }
 };
 
-class PostgreSQLDialect : public Dialect {
+class PostgreSQLDialect : public OwnEngineDialect {
 public:
     // A server: its driver sends a batch in one round trip and reports each
     // statement's row count.
-    PostgreSQLDialect() : Dialect(true, true, true) {}
+    PostgreSQLDialect() : OwnEngineDialect(true, true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     QString textList(const QString& column) const override
@@ -348,7 +694,15 @@ public:
     {
         return QStringLiteral("SET lock_timeout = '") + QString::number(seconds) + QStringLiteral("s'");
     }
+    // PostgreSQL's driver by default guards every statement of a transaction
+    // with a savepoint of its own, so that a failed one can be undone alone: a
+    // further round trip before each prepared statement. A failure dooms the
+    // whole transaction in this program (clsDBTransaction), so the driver is
+    // asked to roll back the transaction on a failure instead, and sets no
+    // savepoints.
+    QString driverOptions() const override { return QStringLiteral(";Protocol=7.4-1"); }
 
+    using OwnEngineDialect::columnType;
     QString columnType(ColumnType type, int size, int decimals) const override
     {
         switch (type) {
@@ -372,6 +726,39 @@ public:
     {
         return QStringLiteral("GRANT ALL ON ") + table + QStringLiteral(" TO ") + grantee;
     }
+
+    QString dictionaryForeignKey(const QString& table, const DictForeignKey& k, const QString&,
+                                 const Grant&) const override
+    {
+        return QStringLiteral("ALTER TABLE ") + table.toLower() + QStringLiteral(" ADD CONSTRAINT ")
+            + (table + QLatin1Char('_') + k.field).toLower() + QStringLiteral(" FOREIGN KEY (") + keyColumns(k)
+            + QStringLiteral(") REFERENCES ") + k.master.trimmed().toLower() + QLatin1Char('(')
+            + k.refColumns.trimmed() + QStringLiteral(") ON UPDATE CASCADE ON DELETE ")
+            + (k.nullable ? QStringLiteral("SET NULL|") : QStringLiteral("CASCADE|"));
+    }
+    QString catalogTablesQuery() const override
+    {
+        return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                              "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name");
+    }
+    QString catalogColumnsQuery(const QString& table) const override
+    {
+        return QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                              "current_schema() AND table_name = ")
+            + quoted(table.toLower()) + QStringLiteral(" ORDER BY ordinal_position");
+    }
+    QString catalogPrimaryKeyQuery(const QString& table) const override
+    {
+        return QStringLiteral("SELECT k.column_name FROM information_schema.table_constraints c JOIN "
+                              "information_schema.key_column_usage k ON k.constraint_name = c.constraint_name "
+                              "AND k.table_schema = c.table_schema AND k.table_name = c.table_name WHERE "
+                              "c.constraint_type = 'PRIMARY KEY' AND c.table_schema = current_schema() AND "
+                              "c.table_name = ")
+            + quoted(table.toLower()) + QStringLiteral(" ORDER BY k.ordinal_position");
+    }
+
+protected:
+    QString addedGeneratedKey() const override { return QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY"); }
 };
 
 } // namespace
@@ -575,6 +962,99 @@ QString Dialect::grantAll(const QString& owner, const QString& table, const QStr
 {
     return QStringLiteral("GRANT ALL ON ") + owner + QLatin1Char('.') + table + QStringLiteral(" to ")
         + grantee.toUpper();
+}
+
+// --- The schema tool's forms of the plain dialect (Sybase) ------------------------------------
+
+QString Dialect::choose(const PerEngine& texts) const
+{
+    switch (family()) {
+    case Family::Oracle: return texts.oracle;
+    case Family::SqlServer: return texts.sqlServer;
+    case Family::SQLite: return texts.sqlite;
+    case Family::PostgreSQL: return texts.postgres;
+    case Family::Sybase: break;
+    }
+    return texts.sybase;
+}
+
+QString Dialect::columnType(const QString& typeName, int size, int decimals, bool wholeNumber) const
+{
+    return classicType(typeName, size, decimals, wholeNumber, true);
+}
+
+QString Dialect::dictionaryColumn(const DictColumn& c, bool) const
+{
+    // "AUTOINCREMENT" stands as the default it is.
+    if (defaultWord(c) == QLatin1String("CURRENT"))
+        return c.name + c.type + nullClause(c) + QStringLiteral(" DEFAULT GETDATE()");
+    return c.name + c.type + nullClause(c) + QStringLiteral(" DEFAULT ") + c.defaultValue;
+}
+
+QString Dialect::dictionaryCreateTable(const DictTable& t, const Grant& grant) const
+{
+    const QString l = t.name.toLower();
+    QString out = QStringLiteral("CREATE TABLE ") + l + QStringLiteral(" ( ") + t.columns + QStringLiteral(")| ");
+    if (!t.keys.isEmpty())
+        out += grant(t.archibusUser, l, t.archibusUser, l) + addPrimaryKey(l, t.keys) + QLatin1Char('|');
+    return out;
+}
+
+QString Dialect::dictionaryAddColumn(const QString& table, const QString&, const DictColumn& c) const
+{
+    // Always added as NULL; the default follows whenever there is one or the
+    // dictionary asks for NOT NULL.
+    return QStringLiteral("ALTER TABLE ") + table.toUpper() + QStringLiteral(" ADD \"") + c.name + QLatin1Char('"')
+        + c.type + (plainNewColumn(c) ? QStringLiteral(" NULL ") : QStringLiteral(" NULL DEFAULT ") + c.defaultValue);
+}
+
+QString Dialect::dictionaryForeignKey(const QString& table, const DictForeignKey& k, const QString& archibusUser,
+                                      const Grant& grant) const
+{
+    return grant(archibusUser, table.toLower(), archibusUser, table) + QStringLiteral("ALTER TABLE ") + table
+        + QStringLiteral(" ADD FOREIGN KEY ") + table + QLatin1Char('_') + k.field + QStringLiteral(" (")
+        + keyColumns(k) + QStringLiteral(") REFERENCES ") + referenced(k)
+        + (k.nullable ? QStringLiteral(" ON UPDATE CASCADE   ON DELETE  SET NULL |")
+                      : QStringLiteral(" ON UPDATE CASCADE   ON DELETE  CASCADE |"));
+}
+
+QString Dialect::dictionaryForeignKeyClause(const DictForeignKey&) const
+{
+    return QString();
+}
+
+QString Dialect::dictionaryTablesTable(const QString& lowerName, const QString& columns, const QString& key,
+                                       const QString& archibusUser, const QString&, const Grant& grant) const
+{
+    return QStringLiteral("CREATE TABLE ") + lowerName + QStringLiteral(" (") + columns + QStringLiteral(")|")
+        + grant(archibusUser, lowerName, archibusUser, lowerName) + QStringLiteral("ALTER TABLE ") + lowerName
+        + QStringLiteral(" ADD PRIMARY KEY (") + key + QStringLiteral(")|");
+}
+
+QString Dialect::targetConnectString(const QString&, const QString&, const QString&, const QString&, const QString&,
+                                     int) const
+{
+    return QString();
+}
+
+QString Dialect::catalogColumnsQuery(const QString&) const
+{
+    return QString();
+}
+
+QString Dialect::catalogPrimaryKeyQuery(const QString&) const
+{
+    return QString();
+}
+
+QString Dialect::tableByStoredName(const QString& key, const QString&) const
+{
+    return key;
+}
+
+QString Dialect::explicitKeysStatement(const QString&, bool) const
+{
+    return QString();
 }
 
 // --- The program's dialect ------------------------------------------------------------------

@@ -39,17 +39,31 @@
 //                 exactly as written), updatesFrom (UPDATE ... FROM a
 //                 derived table); plain members, cheap on hot paths;
 //                 textList (the list aggregate of a column)
+//   the program   updatesCascade (foreign keys follow a changed key),
+//                 reportFilePrefix (the engine's own report files),
+//                 driverOptions, wholeNumberParameter
 //   DDL           columnType, generatedKeyColumn, generatedKeyStatements,
 //                 keyResyncStatement, keyInCreateTable, primaryKeyClause,
 //                 addPrimaryKey, grantAll
+//   the schema    choose (one text per engine), columnType of a type name,
+//   tool          the dictionary's DDL (dictionaryColumn, ...CreateTable,
+//                 ...AddColumn, ...ForeignKey, ...ForeignKeyClause,
+//                 ...TablesTable, foreignKeysOnlyInCreateTable),
+//                 targetConnectString, catalogueByOwner, the data source's
+//                 keys, the catalogue queries, tableByStoredName,
+//                 invalidObjectsQuery, explicitKeysStatement
 // A DDL form that an engine has not ("no GRANT on SQLite") is the empty text
 // or list: the caller runs nothing for it.
+//
+// The family of a dialect is its own affair: code outside this class asks a
+// member, never which engine it is (tests/core/tst_layers holds to it).
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 // The engine code of the database the program works on: SYB_RT, SYB_A,
@@ -59,19 +73,15 @@ inline QString gsDbEngine;
 
 class Dialect {
 public:
-    enum class Family { Sybase, Oracle, SqlServer, SQLite, PostgreSQL };
     // The column types of the dictionary, as the schema tool creates them.
     enum class ColumnType { Char, VarChar, Integer, SmallInt, Numeric, Float, Date, Time, DateTime, LongText, Binary };
 
     virtual ~Dialect() = default;
     // The dialect of an engine code (exact, upper case as stored in project files).
     static std::unique_ptr<Dialect> create(const QString& engineCode);
-    static Family familyOf(const QString& engineCode);
-    // The one dialect object of a family, or of an engine code; never freed.
-    static const Dialect& of(Family family);
+    // The one dialect object of an engine code; never freed.
     static const Dialect& of(const QString& engineCode) { return of(familyOf(engineCode)); }
 
-    virtual Family family() const = 0;
     // "Sybase", "Oracle", "SQL Server", "SQLite", "PostgreSQL".
     virtual QString name() const = 0;
 
@@ -165,6 +175,21 @@ public:
         return QString();
     }
 
+    // --- The program's engine-dependent rules -----------------------------------
+    // True when a foreign key follows a changed key of its master row (ON
+    // UPDATE CASCADE); false where the rows that refer to a key must be
+    // taken away and written again under the new key (Oracle, SQL Server).
+    virtual bool updatesCascade() const { return true; }
+    // What the names of the engine's own report files begin with ("Orcl "
+    // on Oracle); empty where the reports are the common files.
+    virtual QString reportFilePrefix() const { return QString(); }
+    // What a connection asks of the engine's driver beyond the data source,
+    // ";keyword=value" pairs; empty for nothing.
+    virtual QString driverOptions() const { return QString(); }
+    // The marker of a parameter compared with a whole-number column, for a
+    // value bound as text.
+    virtual QString wholeNumberParameter() const { return QStringLiteral("?"); }
+
     // --- DDL ------------------------------------------------------------------
     // The column's type: "VARCHAR(10)", "NUMERIC(10, 2)", "INTEGER", ...
     virtual QString columnType(ColumnType type, int size = 0, int decimals = 0) const;
@@ -188,7 +213,127 @@ public:
     // qualifies the table where the engine names it so.
     virtual QString grantAll(const QString& owner, const QString& table, const QString& grantee) const;
 
+    // --- The schema tool --------------------------------------------------------
+    // One text per engine family: the dialect takes its own (the type names
+    // of the dictionary's data-type table, a column's spelling per engine).
+    struct PerEngine {
+        QString sybase;
+        QString oracle;
+        QString sqlServer;
+        QString sqlite;
+        QString postgres;
+    };
+    QString choose(const PerEngine& texts) const;
+
+    // A column's type from a type name of the dictionary's data-type table:
+    // on Sybase, Oracle and SQL Server a character type with its size, a
+    // NUMERIC (not on Oracle) and an Oracle NUMBER with precision and scale,
+    // or "(*,0)" for a whole number, each with the blanks the statements
+    // have always had (" VARCHAR2(10) ", "  NUMERIC(10, 2) "); on SQLite and
+    // PostgreSQL "VARCHAR(10)", "NUMERIC(10,2)", every other name as it stands.
+    virtual QString columnType(const QString& typeName, int size, int decimals, bool wholeNumber) const;
+
+    // One column of the dictionary as the table step writes it.
+    struct DictColumn {
+        QString name;          // FIELD_NAME, written as it stands
+        QString typeName;      // this engine's name in the data-type table
+        QString type;          // columnType() of it
+        bool numeric = false;  // the type name is a number's
+        bool nullable = true;  // ALLOW_NULL 1
+        bool key = false;      // a primary-key column
+        QString dflt;          // DFLT_VAL: "", "CURRENT", "AUTOINCREMENT" or a value
+        // The default as the Sybase, Oracle and SQL Server forms write it,
+        // with its blanks: " null ", " 0 ", " 'abc' ", " CURRENT ".
+        QString defaultValue;
+    };
+    // A foreign key of the dictionary.
+    struct DictForeignKey {
+        QString field;
+        QString depColumns;  // the key's columns, ", "-separated; empty: the field
+        QString master;
+        QString refColumns;
+        bool nullable = true;  // the field takes NULL: a deleted master sets it so
+    };
+    // A table of the dictionary as CREATE TABLE writes it.
+    struct DictTable {
+        QString name;          // upper case, as the dictionary keys it
+        QString columns;       // the column entries (dictionaryColumn), ", "-separated
+        QString keys;          // the key columns in key order, ", "-separated
+        QString generatedKey;  // the column whose entry carries a generated key
+        QString foreignKeys;   // clauses inside CREATE TABLE (dictionaryForeignKeyClause)
+        QString archibusUser;
+        QString orlithUser;
+    };
+    // The GRANT of every right, ended by "|", or nothing: the caller's, which
+    // refuses a login id that may not stand in a statement (`what` names the
+    // table in its note).
+    using Grant = std::function<QString(const QString& owner, const QString& table, const QString& grantee,
+                                        const QString& what)>;
+
+    // The entry of a column in CREATE TABLE (without the ", " after it);
+    // `generatedKey`: the column carries the table's generated key (SQLite,
+    // PostgreSQL; the other engines read "AUTOINCREMENT" in its default).
+    virtual QString dictionaryColumn(const DictColumn& column, bool generatedKey) const;
+    // The statements of a new table, each ended by "|" (a generated key's
+    // sequence is the caller's to append).
+    virtual QString dictionaryCreateTable(const DictTable& table, const Grant& grant) const;
+    // The ALTER TABLE of a new column; `tableForm` is the name the table goes
+    // by on this engine (AFM_SECURE's on Oracle).
+    virtual QString dictionaryAddColumn(const QString& table, const QString& tableForm, const DictColumn& column) const;
+    // The statements of a foreign key added to table `table`, each ended by
+    // "|" (with the table's grant to the ARCHIBUS login where the engine
+    // wants it first); empty where the key goes inside CREATE TABLE (SQLite).
+    virtual QString dictionaryForeignKey(const QString& table, const DictForeignKey& key, const QString& archibusUser,
+                                         const Grant& grant) const;
+    // The foreign key's clause inside CREATE TABLE, ", FOREIGN KEY ...";
+    // empty where it is added afterwards.
+    virtual QString dictionaryForeignKeyClause(const DictForeignKey& key) const;
+    // True where a foreign key can only be written with its table (SQLite
+    // adds none to an existing table).
+    virtual bool foreignKeysOnlyInCreateTable() const { return false; }
+    // The statements of one of the Orlith dictionary tables (tvn_tables,
+    // tvn_fields), each ended by "|".
+    virtual QString dictionaryTablesTable(const QString& lowerName, const QString& columns, const QString& key,
+                                          const QString& archibusUser, const QString& defaultArchibusUser,
+                                          const Grant& grant) const;
+
+    // The schema tool's connection string of a target reached through its
+    // engine's own provider (Oracle, SQL Server) or its data source with the
+    // entered login (SQLite, PostgreSQL); empty where the target goes through
+    // the generic ODBC provider. `lockTimeoutSeconds` > 0: how long the
+    // driver waits for a locked file, where the driver takes that here.
+    virtual QString targetConnectString(const QString& dsn, const QString& server, const QString& database,
+                                        const QString& user, const QString& password, int lockTimeoutSeconds) const;
+    // True when the catalogue is read by owner (Oracle's forms of the
+    // catalogue rowsets).
+    virtual bool catalogueByOwner() const { return false; }
+    // The values of a system data source that name its server, the first
+    // one set wins, and its database; none where the data source says
+    // nothing the target needs.
+    virtual QStringList dataSourceServerKeys() const { return {}; }
+    virtual QString dataSourceDatabaseKey() const { return QString(); }
+    // The queries of the catalogue in the engine's own system tables (the
+    // table names; the column names and the key columns of one table, each
+    // in order); empty where the catalogue is read through the driver.
+    virtual QString catalogTablesQuery() const { return QString(); }
+    virtual QString catalogColumnsQuery(const QString& table) const;
+    virtual QString catalogPrimaryKeyQuery(const QString& table) const;
+    // A table named in a statement, from its key and the name the catalogue
+    // stores (Oracle: the stored name in double quotes).
+    virtual QString tableByStoredName(const QString& key, const QString& storedName) const;
+    // The query whose rows (column "alterstrings") recompile what a schema
+    // change left invalid; empty where nothing needs it.
+    virtual QString invalidObjectsQuery() const { return QString(); }
+    // The statement that lets explicit values into a table's generated key
+    // (`on`) and stops it again; empty where the key always takes them.
+    virtual QString explicitKeysStatement(const QString& table, bool on) const;
+
 protected:
+    enum class Family { Sybase, Oracle, SqlServer, SQLite, PostgreSQL };
+    static Family familyOf(const QString& engineCode);
+    static const Dialect& of(Family family);
+    virtual Family family() const = 0;
+
     Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false, bool updatesFrom = false)
         : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored), m_updatesFrom(updatesFrom)
     {

@@ -71,13 +71,23 @@ QString LoadedRow::select(const QString& key, const QStringList& columns) const
 
 LoadedRow::Check LoadedRow::Lock(const QString& key, const QStringList& columns) const
 {
+    return compare(key, columns, true);
+}
+
+LoadedRow::Check LoadedRow::Stale(const QString& key, const QStringList& columns) const
+{
+    return compare(key, columns, false);
+}
+
+LoadedRow::Check LoadedRow::compare(const QString& key, const QStringList& columns, bool lock) const
+{
     Check c;
     if (key.isEmpty()) {
         c.state = State::Gone;
         return c;
     }
     clsDBINST q;
-    q.sSql(CurrentDialect().lockRows(select(key, columns)));
+    q.sSql(lock ? CurrentDialect().lockRows(select(key, columns)) : select(key, columns));
     clsDB& db = goDB();
     if (!db.SnapshotOK(q.inst)) {
         c.state = State::Gone;
@@ -146,6 +156,16 @@ void LoadedRow::Drop()
 
 QString LoadedRow::ChangedFields(const QString& table, const QStringList& columns)
 {
+    return QStringLiteral("Changed: ") + fieldNames(table, columns);
+}
+
+QString LoadedRow::RefreshedNote(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("Saved; another user's changes are shown: ") + fieldNames(table, columns);
+}
+
+QString LoadedRow::fieldNames(const QString& table, const QStringList& columns)
+{
     QStringList names;
     for (const QString& column : columns) {
         QString heading;
@@ -158,5 +178,5 @@ QString LoadedRow::ChangedFields(const QString& table, const QStringList& column
         names << (heading.isEmpty() ? column : heading);
     }
     names.removeDuplicates();
-    return QStringLiteral("Changed: ") + names.join(QStringLiteral(", "));
+    return names.join(QStringLiteral(", "));
 }

@@ -73,6 +73,11 @@ public:
     // locks rows, and compares each with what was loaded (only that the row
     // is there when nothing was loaded).
     Check Lock(const QString& key, const QStringList& columns) const;
+    // The same comparison without the lock, for the columns the window
+    // shows and its save leaves alone: those another user changed since the
+    // window loaded (state Conflict), and what they hold now. After the
+    // commit the window shows these values and Adopt makes them the loaded ones.
+    Check Stale(const QString& key, const QStringList& columns) const;
     // After a conflict the user was told of: the other user's values are
     // what the window counts as loaded, so that saving again writes over them.
     void Adopt(const Check& check);
@@ -96,9 +101,15 @@ public:
     // of each column of `table` (the column's name where it has none), as
     // "Changed: Phone, Location" for the conflict's message.
     static QString ChangedFields(const QString& table, const QStringList& columns);
+    // The status bar's note after a save that kept another user's change
+    // of `columns` and now shows it: "Saved; another user's changes are shown: Priority".
+    static QString RefreshedNote(const QString& table, const QStringList& columns);
 
 private:
     QString select(const QString& key, const QStringList& columns) const;
+    Check compare(const QString& key, const QStringList& columns, bool lock) const;
+    // The dictionary's heading of each column (its name where it has none), joined by ", ".
+    static QString fieldNames(const QString& table, const QStringList& columns);
 
     QString m_table;
     QString m_keyColumn;

@@ -33,6 +33,10 @@ void Unregister(MainWindowLink* link);
 // Conveniences that do nothing without a main window.
 void SetPanel(const QString& key, const QString& text);
 QString Panel(const QString& key);
+// A notice of something that just happened, in panel `key`: like SetPanel,
+// and after `msec` milliseconds the panel has back the text it had before,
+// unless another text was written there meanwhile (which stands).
+void ShowNotice(const QString& key, const QString& text, int msec);
 ToolBarHost* atbMain();
 QMdiArea* MdiArea();
 QWidget* MainWidget();

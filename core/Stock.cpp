@@ -65,6 +65,11 @@ QString Table(Mode mode)
     return mode == Mode::SingleLocation ? QStringLiteral("PT") : QStringLiteral("TVN_PT");
 }
 
+QString LineTable(Mode mode)
+{
+    return mode == Mode::SingleLocation ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+}
+
 QString Where(const Place& at, Mode mode)
 {
     QString sql = QStringLiteral(" where part_id = ") + modZTQ::SqlText(at.part);
@@ -95,6 +100,24 @@ QString UseReserved(const Place& at, double used, double reserved, Mode mode)
         + Where(at, mode);
 }
 
+QString UseReservedLines(const QString& lines, Mode mode)
+{
+    const bool single = mode == Mode::SingleLocation;
+    const QString stock = Table(mode);
+    const QString keys = single ? QStringLiteral("part_id") : QStringLiteral("part_id, loc_id");
+    const QString match = single ? QStringLiteral("%1.part_id = m.part_id").arg(stock)
+                                 : QStringLiteral("%1.part_id = m.part_id AND %1.loc_id = m.loc_id").arg(stock);
+    const QString reserved = QStringLiteral("(CASE WHEN status = 'R' THEN CASE WHEN tvn_method = 'F' THEN "
+                                            "COALESCE(qty_running_reserved, 0) ELSE COALESCE(qty_estimated, 0) END "
+                                            "ELSE 0 END)");
+    return QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET qty_on_reserve = ") + stock
+        + QStringLiteral(".qty_on_reserve - m.reserved, qty_on_hand = ") + stock
+        + QStringLiteral(".qty_on_hand - m.used FROM (SELECT ") + keys + QStringLiteral(", SUM(") + reserved
+        + QStringLiteral(") AS reserved, SUM(COALESCE(qty_actual, 0) - ") + reserved + QStringLiteral(") AS used FROM ")
+        + LineTable(mode) + QStringLiteral(" WHERE ") + lines + QStringLiteral(" GROUP BY ") + keys
+        + QStringLiteral(") m WHERE ") + match;
+}
+
 QString AddOnHand(const Place& at, double q, Mode mode)
 {
     return update(mode) + relative("qty_on_hand", '+', number(q)) + Where(at, mode);
@@ -122,8 +145,10 @@ QString Count(const Place& at, double q, const QDate& date, Mode mode)
         + modZTQ::SqlDate(date) + Where(at, mode);
 }
 
-bool EnsureRow(const Place& at, Mode mode)
+bool EnsureRow(const Place& at, Mode mode, bool* made)
 {
+    if (made)
+        *made = false;
     if (mode == Mode::SingleLocation)
         return true;
     clsDB& db = goDB();
@@ -138,7 +163,38 @@ bool EnsureRow(const Place& at, Mode mode)
     db.sSqlDirect(CurrentDialect().insertUnlessPresent(QStringLiteral("insert into TVN_PT (part_id,loc_id,qty_on_hand) values (")
                                                       + modZTQ::SqlText(at.part) + QLatin1Char(',')
                                                       + modZTQ::SqlText(at.loc) + QStringLiteral(",0)")));
+    if (made)
+        *made = db.bLastDirectOK && db.lLastDirectRows == 1;
     return db.bLastDirectOK;
+}
+
+QString NewPart(const QString& part)
+{
+    return QStringLiteral("insert into PT (part_id) values (") + modZTQ::SqlText(part) + QLatin1Char(')');
+}
+
+QString EditRow(const Place& at, const QStringList& columns, const Figures& figures, Mode mode)
+{
+    QStringList set = columns;
+    const auto figure = [&set](const char* column, const std::optional<double>& value) {
+        if (value)
+            set << QLatin1String(column) + QStringLiteral(" = ") + modZTQ::SqlNumber(*value);
+    };
+    figure("qty_on_hand", figures.onHand);
+    figure("qty_on_reserve", figures.onReserve);
+    figure("qty_physical_count", figures.physicalCount);
+    figure("cost_unit_avg", figures.averageCost);
+    figure("cost_unit_last", figures.lastCost);
+    return update(mode) + set.join(QStringLiteral(", ")) + Where(at, mode);
+}
+
+QString WriteRolledUp(const QString& part, const RolledUp& f)
+{
+    return QStringLiteral("update PT set cost_unit_avg = ") + SingleText(f.averageCost)
+        + QStringLiteral(", cost_unit_last = ") + SingleText(f.lastCost) + QStringLiteral(", Qty_Min_Hand = ")
+        + SingleText(f.minimum) + QStringLiteral(", Qty_On_Hand = ") + SingleText(f.onHand)
+        + QStringLiteral(", Qty_On_Reserve = ") + SingleText(f.onReserve) + QStringLiteral(", Qty_Physical_Count = ")
+        + SingleText(f.physicalCount) + QStringLiteral(" where PART_ID = ") + modZTQ::SqlText(part);
 }
 
 QString TransactionType(Kind kind)

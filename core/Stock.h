@@ -31,7 +31,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace Stock {
 
@@ -40,12 +43,16 @@ enum class Mode {
     ByLocation,     // TVN_PT, by part and location
 };
 
-// The mode of a parts mode text, and of the option in force.
+// The mode of a parts mode text, and of the option in force: "S" and an
+// empty text are single-location, every other text is by location. Every
+// window asks this one question; none compares the option's text.
 Mode ModeOf(const QString& partsMode);
 Mode CurrentMode();
 
 // "PT" or "TVN_PT".
 QString Table(Mode mode = CurrentMode());
+// The part lines of work requests: "WRPT" or "TVN_WRPT".
+QString LineTable(Mode mode = CurrentMode());
 
 // One stock row: the part and, by location, its stock location.
 struct Place {
@@ -70,6 +77,12 @@ QString Release(const Place& at, double q, Mode mode = CurrentMode());
 // goes, and on hand drops by what was used beyond it (or rises by what was
 // reserved and not used).
 QString UseReserved(const Place& at, double used, double reserved, Mode mode = CurrentMode());
+// UseReserved for every part line of the mode's line table that `lines` (a
+// condition on that table) picks, summed per stock row, as one statement for
+// the engines that update from a derived table. A line in status "R"
+// reserved its running reservation by method "F", else its estimate; any
+// other line reserved nothing and takes all it used from on hand.
+QString UseReservedLines(const QString& lines, Mode mode = CurrentMode());
 
 // --- Manual movements --------------------------------------------------------------
 
@@ -84,10 +97,32 @@ QString Count(const Place& at, double q, const QDate& date, Mode mode = CurrentM
 
 // By location: makes the part's row at the location when it has none, with
 // nothing on hand, as one statement inside the caller's transaction (another
-// user's row made meanwhile is kept). True when the row is there afterwards;
-// in single-location mode there is nothing to make (the part row is the
-// part record's).
-bool EnsureRow(const Place& at, Mode mode = CurrentMode());
+// user's row made meanwhile is kept). True when the row is there afterwards,
+// and *made true when this call made it; in single-location mode there is
+// nothing to make (the part row is the part record's).
+bool EnsureRow(const Place& at, Mode mode = CurrentMode(), bool* made = nullptr);
+
+// --- The part record and the roll-up ------------------------------------------
+
+// The insert of a new part's PT row, nothing in it but the code.
+QString NewPart(const QString& part);
+
+// The stock figures that the part editor writes over a row, each only when
+// it is set (a row just made, or a figure the user changed): other users'
+// reservations, counts and receipts keep the rest.
+struct Figures {
+    std::optional<double> onHand, onReserve, physicalCount, averageCost, lastCost;
+};
+// The part editor's save of the row at `at`: the record's own columns
+// (`columns`, each "column = literal") and then the figures that are set.
+QString EditRow(const Place& at, const QStringList& columns, const Figures& figures, Mode mode = CurrentMode());
+
+// What the roll-up writes into a part's PT row from its location rows.
+struct RolledUp {
+    float averageCost = 0, lastCost = 0;                          // the means
+    float minimum = 0, onHand = 0, onReserve = 0, physicalCount = 0;  // the sums
+};
+QString WriteRolledUp(const QString& part, const RolledUp& figures);
 
 // --- Inventory transactions (IT) ----------------------------------------------
 

@@ -71,17 +71,6 @@ QString refusedConnectValue(const QString& user, const QString& dsn, const QStri
     return QString();
 }
 
-// What the program asks of the engine's driver beyond the data source.
-// PostgreSQL's driver by default guards every statement of a transaction
-// with a savepoint of its own, so that a failed one can be undone alone: a
-// further round trip before each prepared statement. A failure here dooms
-// the whole transaction (clsDBTransaction), so the driver is asked to roll
-// back the transaction on a failure instead, and sets no savepoints.
-QString driverOptions(const QString& engine)
-{
-    return Dialect::familyOf(engine) == Dialect::Family::PostgreSQL ? QStringLiteral(";Protocol=7.4-1") : QString();
-}
-
 } // namespace
 
 struct clsDB::Impl {
@@ -139,7 +128,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         sODBCconnectionString = QStringLiteral("dsn=") + sDBPath + QStringLiteral(";uid=") + user
             + QStringLiteral(";");
         connectString = DbConnectString(gsDbEngine, sDBPath, gsDbServer, user, password).mid(5)
-            + driverOptions(gsDbEngine);
+            + Dialect::of(gsDbEngine).driverOptions();
     } else if (sDBPath.isEmpty()) {
         modZTQ::ShowMessage(QStringLiteral("Cannot find the database."),
                             QStringLiteral("Make sure the correct database is specified and reconnect."), 2);
@@ -178,7 +167,7 @@ clsDB::clsDB() : d(std::make_unique<Impl>())
         const QString user = modDbLogin::UserName();
         d->conn->setStreamOpener([dsn, server, engine, user](const QString& cursorAttributes, Error& error) {
             QString cs = DbConnectString(engine, dsn, server, user, modDbLogin::Password()).mid(5)
-                + driverOptions(engine) + QLatin1Char(';') + cursorAttributes;
+                + Dialect::of(engine).driverOptions() + QLatin1Char(';') + cursorAttributes;
             auto c = Connection::open(cs, error);
             cs.fill(QLatin1Char(' '));
             if (c && !platform::odbc::prepareSession(c, error))
@@ -471,7 +460,10 @@ void clsDB::sSqlDirect(const QString& sSqlIn)
     const QString sSql = statementFilter() ? statementFilter()(sSqlIn) : sSqlIn;
     qint32 number = 0;
     QString text;
-    // Inside a transaction a statement is tried once: on a server the first
+    // A statement is sent again (at most 4 attempts in all) only when its
+    // failure may pass: a lock, a timeout, a lost connection. What the server
+    // refused for the statement itself (a key, a constraint, its text) is
+    // not. Inside a transaction it is tried once: on a server the first
     // failure has already spoilt the transaction.
     const bool inTransaction = d->conn && d->conn->inTransaction();
     const int attempts = inTransaction ? 1 : 4;
@@ -483,21 +475,25 @@ void clsDB::sSqlDirect(const QString& sSqlIn)
         if (!d->conn) {
             number = dao::NoObject;
             text = kNoObjectText;
-        } else if (!d->conn->execute(sSql, e)) {
-            number = DbErrorNumber(Operation::Statement, e);
-            text = oneLine(e);
-        }
-        if (number == dao::CallFailed || number == dao::UpdateFailed) {
-            if (CurrentDialect().updateErrorIsAppError())
-                modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
-                                     QStringLiteral("Database update error"), text, QString::number(number), 0);
-            else
-                modZTQ::ShowMessage(QStringLiteral("Cannot update the database."),
-                                    QStringLiteral("Please use the 'Commit' command in ARCHIBUS/FM and click 'OK' to continue."),
-                                    0);
-        }
-        if (number == 0)
             break;
+        }
+        if (d->conn->execute(sSql, e))
+            break;
+        const bool blocked = CurrentDialect().isBlocked(e.sqlState(), e.nativeError());
+        number = platform::odbc::daoErrorNumber(Operation::Statement, e, blocked);
+        text = oneLine(e);
+        if (!platform::odbc::mayPassOnRetry(e, blocked))
+            break;
+    }
+    // One box, once the statement has not gone through.
+    if (number == dao::CallFailed || number == dao::UpdateFailed) {
+        if (CurrentDialect().updateErrorIsAppError())
+            modZTQ::ShowAppError(QStringLiteral("Cannot update the database."),
+                                 QStringLiteral("Database update error"), text, QString::number(number), 0);
+        else
+            modZTQ::ShowMessage(QStringLiteral("Cannot update the database."),
+                                QStringLiteral("Please use the 'Commit' command in ARCHIBUS/FM and click 'OK' to continue."),
+                                0);
     }
     if (number == 0 && d->conn)
         lLastDirectRows = d->conn->rowsAffected();
@@ -647,8 +643,13 @@ void clsDBTransaction::end(bool commit)
 bool clsDBTransaction::commit()
 {
     if (!m_conn)
-        return false;
-    end(true);
+        m_ok = false;
+    else
+        end(true);
+    // A commit that did not go through always says so, also when neither
+    // the driver nor the scope had a reason of its own.
+    if (!m_ok && m_error.isEmpty())
+        m_error = QStringLiteral("The database refused the commit.");
     return m_ok;
 }
 

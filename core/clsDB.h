@@ -72,8 +72,10 @@ public:
     // The driver's text of the last query of sSqlTest that failed (iError -9999).
     QString sLastQueryError;
 
-    // Outcome of the last sSqlDirect: false when every attempt failed; the
-    // driver's text (with any password scrubbed) in sLastDirectError.
+    // Outcome of the last sSqlDirect: false when it did not go through (it
+    // is sent again only after a lock, a timeout or a lost connection, at
+    // most 4 attempts, and the update box is shown once, after the last);
+    // the driver's text (with any password scrubbed) in sLastDirectError.
     bool bLastDirectOK = true;
     QString sLastDirectError;
     // Rows the last sSqlDirect or Execute inserted, updated or deleted: 0
@@ -177,7 +179,8 @@ public:
 
     // Commits (the outermost scope) or hands the decision to the outer one.
     // False, with everything rolled back, when a statement inside failed or
-    // the server refused the commit; the reason in error().
+    // the server refused the commit; the reason in error(), never empty then
+    // ("The database refused the commit." when nothing better is known).
     bool commit();
     // Ends the scope now, undoing its statements (the outer one's too).
     void rollback();

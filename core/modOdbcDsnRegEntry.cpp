@@ -1,8 +1,10 @@
 #include "core/modOdbcDsnRegEntry.h"
 
 #include "core/modDbLogin.h"
-#include "core/modTavrin.h"
+#include "platform/folders.h"
 #include "platform/odbcdsn.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 
@@ -56,42 +58,40 @@ QString DriverFor(const QString& engineType, const QString& engineStart)
     return QString();
 }
 
-QString AttributeText(const QString& dsn, const QString& dbDir, const QString& engineType,
-                      const QString& engineMode, const QString& engineStart,
-                      const QString& serverName, const QString& dbName)
+QString AttributeText(const ProjectSource& p)
 {
-    const QString driver = DriverFor(engineType, engineStart);
+    const QString driver = DriverFor(p.engineType, p.engineStart);
     if (driver.isEmpty())
         return QString();
-    const QString description = QStringLiteral("Archibus ") + gsAfmVersion + QStringLiteral(" Project Data Source");
-    QString text = pair(QStringLiteral("DSN="), dsn) + pair(QStringLiteral("DESCRIPTION="), description);
-    if (engineType == QLatin1String("SQLite")) {
+    const QString description = QStringLiteral("Archibus ") + p.afmVersion + QStringLiteral(" Project Data Source");
+    QString text = pair(QStringLiteral("DSN="), p.dsn) + pair(QStringLiteral("DESCRIPTION="), description);
+    if (p.engineType == QLatin1String("SQLite")) {
         // NoCreat: a missing file is an error, not a new empty database.
         // StepAPI: a result's rows come from the file as they are read, so
         // that the first rows of a large list show at once.
-        text += pair(QStringLiteral("Database="), joinPath(dbDir, dbName));
+        text += pair(QStringLiteral("Database="), joinPath(p.dbDir, p.dbName));
         text += pair(QStringLiteral("NoCreat="), QStringLiteral("1"));
         text += pair(QStringLiteral("StepAPI="), QStringLiteral("1"));
         return text;
     }
-    if (engineType == QLatin1String("PostgreSQL")) {
+    if (p.engineType == QLatin1String("PostgreSQL")) {
         QString host, port;
-        splitServer(serverName, host, port);
+        splitServer(p.serverName, host, port);
         text += pair(QStringLiteral("Servername="), host);
         if (!port.isEmpty())
             text += pair(QStringLiteral("Port="), port);
-        text += pair(QStringLiteral("Database="), dbName);
+        text += pair(QStringLiteral("Database="), p.dbName);
         return text;
     }
     // Sybase SQL Anywhere and Adaptive Server Anywhere. The login's user name
     // goes in; its password never does (the connect string carries it).
-    if (engineMode == QLatin1String("Multi-User")) {
-        text += pair(QStringLiteral("EngineName="), serverName);
-        text += pair(QStringLiteral("DATABASE="), dbName);
-        text += pair(QStringLiteral("Start="), engineStart);
+    if (p.engineMode == QLatin1String("Multi-User")) {
+        text += pair(QStringLiteral("EngineName="), p.serverName);
+        text += pair(QStringLiteral("DATABASE="), p.dbName);
+        text += pair(QStringLiteral("Start="), p.engineStart);
     } else {
-        text += pair(QStringLiteral("Start="), engineStart);
-        text += pair(QStringLiteral("DATABASEfile="), dbDir + QLatin1Char('\\') + dbName);
+        text += pair(QStringLiteral("Start="), p.engineStart);
+        text += pair(QStringLiteral("DATABASEfile="), p.dbDir + QLatin1Char('\\') + p.dbName);
     }
     text += pair(QStringLiteral("KeysInSQLStatistics="), QStringLiteral("1"));
     text += pair(QStringLiteral("PreventNotCapable="), QStringLiteral("1"));
@@ -99,15 +99,48 @@ QString AttributeText(const QString& dsn, const QString& dbDir, const QString& e
     return text;
 }
 
-void RegisterDsn(const QString& dsn, const QString& dbDir, const QString& engineType,
-                 const QString& engineMode, const QString& engineStart,
-                 const QString& serverName, const QString& dbName)
+void RegisterDsn(const ProjectSource& p)
 {
-    const QString driver = DriverFor(engineType, engineStart);
+    const QString driver = DriverFor(p.engineType, p.engineStart);
     if (driver.isEmpty())
         return;
-    const QString text = AttributeText(dsn, dbDir, engineType, engineMode, engineStart, serverName, dbName);
-    platform::odbc::writeUserDataSource(dsn, driver, platform::odbc::splitAttributes(text));
+    // The installer writes the source afresh (platform/odbcdsn.h).
+    platform::odbc::writeUserDataSource(p.dsn, driver, platform::odbc::splitAttributes(AttributeText(p)));
+}
+
+QString SchemaDsnAttributes(const QString& dsn, const QString& databaseFile)
+{
+    QString text;
+    text += pair(QStringLiteral("DESCRIPTION="), dsn);
+    text += pair(QStringLiteral("DSN="), dsn);
+    text += pair(QStringLiteral("Start=c:\\\\sqla\\\\win32\\\\dbeng50.exe -c 10M -gp 4096 -d"), QString());
+    text += pair(QStringLiteral("DATABASEfile="), databaseFile);
+    text += pair(QStringLiteral("KeysInSQLStatistics="), QStringLiteral("1"));
+    text += pair(QStringLiteral("PreventNotCapable="), QStringLiteral("1"));
+    // The login's user name goes in; its password never does (the connect
+    // string carries it).
+    text += pair(QStringLiteral("UID="), modDbLogin::UserName());
+    text += NUL;
+    return text;
+}
+
+void AddSchemaDSN(const QString& dsn, const QString& databaseFile)
+{
+    QFile f(platform::localPath(databaseFile));
+    if (f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16)) {
+        platform::odbc::writeUserDataSource(dsn, QStringLiteral("SQLite3"),
+                                            {{QStringLiteral("DESCRIPTION"), dsn},
+                                             {QStringLiteral("Database"), f.fileName()},
+                                             {QStringLiteral("NoCreat"), QStringLiteral("1")}});
+        return;
+    }
+    platform::odbc::writeUserDataSource(dsn, QStringLiteral("Sybase SQL Anywhere 5.0"),
+                                        platform::odbc::splitAttributes(SchemaDsnAttributes(dsn, databaseFile)));
+}
+
+void RemoveDSN(const QString& dsn)
+{
+    platform::odbc::removeUserDataSource(dsn);
 }
 
 } // namespace modOdbcDsnRegEntry

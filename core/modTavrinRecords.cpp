@@ -1,6 +1,7 @@
 #include "core/modTavrinRecords.h"
 
 #include "core/BatchWriter.h"
+#include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/Dialect.h"
@@ -164,24 +165,11 @@ bool keyAsStored()
 // lines as the first.
 QStringList debitSetWise(Stock::Mode mode, const QString& requests)
 {
-    const bool single = mode == Stock::Mode::SingleLocation;
-    const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    const QString stock = Stock::Table(mode);
-    const QString keys = single ? QStringLiteral("part_id") : QStringLiteral("part_id, loc_id");
-    const QString match = single ? QStringLiteral("%1.part_id = m.part_id").arg(stock)
-                                 : QStringLiteral("%1.part_id = m.part_id AND %1.loc_id = m.loc_id").arg(stock);
-    // What a line reserved: its running reservation by method "F", else its estimate.
-    const QString reserved = QStringLiteral("(CASE WHEN status = 'R' THEN CASE WHEN tvn_method = 'F' THEN "
-                                            "COALESCE(qty_running_reserved, 0) ELSE COALESCE(qty_estimated, 0) END "
-                                            "ELSE 0 END)");
+    const QString lines = Stock::LineTable(mode);
     return {
         QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET debited = 2 WHERE debited <> ") + modZTQ::SqlLong(1)
             + QStringLiteral(" AND wr_id IN (SELECT wr_id FROM WR WHERE ") + requests + QStringLiteral(")"),
-        QStringLiteral("UPDATE ") + stock + QStringLiteral(" SET qty_on_reserve = ") + stock
-            + QStringLiteral(".qty_on_reserve - m.reserved, qty_on_hand = ") + stock
-            + QStringLiteral(".qty_on_hand - m.used FROM (SELECT ") + keys + QStringLiteral(", SUM(") + reserved
-            + QStringLiteral(") AS reserved, SUM(COALESCE(qty_actual, 0) - ") + reserved + QStringLiteral(") AS used FROM ")
-            + lines + QStringLiteral(" WHERE debited = 2 GROUP BY ") + keys + QStringLiteral(") m WHERE ") + match,
+        Stock::UseReservedLines(QStringLiteral("debited = 2"), mode),
         QStringLiteral("UPDATE ") + lines
             + QStringLiteral(" SET status = 'C', debited = 1, qty_running_reserved = 0 WHERE debited = 2"),
     };
@@ -194,7 +182,7 @@ void DebitParts(const QString& sWhich, bool bProgress, Progress* progress)
     platform::WaitCursor wait;
     const Stock::Mode mode = Stock::CurrentMode();
     const bool single = mode == Stock::Mode::SingleLocation;
-    const QString lines = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const QString lines = Stock::LineTable(mode);
     Progress* shown = bProgress ? progress : nullptr;
 
     // Many lines at once (all finished requests, a work order's) go
@@ -354,7 +342,9 @@ void DiscardConflict(const QString& sSyncRecNo)
         // described, bound and read by the driver; and one prepared lookup,
         // which the close-out runs for every sync number of an order.
         clsDBINST q;
-        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = CAST(? AS bigint)"), {key});
+        q.sSql(QStringLiteral("select syncrecno from TVN_CONFLICTS where SyncRecNo = ")
+                   + CurrentDialect().wholeNumberParameter(),
+               {key});
         exists = goDB().SnapshotOK(q.inst);
     }
     if (exists)
@@ -383,7 +373,10 @@ void ValidateCodeField(QString& sText, const QString& sTable, const QString& sFi
 {
     if (sText.isEmpty())
         return;
-    platform::yield();
+    // No yield to the message loop here: the check mostly runs as the focus
+    // leaves the field for a click on a button, while that click's press is
+    // being delivered; a yield would deliver its release first, and the
+    // click would be lost with the button left drawn down.
     platform::WaitCursor wait;
     if (!plainName(sTable) || !plainName(sField))
         return;
@@ -537,20 +530,8 @@ QString ParseColumnSpec(const QString& sSpec, qint16 iPos, const QString& sWhat)
 
 QString ResourceTypeName(const QVariant& vCode)
 {
-    const QString code = vCode.toString();
-    if (code == QLatin1String("T"))
-        return QStringLiteral("TRADE");
-    if (code == QLatin1String("A"))
-        return QStringLiteral("TOOL");
-    if (code == QLatin1String("P"))
-        return QStringLiteral("PART");
-    if (code == QLatin1String("C"))
-        return QStringLiteral("LABOR");
-    if (code == QLatin1String("Y"))
-        return QStringLiteral("T-TYPE");
-    if (code == QLatin1String("N"))
-        return QStringLiteral("OTHER");
-    return QString();
+    const ResourceKinds::Kind* k = ResourceKinds::ByLetter(vCode.toString());
+    return k ? k->word : QString();
 }
 
 } // namespace modTavrin

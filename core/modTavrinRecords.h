@@ -56,8 +56,8 @@ bool SaveWOCosts(const QString& sWOID, WOCostTotals& totals);
 // Takes the parts of the qualifying part lines out of stock and marks the lines
 // debited (status "C", debited 1, qty_running_reserved 0). sWhich: "All" (the
 // lines of requests in status S, Can or Com), "WO" followed by a work order id,
-// or a work request id. Tables by gsOptPartsMode: "S" WRPT/PT, else
-// TVN_WRPT/TVN_PT (core/Stock). The mark decides: a line is marked only while
+// or a work request id. Tables by the parts mode (Stock::CurrentMode): WRPT/PT
+// single-location, TVN_WRPT/TVN_PT by location. The mark decides: a line is marked only while
 // it is not debited, and its stock moves only when that mark changed exactly
 // the line, in the same transaction, so two runs at once debit a line once.
 // "All" and "WO" runs go set-wise where they can: the lines marked in one
@@ -86,6 +86,8 @@ qint16 CountWebRequests();
 // Empties the code text when it is not found in sTable.sField (sType "L": a
 // numeric column). Nothing happens for an empty text; errors (a failing query,
 // a table or field name that is not a plain name) leave the text unchanged.
+// It does not yield to the message loop, so that the click that took the
+// focus from a field acts once the check is done.
 void ValidateCodeField(QString& sText, const QString& sTable, const QString& sField, const QString& sType);
 // The same on a line edit's text (the edit windows' code fields).
 void ValidateCodeField(QLineEdit* ctlField, const QString& sTable, const QString& sField, const QString& sType);

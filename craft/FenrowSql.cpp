@@ -100,14 +100,13 @@ Columns RequestColumns(const RequestRow& row)
                                                  : QLatin1Char('\'') + esc(row.completedBy) + QLatin1Char('\'')}};
 }
 
-QString PartLineUpdate(const PartLine& line, const QString& partsMode)
+QString PartLineUpdate(const PartLine& line, Stock::Mode mode)
 {
-    const bool single = partsMode == QLatin1String("S");
+    const bool single = mode == Stock::Mode::SingleLocation;
     if (!single && line.wrptId <= 0)
         return QString();
-    QString sql = QStringLiteral("update ") + (single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT"))
-                  + QStringLiteral(" set ");
-    if (partsMode == QLatin1String("M") && line.writeLocation)
+    QString sql = QStringLiteral("update ") + Stock::LineTable(mode) + QStringLiteral(" set ");
+    if (!single && line.writeLocation)
         sql += QStringLiteral(" loc_id = '") + esc(line.locId) + QStringLiteral("', ");
     QStringList quantities;
     if (line.writePicked)
@@ -126,9 +125,9 @@ QString PartLineUpdate(const PartLine& line, const QString& partsMode)
            + QStringLiteral(" where wrpt_id = ") + QString::number(line.wrptId);
 }
 
-QString PartLineCondition(const PartLine& line, const QString& partsMode)
+QString PartLineCondition(const PartLine& line, Stock::Mode mode)
 {
-    if (partsMode != QLatin1String("S")) {
+    if (mode == Stock::Mode::ByLocation) {
         if (line.wrptId <= 0)
             return QString();
         return QStringLiteral("wrpt_id = ") + QString::number(line.wrptId);
@@ -139,35 +138,38 @@ QString PartLineCondition(const PartLine& line, const QString& partsMode)
         .mid(where.size());
 }
 
-Columns PartLineColumns(const PartLine& line, const QString& partsMode)
+Columns PartLineColumns(const PartLine& line, Stock::Mode mode)
 {
     Columns c{{QStringLiteral("qty_picked"), Number(line.picked)}, {QStringLiteral("qty_actual"), Number(line.actual)}};
-    if (partsMode == QLatin1String("M"))
+    if (mode == Stock::Mode::ByLocation)
         c.append({QStringLiteral("loc_id"), QLatin1Char('\'') + esc(line.locId) + QLatin1Char('\'')});
     return c;
 }
 
 namespace {
 
+// The kind of a labour, tool, trade or tool-type line; nullptr for any other type.
+const ResourceKinds::Kind* hourKind(const ResourceLine& line)
+{
+    using ResourceKinds::Id;
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(line.type);
+    return k && (k->id == Id::Labor || k->id == Id::Tool || k->id == Id::Trade || k->id == Id::ToolType) ? k
+                                                                                                      : nullptr;
+}
+
 bool hasDouble(const ResourceLine& line)
 {
-    return line.type == QLatin1String("LABOR") || line.type == QLatin1String("TRADE");
+    const ResourceKinds::Kind* k = hourKind(line);
+    return k && ResourceKinds::HasDoubleTime(*k);
 }
 
 // The columns a LABOR or TOOL line is found by beside its request: its code,
 // date and time; a TRADE or T-TYPE line's code alone; empty for any other type.
 QString codeFragment(const ResourceLine& line, bool& byDateTime)
 {
-    byDateTime = line.type == QLatin1String("LABOR") || line.type == QLatin1String("TOOL");
-    if (line.type == QLatin1String("LABOR"))
-        return QStringLiteral(" and cf_id = '");
-    if (line.type == QLatin1String("TOOL"))
-        return QStringLiteral(" and tool_id = '");
-    if (line.type == QLatin1String("TRADE"))
-        return QStringLiteral(" and tr_id = '");
-    if (line.type == QLatin1String("T-TYPE"))
-        return QStringLiteral(" and tool_type = '");
-    return QString();
+    const ResourceKinds::Kind* k = hourKind(line);
+    byDateTime = k && ResourceKinds::KeyedByDate(*k);
+    return k ? QStringLiteral(" and ") + k->codeColumn + QStringLiteral(" = '") : QString();
 }
 
 // The line's update from `head` on, with its key condition.
@@ -190,7 +192,7 @@ QString ResourceLineUpdate(const ResourceLine& line)
     const QString table = ResourceLineTable(line);
     if (table.isEmpty())
         return QString();
-    const bool labor = line.type == QLatin1String("LABOR");
+    const bool labor = hourKind(line)->id == ResourceKinds::Id::Labor;
     QStringList set;
     if (line.writeHours) {
         QString hours = QStringLiteral("hours_straight = ") + Number(line.straight) + QStringLiteral(",")
@@ -210,15 +212,8 @@ QString ResourceLineUpdate(const ResourceLine& line)
 
 QString ResourceLineTable(const ResourceLine& line)
 {
-    if (line.type == QLatin1String("LABOR"))
-        return QStringLiteral("WRCF");
-    if (line.type == QLatin1String("TOOL"))
-        return QStringLiteral("WRTL");
-    if (line.type == QLatin1String("TRADE"))
-        return QStringLiteral("WRTR");
-    if (line.type == QLatin1String("T-TYPE"))
-        return QStringLiteral("WRTT");
-    return QString();
+    const ResourceKinds::Kind* k = hourKind(line);
+    return k ? ResourceKinds::LineTable(*k) : QString();
 }
 
 QString ResourceLineCondition(const ResourceLine& line)
@@ -233,7 +228,7 @@ Columns ResourceLineColumns(const ResourceLine& line)
     if (hasDouble(line))
         c.append({QStringLiteral("hours_double"), Number(line.dbl)});
     c.append({QStringLiteral("hours_total"), Number(line.total)});
-    if (line.type == QLatin1String("LABOR"))
+    if (const ResourceKinds::Kind* k = hourKind(line); k && k->id == ResourceKinds::Id::Labor)
         c.append({QStringLiteral("comments"), QLatin1Char('\'') + esc(line.notes) + QLatin1Char('\'')});
     return c;
 }
@@ -252,8 +247,8 @@ QString OtherLineUpdate(const OtherLine& line)
     for (const auto& [column, literal] : OtherLineColumns(line))
         if (column != QLatin1String("part_code") && writes(column))
             set << column + QStringLiteral(" = ") + literal;
-    QString sql = QStringLiteral("update ") + QStringLiteral("TVN_WRPT") + QStringLiteral(" set ")
-                  + syncPart(line.syncFlag) + set.join(QLatin1Char(','));
+    QString sql = QStringLiteral("update ") + ResourceKinds::LineTable(KindOf(AddType::Other))
+                  + QStringLiteral(" set ") + syncPart(line.syncFlag) + set.join(QLatin1Char(','));
     if (set.isEmpty())
         sql.chop(1);   // the sync flag's comma
     if (writes(QStringLiteral("part_code")))
@@ -277,7 +272,14 @@ Columns OtherLineColumns(const OtherLine& line)
             {QStringLiteral("cost_actual"), Number(line.costActual)}};
 }
 
-QString NewLineInsert(const NewLine& line, const QString& partsMode)
+const ResourceKinds::Kind& KindOf(AddType type)
+{
+    using ResourceKinds::Id;
+    static const Id ids[] = {Id::Trade, Id::Tool, Id::Part, Id::Labor, Id::ToolType, Id::Other};
+    return ResourceKinds::Of(ids[qBound(0, int(type), 5)]);
+}
+
+QString NewLineInsert(const NewLine& line, Stock::Mode mode)
 {
     const QString key = modZTQ::SqlKeyFromText(line.wrKey.trimmed());
     if (key.isEmpty())
@@ -287,72 +289,56 @@ QString NewLineInsert(const NewLine& line, const QString& partsMode)
                         + QLatin1Char(',');
     const QString sep = QStringLiteral(", ");
     const QString r1 = Number(line.row1), r2 = Number(line.row2), r3 = Number(line.row3);
+    const ResourceKinds::Kind& k = KindOf(line.type);
+    // "insert into <table> (<head>wr_id,<code column><tail>) values (".
+    const auto into = [&k, mode](const QString& head, const QString& tail) {
+        return QStringLiteral("insert into ") + ResourceKinds::LineTable(k, mode) + QStringLiteral(" (") + head
+               + QStringLiteral("wr_id,") + k.codeColumn + tail + QStringLiteral(") values (");
+    };
+    const QString lineType = QLatin1Char('\'') + ResourceKinds::LineType(k, mode) + QLatin1Char('\'');
+    const bool dated = ResourceKinds::KeyedByDate(k, mode);
+    const QString assigned = QStringLiteral(",date_assigned,time_assigned");
     switch (line.type) {
     case AddType::Trade:
-        return QStringLiteral("insert into WRTR (wr_id,tr_id,hours_straight,hours_over,hours_double) values (") + key
-               + sep + code + sep + r1 + sep + r2 + sep + r3 + QStringLiteral(") ");
-    case AddType::Tool:
-        return QStringLiteral("insert into WRTL (wr_id,tool_id,date_assigned,time_assigned,hours_straight,hours_over) "
-                              "values (")
-               + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
-    case AddType::Part:
-        if (partsMode == QLatin1String("S"))
-            return QStringLiteral("insert into WRPT (wr_id,part_id,date_assigned,time_assigned,qty_picked,qty_actual) "
-                                  "values (")
-                   + key + sep + code + sep + now + r1 + sep + r2 + QStringLiteral(") ");
-        return QStringLiteral("insert into TVN_WRPT (loc_id,tvn_type,wr_id,part_id,date_assigned,time_assigned,"
-                              "qty_picked,qty_actual) values (")
-               + QLatin1Char('\'') + esc(line.location) + QStringLiteral("','M'") + sep + key + sep + code + sep + now
-               + r1 + sep + r2 + QStringLiteral(") ");
     case AddType::Labor:
-        return QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned,hours_straight,hours_over,"
-                              "hours_double) values (")
-               + key + sep + code + sep + now + r1 + sep + r2 + sep + r3 + QStringLiteral(") ");
+        return into(QString(), (dated ? assigned : QString()) + QStringLiteral(",hours_straight,hours_over,hours_double"))
+               + key + sep + code + sep + (dated ? now : QString()) + r1 + sep + r2 + sep + r3 + QStringLiteral(") ");
+    case AddType::Tool:
     case AddType::ToolType:
-        return QStringLiteral("insert into WRTT (wr_id,tool_type,hours_straight,hours_over) values (") + key + sep
-               + code + sep + r1 + sep + r2 + QStringLiteral(") ");
+        return into(QString(), (dated ? assigned : QString()) + QStringLiteral(",hours_straight,hours_over")) + key
+               + sep + code + sep + (dated ? now : QString()) + r1 + sep + r2 + QStringLiteral(") ");
+    case AddType::Part:
+        if (!ResourceKinds::KeyedByLine(k, mode))
+            return into(QString(), assigned + QStringLiteral(",qty_picked,qty_actual")) + key + sep + code + sep + now
+                   + r1 + sep + r2 + QStringLiteral(") ");
+        return into(QStringLiteral("loc_id,tvn_type,"), assigned + QStringLiteral(",qty_picked,qty_actual"))
+               + QLatin1Char('\'') + esc(line.location) + QStringLiteral("',") + lineType + sep + key + sep + code
+               + sep + now + r1 + sep + r2 + QStringLiteral(") ");
     case AddType::Other:
-        return QStringLiteral("insert into TVN_WRPT (tvn_type,ni_type,wr_id,part_code,date_assigned,time_assigned,"
-                              "qty_estimated,qty_picked,qty_actual,cost_estimated,rate,cost_actual) values (")
-               + QStringLiteral("'NI'") + sep + QLatin1Char('\'') + esc(line.niType) + QLatin1Char('\'') + sep + key
-               + sep + code + sep + now + Number(line.estimated) + sep + Number(line.picked) + sep
-               + Number(line.actual) + sep + Number(line.costEstimated) + sep + Number(line.rate) + sep
-               + Number(line.costActual) + QStringLiteral(") ");
+        return into(QStringLiteral("tvn_type,ni_type,"),
+                    assigned + QStringLiteral(",qty_estimated,qty_picked,qty_actual,cost_estimated,rate,cost_actual"))
+               + lineType + sep + QLatin1Char('\'') + esc(line.niType) + QLatin1Char('\'') + sep + key + sep + code
+               + sep + now + Number(line.estimated) + sep + Number(line.picked) + sep + Number(line.actual) + sep
+               + Number(line.costEstimated) + sep + Number(line.rate) + sep + Number(line.costActual)
+               + QStringLiteral(") ");
     }
     return QString();
 }
 
-QString NewLineKeyQuery(const NewLine& line, const QString& partsMode)
+QString NewLineKeyQuery(const NewLine& line, Stock::Mode mode)
 {
     if (modZTQ::SqlKeyFromText(line.wrKey.trimmed()).isEmpty())
         return QString();
     const qint64 wrId = line.wrKey.trimmed().toLongLong();
     const QString head = QStringLiteral("select 1 from ");
-    auto byCode = [&](const char* table, const char* column) {
-        return head + QString::fromLatin1(table) + QStringLiteral(" where (wr_id = ") + id(wrId)
-               + QStringLiteral(" and ") + QString::fromLatin1(column) + QStringLiteral(" = '") + esc(line.code)
-               + QStringLiteral("')");
-    };
-    auto byDateTime = [&](const char* table, const char* column) {
-        return keyedByDateTime(head + QString::fromLatin1(table), wrId,
-                               QStringLiteral(" and ") + QString::fromLatin1(column) + QStringLiteral(" = '"),
-                               line.code, line.now.date(), line.now.time());
-    };
-    switch (line.type) {
-    case AddType::Trade:
-        return byCode("WRTR", "tr_id");
-    case AddType::ToolType:
-        return byCode("WRTT", "tool_type");
-    case AddType::Tool:
-        return byDateTime("WRTL", "tool_id");
-    case AddType::Labor:
-        return byDateTime("WRCF", "cf_id");
-    case AddType::Part:
-        return partsMode == QLatin1String("S") ? byDateTime("WRPT", "part_id") : QString();
-    case AddType::Other:
+    const ResourceKinds::Kind& k = KindOf(line.type);
+    if (ResourceKinds::KeyedByLine(k, mode))
         return QString();
-    }
-    return QString();
+    const QString from = head + ResourceKinds::LineTable(k, mode);
+    const QString code = QStringLiteral(" and ") + k.codeColumn + QStringLiteral(" = '");
+    if (ResourceKinds::KeyedByDate(k, mode))
+        return keyedByDateTime(from, wrId, code, line.code, line.now.date(), line.now.time());
+    return from + QStringLiteral(" where (wr_id = ") + id(wrId) + code + esc(line.code) + QStringLiteral("')");
 }
 
 QString QuickRequestUpdate(const QuickRequest& r)
@@ -383,7 +369,9 @@ QString AssignCraftsperson(const QString& wrKey, const QString& cfId, const QDat
     const QString key = modZTQ::SqlKeyFromText(wrKey.trimmed());
     if (key.isEmpty() || cfId.isEmpty())
         return QString();
-    return QStringLiteral("insert into WRCF (wr_id,cf_id,date_assigned,time_assigned) values (") + key
+    const ResourceKinds::Kind& labor = ResourceKinds::Of(ResourceKinds::Id::Labor);
+    return QStringLiteral("insert into ") + ResourceKinds::LineTable(labor) + QStringLiteral(" (wr_id,")
+           + labor.codeColumn + QStringLiteral(",date_assigned,time_assigned) values (") + key
            + QStringLiteral(", ") + QLatin1Char('\'') + esc(cfId) + QLatin1Char('\'') + QStringLiteral(", ")
            + dateLit(now.date()) + QStringLiteral(", ") + timeLit(now.time()) + QStringLiteral(")");
 }

@@ -6,6 +6,9 @@
 // (leading number of a cell, 0 when it has none); ids are written as whole
 // numbers between the numeric delimiters of the engine; dates and times as
 // the dialect's literals, from the values the cells hold.
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -58,14 +61,15 @@ struct PartLine {
     qint64 wrptId = 0;           // TVN_WRPT lines; 0 when unknown
     bool writePicked = true;     // false: the stored quantity stays
     bool writeActual = true;
-    bool writeLocation = true;   // "M" only; false: the stored location stays
+    bool writeLocation = true;   // by location only; false: the stored location stays
 };
 // Empty when the line cannot be found again (a TVN_WRPT line without its id).
-QString PartLineUpdate(const PartLine& line, const QString& partsMode);
+// By location the line's stock location is written with it.
+QString PartLineUpdate(const PartLine& line, Stock::Mode mode);
 // The condition (after "where") that finds the line again; empty as above.
-QString PartLineCondition(const PartLine& line, const QString& partsMode);
-// qty_picked and qty_actual, and in "M" mode loc_id.
-Columns PartLineColumns(const PartLine& line, const QString& partsMode);
+QString PartLineCondition(const PartLine& line, Stock::Mode mode);
+// qty_picked and qty_actual, and by location loc_id.
+Columns PartLineColumns(const PartLine& line, Stock::Mode mode);
 
 // A labour, tool, trade or tool-type line. LABOR also writes its notes.
 // The hours (straight, overtime, double where the type has it, and their
@@ -116,6 +120,8 @@ Columns OtherLineColumns(const OtherLine& line);
 
 // Resource types of the add dialog, in the order of its type list.
 enum class AddType { Trade = 0, Tool = 1, Part = 2, Labor = 3, ToolType = 4, Other = 5 };
+// The resource kind (core/ResourceKinds) of a type.
+const ResourceKinds::Kind& KindOf(AddType type);
 
 struct NewLine {
     AddType type = AddType::Trade;
@@ -128,11 +134,11 @@ struct NewLine {
     QDateTime now;
 };
 // The insert of a new line; empty when the request id is no whole number.
-QString NewLineInsert(const NewLine& line, const QString& partsMode);
+QString NewLineInsert(const NewLine& line, Stock::Mode mode);
 // A query that finds a stored line with the new line's key (request and
 // code, and for a labour, tool or single-location part line its date and
 // time); empty for the lines of TVN_WRPT, whose key is their own new id.
-QString NewLineKeyQuery(const NewLine& line, const QString& partsMode);
+QString NewLineKeyQuery(const NewLine& line, Stock::Mode mode);
 
 // --- the quick request entry ---------------------------------------------------------
 

@@ -90,7 +90,8 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     pl->addWidget(new QLabel(QStringLiteral("Requestor:"), page), 0, 0);
     pl->addWidget(fptReq, 0, 1);
     pl->addWidget(new QLabel(QStringLiteral("E-Mail:"), page), 1, 0);
-    pl->addWidget(fptEmail, 1, 1);
+    // The address may be as long as its column: it takes the room beside it too.
+    pl->addWidget(fptEmail, 1, 1, 1, 2);
     pl->addWidget(new QLabel(QStringLiteral("Phone:"), page), 2, 0);
     pl->addWidget(fptPhone, 2, 1);
     pl->addWidget(new QLabel(QStringLiteral("Equip. Code:"), page), 3, 0);
@@ -137,6 +138,7 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
 
     // Loading.
     fptRoom->SetMaxLength(dictionaryLength("rm", "rm_id", 8));
+    fptEmail->SetMaxLength(dictionaryLength("em", "email", 64));
     if (gsOptFenrowCFMode == QLatin1String("N")) {
         frameLabor->setEnabled(false);
         lblCF->setEnabled(false);
@@ -159,9 +161,8 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     CodeFieldDef eq;
     eq.field = fptEq;
     eq.lookup = [](CodeLookup& l) {
-        l = CodeLookup::TwoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
+        l = CodeLookup::Equipment();
         l.allowNew = [] { return true; };
-        l.whereExt = [] { return gsEqDeptFilter; };
     };
     eq.afterChoice = [this] { FillFromEquipment(); };
     eq.onEnter = [this] {
@@ -177,10 +178,7 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
 
     CodeFieldDef prob;
     prob.field = fptProbType;
-    prob.lookup = [](CodeLookup& l) {
-        l = CodeLookup::TwoColumns("Problem Type", "probtype", "prob_type", "prob_type;Problem Type",
-                                   "description;Description");
-    };
+    prob.lookup = [](CodeLookup& l) { l = CodeLookup::ProblemTypes(); };
     prob.always = [this] { fillProblem(); };
     prob.onEnter = [this] {
         V::ValidateField(fptProbType, QStringLiteral("probtype"), QStringLiteral("prob_type"));
@@ -192,7 +190,7 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     CodeFieldDef bl;
     bl.field = fptBldg;
     bl.lookup = [](CodeLookup& l) {
-        l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
+        l = CodeLookup::Buildings();
         l.allowNew = [] { return true; };
         l.second = true;
     };
@@ -203,17 +201,12 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     CodeFieldDef fl;
     fl.field = fptFloor;
     fl.lookup = [this](CodeLookup& l) {
-        l.title = QStringLiteral("Select Floor");
-        l.mode = QStringLiteral("F");
         const QString b = fptBldg->Text();
-        l.building = [b] { return b; };
+        l = CodeLookup::Floors(b);
         l.allowNew = [b] { return !b.isEmpty(); };
         l.second = true;
     };
-    fl.writeBack = [this](const frmLookup& dlg) {
-        fptFloor->SetText(dlg.sReturn_fl);
-        fptBldg->SetText(dlg.sReturn_bl);
-    };
+    fl.writeBack = V::FloorChoice(fptFloor, fptBldg);
     fl.onEnter = V::Validator(fptFloor, "FL", "fl_id");
     fl.onLeave = fl.onEnter;
     m_codes->Add(fl);
@@ -221,18 +214,11 @@ frmDocumentNew::frmDocumentNew(QWidget* parent) : QDialog(parent)
     CodeFieldDef rm;
     rm.field = fptRoom;
     rm.lookup = [this](CodeLookup& l) {
-        l.title = QStringLiteral("Select Room");
-        l.mode = QStringLiteral("R");
         const QString b = fptBldg->Text(), f = fptFloor->Text();
-        l.building = [b] { return b; };
-        l.floor = [f] { return f; };
+        l = CodeLookup::Rooms(b, f);
         l.allowNew = [b, f] { return !b.isEmpty() && !f.isEmpty(); };
     };
-    rm.writeBack = [this](const frmLookup& dlg) {
-        fptRoom->SetText(dlg.sReturn_rm);
-        fptFloor->SetText(dlg.sReturn_fl);
-        fptBldg->SetText(dlg.sReturn_bl);
-    };
+    rm.writeBack = V::RoomChoice(fptRoom, fptFloor, fptBldg);
     rm.onEnter = V::Validator(fptRoom, "RM", "rm_id");
     rm.onLeave = rm.onEnter;
     m_codes->Add(rm);
@@ -330,24 +316,13 @@ void frmDocumentNew::FillFromEquipment()
 
 bool frmDocumentNew::ValidateLocation()
 {
-    const QString b = modZTQ::SqlEscape(fptBldg->Text());
-    const QString f = modZTQ::SqlEscape(fptFloor->Text());
-    const QString r = modZTQ::SqlEscape(fptRoom->Text());
-    auto exists = [](const QString& sql) {
-        clsDBINST q;
-        q.sSql(sql);
-        return goDB().SnapshotOK(q.inst);
-    };
-    if (!b.isEmpty() && !f.isEmpty()
-        && !exists(QStringLiteral("select * from FL where bl_id = '") + b + QStringLiteral("' and fl_id = '") + f
-                   + QLatin1Char('\''))) {
+    const LocationCheck::Fault fault = LocationCheck::Check(fptBldg->Text(), fptFloor->Text(), fptRoom->Text());
+    if (fault == LocationCheck::Fault::Floor) {
         modZTQ::ShowMessage(QStringLiteral("Invalid Building or Floor code."),
                             QStringLiteral("Check what was entered for the building and floor."), 0);
         return false;
     }
-    if (!b.isEmpty() && !f.isEmpty() && !r.isEmpty()
-        && !exists(QStringLiteral("select * from RM where bl_id = '") + b + QStringLiteral("' and fl_id = '") + f
-                   + QStringLiteral("' and rm_id = '") + r + QLatin1Char('\''))) {
+    if (fault == LocationCheck::Fault::Room) {
         modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
                             QStringLiteral("Check what was entered for the building, floor and room."), 0);
         return false;

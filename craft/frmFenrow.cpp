@@ -4,6 +4,8 @@
 #include "core/DisplayDates.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/cRegistry.h"
@@ -251,7 +253,7 @@ void frmFenrow::Form_Load()
     spdParts->SetMaxRows(0);
     spdResources->SetMaxRows(0);
     spdOther->SetMaxRows(0);
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
     bFirstActivate = true;
     bSkipRowSave = true;
@@ -296,11 +298,11 @@ void frmFenrow::EnableWorkArea(bool enabled)
 void frmFenrow::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes the list as Close does, after its save; one that does
-    // not go through keeps the window open with its marks.
+    // not go through (or is asked for while a save is going) keeps the
+    // window open with its marks.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        if (!bSaving)
-            cmdOK_Click();
+        cmdOK_Click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -522,7 +524,7 @@ void frmFenrow::ClearResourceGrids()
     aPartLines.clear();
     aResourceLines.clear();
     aOtherLines.clear();
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         spdParts->SetColHidden(2, true);
 }
 
@@ -552,52 +554,47 @@ void frmFenrow::LoadRequest()
     platform::WaitCursor wait;
     ClearResourceGrids();
     asNotes.clear();
-    fpmNotes->clear();
-    lblCFnotes->setText(QStringLiteral("Craftsperson Notes:"));
-    iNotesRow = 0;
+    clearNotes();
     const QString id = modZTQ::SqlLong(lCurrentWR);
     clsDB& db = goDB();
 
     // Resource rows: labour first, then tools, trades and tool types.
-    struct Pass {
-        const char* table;
-        const char* type;
-        const char* code;
-        bool dbl;
-    };
+    using ResourceKinds::Id;
     int a = 0;
     spdResources->SetRedraw(false);
-    for (const Pass& p : {Pass{"WRCF", "LABOR", "cf_id", true}, Pass{"WRTL", "TOOL", "tool_id", false},
-                          Pass{"WRTR", "TRADE", "tr_id", true}, Pass{"WRTT", "T-TYPE", "tool_type", false}}) {
+    for (const Id kind : {Id::Labor, Id::Tool, Id::Trade, Id::ToolType}) {
+        const ResourceKinds::Kind& p = ResourceKinds::Of(kind);
+        const bool dbl = ResourceKinds::HasDoubleTime(p);
+        const QString table = ResourceKinds::LineTable(p);
         clsDBINST q;
-        q.sSql(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(p.table) + QStringLiteral(" where wr_id = ") + id);
-        const bool labor = qstrcmp(p.type, "LABOR") == 0;
+        q.sSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where wr_id = ") + id);
+        const bool labor = kind == Id::Labor;
         while (db.SnapshotOK(q.inst)) {
-            auto f = [&](const char* field) { return db.GetField(QString::fromLatin1(field), q.inst); };
+            auto f = [&](const QString& field) { return db.GetField(field, q.inst); };
             ++a;
             spdResources->SetMaxRows(a);
-            fillResourceRow(a, QString::fromLatin1(p.type), p.dbl);
-            spdResources->SetText(2, a, f(p.code));
-            spdResources->SetText(3, a, f("hours_est"));
-            spdResources->SetText(4, a, f("hours_straight"));
-            spdResources->SetText(5, a, f("hours_over"));
-            if (p.dbl)
-                spdResources->SetText(6, a, f("hours_double"));
-            spdResources->SetText(7, a, f("hours_total"));
-            spdResources->SetText(8, a, f("date_assigned"));
-            spdResources->SetText(9, a, modZTQ::TimePart(f("time_assigned"), false));
+            fillResourceRow(a, p.word, dbl);
+            spdResources->SetText(2, a, f(p.codeColumn));
+            spdResources->SetText(3, a, f(QStringLiteral("hours_est")));
+            spdResources->SetText(4, a, f(QStringLiteral("hours_straight")));
+            spdResources->SetText(5, a, f(QStringLiteral("hours_over")));
+            if (dbl)
+                spdResources->SetText(6, a, f(QStringLiteral("hours_double")));
+            spdResources->SetText(7, a, f(QStringLiteral("hours_total")));
+            spdResources->SetText(8, a, f(QStringLiteral("date_assigned")));
+            spdResources->SetText(9, a, modZTQ::TimePart(f(QStringLiteral("time_assigned")), false));
             spdResources->SetText(10, a, QString());
-            spdResources->SetText(12, a, f("wr_id"));
-            spdResources->SetText(13, a, f("tvn_syncflag"));
-            asNotes.append(labor ? f("comments") : QString());
-            QHash<QString, QString> stored{{QStringLiteral("hours_straight"), f("hours_straight")},
-                                           {QStringLiteral("hours_over"), f("hours_over")},
-                                           {QStringLiteral("hours_total"), f("hours_total")}};
-            if (p.dbl)
-                stored.insert(QStringLiteral("hours_double"), f("hours_double"));
+            spdResources->SetText(12, a, f(QStringLiteral("wr_id")));
+            spdResources->SetText(13, a, f(QStringLiteral("tvn_syncflag")));
+            asNotes.append(labor ? f(QStringLiteral("comments")) : QString());
+            QHash<QString, QString> stored{{QStringLiteral("hours_straight"), f(QStringLiteral("hours_straight"))},
+                                           {QStringLiteral("hours_over"), f(QStringLiteral("hours_over"))},
+                                           {QStringLiteral("hours_total"), f(QStringLiteral("hours_total"))}};
+            if (dbl)
+                stored.insert(QStringLiteral("hours_double"), f(QStringLiteral("hours_double")));
             if (labor)
-                stored.insert(QStringLiteral("comments"), f("comments"));
-            LoadedRow line(QString::fromLatin1(p.table), QString());
+                stored.insert(QStringLiteral("comments"), f(QStringLiteral("comments")));
+            LoadedRow line(table, QString());
             line.Take(stored);
             line.SetBaseline(FenrowSql::ResourceLineColumns(ResourceLineOf(a)));
             aResourceLines.append(line);
@@ -609,7 +606,7 @@ void frmFenrow::LoadRequest()
                     fpmNotes->setPlainText(asNotes.last());
                     bLoading = was;
                     iNotesRow = a;
-                    lblCFnotes->setText(QStringLiteral("Craftsperson Notes: ") + f("cf_id"));
+                    lblCFnotes->setText(QStringLiteral("Craftsperson Notes: ") + f(QStringLiteral("cf_id")));
                 }
             }
             db.MoveNext(q.inst);
@@ -620,8 +617,8 @@ void frmFenrow::LoadRequest()
     iResourceRows = a;
 
     // Part lines, with the stock reserved for the part as a whole.
-    const bool single = gsOptPartsMode == QLatin1String("S");
-    const QString t = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    const QString t = Stock::LineTable();
     int i = 0;
     aPartLines.clear();
     spdParts->SetRedraw(false);
@@ -651,18 +648,17 @@ void frmFenrow::LoadRequest()
             spdParts->SetText(8, i, QString());
             spdParts->SetText(9, i, f("wr_id"));
             spdParts->SetText(10, i, f("tvn_syncflag"));
-            if (gsOptPartsMode == QLatin1String("M"))
+            if (!single) {
                 spdParts->SetText(2, i, f("loc_id"));
-            // Every TVN_WRPT line is written by its id, whatever the mode.
-            if (!single)
                 spdParts->SetText(11, i, f("wrpt_id"));
+            }
             LoadedRow line(t, QString());
             QHash<QString, QString> stored{{QStringLiteral("qty_picked"), f("qty_picked")},
                                            {QStringLiteral("qty_actual"), f("qty_actual")}};
-            if (gsOptPartsMode == QLatin1String("M"))
+            if (!single)
                 stored.insert(QStringLiteral("loc_id"), f("loc_id"));
             line.Take(stored);
-            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i), gsOptPartsMode));
+            line.SetBaseline(FenrowSql::PartLineColumns(PartLineOf(i), Stock::CurrentMode()));
             aPartLines.append(line);
             db.MoveNext(q.inst);
         }

@@ -19,7 +19,7 @@
 // meanwhile, or deleted the row, nothing of that save is written (Close
 // writes the request rows and the lines on show together), the user is told
 // which rows and fields, the marks stay, and saving again writes over the
-// other user's value. A status notice to
+// other user's value; a deleted row leaves the list or its grid once told. A status notice to
 // the requestor is queued when the status is chosen and sent once the save
 // has written that request; the close box drops it with the other changes.
 #include "core/LoadedRow.h"
@@ -98,7 +98,7 @@ public:
     bool bSkipRowSave = true;
     bool bLoading = false;
     bool bListEmpty = false;
-    bool bSaving = false;          // a save is going: a nested one returns at once
+    bool bSaving = false;          // a save is going: another one asked for meanwhile does nothing
     qint32 lCurrentWR = 0;
     qint32 iListRows = 0, iPartRows = 0, iResourceRows = 0, iOtherRows = 0;
     QString sTypeList;
@@ -153,13 +153,16 @@ public:
     void SetDirtyOther(qint32 row);
     // Each writes its marked rows in one transaction: false when a statement
     // failed, the commit was refused, or another user changed a field the
-    // list changed too or deleted a marked row (then every marked row stays
-    // marked and nothing of them is stored; the first error in sSaveError).
+    // list changed too or deleted a marked row (then nothing of them is
+    // stored, every marked row that is still there stays marked, and a
+    // deleted one leaves the window; the first error in sSaveError).
     bool SaveRequestRows();
     bool SaveResourceRows();
     // The marked request rows and the lines on show in one transaction, as
     // those two do, then the re-costing of the flagged requests. False when
-    // anything was not stored; the user has been told.
+    // anything was not stored; the user has been told. Any of the three
+    // asked for while a save is going (its re-costing yields to clicks)
+    // does nothing and returns false.
     bool SaveAll();
     // The list row of lCurrentWR, 0 when none.
     int CurrentRow() const;
@@ -208,6 +211,7 @@ private:
     void restoreMenus();
     void sendNotice(int row);
     bool writeStatement(const QString& sql);
+    bool saveAll();   // SaveAll's work, once no other save is going
     // One save's rows inside one transaction (frmFenrowSave.cpp): each
     // write returns false at a failed statement, after which nothing more
     // may run in the transaction; endPass commits when nothing failed and
@@ -218,6 +222,12 @@ private:
     bool writeRequestRows(SavePass& pass);
     bool writeResourceRows(SavePass& pass);
     bool endPass(SavePass& pass, clsDBTransaction& t, bool ok);
+    // The rows of a refused pass that another user deleted leave the list
+    // and the grids (the request on show gives its place to the next one).
+    void dropGone(const SavePass& pass);
+    bool dropLine(SpreadGrid* grid, QList<LoadedRow>& lines, qint32& rows, int row);
+    void dropRequest(int row);
+    void clearNotes();   // the notes box shows no line's notes
     CodeFieldEditors* m_status = nullptr;
     std::unique_ptr<platform::mail::MapiMessages> MAPIM;
     int m_enteredRow = 0;     // the list row that a row change loaded just before its click

@@ -1,6 +1,7 @@
 #include "craft/frmFenrowAddCom.h"
 
 #include "core/HelpPages.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrinCommon.h"
 #include "core/modTavrinOptions.h"
@@ -27,25 +28,11 @@
 
 namespace {
 
-struct TypeLookup {
-    const char* caption;
-    const char* table;
-    const char* key;
-    const char* keyHeading;
-    const char* desc;
-    const char* descHeading;
-};
-
-// The code lookups of the resource types 0 to 4.
-const TypeLookup kLookups[] = {
-    {"Select Trade", "TR", "tr_id", "Trade Code", "description", "Description"},
-    {"Select Tool", "TL", "tool_id", "Tool Code", "tool_type", "Description"},
-    {"Select Part", "PT", "part_id", "Part Code", "description", "Description"},
-    {"Select Craftsperson", "CF", "cf_id", "Craftsperson Code", "name", "Name"},
-    {"Select Tool Type", "TT", "tool_type", "Tool Type", "description", "Description"},
-};
-
-const char* const kTypeNames[] = {"TRADE", "TOOL", "PART", "LABOR", "T-TYPE"};
+// The resource kind of the type list's entry 0 to 5.
+const ResourceKinds::Kind& kindOf(int type)
+{
+    return FenrowSql::KindOf(FenrowSql::AddType(qBound(0, type, 5)));
+}
 
 fpDoubleSingle* numberField(QWidget* parent, double range = 999999.99)
 {
@@ -76,6 +63,7 @@ frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
     lblLoc = new QLabel(QStringLiteral("Location"), fraAddNew);
     fptLoc = new fpText(fraAddNew);
     fptLoc->setObjectName(QStringLiteral("fptLoc"));
+    fptLoc->SetMaxLength(32);   // TVN_LOCATIONS.loc_id
     cmdBrowseSelect = new QPushButton(QStringLiteral("..."), fraAddNew);
     cmdBrowseSelect->setAutoDefault(false);
     auto* an = new QGridLayout(fraAddNew);
@@ -181,10 +169,7 @@ frmFenrowAddCom::frmFenrowAddCom(QWidget* parent) : QDialog(parent)
     code.field = fptCode;
     code.marksDirty = false;
     code.lookup = [this](CodeLookup& l) {
-        const TypeLookup& t = kLookups[qBound(0, iType, 4)];
-        l = CodeLookup::TwoColumns(t.caption, t.table, t.key,
-                                   (QByteArray(t.key) + ';' + t.keyHeading).constData(),
-                                   (QByteArray(t.desc) + ';' + t.descHeading).constData());
+        l = CodeLookup::ResourceCodes(kindOf(qBound(0, iType, 4)));
         // The user's own code exactly, not every code that contains it.
         if (iType == 3 && FenrowList::OwnCraftspersonOnly()) {
             const QString own = sCFID;
@@ -244,7 +229,7 @@ void frmFenrowAddCom::Form_Activate()
         setWindowTitle(QStringLiteral("Add Resource"));
         for (int t = 0; t < 5; ++t)
             if (t != 3 || gsOptFenrowCFMode != QLatin1String("N"))
-                cmbType->addItem(QString::fromLatin1(kTypeNames[t]), t);
+                cmbType->addItem(kindOf(t).word, t);
         iType = iMode == 0 ? 2 : 0;
         cmbType->setCurrentIndex(cmbType->findData(iType));
         SetTypeLayout();
@@ -270,7 +255,7 @@ void frmFenrowAddCom::SetTypeLayout()
     fpddHoursDouble->setVisible(third);
     if (iType == 3 && FenrowList::OwnCraftspersonOnly())
         fptCode->SetText(sCFID);
-    const bool loc = part && gsOptPartsMode == QLatin1String("M");
+    const bool loc = part && Stock::CurrentMode() == Stock::Mode::ByLocation;
     for (QWidget* w : {static_cast<QWidget*>(lblLoc), static_cast<QWidget*>(fptLoc),
                        static_cast<QWidget*>(cmdBrowseSelect)})
         w->setEnabled(loc);
@@ -286,8 +271,8 @@ void frmFenrowAddCom::fptCode_LostFocus()
 {
     if (iType < 0 || iType > 4)
         return;
-    const TypeLookup& t = kLookups[iType];
-    CodeFieldEditors::ValidateField(fptCode, QString::fromLatin1(t.table), QString::fromLatin1(t.key));
+    const ResourceKinds::Kind& k = kindOf(iType);
+    CodeFieldEditors::ValidateField(fptCode, k.codeTable, k.codeColumn);
     checkOwnCode();
 }
 
@@ -338,7 +323,7 @@ void frmFenrowAddCom::cmdOK_Click()
         return refuse("You must enter a code and/or type.");
     if (iMode == 2 && fpdCompleted->IsEmpty())
         return refuse("You must enter a completion date.");
-    if (gsOptPartsMode == QLatin1String("M") && iType == 2 && iMode != 2 && iMode != 3
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation && iType == 2 && iMode != 2 && iMode != 3
         && fptLoc->Text().trimmed().isEmpty())
         return refuse("You must enter a location for the part you have chosen.");
     if (!SaveData())
@@ -386,7 +371,7 @@ bool frmFenrowAddCom::SaveData()
         line.row2 = fpddHoursOver->Value();
         line.row3 = fpddHoursDouble->Value();
     }
-    const QString sql = FenrowSql::NewLineInsert(line, gsOptPartsMode);
+    const QString sql = FenrowSql::NewLineInsert(line, Stock::CurrentMode());
     if (sql.isEmpty())
         return false;
     // The line and, for a labour line, the request's list of craftspersons
@@ -401,7 +386,7 @@ bool frmFenrowAddCom::SaveData()
         t.rollback();
         if (hasLine(line))
             modZTQ::ShowMessage(QStringLiteral("Request ") + sKey.trimmed() + QStringLiteral(" already has the ")
-                                    + QString::fromLatin1(iType <= 4 ? kTypeNames[qMax(0, iType)] : "OTHER")
+                                    + kindOf(qMax(0, iType)).word
                                     + QStringLiteral(" line ")
                                     + line.code + QStringLiteral("."),
                                 QStringLiteral("Change that line in the list instead of adding it again."), 0);
@@ -428,7 +413,7 @@ bool frmFenrowAddCom::SaveData()
 
 bool frmFenrowAddCom::hasLine(const FenrowSql::NewLine& line) const
 {
-    const QString sql = FenrowSql::NewLineKeyQuery(line, gsOptPartsMode);
+    const QString sql = FenrowSql::NewLineKeyQuery(line, Stock::CurrentMode());
     if (sql.isEmpty())
         return false;
     clsDB& db = goDB();

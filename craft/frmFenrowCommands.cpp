@@ -1,6 +1,7 @@
 // The work list's buttons, its Expand Description box and its row popup.
 #include "craft/frmFenrow.h"
 
+#include "core/Stock.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
@@ -127,7 +128,7 @@ void frmFenrow::spdResults_LeaveCell(int row, int newRow, bool& cancel)
 
 void frmFenrow::spdParts_Click(int col, int row)
 {
-    if (col != 2 || row <= 0 || row > iPartRows || gsOptPartsMode != QLatin1String("M"))
+    if (col != 2 || row <= 0 || row > iPartRows || Stock::CurrentMode() != Stock::Mode::ByLocation)
         return;
     frmPartLocLookup dlg(this);
     dlg.sMode = QStringLiteral("SELECT");
@@ -155,8 +156,6 @@ void frmFenrow::cmdCancel_Click()
 
 void frmFenrow::cmdRefresh_Click()
 {
-    if (bSaving)
-        return;
     platform::WaitCursor wait;
     if (!SaveAll())
         return;

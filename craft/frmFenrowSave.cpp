@@ -1,6 +1,7 @@
 // The work list's editing, saving and status notices.
 #include "craft/frmFenrow.h"
 
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -36,6 +38,20 @@ struct Flag {
     ~Flag() { flag = false; }
     bool& flag;
 };
+
+// Every save of the window goes through here. The re-costing yields to the
+// message loop, so a click can ask for another save (Close, Escape, Refresh,
+// the popup, a move to another request, an add button) while one runs: that
+// one does nothing and reports false, so that its caller neither closes the
+// window, reloads, prints nor moves on while the save going still writes.
+template <typename Save>
+bool alone(bool& saving, Save&& save)
+{
+    if (saving)
+        return false;
+    Flag going(saving);
+    return save();
+}
 
 bool sendsMail(const QString& type)
 {
@@ -60,17 +76,23 @@ bool committed(clsDBTransaction& t, QString& firstError)
 struct Changed {
     QStringList rows;
     QStringList fields;
-    QStringList gone;   // rows another user deleted or closed out meanwhile
+    QStringList gone;      // rows another user deleted or closed out meanwhile
+    QList<int> goneRows;   // ... their grid rows, which leave the window once told
     bool any() const { return !rows.isEmpty() || !gone.isEmpty(); }
+    void goneAt(int row, const QString& name)
+    {
+        gone << name;
+        goneRows << row;
+    }
 };
 
 // Locks the stored row found by `key` for the rest of the save's transaction
 // and compares the columns the save writes with what the list read. True
 // when another user changed one of them: the row is kept as `name` with
 // the fields `fields` names, and the other user's values count as loaded,
-// so that saving again writes over them.
+// so that saving again writes over them. `row` is the row's in its grid.
 template <typename Fields>
-bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& write, const QString& name,
+bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& write, int row, const QString& name,
                       Fields fields, Changed& changed)
 {
     if (write.isEmpty() || key.isEmpty())
@@ -78,7 +100,7 @@ bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& 
     const LoadedRow::Check check = stored.Lock(key, write);
     if (check.state == LoadedRow::State::Gone) {
         // The update would change nothing while the save told of success.
-        changed.gone << name;
+        changed.goneAt(row, name);
         return true;
     }
     if (check.state != LoadedRow::State::Conflict)
@@ -92,11 +114,11 @@ bool changedMeanwhile(LoadedRow& stored, const QString& key, const QStringList& 
 // After an update that went through: true when it changed no row although
 // the save had something of the user's to write, so the row went between
 // the check and the update (a server without row locks); kept as gone.
-bool goneBetween(const QStringList& write, const QString& name, Changed& changed)
+bool goneBetween(const QStringList& write, int row, const QString& name, Changed& changed)
 {
     if (write.isEmpty() || goDB().lLastDirectRows != 0)
         return false;
-    changed.gone << name;
+    changed.goneAt(row, name);
     return true;
 }
 
@@ -133,7 +155,9 @@ void tellChanged(const Changed& c, const QString& one, const QString& many, cons
                                                : (many + QStringLiteral(" no longer exist."))
                                                      .arg(c.gone.join(QStringLiteral(", "))),
                             QStringLiteral("Another user closed it out or deleted it after you opened it; your "
-                                           "changes were not saved."),
+                                           "changes were not saved.\n"
+                                           "It is no longer shown. None of your other changes were saved either; "
+                                           "saving again stores them."),
                             0);
     }
     if (c.rows.isEmpty())
@@ -319,12 +343,12 @@ bool frmFenrow::writeRequestRows(SavePass& pass)
         const auto fields = [](const QStringList& columns) {
             return LoadedRow::ChangedFields(QStringLiteral("wr"), columns);
         };
-        if (changedMeanwhile(stored, key, write, name, fields, pass.requestsChanged))
+        if (changedMeanwhile(stored, key, write, i, name, fields, pass.requestsChanged))
             continue;
         // The failed statement has shown its box.
         if (!writeStatement(FenrowSql::RequestUpdate(r)))
             return false;
-        if (goneBetween(write, name, pass.requestsChanged))
+        if (goneBetween(write, i, name, pass.requestsChanged))
             continue;
         if (!write.isEmpty())
             stored.Written(key, write);
@@ -341,12 +365,12 @@ bool frmFenrow::writeResourceRows(SavePass& pass)
     const auto line = [&](Changed& changed, LoadedRow& loaded, const QString& key, const QStringList& write,
                           const FenrowSql::Columns& columns, const QString& name, const auto& fields,
                           SpreadGrid* grid, int markCol, int row, const QString& sql) {
-        if (changedMeanwhile(loaded, key, write, name, fields, changed))
+        if (changedMeanwhile(loaded, key, write, row, name, fields, changed))
             return true;
         // The failed statement has shown its box.
         if (!writeStatement(sql))
             return false;
-        if (!sql.isEmpty() && goneBetween(write, name, changed))
+        if (!sql.isEmpty() && goneBetween(write, row, name, changed))
             return true;
         if (!write.isEmpty() && !key.isEmpty())
             loaded.Written(key, write);
@@ -358,7 +382,7 @@ bool frmFenrow::writeResourceRows(SavePass& pass)
             continue;
         LoadedRow& loaded = aPartLines[i - 1];
         FenrowSql::PartLine l = PartLineOf(i);
-        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, gsOptPartsMode);
+        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, Stock::CurrentMode());
         const QStringList write = loaded.Changed(columns);
         l.writePicked = write.contains(QStringLiteral("qty_picked"));
         l.writeActual = write.contains(QStringLiteral("qty_actual"));
@@ -366,8 +390,8 @@ bool frmFenrow::writeResourceRows(SavePass& pass)
         const auto fields = [this](const QStringList& columns) {
             return changedHeadings(spdParts, columns, {{"loc_id", 2}, {"qty_picked", 4}, {"qty_actual", 5}});
         };
-        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, gsOptPartsMode), write, columns,
-                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, gsOptPartsMode)))
+        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, Stock::CurrentMode()), write, columns,
+                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, Stock::CurrentMode())))
             return false;
     }
     for (int i = 1; i <= iResourceRows && i <= aResourceLines.size(); ++i) {
@@ -433,6 +457,7 @@ bool frmFenrow::endPass(SavePass& pass, clsDBTransaction& t, bool ok)
                     QStringLiteral("The resources on rows %1"), QStringLiteral("Row"), sSaveError);
         tellChanged(pass.othersChanged, QStringLiteral("The other cost on row %1"),
                     QStringLiteral("The other costs on rows %1"), QStringLiteral("Row"), sSaveError);
+        dropGone(pass);
         return false;
     }
     for (const SavePass::Request& w : pass.requests) {
@@ -452,34 +477,115 @@ bool frmFenrow::endPass(SavePass& pass, clsDBTransaction& t, bool ok)
     return true;
 }
 
+void frmFenrow::dropGone(const SavePass& pass)
+{
+    // Told, a row another user deleted leaves the window as it has left the
+    // database: the next save does not try it again, and the user's other
+    // changes, still marked, can be saved. The rows go last first, so that
+    // the numbers of the others stay true until their turn.
+    const auto lastFirst = [](QList<int> rows) {
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        return rows;
+    };
+    for (int row : lastFirst(pass.partsChanged.goneRows))
+        dropLine(spdParts, aPartLines, iPartRows, row);
+    for (int row : lastFirst(pass.resourcesChanged.goneRows)) {
+        if (!dropLine(spdResources, aResourceLines, iResourceRows, row))
+            continue;
+        asNotes.removeAt(row - 1);
+        if (iNotesRow > row)
+            --iNotesRow;
+        else if (iNotesRow == row)
+            clearNotes();   // they were that line's
+    }
+    for (int row : lastFirst(pass.othersChanged.goneRows))
+        dropLine(spdOther, aOtherLines, iOtherRows, row);
+    for (int row : lastFirst(pass.requestsChanged.goneRows))
+        dropRequest(row);
+}
+
+bool frmFenrow::dropLine(SpreadGrid* grid, QList<LoadedRow>& lines, qint32& rows, int row)
+{
+    if (row < 1 || row > rows || row > lines.size())
+        return false;
+    grid->DeleteRows(row);
+    lines.removeAt(row - 1);
+    --rows;
+    return true;
+}
+
+void frmFenrow::clearNotes()
+{
+    const bool was = bLoading;
+    bLoading = true;
+    fpmNotes->clear();
+    bLoading = was;
+    iNotesRow = 0;
+    lblCFnotes->setText(QStringLiteral("Craftsperson Notes:"));
+}
+
+void frmFenrow::dropRequest(int row)
+{
+    if (row < 1 || row > iListRows)
+        return;
+    const bool shown = aRequests[row - 1].wrId == lCurrentWR;
+    spdResults->DeleteRows(row);
+    aRequests.removeAt(row - 1);
+    --iListRows;
+    m_enteredRow = 0;
+    if (!shown)
+        return;
+    // Its lines went with it: the list shows the request that took its place.
+    lCurrentWR = 0;
+    if (iListRows > 0) {
+        SelectRequest(qMin(row, iListRows));
+        return;
+    }
+    ClearResourceGrids();
+    asNotes.clear();
+    clearNotes();
+    fptStatus->SetText(QString());
+    sStatusTag.clear();
+    bListEmpty = true;
+    lblMsg->setText(QStringLiteral("No Work Requests/Orders for ") + CraftspersonName());
+    EnableWorkArea(false);
+    for (QPushButton* b : cmdAdd)
+        b->setEnabled(false);
+}
+
 bool frmFenrow::SaveRequestRows()
 {
     // The marked rows are written together or not at all; their marks, the
     // loaded values and the notices follow only once the whole is stored.
-    SavePass pass;
-    clsDBTransaction t;
-    const bool ok = writeRequestRows(pass);
-    return endPass(pass, t, ok);
+    return alone(bSaving, [this] {
+        SavePass pass;
+        clsDBTransaction t;
+        const bool ok = writeRequestRows(pass);
+        return endPass(pass, t, ok);
+    });
 }
 
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
     // only once the whole is stored, and a failed one ends the pass.
-    SavePass pass;
-    clsDBTransaction t;
-    const bool ok = writeResourceRows(pass);
-    return endPass(pass, t, ok);
+    return alone(bSaving, [this] {
+        SavePass pass;
+        clsDBTransaction t;
+        const bool ok = writeResourceRows(pass);
+        return endPass(pass, t, ok);
+    });
 }
 
 bool frmFenrow::SaveAll()
 {
+    return alone(bSaving, [this] { return saveAll(); });
+}
+
+bool frmFenrow::saveAll()
+{
     if (bListEmpty)
         return true;
-    // A save clicked during the re-costing's yield leaves it to the one going.
-    if (bSaving)
-        return true;
-    Flag saving(bSaving);
     platform::WaitCursor wait;
     sSaveError.clear();
     SaveRow(CurrentRow());

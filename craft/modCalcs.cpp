@@ -1,7 +1,8 @@
 #include "craft/modCalcs.h"
 
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
-#include "core/modTavrinOptions.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
 #include "platform/odbc.h"
@@ -39,11 +40,6 @@ QString delimited(const QString& text)
 QString code(const QString& c)
 {
     return modZTQ::SqlEscape(c);
-}
-
-QString partsTable(const QString& partsMode)
-{
-    return partsMode == QLatin1String("S") ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
 }
 
 QDate readDate(const QString& text)
@@ -86,8 +82,8 @@ void eachRow(const QString& sql, Read read)
     q.sSql(sql);
     clsDB& db = goDB();
     while (db.SnapshotOK(q.inst)) {
-        auto f = [&](const char* name) { return db.GetField(QString::fromLatin1(name), q.inst); };
-        auto n = [&](const char* name) { return modZTQ::Val(db.GetField(QString::fromLatin1(name), q.inst)); };
+        auto f = [&](const QString& name) { return db.GetField(name, q.inst); };
+        auto n = [&](const QString& name) { return modZTQ::Val(db.GetField(name, q.inst)); };
         read(f, n);
         db.MoveNext(q.inst);
     }
@@ -119,25 +115,12 @@ QString gsLastError;
 
 bool RateSource(const QString& kind, QString& table, QString& key, QStringList& columns)
 {
-    if (kind == QLatin1String("TRADE")) {
-        table = QStringLiteral("TR");
-        key = QStringLiteral("tr_id");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over"), QStringLiteral("rate_double")};
-    } else if (kind == QLatin1String("TOOL") || kind == QLatin1String("T-TYPE")) {
-        table = QStringLiteral("TT");
-        key = QStringLiteral("tool_type");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over")};
-    } else if (kind == QLatin1String("PART")) {
-        table = QStringLiteral("PT");
-        key = QStringLiteral("part_id");
-        columns = {QStringLiteral("cost_unit_std")};
-    } else if (kind == QLatin1String("LABOR")) {
-        table = QStringLiteral("CF");
-        key = QStringLiteral("cf_id");
-        columns = {QStringLiteral("rate_hourly"), QStringLiteral("rate_over"), QStringLiteral("rate_double")};
-    } else {
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(kind);
+    if (!k || k->rateTable.isEmpty())
         return false;
-    }
+    table = k->rateTable;
+    key = k->rateKey;
+    columns = k->rateColumns;
     return true;
 }
 
@@ -164,53 +147,36 @@ bool RecostLine(ResourceLine& line, const Rates& rates)
 
 Totals SumLines(const QList<ResourceLine>& lines)
 {
-    double estLaborLines = 0, estTools = 0, estParts = 0, estTType = 0, laborLines = 0, parts = 0, tools = 0;
-    double estHoursTrade = 0, estHoursLabor = 0, estTrade = 0, trade = 0, tType = 0, estOther = 0, other = 0;
-    bool hasLabor = false, hasTool = false, hasTType = false, hasTrade = false;
+    std::array<ResourceKinds::Sums<double>, ResourceKinds::kCount> sums;
     Totals t;
     for (const ResourceLine& l : lines) {
-        if (l.sKind == QLatin1String("LABOR")) {
-            estLaborLines += l.dCostEstimated;
-            laborLines += l.dCostTotal;
-            estHoursLabor += l.dEstimate;
+        const ResourceKinds::Kind* k = ResourceKinds::ByWord(l.sKind);
+        if (!k)
+            continue;
+        ResourceKinds::Sums<double>& s = sums[size_t(k->id)];
+        s.estHours += l.dEstimate;
+        s.estCost += l.dCostEstimated;
+        s.actCost += l.dCostTotal;
+        s.present = true;
+        if (k->id == ResourceKinds::Id::Labor)
             t.actLaborHours += l.dHoursTotal;
-            hasLabor = true;
-        } else if (l.sKind == QLatin1String("PART")) {
-            estParts += l.dCostEstimated;
-            parts += l.dCostTotal;
-        } else if (l.sKind == QLatin1String("OTHER")) {
-            estOther += l.dCostEstimated;
-            other += l.dCostTotal;
-        } else if (l.sKind == QLatin1String("TOOL")) {
-            estTools += l.dCostEstimated;
-            tools += l.dCostTotal;
-            hasTool = true;
-        } else if (l.sKind == QLatin1String("T-TYPE")) {
-            estTType += l.dCostEstimated;
-            tType += l.dCostTotal;
-            hasTType = true;
-        } else if (l.sKind == QLatin1String("TRADE")) {
-            estTrade += l.dCostEstimated;
-            trade += l.dCostTotal;
-            estHoursTrade += l.dEstimate;
-            hasTrade = true;
-        }
     }
-    t.estParts = estParts;
-    t.parts = parts;
-    t.estLabor = hasTrade ? estTrade : estLaborLines;
-    t.estLaborHours = hasTrade ? estHoursTrade : estHoursLabor;
-    t.labor = hasLabor ? laborLines : trade;
-    t.estTools = hasTType ? estTType : estTools;
-    t.tools = hasTool ? tools : tType;
-    t.estOther = estOther;
-    t.other = other;
-    t.estTotal = t.estParts + t.estLabor + t.estTools + t.estOther;
-    t.total = t.parts + t.labor + t.tools + t.other;
+    const ResourceKinds::Totals<double> p = ResourceKinds::PickTotals(sums);
+    t.estParts = p.cost_est_parts;
+    t.parts = p.cost_parts;
+    t.estLabor = p.cost_est_labor;
+    t.estLaborHours = p.est_labor_hours;
+    t.labor = p.cost_labor;
+    t.estTools = p.cost_est_tools;
+    t.tools = p.cost_tools;
+    t.estOther = p.cost_est_other;
+    t.other = p.cost_other;
+    t.estTotal = p.cost_est_total;
+    t.total = p.cost_total;
     return t;
 }
 
-QString LineStatement(const ResourceLine& line, const QString& wrId, const QString& partsMode)
+QString LineStatement(const ResourceLine& line, const QString& wrId, Stock::Mode mode)
 {
     const QString sep = QStringLiteral(", ");
     const QString est = QStringLiteral(" cost_estimated = ") + delimited(num(line.dCostEstimated));
@@ -218,37 +184,35 @@ QString LineStatement(const ResourceLine& line, const QString& wrId, const QStri
                           + QStringLiteral(" cost_straight = ") + num(line.dCostStraight) + sep
                           + QStringLiteral(" cost_total = ") + num(line.dCostTotal);
     const QString dbl = QStringLiteral(" cost_double = ") + num(line.dCostDouble) + sep;
-    const QString& k = line.sKind;
-    if (k == QLatin1String("TRADE"))
-        return QStringLiteral("update WRTR set ") + QStringLiteral(" cost_estimated = ") + num(line.dCostEstimated)
-               + sep + dbl + costs + QStringLiteral(" where (wr_id = ") + delimited(wrId)
-               + QStringLiteral(" and tr_id = '") + code(line.sCode) + QStringLiteral("')");
-    if (k == QLatin1String("TOOL"))
-        return byDateTime(QStringLiteral("update WRTL set ") + est + sep + costs, wrId, QStringLiteral(" tool_id = '"),
-                          line);
-    if (k == QLatin1String("PART")) {
-        const QString actual = QStringLiteral(" cost_actual = ") + num(line.dCostTotal);
-        if (partsMode == QLatin1String("S"))
-            return byDateTime(QStringLiteral("update ") + partsTable(partsMode) + QStringLiteral(" set ") + est + sep
-                                  + actual,
-                              wrId, QStringLiteral(" part_id = '"), line);
-        return QStringLiteral("update ") + partsTable(partsMode) + QStringLiteral(" set ") + est + sep + actual
-               + QStringLiteral(", part_id = '") + code(line.sCode) + QStringLiteral("', ")
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(line.sKind);
+    if (!k)
+        return QString();
+    using ResourceKinds::Id;
+    const QString update = QStringLiteral("update ") + ResourceKinds::LineTable(*k, mode) + QStringLiteral(" set ");
+    const QString key = QLatin1Char(' ') + k->codeColumn + QStringLiteral(" = '");
+    const QString byLine = QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
+    const QString actual = QStringLiteral(" cost_actual = ") + num(line.dCostTotal);
+    switch (k->id) {
+    case Id::Trade:
+        return update + QStringLiteral(" cost_estimated = ") + num(line.dCostEstimated) + sep + dbl + costs
+               + QStringLiteral(" where (wr_id = ") + delimited(wrId) + QStringLiteral(" and") + key
+               + code(line.sCode) + QStringLiteral("')");
+    case Id::Tool:
+        return byDateTime(update + est + sep + costs, wrId, key, line);
+    case Id::Part:
+        if (ResourceKinds::KeyedByDate(*k, mode))
+            return byDateTime(update + est + sep + actual, wrId, key, line);
+        return update + est + sep + actual + QStringLiteral(",") + key + code(line.sCode) + QStringLiteral("', ")
                + QStringLiteral(" date_assigned = ") + modZTQ::SqlDate(QVariant(line.dtDate)) + sep
-               + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(QVariant(line.dtTime))
-               + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
+               + QStringLiteral(" time_assigned = ") + modZTQ::SqlTime(QVariant(line.dtTime)) + byLine;
+    case Id::Labor:
+        return byDateTime(update + est + sep + dbl + costs, wrId, key, line);
+    case Id::ToolType:
+        return update + est + sep + costs + QStringLiteral(" where (") + QStringLiteral(" wr_id = ") + delimited(wrId)
+               + QStringLiteral(" and ") + key + code(line.sCode) + QStringLiteral("')");
+    case Id::Other:
+        return update + est + sep + actual + sep + QStringLiteral(" tvn_syncflag = 'U'") + byLine;
     }
-    if (k == QLatin1String("LABOR"))
-        return byDateTime(QStringLiteral("update WRCF set ") + est + sep + dbl + costs, wrId, QStringLiteral(" cf_id = '"),
-                          line);
-    if (k == QLatin1String("T-TYPE"))
-        return QStringLiteral("update WRTT set ") + est + sep + costs + QStringLiteral(" where (")
-               + QStringLiteral(" wr_id = ") + delimited(wrId) + QStringLiteral(" and ")
-               + QStringLiteral(" tool_type = '") + code(line.sCode) + QStringLiteral("')");
-    if (k == QLatin1String("OTHER"))
-        return QStringLiteral("update TVN_WRPT set ") + est + sep + QStringLiteral(" cost_actual = ")
-               + num(line.dCostTotal) + sep + QStringLiteral(" tvn_syncflag = 'U'")
-               + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(line.lWrptId));
     return QString();
 }
 
@@ -302,92 +266,98 @@ void LoadResources(const QString& wrId)
     aLines.clear();
     lLineCount = 0;
     const QString id = delimited(wrId);
-    eachRow(QStringLiteral("SELECT * FROM WRTR where wr_id = ") + id, [](auto f, auto n) {
+    using ResourceKinds::Id;
+    const auto kind = [](Id k) -> const ResourceKinds::Kind& { return ResourceKinds::Of(k); };
+    const auto all = [&id, &kind](Id k) {
+        return QStringLiteral("SELECT * FROM ") + ResourceKinds::LineTable(kind(k)) + QStringLiteral(" where wr_id = ")
+               + id;
+    };
+    eachRow(all(Id::Trade), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("TRADE");
-        l.sCode = f("tr_id");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
-        l.dHoursDouble = n("hours_double");
+        l.sKind = kind(Id::Trade).word;
+        l.sCode = f(kind(Id::Trade).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
+        l.dHoursDouble = n(QStringLiteral("hours_double"));
         addLine(l);
     });
     eachRow(QStringLiteral("SELECT WRTL.*,  TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
                            "where WRTL.wr_id = ")
                 + id,
-            [](auto f, auto n) {
+            [&kind](auto f, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("TOOL");
-                l.sCode = f("tool_id");
-                l.sToolType = f("tool_type");
-                l.dEstimate = n("hours_est");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_total");
-                l.dHoursStraight = n("hours_straight");
-                l.dHoursOver = n("hours_over");
-                l.dtDate = readDate(f("date_assigned"));
-                l.dtTime = readTime(f("time_assigned"));
+                l.sKind = kind(Id::Tool).word;
+                l.sCode = f(kind(Id::Tool).codeColumn);
+                l.sToolType = f(QStringLiteral("tool_type"));
+                l.dEstimate = n(QStringLiteral("hours_est"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_total"));
+                l.dHoursStraight = n(QStringLiteral("hours_straight"));
+                l.dHoursOver = n(QStringLiteral("hours_over"));
+                l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+                l.dtTime = readTime(f(QStringLiteral("time_assigned")));
                 addLine(l);
             });
     platform::yield();
-    const QString table = partsTable(gsOptPartsMode);
-    const bool byLine = table == QLatin1String("TVN_WRPT");
-    eachRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" where wr_id = ") + id
-                + (byLine ? QStringLiteral(" and tvn_type = 'M'") : QString()),
-            [byLine](auto f, auto n) {
+    const bool byLine = ResourceKinds::KeyedByLine(kind(Id::Part));
+    eachRow(all(Id::Part) + (byLine ? QStringLiteral(" and tvn_type = '") + ResourceKinds::LineType(kind(Id::Part))
+                                          + QLatin1Char('\'')
+                                    : QString()),
+            [byLine, &kind](auto f, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("PART");
-                l.sCode = f("part_id");
+                l.sKind = kind(Id::Part).word;
+                l.sCode = f(kind(Id::Part).codeColumn);
                 if (l.sCode.isEmpty())
                     return;
-                l.dEstimate = n("qty_estimated");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_actual");
-                l.dHoursStraight = n("qty_actual");
-                l.dtDate = readDate(f("date_assigned"));
-                l.dtTime = readTime(f("time_assigned"));
+                l.dEstimate = n(QStringLiteral("qty_estimated"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_actual"));
+                l.dHoursStraight = n(QStringLiteral("qty_actual"));
+                l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+                l.dtTime = readTime(f(QStringLiteral("time_assigned")));
                 if (byLine)
-                    l.lWrptId = qint32(n("wrpt_id"));
+                    l.lWrptId = qint32(n(QStringLiteral("wrpt_id")));
                 addLine(l);
             });
-    eachRow(QStringLiteral("SELECT * FROM TVN_WRPT where wr_id = ") + id + QStringLiteral(" and tvn_type = 'NI'"),
-            [](auto, auto n) {
+    eachRow(ResourceKinds::LinesQuery(kind(Id::Other), QStringLiteral("= ") + id),
+            [&kind](auto, auto n) {
                 ResourceLine l;
-                l.sKind = QStringLiteral("OTHER");
-                l.dEstimate = n("qty_estimated");
-                l.dCostEstimated = n("cost_estimated");
-                l.dCostTotal = n("cost_actual");
-                l.dRate = n("rate");
-                l.dHoursStraight = n("qty_actual");
-                l.lWrptId = qint32(n("wrpt_id"));
+                l.sKind = kind(Id::Other).word;
+                l.dEstimate = n(QStringLiteral("qty_estimated"));
+                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+                l.dCostTotal = n(QStringLiteral("cost_actual"));
+                l.dRate = n(QStringLiteral("rate"));
+                l.dHoursStraight = n(QStringLiteral("qty_actual"));
+                l.lWrptId = qint32(n(QStringLiteral("wrpt_id")));
                 addLine(l);
             });
-    eachRow(QStringLiteral("SELECT * FROM WRCF where wr_id = ") + id, [](auto f, auto n) {
+    eachRow(all(Id::Labor), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("LABOR");
-        l.sCode = f("cf_id");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursTotal = n("hours_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
-        l.dHoursDouble = n("hours_double");
-        l.dtDate = readDate(f("date_assigned"));
-        l.dtTime = readTime(f("time_assigned"));
+        l.sKind = kind(Id::Labor).word;
+        l.sCode = f(kind(Id::Labor).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursTotal = n(QStringLiteral("hours_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
+        l.dHoursDouble = n(QStringLiteral("hours_double"));
+        l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+        l.dtTime = readTime(f(QStringLiteral("time_assigned")));
         addLine(l);
     });
-    eachRow(QStringLiteral("SELECT * FROM WRTT where wr_id = ") + id, [](auto f, auto n) {
+    eachRow(all(Id::ToolType), [&kind](auto f, auto n) {
         ResourceLine l;
-        l.sKind = QStringLiteral("T-TYPE");
-        l.sCode = f("tool_type");
-        l.dEstimate = n("hours_est");
-        l.dCostEstimated = n("cost_estimated");
-        l.dCostTotal = n("cost_total");
-        l.dHoursStraight = n("hours_straight");
-        l.dHoursOver = n("hours_over");
+        l.sKind = kind(Id::ToolType).word;
+        l.sCode = f(kind(Id::ToolType).codeColumn);
+        l.dEstimate = n(QStringLiteral("hours_est"));
+        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+        l.dCostTotal = n(QStringLiteral("cost_total"));
+        l.dHoursStraight = n(QStringLiteral("hours_straight"));
+        l.dHoursOver = n(QStringLiteral("hours_over"));
         addLine(l);
     });
 }
@@ -403,7 +373,7 @@ bool SumResourceCosts(const QString& wrId)
         else if (line.sKind != QLatin1String("OTHER"))
             rates = GetRates(line.sKind, line.sCode);
         if (RecostLine(line, rates)) {
-            const QString sql = LineStatement(line, wrId, gsOptPartsMode);
+            const QString sql = LineStatement(line, wrId, Stock::CurrentMode());
             if (!sql.isEmpty() && !write(sql)) {
                 ok = false;
                 gsLastError = goDB().sLastDirectError;
@@ -440,7 +410,7 @@ RunResult RecalcFlaggedRequests()
     for (;;) {
         QStringList ids;
         eachRow(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC' order by wr_id"),
-                [&](auto f, auto) { ids << f("wr_id"); });
+                [&](auto f, auto) { ids << f(QStringLiteral("wr_id")); });
         QStringList pending;
         for (const QString& id : ids)
             if (!failed.contains(id))

@@ -14,6 +14,8 @@
 //
 // Amounts are doubles and are written as decimal text of at most 15
 // significant digits, so that no cent is lost.
+#include "core/Stock.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -79,8 +81,8 @@ bool RecostLine(ResourceLine& line, const Rates& rates);
 // The totals of re-costed lines, with the picks between trades and labour
 // and between tool types and tools.
 Totals SumLines(const QList<ResourceLine>& lines);
-// The statement that writes a changed line (`partsMode` decides the parts table).
-QString LineStatement(const ResourceLine& line, const QString& wrId, const QString& partsMode);
+// The statement that writes a changed line (`mode` decides the parts table).
+QString LineStatement(const ResourceLine& line, const QString& wrId, Stock::Mode mode);
 // The statement that writes the totals and clears the flag.
 QString RequestStatement(const QString& wrId, const Totals& totals);
 // The rate table, key and rate columns of a kind; false for OTHER and unknown kinds.

@@ -1,6 +1,10 @@
 #include "dialogs/CodeFields.h"
 
+#include "core/ResourceKinds.h"
+#include "core/clsDB.h"
+#include "core/modTavrin.h"
 #include "core/modTavrinRecords.h"
+#include "core/modZTQSql.h"
 #include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
 
@@ -62,6 +66,23 @@ std::function<void()> CodeFieldEditors::Validator(fpText* field, const char* tab
     };
 }
 
+std::function<void(const frmLookup&)> CodeFieldEditors::FloorChoice(fpText* floor, fpText* building)
+{
+    return [floor, building](const frmLookup& dlg) {
+        floor->SetText(dlg.sReturn_fl);
+        building->SetText(dlg.sReturn_bl);
+    };
+}
+
+std::function<void(const frmLookup&)> CodeFieldEditors::RoomChoice(fpText* room, fpText* floor, fpText* building)
+{
+    return [room, floor, building](const frmLookup& dlg) {
+        room->SetText(dlg.sReturn_rm);
+        floor->SetText(dlg.sReturn_fl);
+        building->SetText(dlg.sReturn_bl);
+    };
+}
+
 void CodeFieldEditors::Add(const CodeFieldDef& def)
 {
     m_defs.append(def);
@@ -97,6 +118,8 @@ void CodeFieldEditors::RunLookup(const CodeFieldDef& def)
         // A fresh dialog each time: nothing of an earlier lookup carries over.
         auto dlg = std::make_unique<frmLookup>(m_parent);
         l.ApplyTo(*dlg);
+        // Chosen or not, the field has the focus back: Tab goes on from it.
+        dlg->SetReturnFocus(def.field);
         if (lookupShow())
             lookupShow()(*dlg);
         else
@@ -178,3 +201,100 @@ CodeLookup CodeLookup::Priorities()
     return TwoColumns("Select Priority Code", "TVN_PRIORITY", "priority_id", "priority_id;Priority Code",
                       "description;Description");
 }
+
+CodeLookup CodeLookup::Sites()
+{
+    return TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
+}
+
+CodeLookup CodeLookup::Buildings(const QString& site)
+{
+    CodeLookup l = TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
+    if (!site.isEmpty()) {
+        const QString condition = LocationCheck::BuildingsOfSite(site);
+        l.whereExt = [condition]() { return condition; };
+    }
+    return l;
+}
+
+CodeLookup CodeLookup::Floors(const QString& building)
+{
+    CodeLookup l;
+    l.title = QStringLiteral("Select Floor");
+    l.mode = QStringLiteral("F");
+    l.building = [building]() { return building; };
+    return l;
+}
+
+CodeLookup CodeLookup::Rooms(const QString& building, const QString& floor)
+{
+    CodeLookup l;
+    l.title = QStringLiteral("Select Room");
+    l.mode = QStringLiteral("R");
+    l.building = [building]() { return building; };
+    l.floor = [floor]() { return floor; };
+    return l;
+}
+
+CodeLookup CodeLookup::Equipment()
+{
+    CodeLookup l = TwoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
+    l.whereExt = []() { return gsEqDeptFilter; };
+    return l;
+}
+
+CodeLookup CodeLookup::ProblemTypes()
+{
+    return TwoColumns("Problem Type", "probtype", "prob_type", "prob_type;Problem Type", "description;Description");
+}
+
+CodeLookup CodeLookup::ResourceCodes(const ResourceKinds::Kind& kind)
+{
+    CodeLookup l;
+    if (kind.codeTable.isEmpty())
+        return l;
+    l.title = kind.lookupTitle;
+    l.table = kind.codeTable;
+    l.key = kind.codeColumn;
+    l.desc = kind.codeColumn + QLatin1Char(';') + kind.codeHeading;
+    l.desc2 = kind.descColumn + QLatin1Char(';') + kind.descHeading;
+    return l;
+}
+
+namespace LocationCheck {
+
+QString FloorQuery(const QString& building, const QString& floor)
+{
+    return QStringLiteral("select * from FL where bl_id = ") + modZTQ::SqlText(building) +
+           QStringLiteral(" and fl_id = ") + modZTQ::SqlText(floor);
+}
+
+QString RoomQuery(const QString& building, const QString& floor, const QString& room)
+{
+    return QStringLiteral("select * from RM where bl_id = ") + modZTQ::SqlText(building) +
+           QStringLiteral(" and fl_id = ") + modZTQ::SqlText(floor) + QStringLiteral(" and rm_id = ") +
+           modZTQ::SqlText(room);
+}
+
+QString BuildingsOfSite(const QString& site)
+{
+    return QStringLiteral(" site_id = ") + modZTQ::SqlText(site);
+}
+
+Fault Check(const QString& building, const QString& floor, const QString& room)
+{
+    auto exists = [](const QString& sql) {
+        clsDBINST q;
+        q.sSql(sql);
+        return goDB().SnapshotOK(q.inst);
+    };
+    if (building.isEmpty() || floor.isEmpty())
+        return Fault::None;
+    if (!exists(FloorQuery(building, floor)))
+        return Fault::Floor;
+    if (!room.isEmpty() && !exists(RoomQuery(building, floor, room)))
+        return Fault::Room;
+    return Fault::None;
+}
+
+} // namespace LocationCheck

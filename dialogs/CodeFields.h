@@ -8,7 +8,8 @@
 //      and list, writes the choice back unless it was cancelled, runs the
 //      steps after a choice, then the steps that run always (also after
 //      Cancel), and last the steps that need the dialog gone; the lookup flag
-//      is up from before the dialog is made until those steps have run;
+//      is up from before the dialog is made until those steps have run; the
+//      focus goes back to the field;
 //   3. Enter (character 13) is consumed and runs the Enter action, lookup or not;
 //   4. leaving the field runs its leave action, skipped while a lookup is up
 //      unless the field says otherwise;
@@ -23,6 +24,7 @@ class QWidget;
 class fpField;
 class fpText;
 class frmLookup;
+namespace ResourceKinds { struct Kind; }
 
 // What a lookup lists: the dialog's caption, mode and the members of the mode.
 struct CodeLookup {
@@ -50,7 +52,33 @@ struct CodeLookup {
     static CodeLookup Employees();       // "Select Employee": New on, fm contacts first
     static CodeLookup Craftspersons();   // "Select CraftsPerson"
     static CodeLookup Priorities();      // "Select Priority Code"
+    // The location lists, each window adding New where it offers it.
+    static CodeLookup Sites();           // "Select Site"
+    // "Select Building": the buildings of `site`, every building without one.
+    static CodeLookup Buildings(const QString& site = QString());
+    // "Select Floor" of a building; "Select Room" of a building and floor.
+    static CodeLookup Floors(const QString& building);
+    static CodeLookup Rooms(const QString& building, const QString& floor);
+    // "Select Equipment": the equipment of the login's maintenance departments.
+    static CodeLookup Equipment();
+    static CodeLookup ProblemTypes();    // "Problem Type"
+    // The codes of a resource kind (core/ResourceKinds): "Select Trade",
+    // "Select Tool", "Select Part", "Select Craftsperson", "Select Tool Type".
+    // Other costs have no codes: an empty list.
+    static CodeLookup ResourceCodes(const ResourceKinds::Kind& kind);
 };
+
+// The one check of a location typed into a window: a building and floor
+// must be a row of FL, and with a room a row of RM. An empty part is not
+// checked (a building alone, or a floor without a building, passes).
+namespace LocationCheck {
+enum class Fault { None, Floor, Room };
+Fault Check(const QString& building, const QString& floor, const QString& room);
+// Its statements, and the condition of the building list of a site.
+QString FloorQuery(const QString& building, const QString& floor);
+QString RoomQuery(const QString& building, const QString& floor, const QString& room);
+QString BuildingsOfSite(const QString& site);
+} // namespace LocationCheck
 
 struct CodeFieldDef {
     fpField* field = nullptr;
@@ -109,6 +137,10 @@ public:
     // ValidateField as an action (an Enter or leave action of the table).
     static std::function<void()> Validator(fpText* field, const char* table, const char* key,
                                            const char* type = "");
+    // The choice of a floor list into its field and the building's, of a
+    // room list into the room's, the floor's and the building's.
+    static std::function<void(const frmLookup&)> FloorChoice(fpText* floor, fpText* building);
+    static std::function<void(const frmLookup&)> RoomChoice(fpText* room, fpText* floor, fpText* building);
 
 private:
     bool m_ownInLookup = false;

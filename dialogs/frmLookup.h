@@ -43,6 +43,10 @@ class frmLookup : public QDialog {
 public:
     explicit frmLookup(QWidget* parent = nullptr);
     ~frmLookup() override;
+    // The control that has the focus back when the dialog closes: by default
+    // the one that had it when the dialog was made; a field's lookup names
+    // its field.
+    void SetReturnFocus(QWidget* control) { m_callerFocus = control; }
 
     // --- in ---------------------------------------------------------------------
     QString sMode;            // "2", "F" or "R"

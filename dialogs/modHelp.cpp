@@ -43,10 +43,12 @@ void openPage(const QString& page, frmHelp::Tab tab = frmHelp::Tab::Contents)
     }
     if (opened.ok)
         return;
-    // No browser could show it: the program's own help window does.
+    // No browser could show it: the program's own help window does, and
+    // the status bar says so for a while, not through the work that follows.
     frmHelp::Open(path, tab);
-    MainLink::SetPanel(QStringLiteral("Status"),
-                       QStringLiteral("No web browser could be started; the help is shown in Tavrin's help window."));
+    MainLink::ShowNotice(QStringLiteral("Status"),
+                         QStringLiteral("No web browser could be started; the help is shown in Tavrin's help window."),
+                         modHelp::giHelpNoticeMs);
 }
 
 class F1Filter : public QObject {

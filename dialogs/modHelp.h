@@ -15,6 +15,10 @@ class QWidget;
 
 namespace modHelp {
 
+// How long the status bar says that the help window stands in for a browser
+// (milliseconds); then it has back what it said before.
+inline int giHelpNoticeMs = 10000;
+
 // The help folder: $TAVRIN_HELP_DIR when set (tests), else "help" beside the program.
 QString HelpFolder();
 // The page of a context number ("" when the book has none).

@@ -226,9 +226,18 @@ bool SaveRuleFile(const QString& folder, const RouterRule& rule, QString* error)
     const QString path = RuleFilePath(folder, rule.ruleNo);
     const QByteArray bytes = RuleFileBytes(rule);
     QSaveFile f(path);
-    // The explicit flush: commit() alone has been seen to report success for a
-    // file cut short (a file-size limit reached part way).
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() && f.commit())
+    // Unbuffered, and what a write leaves is written again: a write that
+    // stops part way (a full disk, a file-size limit) reports no cause, the
+    // next one fails with the system's reason ("No space left on device",
+    // "File too large"), which errorString() then names. commit() alone has
+    // been seen to report success for a file cut short.
+    bool written = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        written = n > 0;
+        done += qMax<qint64>(n, 0);
+    }
+    if (written && f.commit())
         return true;
     if (error)
         *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + f.errorString();

@@ -14,6 +14,8 @@ namespace {
 // The lookup and the check of each field condition, by its caption.
 struct ConditionTable {
     const char* caption;
+    // The list: one that windows share, or a two-column list of its own.
+    CodeLookup (*shared)();
     const char* title;
     const char* table;
     const char* key;
@@ -21,14 +23,15 @@ struct ConditionTable {
     const char* desc2;
     const char* checked;   // the table the typed code is checked against
 };
+// The employees' list is the shared one: New on, without the second
+// column, ARCHIBUS contacts first.
 const ConditionTable kConditionTables[] = {
-    {"Problem Type", "Problem Type", "probtype", "prob_type", "prob_type;Problem Type", "description;Description",
-     "probtype"},
-    {"Urgency", "Urgency", "tvn_urgency", "urgency_id", "urgency_id;Urgency ID", "description;Description",
+    {"Problem Type", &CodeLookup::ProblemTypes, nullptr, nullptr, "prob_type", nullptr, nullptr, "probtype"},
+    {"Urgency", nullptr, "Urgency", "tvn_urgency", "urgency_id", "urgency_id;Urgency ID", "description;Description",
      "tvn_urgency"},
-    {"Equipment Code", "Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard", "eq"},
-    {"Specific Department", "Department", "dp", "dp_id", "dp_id;Department", "dv_id;Division", "dp"},
-    {"Specific Requestor", "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard", "em"},
+    {"Equipment Code", &CodeLookup::Equipment, nullptr, nullptr, "eq_id", nullptr, nullptr, "eq"},
+    {"Specific Department", nullptr, "Department", "dp", "dp_id", "dp_id;Department", "dv_id;Division", "dp"},
+    {"Specific Requestor", &CodeLookup::Employees, nullptr, nullptr, "em_id", nullptr, nullptr, "em"},
 };
 
 const ConditionTable* conditionTable(const QString& caption)
@@ -80,30 +83,15 @@ void frmWizRouter::buildCodeFields()
         def.onLeave = check;
         def.afterDialog = [this]() { Form_Activate(); };
         if (field == fptSite) {
-            def.lookup = [](CodeLookup& l) {
-                l = CodeLookup::TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
-            };
+            def.lookup = [](CodeLookup& l) { l = CodeLookup::Sites(); };
             def.writeBack = [this](const frmLookup& d) { sSiteCode = d.sReturn; };
             def.always = [this]() { fptSite->SetText(sSiteCode); };
         } else if (field == fptBldg) {
-            def.lookup = [this](CodeLookup& l) {
-                l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code",
-                                           "name;Building Name");
-                const QString site = fptSite->Text();
-                if (!site.isEmpty())
-                    l.whereExt = [site]() {
-                        return QStringLiteral(" site_id = '") + modZTQ::SqlEscape(site) + QStringLiteral("'");
-                    };
-            };
+            def.lookup = [this](CodeLookup& l) { l = CodeLookup::Buildings(fptSite->Text()); };
             def.writeBack = [this](const frmLookup& d) { sBuildingCode = d.sReturn; };
             def.always = [this]() { fptBldg->SetText(sBuildingCode); };
         } else if (field == fptFloor) {
-            def.lookup = [this](CodeLookup& l) {
-                l.title = QStringLiteral("Select Floor");
-                l.mode = QStringLiteral("F");
-                const QString bl = fptBldg->Text();
-                l.building = [bl]() { return bl; };
-            };
+            def.lookup = [this](CodeLookup& l) { l = CodeLookup::Floors(fptBldg->Text()); };
             def.writeBack = [this](const frmLookup& d) {
                 sFloorCode = d.sReturn_fl;
                 sBuildingCode = d.sReturn_bl;
@@ -113,13 +101,7 @@ void frmWizRouter::buildCodeFields()
                 fptBldg->SetText(sBuildingCode);
             };
         } else {
-            def.lookup = [this](CodeLookup& l) {
-                l.title = QStringLiteral("Select Room");
-                l.mode = QStringLiteral("R");
-                const QString bl = fptBldg->Text(), fl = fptFloor->Text();
-                l.building = [bl]() { return bl; };
-                l.floor = [fl]() { return fl; };
-            };
+            def.lookup = [this](CodeLookup& l) { l = CodeLookup::Rooms(fptBldg->Text(), fptFloor->Text()); };
             def.writeBack = [this](const frmLookup& d) {
                 sRoomCode = d.sReturn_rm;
                 sFloorCode = d.sReturn_fl;
@@ -168,12 +150,7 @@ void frmWizRouter::fptReq_LookupClick()
     def.field = fptReq;
     def.marksDirty = false;
     def.lookup = [t](CodeLookup& l) {
-        // The employees' list is the shared one: New on, without the second
-        // column, ARCHIBUS contacts first.
-        const bool employees = QLatin1String(t->table) == QLatin1String("EM");
-        l = employees ? CodeLookup::Employees() : CodeLookup::TwoColumns(t->title, t->table, t->key, t->desc, t->desc2);
-        if (QLatin1String(t->table) == QLatin1String("EQ") && !gsEqDeptFilter.isEmpty())
-            l.whereExt = []() { return gsEqDeptFilter; };
+        l = t->shared ? t->shared() : CodeLookup::TwoColumns(t->title, t->table, t->key, t->desc, t->desc2);
     };
     def.writeBack = [this, value](const frmLookup& d) {
         fptReq->SetText(d.sReturn);

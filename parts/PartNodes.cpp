@@ -1,6 +1,7 @@
 #include "parts/PartNodes.h"
 
 #include "core/Progress.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modTavrin.h"
@@ -138,7 +139,7 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
     };
 
     const bool withLines = gsOptStelmarWR != QLatin1String("0");
-    const QString lineTable = gsOptPartsMode == QLatin1String("S") ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
+    const QString lineTable = Stock::LineTable();
     const QString lineSql = QStringLiteral("SELECT * from ") + lineTable + QStringLiteral(" where part_id = '");
 
     for (int r = 0; r < total; ++r) {

@@ -1,9 +1,8 @@
 #include "parts/frmPartsDetail.h"
 
-#include "core/Dialect.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
-#include "core/modTavrinOptions.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinSchema.h"
 #include "core/modTavrinSql.h"
@@ -319,8 +318,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
 
     // --- Load of the window -----------------------------------------------------------
     // The designed size, grown where the captions and fields need more at the font in force.
-    setFixedSize(QSize(modZTQ::TwipsToPixels(9330), modZTQ::TwipsToPixels(5760)).expandedTo(minimumSizeHint()));
-    if (gsOptPartsMode == QLatin1String("S")) {
+    setFixedSize(widgets::DesignedSize(*this, 9330, 5760));
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation) {
         cmdLocInfo[0]->setEnabled(false);
         cmdLocInfo[1]->setEnabled(false);
     }
@@ -351,9 +350,7 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptBldg;
-        d.lookup = [](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
-        };
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Buildings(); };
         d.onEnter = d.onLeave = validate(fptBldg, "bl", "bl_id");
         d.marksDirty = false;   // marked by its change handler below, while loading too
         m_codes->Add(d);
@@ -362,16 +359,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptFloor;
-        d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Floor");
-            l.mode = QStringLiteral("F");
-            const QString bl = fptBldg->Text();
-            l.building = [bl] { return bl; };
-        };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.lookup = [this](CodeLookup& l) { l = CodeLookup::Floors(fptBldg->Text()); };
+        d.writeBack = CodeFieldEditors::FloorChoice(fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptFloor, "fl", "fl_id");
         d.marksDirty = false;
         m_codes->Add(d);
@@ -380,18 +369,8 @@ frmPartsDetail::frmPartsDetail(QWidget* parent) : QDialog(parent)
     {
         CodeFieldDef d;
         d.field = fptRoom;
-        d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Room");
-            l.mode = QStringLiteral("R");
-            const QString bl = fptBldg->Text(), fl = fptFloor->Text();
-            l.building = [bl] { return bl; };
-            l.floor = [fl] { return fl; };
-        };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptRoom->SetText(dlg.sReturn_rm);
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.lookup = [this](CodeLookup& l) { l = CodeLookup::Rooms(fptBldg->Text(), fptFloor->Text()); };
+        d.writeBack = CodeFieldEditors::RoomChoice(fptRoom, fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptRoom, "rm", "rm_id");
         d.marksDirty = false;
         m_codes->Add(d);
@@ -482,7 +461,7 @@ void frmPartsDetail::EnableLocationControls(bool bEnable)
 
 void frmPartsDetail::setShownMode(const QString& mode)
 {
-    const bool location = mode == QLatin1String("M");
+    const bool location = Stock::ModeOf(mode) == Stock::Mode::ByLocation;
     optMode[1]->setChecked(location);
     optMode[0]->setChecked(!location);
 }
@@ -492,7 +471,7 @@ void frmPartsDetail::Form_Activate()
     if (!bFirstActivate)
         return;
     bFirstActivate = false;
-    const bool multi = gsOptPartsMode != QLatin1String("S");
+    const bool multi = Stock::CurrentMode() == Stock::Mode::ByLocation;
     EnableMasterFields(true);
     if (multi) {
         sPartMode = QStringLiteral("M");
@@ -516,7 +495,7 @@ void frmPartsDetail::Form_Activate()
         fptLoc->SetText(QString());
         EnableLocationControls(false);
     }
-    if (gsOptPartsMode == QLatin1String("M") && bNew) {
+    if (multi && bNew) {
         lblInstructions->setText(QStringLiteral("You must save this part before adding multiple locations for this part."));
         optMode[1]->setEnabled(false);
         EnableLocationControls(false);
@@ -545,7 +524,7 @@ void frmPartsDetail::LoadPart(bool bReset)
     QString sql;
     if (!loc.isEmpty())
         sql = QStringLiteral("SELECT * from TVN_PT where part_id = ") + part + QStringLiteral(" and loc_id = ") + lit(loc);
-    else if (sPartMode != QLatin1String("S"))
+    else if (Stock::ModeOf(sPartMode) == Stock::Mode::ByLocation)
         sql = QStringLiteral("SELECT * from TVN_PT where part_id = ") + part;
     else {
         sql = QStringLiteral("SELECT * from PT where part_id = ") + part;
@@ -779,7 +758,7 @@ void frmPartsDetail::cmdRollup_Click()
         rollUpHook()(this, fptID->Text());
     else
         mpMultRollUp(this, fptID->Text());
-    if (sPartMode == QLatin1String("S"))
+    if (Stock::ModeOf(sPartMode) == Stock::Mode::SingleLocation)
         reloadRolledUp();
 }
 
@@ -800,8 +779,8 @@ bool frmPartsDetail::InsertPartIfNew(bool* createdRow, bool* insertsOK)
         if (bNew && !bNewSaved)
             return true;
     } else {
-        db.sSqlDirect(QStringLiteral("insert into PT (part_id) values (") + lit(id) + QLatin1Char(')'));
-        created = sPartMode == QLatin1String("S") && db.bLastDirectOK;
+        db.sSqlDirect(Stock::NewPart(id));
+        created = Stock::ModeOf(sPartMode) == Stock::Mode::SingleLocation && db.bLastDirectOK;
         if (!db.bLastDirectOK) {
             if (insertsOK)
                 *insertsOK = false;
@@ -809,22 +788,13 @@ bool frmPartsDetail::InsertPartIfNew(bool* createdRow, bool* insertsOK)
         }
     }
     const QString loc = fptLoc->Text();
-    if (!loc.isEmpty() && sPartMode == QLatin1String("M")) {
-        bool found = false;
-        {
-            clsDBINST q;
-            q.sSql(QStringLiteral("SELECT part_id from TVN_PT where part_id = ") + lit(id)
-                   + QStringLiteral(" and loc_id = ") + lit(loc));
-            found = db.SnapshotOK(q.inst);
-        }
-        if (!found) {
-            // Another user's row made meanwhile is kept (and then not overwritten).
-            db.sSqlDirect(CurrentDialect().insertUnlessPresent(QStringLiteral("insert into TVN_PT (part_id, loc_id) values (")
-                                                              + lit(id) + QStringLiteral(", ") + lit(loc) + QLatin1Char(')')));
-            created = db.bLastDirectOK && db.lLastDirectRows == 1;
-            if (insertsOK)
-                *insertsOK = db.bLastDirectOK;
-        }
+    if (!loc.isEmpty() && Stock::ModeOf(sPartMode) == Stock::Mode::ByLocation) {
+        // Another user's row made meanwhile is kept (and then not overwritten).
+        bool made = false;
+        const bool there = Stock::EnsureRow({id, loc}, Stock::Mode::ByLocation, &made);
+        created = made;
+        if (insertsOK)
+            *insertsOK = there;
     }
     if (createdRow)
         *createdRow = created;
@@ -835,7 +805,8 @@ bool frmPartsDetail::SavePart()
 {
     const QString id = fptID->Text();
     const QString loc = fptLoc->Text();
-    const bool master = sPartMode == QLatin1String("S");
+    const Stock::Mode mode = Stock::ModeOf(sPartMode);
+    const bool master = mode == Stock::Mode::SingleLocation;
     clsDBTransaction transaction;
     bool created = false;
     // Only the save's own statements decide: an earlier failed statement of
@@ -886,14 +857,15 @@ bool frmPartsDetail::SavePart()
         add("units_order", lit(storedUnit(cmbOrder->currentText())));
     }
     // On hand is changed by stock movements only: a row that holds stock keeps it.
+    Stock::Figures figures;
     if (created)
-        add("qty_on_hand", num(fpdOnHand));
+        figures.onHand = fpdOnHand->Value();
     // Reservations, counts and receipts of other users change these while
     // the dialog is open: only a figure changed here is written over them.
-    for (auto [field, column] : {std::pair{fpdReserve, "qty_on_reserve"}, std::pair{fpdPhyCount, "qty_physical_count"},
-                                 std::pair{fpddUnitAvg, "cost_unit_avg"}, std::pair{fpddUnitLast, "cost_unit_last"}})
+    for (auto [field, figure] : {std::pair{fpdReserve, &figures.onReserve}, std::pair{fpdPhyCount, &figures.physicalCount},
+                                 std::pair{fpddUnitAvg, &figures.averageCost}, std::pair{fpddUnitLast, &figures.lastCost}})
         if (created || stockFigureChanged(field))
-            add(column, num(field));
+            *figure = field->Value();
     add("storage", lit(fptLocation->Text()));
     add("stock_no", lit(fptStock->Text()));
     add("com_id", code(fptComID->Text()));
@@ -905,12 +877,7 @@ bool frmPartsDetail::SavePart()
         add("bin_no", lit(fptBin->Text()));
 
     if (ok) {
-        QString sql = QStringLiteral("update ") + (master ? QStringLiteral("PT") : QStringLiteral("TVN_PT"))
-                      + QStringLiteral(" set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" where part_id = ")
-                      + lit(id);
-        if (!master)
-            sql += QStringLiteral(" and loc_id = ") + lit(loc);
-        db.sSqlDirect(sql);
+        db.sSqlDirect(Stock::EditRow({id, loc}, set, figures, mode));
         ok = db.bLastDirectOK;
         failure = db.sLastDirectError;
     }
@@ -936,7 +903,7 @@ void frmPartsDetail::cmdOK_Click()
     }
     if (!SavePart())
         return;
-    if (gsOptPartsMode == QLatin1String("M")) {
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation) {
         lblInstructions->setText(QString());
         optMode[1]->setEnabled(true);
         lblRollUp->setEnabled(true);
@@ -957,9 +924,10 @@ void frmPartsDetail::cmdCancel_Click()
         reloadMaster = a == RecordState::Answer::Discarded || a == RecordState::Answer::NotSaved;
     }
     platform::yield();
-    if (sPartMode == QLatin1String("M") && gsOptPartsMode == QLatin1String("M"))
+    const bool locationRow = Stock::ModeOf(sPartMode) == Stock::Mode::ByLocation;
+    if (locationRow && Stock::CurrentMode() == Stock::Mode::ByLocation)
         LoadPart(true);
-    else if (reloadMaster && sPartMode == QLatin1String("S"))
+    else if (reloadMaster && !locationRow)
         LoadPart(false);   // the caller reads the stored row, never edits that were not saved
     bCancel = CloseLeavesNothing(m_record.bDirty, m_record.bSaved, bNewSaved);
     done(bCancel ? QDialog::Rejected : QDialog::Accepted);

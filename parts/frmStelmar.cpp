@@ -4,6 +4,7 @@
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
+#include "core/Stock.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
@@ -267,7 +268,7 @@ void frmStelmar::Form_Activate()
     bFirstActivate = false;
     platform::WaitCursor wait;
     setWindowTitle(QStringLiteral("Stelmar"));
-    if (gsOptPartsMode == QLatin1String("S"))
+    if (Stock::CurrentMode() == Stock::Mode::SingleLocation)
         atbPTexplorer->SetEnabled(QStringLiteral("mnuMultRollUp"), false);
     if (aNodes.lPartsRead > kListLimit)
         lblTitle(1)->setText(QStringLiteral("Please wait..."));

@@ -17,12 +17,9 @@ namespace MultRollUp {
 
 namespace {
 
-// The columns read, in the order of their totals; the update writes them in
-// the same order under the spellings of kWritten.
+// The columns read, in the order of their totals: the means first, then the sums.
 constexpr std::array<const char*, 6> kRead = {"cost_unit_avg",  "cost_unit_last",  "qty_min_hand",
                                               "qty_on_hand",    "qty_on_reserve",  "qty_physical_count"};
-constexpr std::array<const char*, 6> kWritten = {"cost_unit_avg",  "cost_unit_last",  "Qty_Min_Hand",
-                                                 "Qty_On_Hand",    "Qty_On_Reserve",  "Qty_Physical_Count"};
 constexpr int kMeans = 2;   // the first two are means, the rest sums
 
 struct PartTotals {
@@ -43,16 +40,10 @@ struct PartTotals {
     }
     QString update() const
     {
-        QString sql = QStringLiteral("update PT set ");
-        for (size_t i = 0; i < totals.size(); ++i) {
-            float v = totals[i];
-            if (int(i) < kMeans)
-                v = rows < 1 ? 0.0f : float(double(totals[i]) / double(rows));
-            if (i > 0)
-                sql += QStringLiteral(", ");
-            sql += QString::fromLatin1(kWritten[i]) + QStringLiteral(" = ") + Stock::SingleText(v);
-        }
-        return sql + QStringLiteral(" where PART_ID = ") + modZTQ::SqlText(part);
+        std::array<float, 6> v = totals;
+        for (int i = 0; i < kMeans; ++i)
+            v[i] = rows < 1 ? 0.0f : float(double(totals[i]) / double(rows));
+        return Stock::WriteRolledUp(part, {v[0], v[1], v[2], v[3], v[4], v[5]});
     }
 };
 

@@ -80,6 +80,21 @@ inline qint32 daoErrorNumber(Operation op, const Error& e, bool blocked)
     return daoErrorNumber(op, e.sqlState(), e.nativeError(), blocked);
 }
 
+// Whether a failed statement may go through when it is sent again, by the
+// class of its SQLSTATE: only a failure of the moment, a lock or a timeout
+// (`blocked`, which the engine's dialect also tells from native codes, and
+// the classes 40 and HYT: a deadlock, a serialization failure) or a lost
+// link (class 08). What the server refused for the statement itself (a key,
+// a constraint, a value, the statement's text or a missing table: classes
+// 21, 22, 23, 42 and every other) would be refused again, and so would a
+// general error (HY000: PostgreSQL's driver so reports a session the server
+// ended, at its first statement; the connection is then gone).
+bool mayPassOnRetry(const QString& sqlState, bool blocked);
+inline bool mayPassOnRetry(const Error& e, bool blocked)
+{
+    return mayPassOnRetry(e.sqlState(), blocked);
+}
+
 // Replaces the value of every "PWD=" (any case, braced or not; an unbraced
 // value runs to the next ";" whatever it holds, line breaks too) by "***", so
 // that no password reaches a message, a log or an error text.

@@ -101,6 +101,15 @@ qint32 daoErrorNumber(Operation op, const QString& sqlState, qint32 nativeError,
     return dao::CallFailed;
 }
 
+bool mayPassOnRetry(const QString& sqlState, bool blocked)
+{
+    if (blocked)
+        return true;
+    static const char* const kPassing[] = {"08", "40", "HYT"};
+    return std::any_of(std::begin(kPassing), std::end(kPassing),
+                       [&](const char* prefix) { return sqlState.startsWith(QLatin1String(prefix)); });
+}
+
 QString scrubSecrets(const QString& text)
 {
     if (!text.contains(QLatin1String("pwd"), Qt::CaseInsensitive))

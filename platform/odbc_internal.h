@@ -17,12 +17,14 @@ namespace platform::odbc::detail {
 
 // A text as the driver is given it: UTF-16 units, with every lone
 // surrogate (half of a character, from a cut or a broken paste) made U+FFFD
-// first. Every statement, bound value, connection string and catalogue name
-// reaches the driver through this (or, on SQLite, a statement as this text
-// in UTF-8), so that no such half can change what a
-// statement says: the PostgreSQL driver joins a lone high surrogate with the
-// unit after it, which swallowed the apostrophe that closed a literal, and
-// SQLite's driver refused the whole statement.
+// and every NUL removed first (platform::wellFormed). Every statement, bound
+// value, connection string and catalogue name reaches the driver through
+// this (or, on SQLite, a statement as this text in UTF-8), so that neither
+// can change what a statement says: the PostgreSQL driver joins a lone high
+// surrogate with the unit after it, which swallowed the apostrophe that
+// closed a literal, and SQLite's driver refused the whole statement; both
+// drivers end a text at a NUL, so that a read failed on an unterminated
+// literal and a bound value was stored cut there.
 class DriverText {
 public:
     explicit DriverText(const QString& text) : m_text(wellFormed(text)) {}

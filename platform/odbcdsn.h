@@ -14,9 +14,10 @@ using Attributes = QList<QPair<QString, QString>>;
 // character. An item without "=" has an empty value.
 Attributes splitAttributes(const QString& text);
 
-// Writes (or rewrites) the user data source `dsn` for `driver` with the
-// attributes in order; a "DSN" attribute names the source and is not written
-// again. Returns false, with the installer's text in `error`, when a write
+// Writes the user data source `dsn` for `driver` with the attributes in
+// order, afresh: the installer drops an earlier source of that name first,
+// so nothing of it stays. A "DSN" attribute names the source and is not
+// written again. Returns false, with the installer's text in `error`, when a write
 // was refused. A password is the caller's to keep out of `attributes`.
 bool writeUserDataSource(const QString& dsn, const QString& driver, const Attributes& attributes,
                          QString* error = nullptr);

@@ -188,22 +188,6 @@ bool catalogue(const std::shared_ptr<Connection>& conn, Records& out, Error& err
     return readResult(st.handle(), out, error);
 }
 
-bool endTransaction(const std::shared_ptr<Connection>& conn, SQLSMALLINT how, Error& error)
-{
-    error.clear();
-    if (!conn || !conn->handle()) {
-        error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
-        return false;
-    }
-    conn->bufferStreams();  // a stepped result would end silently with the transaction
-    auto dbc = static_cast<SQLHDBC>(conn->handle());
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc, how);
-    if (failed(rc))
-        error = diagnostics(SQL_HANDLE_DBC, dbc);
-    SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-    return !failed(rc);
-}
-
 } // namespace
 
 int Records::indexOf(const QString& name) const
@@ -318,33 +302,6 @@ bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& s
         return false;
     }
     return true;
-}
-
-bool beginTransaction(const std::shared_ptr<Connection>& conn, Error& error)
-{
-    error.clear();
-    if (!conn || !conn->handle()) {
-        error = Error::local(QStringLiteral("08003"), QStringLiteral("The connection is not open."));
-        return false;
-    }
-    conn->bufferStreams();  // a stepped result would end silently with the transaction
-    auto dbc = static_cast<SQLHDBC>(conn->handle());
-    const SQLRETURN rc = SQLSetConnectAttrW(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (failed(rc)) {
-        error = diagnostics(SQL_HANDLE_DBC, dbc);
-        return false;
-    }
-    return true;
-}
-
-bool commitTransaction(const std::shared_ptr<Connection>& conn, Error& error)
-{
-    return endTransaction(conn, SQL_COMMIT, error);
-}
-
-bool rollbackTransaction(const std::shared_ptr<Connection>& conn, Error& error)
-{
-    return endTransaction(conn, SQL_ROLLBACK, error);
 }
 
 QString connectionUserName(const std::shared_ptr<Connection>& conn)

@@ -65,13 +65,6 @@ bool readPrimaryKeys(const std::shared_ptr<Connection>& conn, const QString& tab
 bool executeWithValues(const std::shared_ptr<Connection>& conn, const QString& sql,
                        const QVector<QVariant>& values, const QVector<int>& sqlTypes, Error& error);
 
-// Transactions on a connection that otherwise commits every statement:
-// begin turns autocommit off, commit and rollback end the transaction and
-// turn it back on.
-bool beginTransaction(const std::shared_ptr<Connection>& conn, Error& error);
-bool commitTransaction(const std::shared_ptr<Connection>& conn, Error& error);
-bool rollbackTransaction(const std::shared_ptr<Connection>& conn, Error& error);
-
 // The user name of the connection (SQL_USER_NAME), "" when the driver has none.
 QString connectionUserName(const std::shared_ptr<Connection>& conn);
 

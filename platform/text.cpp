@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -19,12 +21,18 @@ bool loneAt(QStringView s, qsizetype i)
 
 QString wellFormed(const QString& text)
 {
-    if (text.isValidUtf16())
+    const bool valid = text.isValidUtf16();
+    if (valid && !text.contains(QChar(u'\0')))
         return text;
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (loneAt(out, i))
-            out[i] = QChar(kReplacementChar);
+    // Halves are judged among the units as given, so that a NUL removed
+    // between two halves does not join them into a character.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() == 0)
+            continue;
+        out += !valid && loneAt(text, i) ? QChar(kReplacementChar) : c;
     }
     return out;
 }
@@ -38,6 +46,31 @@ QString withoutLoneSurrogates(const QString& text, int* cursor)
     const int at = cursor ? *cursor : 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!loneAt(text, i))
+            out += text[i];
+        else if (cursor && i < at)
+            --*cursor;
+    }
+    return out;
+}
+
+namespace {
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+} // namespace
+
+QString withoutControlCharacters(const QString& text, int* cursor)
+{
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const int at = cursor ? *cursor : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isControl(text[i]))
             out += text[i];
         else if (cursor && i < at)
             --*cursor;

@@ -5,7 +5,9 @@
 // a character, which is no character at all: a database driver may join it
 // with the unit after it or refuse the whole statement. These helpers keep
 // texts whole where they are cut, and mend a broken one before it leaves the
-// program.
+// program. A NUL (U+0000, from a paste or a file) ends a text for both
+// database drivers: what follows it, the rest of a literal and of the
+// statement, is lost.
 
 #include <QString>
 #include <QStringView>
@@ -15,12 +17,17 @@ namespace platform {
 // U+FFFD, which stands in for a unit that is half a character.
 inline constexpr char16_t kReplacementChar = u'\xFFFD';
 
-// The text with every lone surrogate replaced by U+FFFD; the text itself (no
-// copy) when it has none.
+// The text as it may leave the program: every lone surrogate replaced by
+// U+FFFD and every NUL removed (it shows as nothing, so the text the user saw
+// arrives whole); the text itself (no copy) when it has neither.
 QString wellFormed(const QString& text);
 // The text with every lone surrogate removed; `cursor`, when given, is moved
 // back by the units removed before it.
 QString withoutLoneSurrogates(const QString& text, int* cursor = nullptr);
+// The text without control characters (U+0000 to U+001F, U+007F to U+009F:
+// line breaks, tabs, NUL, escapes), as a single-line field takes a paste:
+// no key types one there. `cursor` as above.
+QString withoutControlCharacters(const QString& text, int* cursor = nullptr);
 
 // The greatest position at or before `pos` (clamped to the text) that does
 // not fall between the two halves of a pair.

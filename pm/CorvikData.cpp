@@ -45,7 +45,7 @@ bool Commit(clsDBTransaction& t, QString& error)
 {
     if (t.commit())
         return true;
-    error = t.error().isEmpty() ? QStringLiteral("The database refused the commit.") : t.error();
+    error = t.error();
     return false;
 }
 

@@ -321,7 +321,7 @@ QPair<qint32, qint32> FreeStepNumbers(const QList<qint32>& used)
 
 bool DetachesResources()
 {
-    return gsDbEngine == QLatin1String("ORACLE") || gsDbEngine == QLatin1String("MSSQL");
+    return !CurrentDialect().updatesCascade();
 }
 
 QStringList DetachQueries(const QString& pmpId)

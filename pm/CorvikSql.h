@@ -86,7 +86,8 @@ QStringList SwapStatements(const QString& pmpId, qint32 a, qint32 b, qint32 t1, 
 // Two numbers no row of `used` carries, counted down from 9999.
 QPair<qint32, qint32> FreeStepNumbers(const QList<qint32>& used);
 // True on the engines that detach the resources of a swapped procedure and
-// re-attach them afterwards (ORACLE, MSSQL).
+// re-attach them afterwards: those whose keys do not cascade (the dialect's
+// updatesCascade; Oracle, SQL Server).
 bool DetachesResources();
 
 struct HeldStepResource {

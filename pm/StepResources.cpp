@@ -1,6 +1,7 @@
 #include "pm/StepResources.h"
 
 #include "core/LoadedRow.h"
+#include "core/ResourceKinds.h"
 #include "core/clsDB.h"
 #include "pm/CorvikData.h"
 #include "pm/CorvikSql.h"
@@ -13,14 +14,12 @@ namespace StepResources {
 
 const QList<Kind>& Kinds()
 {
-    static const QList<Kind> kinds = {
-        {QLatin1Char('T'), QStringLiteral("TRADE"), QStringLiteral("PMPSTR"), QStringLiteral("tr_id"),
-         QStringLiteral("hours_req")},
-        {QLatin1Char('Y'), QStringLiteral("T-TYPE"), QStringLiteral("PMPSTT"), QStringLiteral("tool_type"),
-         QStringLiteral("hours_req")},
-        {QLatin1Char('P'), QStringLiteral("PART"), QStringLiteral("PMPSPT"), QStringLiteral("part_id"),
-         QStringLiteral("qty_required")},
+    auto kind = [](ResourceKinds::Id id) {
+        const ResourceKinds::Kind& k = ResourceKinds::Of(id);
+        return Kind{k.letter.at(0), k.word, k.stepTable, k.codeColumn, k.stepAmountColumn};
     };
+    static const QList<Kind> kinds = {kind(ResourceKinds::Id::Trade), kind(ResourceKinds::Id::ToolType),
+                                      kind(ResourceKinds::Id::Part)};
     return kinds;
 }
 

@@ -352,6 +352,46 @@ void frmCorvik::BuildTree()
         if (!IsDeletedFlag(aNodes[r].sFlag) && aNodes[r].lTreeIndex > 0)
             explorer->SetExpanded(aNodes[r].lTreeIndex, true);
     explorer->EndUpdate();
+    showChosenNode();
+}
+
+qint32 frmCorvik::nodeOfRow(qint32 r) const
+{
+    if (!aNodes.IsRow(r) || IsDeletedFlag(aNodes[r].sFlag))
+        return 0;
+    // The roots are the tree's first two nodes.
+    const qint32 n = r <= 2 ? r : aNodes[r].lTreeIndex;
+    return n > 0 && explorer->HasNode(n) && rowOfNode(n) == r ? n : 0;
+}
+
+void frmCorvik::showChosenNode()
+{
+    // The node the commands act on is the node shown selected. Chosen in the
+    // list, it is the list's item, and the tree shows the node whose
+    // contents the list holds (the last tree click); chosen in the tree, the
+    // tree shows it.
+    if (aNodes.sClickSource[1] == QLatin1Char('L')) {
+        const qint32 r = aNodes.lClickRow[1];
+        if (!aNodes.IsRow(r) || IsDeletedFlag(aNodes[r].sFlag)) {
+            // The item is gone: the tree's node is chosen again.
+            aNodes.CopySlot(1, 2);
+        } else if (explorer->SelectedItem() == 0) {
+            // The list was filled anew.
+            explorer->SetSelectedItem(explorer->FindItem(CorvikRules::ListKey(aNodes[r].sKind, r)));
+        }
+    }
+    const bool fromList = aNodes.sClickSource[1] == QLatin1Char('L');
+    const qint32 node = nodeOfRow(aNodes.lClickRow[fromList ? 2 : 1]);
+    // A node that is gone (deleted, or refused and dropped) is chosen no
+    // more: nothing is, until the user clicks a node.
+    if (node == 0 && !fromList && aNodes.lClickRow[1] != 0)
+        aNodes.SetSlot(1, 0, QString(), QLatin1Char('T'));
+    explorer->SetSelectedNode(node);
+    if (node > 0)
+        explorer->EnsureNodeVisible(node);
+    // The commands offered are those of the node shown (the tree's reset
+    // offered the root's).
+    SetMenuState(aNodes.sClickKind[1]);
 }
 
 void frmCorvik::MakeColumns(const QString& sKind)
@@ -440,6 +480,7 @@ void frmCorvik::refreshList()
         explorer->ClearItems();
         explorer->Title(Explorer::Pane::List)->setText(QString());
     }
+    showChosenNode();
 }
 
 void frmCorvik::EndDrag()
@@ -846,6 +887,9 @@ void frmCorvik::RestoreClickValues()
 {
     aNodes.CopySlot(1, 5);
     ResetStepIndex(aNodes.lClickRow[1]);
+    // The command in between may have rebuilt the tree on another node, or
+    // deleted this one.
+    showChosenNode();
 }
 
 void frmCorvik::RestoreViewMode()

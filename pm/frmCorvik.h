@@ -131,6 +131,11 @@ private:
     bool acceptsDrop(Explorer::Pane from, qint32 source, Explorer::Pane to, qint32 target) const;
     void refreshList();
     qint32 rowOfNode(qint32 node) const;
+    // The tree node that shows row r, 0 when none does (deleted, or not built).
+    qint32 nodeOfRow(qint32 r) const;
+    // Selects the node of the current selection in the tree, or clears both
+    // when that node is gone, and offers its commands.
+    void showChosenNode();
     // The text box takes a step's new text when the step dialog changed it.
     void showEditedStep(qint32 lRow);
     // A schedule another user deleted leaves the tree.

@@ -1,6 +1,7 @@
 #include "pm/frmPPmRes.h"
 
 #include "core/HelpPages.h"
+#include "core/ResourceKinds.h"
 #include "core/modTavrinRecords.h"
 #include "core/modZTQ.h"
 #include "dialogs/CodeFields.h"
@@ -26,21 +27,6 @@ frmPPmRes::LookupShow& lookupShow()
     static frmPPmRes::LookupShow show;
     return show;
 }
-
-struct LookupRow {
-    const char* type;
-    const char* caption;
-    const char* table;
-    const char* key;
-    const char* desc;
-    const char* desc2;
-};
-const LookupRow kLookups[] = {
-    {"TRADE", "Select Trade", "TR", "tr_id", "tr_id;Trade Code", "description;Description"},
-    {"T-TYPE", "Select Tool Type", "TT", "tool_type", "tool_type;Tool Type", "description;Description"},
-    {"PART", "Select Part", "PT", "part_id", "part_id;Part Code", "description;Description"},
-    {"LABOR", "Select Craftsperson", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name"},
-};
 
 } // namespace
 
@@ -136,14 +122,13 @@ void frmPPmRes::DisplaySpdRES()
 
 void frmPPmRes::GetResourceLookup(const QString& typeName, QString& code, QString& description, bool& cancel)
 {
-    const LookupRow* row = nullptr;
-    for (const LookupRow& l : kLookups)
-        if (typeName == QLatin1String(l.type))
-            row = &l;
-    if (!row)
+    // The lists of a step's resources (trades, tool types, parts), and of craftspersons.
+    using ResourceKinds::Id;
+    const ResourceKinds::Kind* kind = ResourceKinds::ByWord(typeName);
+    if (!kind || (kind->id != Id::Trade && kind->id != Id::ToolType && kind->id != Id::Part && kind->id != Id::Labor))
         return;
     frmLookup dlg(this);
-    CodeLookup::TwoColumns(row->caption, row->table, row->key, row->desc, row->desc2).ApplyTo(dlg);
+    CodeLookup::ResourceCodes(*kind).ApplyTo(dlg);
     if (lookupShow())
         lookupShow()(dlg);
     else
@@ -295,11 +280,22 @@ bool frmPPmRes::SaveData()
                 allOK = false;
                 continue;
             }
-            // The stored row now carries what the grid shows.
-            if (row.position && !row.deleted) {
+            // The stored row now carries what the grid shows. A new row counts
+            // as loaded from here on, so that the dialog, still open when
+            // another row was refused, updates it at the next Save instead of
+            // inserting it a second time.
+            if (!row.deleted) {
+                if (!row.position) {
+                    StepResources::Loaded added;
+                    added.letter = k->letter;
+                    m_loaded.append(added);
+                    row.position = qint32(m_loaded.size());
+                    spdResources->SetText(colPosition, r, QString::number(row.position));
+                }
                 StepResources::Loaded& l = m_loaded[row.position - 1];
                 l.code = l.stored = row.code;
                 l.storedAmount = StepResources::StoredAmount(*k, sPmp_ID, iPmps_ID, row.code);
+                l.amount = StepResources::LeadingNumber(row.units);
             }
         }
         spdResources->SetText(colState, r, QString());

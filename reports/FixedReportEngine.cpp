@@ -292,6 +292,12 @@ void readReport(QXmlStreamReader& xml, XmlReport& r, bool top)
             sub->link = xml.attributes().value(QLatin1String("link")).toString();
             if (sub->title.isEmpty() || sub->link.isEmpty())
                 xml.raiseError(QStringLiteral("a subreport needs its name and link"));
+            // A subreport is reached by its name: a second of the same name
+            // could never be logged on, and the report would fail as if the
+            // log-on had.
+            for (const auto& other : r.subreports)
+                if (other->title == sub->title)
+                    xml.raiseError(QStringLiteral("two subreports are named ") + sub->title);
             readReport(xml, *sub, false);
             r.subreports.push_back(std::move(sub));
         } else {

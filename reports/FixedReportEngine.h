@@ -22,7 +22,8 @@
 //     </subreport>
 //   </report>
 //
-// Widths are twips (1440 to the inch), align "left", "center" or "right".
+// Widths are twips (1440 to the inch), align "left", "center" or "right";
+// each subreport has a name of its own (it is opened by that name).
 // A report runs its SQL on the project's shared connection, and only after
 // its database was logged on to that connection's data source. The log-on's
 // password is kept in memory for the run of the report: never logged, shown

@@ -531,7 +531,8 @@ void ViewModel::CountFields(const ViewDictionary& dictionary)
         if (kind == QLatin1String("ReportTitle")) {
             sReportTitle = st.sArg1;
         } else if (kind == QLatin1String("AddAssigned") || kind == QLatin1String("AddOwner")) {
-            tables.append({st.sArg1, QString::number(qint64(modZTQ::Val(st.sArg2)))});
+            // Bounded before it becomes a whole number: the file may give any digits.
+            tables.append({st.sArg1, QString::number(smallNumber(st.sArg2))});
         } else if (kind == QLatin1String("FldOn") || kind == QLatin1String("AddBreak") ||
                    kind == QLatin1String("AddStat")) {
             const qsizetype dot = st.sArg1.indexOf(QLatin1Char('.'));

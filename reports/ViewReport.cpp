@@ -387,6 +387,10 @@ qint32 ViewReport::BreakCount(int layout, qint32 fieldCount)
 QString ViewReport::PairsFormat(int layout)
 {
     static const int widths[6] = {0, 2800, 2500, 2000, 1700, 1500};
+    // Only layouts 1 to 5 have pairs; any other number (the view file may
+    // give up to 32767) lays out nothing, as PrintColumnLayout does.
+    if (layout < 1 || layout > 5)
+        return QString();
     QStringList cols;
     for (int c = 0; c < 2 * layout; ++c)
         cols << QStringLiteral("<~") + QString::number(widths[layout]);

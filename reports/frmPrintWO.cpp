@@ -1,6 +1,8 @@
 #include "reports/frmPrintWO.h"
 
 #include "core/HelpPages.h"
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/LinkTable.h"
@@ -16,11 +18,14 @@
 #include "widgets/PrintSurface.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -29,6 +34,9 @@ const QString kCR = QStringLiteral("\r");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString F4 = QStringLiteral("<+2000|<+2000|<+2000|<+2000;");
 const QString F2 = QStringLiteral("<2000|<8000;");
+// What a cell needs beside its text: the surface's padding on both sides, and
+// a little room for rounding.
+constexpr int kCellRoom = 2 * 40 + 20;
 
 QString field(const char* name, qint16 inst)
 {
@@ -103,6 +111,26 @@ QList<qint64> idList(const QString& list)
             ids << id;
     }
     return ids;
+}
+
+// `format` with its column widths scaled down alike, so that the table is no
+// wider than `width` twips; a table that fits stays as it is.
+QString fittedFormat(const QString& format, int width)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    qint64 total = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(format))
+        total += m.captured().toLongLong();
+    if (total <= width || total <= 0)
+        return format;
+    QString out;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(format)) {
+        out += format.mid(at, m.capturedStart() - at);
+        out += QString::number(m.captured().toLongLong() * width / total);
+        at = m.capturedEnd();
+    }
+    return out + format.mid(at);
 }
 
 bool barcodesOn()
@@ -417,7 +445,20 @@ void frmPrintWO::writeRequestPage(qint16 inst)
     QString priorityCell = priority;
     if (goPriorityLookup && goPriorityLookup->iCnt >= 0)
         priorityCell = priority + QStringLiteral("     ") + goPriorityLookup->FindDescription(priority);
-    table(F4, {QStringLiteral("Priority:"), priorityCell, QString(), QString()});
+    {
+        // The cell takes the width of its text from the two empty cells after
+        // it, up to the ruled width, and stays on one line (cut when even that
+        // is too narrow): a long description never wraps under the code.
+        const int ruled = s.PageWidth() - s.MarginRight - s.MarginLeft;
+        const QFontMetricsF metrics(PrintSurface::ResolveFont(s.FontName, s.FontSize, s.FontBold));
+        const int text = int(std::ceil(metrics.horizontalAdvance(priorityCell))) + kCellRoom;
+        const int cell = qBound(2000, text, qMax(2000, ruled - 2000));
+        const int rest = qMax(0, 6000 - cell) / 2;
+        s.TableElide = true;
+        table(QStringLiteral("<+2000|<+%1|<+%2|<+%2;").arg(cell).arg(rest),
+              {QStringLiteral("Priority:"), priorityCell, QString(), QString()});
+        s.TableElide = false;
+    }
     brk();
     // 16
     const QString requestor = field("requestor", inst);
@@ -471,10 +512,13 @@ void frmPrintWO::writeRequestPage(qint16 inst)
         s.TextAlign = 0;
         s.TableBorder = 7;
         s.FontBold = true;
-        s.Table(QStringLiteral("+^800|+<2500|+^1200|+^1000|+^600|+^600|+^600|+<2500;") +
+        // The columns fitted to the ruled width: the table stays inside the rules.
+        const int ruled = s.PageWidth() - s.MarginRight - s.MarginLeft;
+        s.Table(fittedFormat(QStringLiteral("+^800|+<2500|+^1200|+^1000|+^600|+^600|+^600|+<2500;"), ruled) +
                 QStringLiteral("Type|Item|Date|Time|Est|Rsv|Act|Description;"));
         s.FontBold = false;
-        s.Table(QStringLiteral("<+800|<+2500|<+1200|<+1000|>600|>600|>600|<+2500;") + sResourceRows);
+        s.Table(fittedFormat(QStringLiteral("<+800|<+2500|<+1200|<+1000|>600|>600|>600|<+2500;"), ruled) +
+                sResourceRows);
     }
     // 26
     rule();
@@ -524,35 +568,34 @@ void frmPrintWO::readResources(const QString& requests, SelectionData& into)
         QString sql;
         std::function<QStringList(qint16)> cells;
     };
-    const bool single = gsOptPartsMode == QLatin1String("S");
+    const bool single = Stock::CurrentMode() == Stock::Mode::SingleLocation;
+    using ResourceKinds::Id;
+    auto lines = [&requests](Id id) { return ResourceKinds::LinesQuery(ResourceKinds::Of(id), requests); };
     const QList<Kind> kinds = {
-        {"SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id " + requests,
+        {lines(Id::Trade),
          [&](qint16 i) {
              return QStringList{"TRADE", field("tr_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("description", i)};
          }},
-        {"SELECT WRTL.*, WRTL.wr_id, TL.tool_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-         "where WRTL.wr_id " + requests,
+        {lines(Id::Tool),
          [&](qint16 i) {
              return QStringList{"TOOLS", field("tl.tool_id", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("tool_type", i)};
          }},
-        {single ? "SELECT WRPT.*, PT.description FROM WRPT INNER JOIN PT ON WRPT.part_id = PT.part_id where wr_id " + requests
-                : "SELECT TVN_WRPT.*, PT.description FROM TVN_WRPT INNER JOIN PT ON TVN_WRPT.part_id = PT.part_id "
-                  "where wr_id " + requests + " and tvn_type = 'M'",
+        {lines(Id::Part),
          [&](qint16 i) {
              const QString item = single ? field("part_id", i) : field("part_id", i) + QLatin1Char(' ') + field("loc_id", i);
              return QStringList{"PARTS", item, field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i),
                                 field("description", i)};
          }},
-        {"SELECT * FROM TVN_WRPT where wr_id " + requests + " and tvn_type = 'NI'",
+        {lines(Id::Other),
          [&](qint16 i) {
              return QStringList{"OTHER", field("ni_type", i) + QLatin1Char('-') + field("part_code", i),
                                 field("date_assigned", i), time(i), field("qty_estimated", i),
                                 wholeOrEmpty(field("qty_running_reserved", i)), field("qty_actual", i), field("comments", i)};
          }},
-        {"SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id " + requests,
+        {lines(Id::Labor),
          [&](qint16 i) {
              const QString comments = field("comments", i);
              if (giOptPrintCFNotes == 1 && !comments.isEmpty())
@@ -560,7 +603,7 @@ void frmPrintWO::readResources(const QString& requests, SelectionData& into)
              return QStringList{"LABOR", field("cf_id", i), field("date_assigned", i), time(i), field("hours_est", i), na, na,
                                 field("name", i)};
          }},
-        {"SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type where wr_id " + requests,
+        {lines(Id::ToolType),
          [&](qint16 i) {
              return QStringList{"T-TYPE", field("tool_type", i), field("date_assigned", i), time(i), field("hours_est", i), na,
                                 na, field("description", i)};

@@ -159,8 +159,7 @@ void PrintCustomWOWR(bool bPrintMode, const QString& sKeyListSelected)
 
 void ShowReportFile(QWidget* owner, const QString& fileName)
 {
-    const QString path = gsAppHome + QStringLiteral("\\Reports\\") +
-                         (gsDbEngine == QLatin1String("ORACLE") ? QStringLiteral("Orcl ") : QString()) + fileName;
+    const QString path = gsAppHome + QStringLiteral("\\Reports\\") + CurrentDialect().reportFilePrefix() + fileName;
     try {
         openAndLogOn(path, true);
         preview(owner);

@@ -1,9 +1,10 @@
 #pragma once
 // What the two SchemaDb adapters share: the catalogue of a SQLite or
 // PostgreSQL database read from its own system tables through query(), the
-// first column of a query's rows, and the engine family they were made for.
-// An adapter over another engine answers the catalogue its own way
-// (otherTableNames and the two others).
+// first column of a query's rows, and the dialect of the engine they were
+// made for, whose catalogue queries they run. An adapter over an engine whose
+// dialect has none answers the catalogue its own way (otherTableNames and the
+// two others).
 
 #include "core/Dialect.h"
 #include "schematool/SchemaModel.h"
@@ -18,7 +19,6 @@ protected:
     // engineCode: the target's code ("SQLITE", "PGSQL", ...), any case.
     explicit CatalogSchemaDb(const QString& engineCode);
 
-    Dialect::Family family() const { return m_family; }
     // The first column of every row of the query, trimmed; empty when it
     // could not be run.
     QStringList firstColumn(const QString& sql);
@@ -29,5 +29,5 @@ protected:
 
 private:
     bool readsSystemTables() const;
-    Dialect::Family m_family;
+    const Dialect& m_dialect;
 };

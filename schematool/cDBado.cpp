@@ -1,6 +1,7 @@
 #include "schematool/cDBado.h"
 
 #include "core/Dialect.h"
+#include "core/EngineTable.h"
 #include "core/modDbLogin.h"
 #include "core/modRegfunctions.h"
 #include "platform/folders.h"
@@ -108,7 +109,7 @@ QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker
     const QString dsn = odbc ? path.mid(5) : QString();
     const QString user = s.orlith ? s.orlithUser : s.archibusUser;
     const QString password = s.orlith ? s.orlithPassword : s.archibusPassword;
-    const Dialect::Family family = Dialect::familyOf(s.engine);
+    const Dialect& dialect = Dialect::of(s.engine);
     if (path.toUpper().contains(QLatin1String(".MDB")))
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QLatin1Char(';');
     if (!odbc && path.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
@@ -117,28 +118,13 @@ QString cDBado::ConnectionString(const ConnectSettings& s, QString* engineMarker
     if (path.contains(QLatin1String("schema"), Qt::CaseInsensitive))
         return QStringLiteral("PROVIDER=MSDASQL.1;DATABASE=schema.db;UID=") + s.builtInUser + QStringLiteral(";PWD=")
             + s.builtInPassword + QStringLiteral(";DSN=") + dsn;
-    if (family == Dialect::Family::Oracle) {
-        if (engineMarker)
-            *engineMarker = QStringLiteral("ORACLE");
-        return QStringLiteral("Provider=MSDAORA.1;Data Source=") + s.server + QStringLiteral(";User Id=") + user
-            + QStringLiteral(";Password=") + password + QLatin1Char(';');
-    }
-    if (family == Dialect::Family::SqlServer)
-        return QStringLiteral("Provider=sqloledb.1;Data Source=") + s.server + QStringLiteral(";Initial Catalog=")
-            + s.file + QStringLiteral(";User Id=") + user + QStringLiteral(";Password=") + password
-            + QLatin1Char(';');
-    if (family == Dialect::Family::SQLite || family == Dialect::Family::PostgreSQL) {
-        // The data source names the database; the login of the target kind.
-        QString cs = QStringLiteral("DSN=") + platform::odbc::connectValue(dsn) + QLatin1Char(';');
-        if (!user.isEmpty())
-            cs += QStringLiteral("UID=") + platform::odbc::connectValue(user) + QLatin1Char(';');
-        if (!password.isEmpty())
-            cs += QStringLiteral("PWD=") + platform::odbc::connectValue(password) + QLatin1Char(';');
-        // The SQLite driver retries a file that another connection has
-        // locked for as long as its Timeout attribute says (milliseconds).
-        if (family == Dialect::Family::SQLite && s.lockTimeoutSeconds > 0)
-            cs += QStringLiteral("Timeout=") + QString::number(qint64(s.lockTimeoutSeconds) * 1000) + QLatin1Char(';');
-        return cs;
+    // The engine's own provider, or its data source with the login of the
+    // target kind; the Sybase family goes through the generic ODBC provider.
+    const QString own = dialect.targetConnectString(dsn, s.server, s.file, user, password, s.lockTimeoutSeconds);
+    if (!own.isEmpty()) {
+        if (engineMarker && dialect.catalogueByOwner())
+            *engineMarker = s.engine;
+        return own;
     }
     if (s.orlith)
         return QStringLiteral("PROVIDER=MSDASQL.1;DSN=") + dsn + QLatin1Char(';');
@@ -233,7 +219,7 @@ cDBado::cDBado(const ConnectSettings& settings, bool connect)
     // speaks its engine's dialect and waits for others' locks no longer than
     // the setting says.
     const bool sourceFile = !bODBCconnection && sDBPath.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
-    m_family = sourceFile ? Dialect::Family::SQLite : Dialect::familyOf(settings.engine);
+    m_dialect = &Dialect::of(sourceFile ? EngineTable::FileDatabaseEngine() : settings.engine);
     m_lockTimeout = bODBCconnection ? settings.lockTimeoutSeconds : 0;
     if (!connect)
         return;
@@ -276,7 +262,7 @@ qint32 cDBado::DBConnect()
     if (m_conn && !platform::odbc::prepareSession(m_conn, error))
         m_conn.reset();
     if (m_conn && m_lockTimeout > 0) {
-        const QString sql = Dialect::of(m_family).lockTimeoutStatement(m_lockTimeout);
+        const QString sql = m_dialect->lockTimeoutStatement(m_lockTimeout);
         platform::odbc::Error ignored;
         if (!sql.isEmpty() && !m_conn->execute(sql, ignored))
             appendLog(QStringLiteral("The lock timeout could not be set (") + ignored.text()
@@ -298,7 +284,7 @@ void cDBado::DBDisconnect()
 
 bool cDBado::OracleCatalogue() const
 {
-    return Dialect::familyOf(m_engineMarker) == Dialect::Family::Oracle;
+    return Dialect::of(m_engineMarker).catalogueByOwner();
 }
 
 bool cDBado::getDBConnectedStatus() const
@@ -325,7 +311,7 @@ void cDBado::logError(const QString& heading, const QString& sql, qint32 number,
 void cDBado::noteFailure(const platform::odbc::Error& error)
 {
     m_lastError = error.text();
-    if (m_blocked || !Dialect::of(m_family).isBlocked(error.sqlState(), error.nativeError()))
+    if (m_blocked || !m_dialect->isBlocked(error.sqlState(), error.nativeError()))
         return;
     m_blocked = true;
     appendLog(QStringLiteral("Another session held the data of the statement above (locked or busy)")
@@ -445,24 +431,31 @@ void cDBado::executeSQLtrans(const QString& sSql, bool* bStatus)
 bool cDBado::beginTrans()
 {
     platform::odbc::Error error;
-    m_inTransaction = platform::odbc::beginTransaction(m_conn, error);
+    m_inTransaction = m_conn && m_conn->begin(error);
     return m_inTransaction;
 }
 
 bool cDBado::commitTrans()
 {
-    platform::odbc::Error error;
-    const bool ok = platform::odbc::commitTransaction(m_conn, error);
     m_inTransaction = false;
-    return ok;
+    if (!m_conn)
+        return false;
+    if (!m_conn->inTransaction())
+        return true;  // nothing open: every statement committed itself
+    platform::odbc::Error error;
+    return m_conn->finish(true, error);
 }
 
 bool cDBado::rollbackTrans()
 {
-    platform::odbc::Error error;
-    const bool ok = platform::odbc::rollbackTransaction(m_conn, error);
     m_inTransaction = false;
-    return ok;
+    if (!m_conn)
+        return false;
+    if (!m_conn->inTransaction())
+        return true;  // nothing open: nothing to undo
+    platform::odbc::Error error;
+    m_conn->finish(false, error);
+    return error.isEmpty();
 }
 
 // ---------------------------------------------------------------------------

@@ -94,10 +94,11 @@ public:
 
     // The log text so far.
     QString LogText() const { return m_log; }
-    // The engine marker: "ORACLE" for an Oracle connection, else "".
+    // The engine marker: the engine code of a connection built for an engine
+    // whose catalogue is read by owner (Oracle's), else "".
     QString EngineMarker() const { return m_engineMarker; }
     // True when the catalogue rowsets take their Oracle forms (the marker
-    // names Oracle).
+    // names such an engine).
     bool OracleCatalogue() const;
     // The open connection (nullptr when closed), for the layer's own helpers.
     std::shared_ptr<platform::odbc::Connection> Connection() const { return m_conn; }
@@ -117,7 +118,7 @@ public:
     bool ExecuteListedStatement(const QString& sql);
 
     // The connection string of a target (see the header comment); sets
-    // *engineMarker to "ORACLE" for the Oracle form.
+    // *engineMarker to the engine code for the Oracle form.
     static QString ConnectionString(const ConnectSettings& s, QString* engineMarker = nullptr);
     // The text handed to the driver manager for a connection string.
     static QString DriverConnectString(const QString& connectionString);
@@ -150,7 +151,7 @@ private:
     QString m_log;
     int m_failed = 0;
     bool m_inTransaction = false;
-    Dialect::Family m_family = Dialect::Family::Sybase;
+    const Dialect* m_dialect = &Dialect::of(QString());
     int m_lockTimeout = 0;
     bool m_blocked = false;
     QString m_lastError;

@@ -1,5 +1,6 @@
 #include "schematool/frmDSNSelect.h"
 
+#include "core/EngineTable.h"
 #include "core/modZTQ.h"
 #include "platform/odbcdsn.h"
 
@@ -72,11 +73,7 @@ void frmDSNSelect::Form_Load()
 
 QString frmDSNSelect::ClassifyDriver(const QString& entry)
 {
-    if (entry.contains(QLatin1String("SQL Server")))
-        return QStringLiteral("MSSQL");
-    if (entry.contains(QLatin1String("Oracle")))
-        return QStringLiteral("ORACLE");
-    return QStringLiteral("SYBASE");
+    return EngineTable::EngineClassOfDriver(entry);
 }
 
 void frmDSNSelect::cmdOpen_Click()

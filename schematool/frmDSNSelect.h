@@ -28,7 +28,8 @@ public:
     void cmdOpen_Click();
     void cmdCancel_Click();
 
-    // The engine class of a driver table entry ("<name> (<driver>)").
+    // The engine class of a driver table entry ("<name> (<driver>)"), by the
+    // engine table (core/EngineTable).
     static QString ClassifyDriver(const QString& entry);
 
 private:

@@ -1,5 +1,6 @@
 #include "schematool/frmProjectOpen.h"
 
+#include "core/EngineTable.h"
 #include "core/cRegistry.h"
 #include "core/modRegfunctions.h"
 #include "platform/folders.h"
@@ -22,13 +23,6 @@
 namespace rst {
 
 namespace {
-
-bool allowedType(const QString& type)
-{
-    return type == QLatin1String("Microsoft SQL Server") || type == QLatin1String("Sybase SQL Anywhere")
-        || type == QLatin1String("Adaptive Server Anywhere") || type == QLatin1String("Oracle")
-        || type == QLatin1String("SQLite") || type == QLatin1String("PostgreSQL");
-}
 
 QString defaultType()
 {
@@ -180,7 +174,7 @@ void frmProjectOpen::GetProjects14(frmProjectOpen* dialog)
             continue;
         if (p.engineType == QLatin1String("Default"))
             p.engineType = defaultType();
-        if (!allowedType(p.engineType) || p.title.isEmpty())
+        if (!EngineTable::IsListedEngineType(p.engineType) || p.title.isEmpty())
             continue;
         gaProjects.append(p);
         if (dialog)
@@ -213,7 +207,7 @@ void frmProjectOpen::LoadList()
                 continue;
             if (p.engineType == QLatin1String("Default"))
                 p.engineType = defaultType();
-            if (!allowedType(p.engineType))
+            if (!EngineTable::IsListedEngineType(p.engineType))
                 continue;
             if (!p.engineMode.contains(QLatin1String("auth"), Qt::CaseInsensitive)
                 && !p.engineMode.contains(QLatin1String("multi"), Qt::CaseInsensitive))

@@ -4,6 +4,8 @@
 
 #include "schematool/frmSchemaUpdate.h"
 
+#include "core/EngineTable.h"
+#include "core/modOdbcDsnRegEntry.h"
 #include "platform/folders.h"
 #include "platform/odbcdsn.h"
 #include "platform/ui.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <functional>
 
@@ -87,26 +90,20 @@ void frmSchemaUpdate::SetValuesIfDSN()
 {
     platform::setWaitCursor(true);
     const QString d = txtProjectTitle->text();
-    gsDbEngine = gsDSNEngine;
-    const Dialect::Family family = Dialect::familyOf(gsDbEngine);
-    if (family == Dialect::Family::Oracle) {
-        gsDbServer = getDSNProperty(d, QStringLiteral("ServerName"));
-        if (gsDbServer.isEmpty())
-            gsDbServer = getDSNProperty(d, QStringLiteral("SERVER"));
-    } else if (family == Dialect::Family::SqlServer) {
-        gsDbServer = getDSNProperty(d, QStringLiteral("Server"));
-        gsDbName = getDSNProperty(d, QStringLiteral("Database"));
-    } else {
-        // A data source of this platform's own engines connects as they do.
-        QString driver = platform::odbc::userDataSourceValue(d, QStringLiteral("Driver"));
-        if (driver.isEmpty())
-            driver = getDSNProperty(d, QStringLiteral("Driver"));
-        if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
-            gsDbEngine = QStringLiteral("SQLITE");
-        else if (driver.contains(QLatin1String("psql"), Qt::CaseInsensitive)
-                 || driver.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
-            gsDbEngine = QStringLiteral("PGSQL");
+    // A data source of this platform's own engines connects as they do.
+    QString driver = platform::odbc::userDataSourceValue(d, QStringLiteral("Driver"));
+    if (driver.isEmpty())
+        driver = getDSNProperty(d, QStringLiteral("Driver"));
+    gsDbEngine = EngineTable::EngineOfDataSource(gsDSNEngine, driver);
+    // The server and database a data source of the engine names.
+    const Dialect& dialect = Dialect::of(gsDbEngine);
+    for (const QString& key : dialect.dataSourceServerKeys()) {
+        gsDbServer = getDSNProperty(d, key);
+        if (!gsDbServer.isEmpty())
+            break;
     }
+    if (!dialect.dataSourceDatabaseKey().isEmpty())
+        gsDbName = getDSNProperty(d, dialect.dataSourceDatabaseKey());
     gsConnect = d;
 }
 
@@ -139,7 +136,11 @@ qint16 frmSchemaUpdate::SchemaConnect()
     gsConnect = QStringLiteral("ODBC;Afm") + gsAfmVersion + QStringLiteral("_Schema");
     gsConnPath = gsConnect;
     gsConnFile = gsDbName;
-    goTargetDB = std::make_shared<cDBado>();
+    {
+        // Without that data source the temporary one serves.
+        const QScopedValueRollback trying(gbTryingConnection, true);
+        goTargetDB = std::make_shared<cDBado>();
+    }
     if (goTargetDB->iError != 0) {
         goTargetDB.reset();
         gsConnect = QStringLiteral("ODBC;") + kTempDsn;

@@ -5,11 +5,13 @@
 // return "|"-separated statement lists that the table step runs, so that every
 // dialect can be checked as text.
 //
-// The forms follow the dialect family of the target's engine code
-// (core/Dialect): Oracle, SQL Server, SQLite, PostgreSQL, and the Sybase
-// family for every other code (the Sybase SQL Anywhere and Adaptive Server
-// Anywhere codes). Grants, primary keys and generated keys are written by the
-// dialect itself, as the main program writes them.
+// The forms are the dialect's of the target's engine code (core/Dialect):
+// Oracle, SQL Server, SQLite, PostgreSQL, and the Sybase family for every
+// other code (the Sybase SQL Anywhere and Adaptive Server Anywhere codes).
+// What differs per engine (column entries, table and column statements,
+// foreign keys, grants, primary and generated keys) is written by the
+// dialect; the builders here read the dictionary, order the keys and note
+// what they leave out.
 
 #include "core/Dialect.h"
 
@@ -29,7 +31,8 @@ struct TypeNames {
     QString mssql;      // SQL_TYPES
     QString sqlite;     // SQLITE_TYPES
     QString postgres;   // PGSQL_TYPES
-    QString of(Dialect::Family d) const;
+    // The name of the dialect's engine.
+    QString of(const Dialect& d) const;
 };
 using TypeTable = QMap<int, TypeNames>;
 
@@ -50,7 +53,7 @@ struct Field {
 
 // What a builder needs of the run and of the target.
 struct Context {
-    Dialect::Family dialect = Dialect::Family::Sybase;
+    const Dialect* dialect = &Dialect::of(QString());  // the plain dialect unless set
     bool orlith = false;
     QString archibusUser;   // gsArchibusDBUserID
     QString orlithUser;     // gsOrlithDBUserID
@@ -96,6 +99,6 @@ QString DictionaryTablesSql(bool needTables, bool needFields, const Context& ctx
 // The statement that moves a generated key past the ids already in the
 // table, or empty when the dialect needs none (PostgreSQL only: identity
 // columns do not follow explicit ids).
-QString ResyncGeneratedKeySql(const QString& table, const QString& field, Dialect::Family dialect);
+QString ResyncGeneratedKeySql(const QString& table, const QString& field, const Dialect& dialect);
 
 } // namespace modSchemaDdl

@@ -9,14 +9,13 @@ namespace modSchemaSteps {
 
 namespace {
 
-using Family = Dialect::Family;
 using rst::modZTQ::CompareText;
 
 const QString kCrlf = QStringLiteral("\r\n");
 
-Family DialectOf(const Steps& s)
+const Dialect& DialectOf(const Steps& s)
 {
-    return Dialect::familyOf(s.run.engine.trimmed().toUpper());
+    return Dialect::of(s.run.engine.trimmed().toUpper());
 }
 
 void Status(Steps& s, const QString& text)
@@ -193,7 +192,7 @@ QString SqlLiteral(const QString& value, const QString& type)
 modSchemaDdl::Context DdlContext(Steps& s)
 {
     modSchemaDdl::Context c;
-    c.dialect = DialectOf(s);
+    c.dialect = &DialectOf(s);
     c.orlith = s.run.orlith;
     c.archibusUser = s.run.archibusUser;
     c.orlithUser = s.run.orlithUser;
@@ -270,10 +269,7 @@ void ClearTables(Steps& s)
             || clearable == QLatin1String("-1");
         if (!yes || !s.model.curSchemaCol.contains(key))
             continue;
-        const QString name = DialectOf(s) == Family::Oracle
-            ? QLatin1Char('"') + s.model.curSchemaTablesCol.value(key) + QLatin1Char('"')
-            : key;
-        script += QStringLiteral("|delete from ") + name;
+        script += QStringLiteral("|delete from ") + DialectOf(s).tableByStoredName(key, s.model.curSchemaTablesCol.value(key));
     }
     if (!script.isEmpty())
         RunList(s, script, false);
@@ -453,12 +449,11 @@ void UpdateTables(Steps& s)
     s.target.log(QStringLiteral("Foreign Key Creation Section*****************") + kCrlf + kCrlf);
     for (const QString& k : keys)
         RunList(s, k, true);
-    // Recompiling invalid objects: Oracle only.
-    if (DialectOf(s) == Family::Oracle) {
+    // Recompiling what the changes left invalid, where the engine needs it.
+    const QString invalid = DialectOf(s).invalidObjectsQuery();
+    if (!invalid.isEmpty()) {
         SchemaDb::Result r;
-        if (s.target.query(QStringLiteral("select 'alter ' || object_type || ' ' || object_name || ' compile'")
-                               + QStringLiteral(" alterstrings from user_objects where status = 'INVALID'"),
-                           r))
+        if (s.target.query(invalid, r))
             for (int i = 0; i < r.rows.size(); ++i)
                 s.target.execute(r.value(i, QStringLiteral("alterstrings")));
     }
@@ -574,9 +569,10 @@ void PopulateTable(Steps& s, const QString& target, const QString& sourceTable)
                      + QStringLiteral("data already exists in it.") + kCrlf + kCrlf);
         return;
     }
-    const bool mssql = DialectOf(s) == Family::SqlServer;
-    if (mssql)
-        s.target.execute(QStringLiteral("SET IDENTITY_INSERT ") + t + QStringLiteral(" ON"));
+    // Explicit ids go into a generated key where the engine lets them only when asked.
+    const QString explicitKeysOn = DialectOf(s).explicitKeysStatement(t, true);
+    if (!explicitKeysOn.isEmpty())
+        s.target.execute(explicitKeysOn);
     const KeyedList<Row>* rows = s.model.otherTablesCol.find(src.toUpper());
     const QList<std::pair<QString, QString>> types = rows ? s.target.columnTypes(t) : QList<std::pair<QString, QString>>();
     const bool workViews = t.toUpper() == QLatin1String("TVN_WORKVIEW");
@@ -606,8 +602,8 @@ void PopulateTable(Steps& s, const QString& target, const QString& sourceTable)
                         s.errors = true;
                 }
     }
-    if (mssql)
-        s.target.execute(QStringLiteral("SET IDENTITY_INSERT ") + t + QStringLiteral(" OFF"));
+    if (!explicitKeysOn.isEmpty())
+        s.target.execute(DialectOf(s).explicitKeysStatement(t, false));
 }
 
 void RunSourceSqlStrings(Steps& s)

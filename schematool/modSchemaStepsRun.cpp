@@ -5,6 +5,7 @@
 #include "schematool/cDataCol.h"
 #include "schematool/modSchemaUpdate.h"
 
+#include "core/EngineTable.h"
 #include "core/modDbLogin.h"
 
 #include <memory>
@@ -56,7 +57,7 @@ modSchemaSteps::Steps* CurrentSteps()
         t.targetDb = goTargetDB;
         t.sourceDb = goSourceDB;
         t.target = std::make_unique<CdbadoSchemaDb>(*goTargetDB, gsDbEngine);
-        t.source = std::make_unique<CdbadoSchemaDb>(*goSourceDB, QStringLiteral("SQLITE"));
+        t.source = std::make_unique<CdbadoSchemaDb>(*goSourceDB, EngineTable::FileDatabaseEngine());
         t.model = std::make_unique<::SchemaModel>(*t.target, gbOrlithDB, [](const QString& text) {
             if (!gbSilent)
                 SetStatus(text);

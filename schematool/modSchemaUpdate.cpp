@@ -48,7 +48,9 @@ public:
             goTargetDB->statusLogSet(entry);
         else
             cDBado::WriteRunLog(entry);
-        std::fprintf(stderr, "%s\n", qPrintable(text.trimmed()));
+        // A failed open that the run goes on from is no failure of the run.
+        if (!(gbTryingConnection && req.kind == QLatin1String("DBConnect")))
+            std::fprintf(stderr, "%s\n", qPrintable(text.trimmed()));
         if (m_next)
             return m_next->present(req);
         const QList<int> buttons = platform::buttonsOf(req.buttons);
@@ -168,6 +170,7 @@ void ResetGlobals()
     gbOrlithDB = false;
     gbClearOrlithDB = false;
     gbOrlithChosen = false;
+    gbTryingConnection = false;
     gsCmdLineProject.clear();
     gsSchemaPath.clear();
     gsAfmVersion.clear();
@@ -291,6 +294,24 @@ QStringList SplitArguments(const QString& line, int maxCount)
     if (open)
         args << current;
     return args;
+}
+
+bool SilentRunRequested(const QString& commandLine)
+{
+    const QString line = commandLine.trimmed();
+    if (!line.contains(QLatin1Char('-')) && !line.contains(QLatin1Char('/')))
+        return false;
+    bool silent = false;
+    for (const QString& arg : SplitArguments(line, 10)) {
+        if (arg.isEmpty())
+            continue;
+        const QChar option = arg[0].toUpper();
+        if (option == QLatin1Char('?'))
+            return false;
+        if (option == QLatin1Char('S'))
+            silent = true;
+    }
+    return silent;
 }
 
 void ParseCommandLine()

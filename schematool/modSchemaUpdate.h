@@ -87,6 +87,12 @@ inline std::shared_ptr<cDataCol> goSchemaModel;
 // The main window (created by Main, also in a silent run).
 inline frmSchemaUpdate* gfrmSchemaUpdate = nullptr;
 
+// Set while the run tries a connection whose failure is no failure of the
+// run (the schema database's own data source, before the temporary one): a
+// silent run keeps the failed open of that attempt in its log, off the error
+// output.
+inline bool gbTryingConnection = false;
+
 // What the run met: targets that were not brought up to date, statements
 // that failed, and where the run log went.
 struct RunOutcome {
@@ -151,6 +157,9 @@ QStringList SplitArguments(const QString& line, int maxCount = 10);
 // Sets the run options from the command line. "?" shows the help window
 // and ends the program.
 void ParseCommandLine();
+// True when the command line asks for a silent run ("S") and no help window
+// ("?"): such a run shows no window, so it needs no display.
+bool SilentRunRequested(const QString& commandLine);
 // Copies the run options into the main window.
 void ApplyOptionsToForm();
 // Finds the ARCHIBUS version and folder (ends the program when it cannot).

@@ -185,8 +185,11 @@ QString CountStatement(const QString& statement, const QString& kind)
     for (const QString& order : {kWROrder, kWOOrder})
         if (sql.endsWith(order))
             sql.chop(order.size());
-    return replacePlaceholder(sql, kind == QLatin1String("WR") ? QStringLiteral("count(*)")
-                                                                : QStringLiteral("count(wo_id)"));
+    if (kind != QLatin1String("WR"))
+        return replacePlaceholder(sql, QStringLiteral("count(wo_id)"));
+    // The count reads the rows the fetch reads, in the same form: on Oracle
+    // the join to WRCF is written as the fetch writes it.
+    return modZTQ::TranslateSql(replacePlaceholder(sql, QStringLiteral("count(*)")));
 }
 
 QString FetchStatement(const QString& statement, const QString& kind)

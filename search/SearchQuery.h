@@ -42,7 +42,7 @@ QString WRStatement(const Criteria& c, const RangeClause& range);
 QString WOStatement(const Criteria& c, const RangeClause& range);
 
 // The count statement of a statement: "count(*)" ("WR") or "count(wo_id)",
-// cut before its ORDER BY.
+// cut before its ORDER BY; the join rewritten for Oracle as the fetch's is.
 QString CountStatement(const QString& statement, const QString& kind);
 // The fetch statement: "*" for the placeholder, "WR.*" when the request
 // statement joins WRCF; the join rewritten for Oracle.

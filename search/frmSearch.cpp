@@ -18,6 +18,7 @@
 #include "search/frmPrintSearch.h"
 #include "search/frmRange.h"
 #include "search/frmSearchBuild.h"
+#include "widgets/ButtonBar.h"
 #include "widgets/InputFields.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/ToolBarHost.h"
@@ -380,6 +381,9 @@ void frmSearch::Form_Activate()
         atb->SetEnabled(QStringLiteral("mnuSave"), false);
         atb->SetEnabled(QStringLiteral("mnuNew"), true);
     }
+    // The print tools are the active window's: a request window closing
+    // turned them off, and the row still selected here has not changed.
+    ShowPrintTools(GetCurrentRowIndex());
 }
 
 void frmSearch::Form_Unload()
@@ -419,29 +423,38 @@ void frmSearch::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
 }
 
+double frmSearch::BarExtra() const
+{
+    if (!jbbWorkView)
+        return 0;
+    return qMax(0.0, tw(jbbWorkView->minimumSizeHint().width()) - kBarWidth);
+}
+
 void frmSearch::Form_Resize()
 {
-    const double w = qMax(tw(width()), double(kMinWidth));
+    const double extra = BarExtra();
+    const double w = qMax(tw(width()), kMinWidth + extra);
     const double h = qMax(tw(height()), double(kMinHeight));
+    const double panelLeft = kPanelLeft + extra;
     place(lblWorkView, 0, 0, w, kTop - 15);
     place(lblRange, w - 2135 - 1560, 0, 3600, kTop - 15);
-    place(fraWorkView, 0, kTop, kBarWidth, h - 950);
-    place(Label1_1, kPanelLeft, kTop, 2000, 285);
-    place(Label1_3, kPanelLeft + 2000, kTop, 700, 285);
+    place(fraWorkView, 0, kTop, kBarWidth + extra, h - 950);
+    place(Label1_1, panelLeft, kTop, 2000, 285);
+    place(Label1_3, panelLeft + 2000, kTop, 700, 285);
     static const int filterLeft[3] = {0, 1900, 3050};
     static const int filterWidth[3] = {1900, 1150, 1330};
     for (int i = 0; i < 3; ++i)
-        place(optFilter[i], kPanelLeft + filterLeft[i], kTop + 285, filterWidth[i], 300);
-    place(Line1, kPanelLeft, kPanelTop - 60, kPanelWidth, 30);
-    place(vsv1, kPanelLeft, kPanelTop, kPanelWidth, h - 1640 - (kPanelTop - kTop));
+        place(optFilter[i], panelLeft + filterLeft[i], kTop + 285, filterWidth[i], 300);
+    place(Line1, panelLeft, kPanelTop - 60, kPanelWidth, 30);
+    place(vsv1, panelLeft, kPanelTop, kPanelWidth, h - 1640 - (kPanelTop - kTop));
     const double buttonsTop = h - 805;
-    place(cmdClear[0], kPanelLeft, buttonsTop, kButtonWidth, kButtonHeight);
-    place(cmdSearch, kPanelLeft + 1200, buttonsTop, kButtonWidth, kButtonHeight);
-    place(cmdAdv, kPanelLeft + 2400, buttonsTop, kButtonWidth, kButtonHeight);
+    place(cmdClear[0], panelLeft, buttonsTop, kButtonWidth, kButtonHeight);
+    place(cmdSearch, panelLeft + 1200, buttonsTop, kButtonWidth, kButtonHeight);
+    place(cmdAdv, panelLeft + 2400, buttonsTop, kButtonWidth, kButtonHeight);
     // The grid, its summary and the buttons under it follow the panel switch.
-    spdResults->setGeometry(px(iGridLeft), px(kTop), px(iGridLeft == 5880 ? w - 6000 : w - 1580),
+    spdResults->setGeometry(px(iGridLeft + extra), px(kTop), px((iGridLeft == 5880 ? w - 6000 : w - 1580) - extra),
                             px(h - 1550));
-    const double buttonsLeft = iGridLeft;
+    const double buttonsLeft = iGridLeft + extra;
     place(cmdOpen, buttonsLeft, buttonsTop, kButtonWidth, kButtonHeight);
     place(cmdClear[1], buttonsLeft + 1200, buttonsTop, kButtonWidth, kButtonHeight);
     place(cmdClear[2], buttonsLeft + 2400, buttonsTop, kButtonWidth, kButtonHeight);
@@ -542,6 +555,7 @@ void frmSearch::cmdBrowsePri_Click()
     {
         frmLookup dlg(this);
         CodeLookup::Priorities().ApplyTo(dlg);
+        dlg.SetReturnFocus(fptPri);
         dlg.exec();
         platform::yield();
         if (!self)

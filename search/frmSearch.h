@@ -151,6 +151,8 @@ public:
 
     // --- searches (frmSearchQuery.cpp) ---------------------------------------
     void cmdSearch_Click();
+    // The count line under the grid: the last search's rows still listed, and all listed.
+    void ShowResultCount();
     bool ProcessSearchWR();
     bool ProcessSearchWO();
     void cmdAdv_Click();
@@ -179,6 +181,8 @@ public:
     void spdResults_UnboundReadData(qint32 lRow, QStringList& values, QString& styleKey);
     void spdResults_UnboundDelete(qint32 lRow);
     void spdResults_SelectionChange();
+    // The main window's print tools and current document from row lRow.
+    void ShowPrintTools(qint32 lRow);
     void spdResults_DblClick();
     void spdResults_MouseUp(int button);
     void spdResults_MouseMove();
@@ -195,6 +199,9 @@ public:
     void mpStopSearch();
     void LayoutCriteriaPanel();
     void PlaceProgressText();
+    // Twips the work-view bar needs beyond its designed width for its
+    // headings and items; what stands right of the bar moves by as much.
+    double BarExtra() const;
     void SetupPriorityBrowse();
 
     // --- work views (frmSearchViews.cpp) -------------------------------------

@@ -56,7 +56,7 @@ frmSearchAdv::frmSearchAdv(QWidget* parent)
     grid->addWidget(note, 2, 0, 1, 2);
     connect(cmdSearch, &QPushButton::clicked, this, [this]() { cmdSearch_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this]() { cmdCancel_Click(); });
-    setFixedWidth(modZTQ::TwipsToPixels(7140));
+    setFixedWidth(widgets::DesignedWidth(*this, 7140));
 }
 
 QString frmSearchAdv::BuildSearch() const

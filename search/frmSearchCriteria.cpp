@@ -20,12 +20,14 @@
 
 namespace {
 
-// What a field's lookup adds to the plain list of its table.
-enum class Extra { None, BySite, Employee, Equipment, MaintDept, Floor, Room, Status };
+// What a field's lookup adds to the plain list of its table, or the shared
+// list it takes (Site to ProblemType).
+enum class Extra { None, Employee, MaintDept, Status, Site, Building, Floor, Room, Equipment, ProblemType };
 
 struct CriteriaRule {
     fpText* frmSearch::*field;
-    // The lookup: dialog title (nullptr: the field has none), table, key and columns.
+    // The lookup: dialog title (nullptr: the field has none, or it takes a
+    // shared list), table, key and columns.
     const char* title;
     const char* table;
     const char* key;
@@ -45,19 +47,16 @@ const CriteriaRule kRules[] = {
      Extra::None, true, "wr", "wr_id", "L"},
     {&frmSearch::fptWO, "Select Work Order", "WO", "wo_id", "wo_id;Work Order Code", "description;Work Order Description",
      Extra::None, true, "wo", "wo_id", "L"},
-    {&frmSearch::fptSite, "Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name", Extra::None, true,
-     "site", "site_id", ""},
-    {&frmSearch::fptBldg, "Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name",
-     Extra::BySite, true, "bl", "bl_id", ""},
-    {&frmSearch::fptFloor, "Select Floor", nullptr, nullptr, nullptr, nullptr, Extra::Floor, true, "fl", "fl_id", ""},
-    {&frmSearch::fptRoom, "Select Room", nullptr, nullptr, nullptr, nullptr, Extra::Room, true, "rm", "rm_id", ""},
+    {&frmSearch::fptSite, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::Site, true, "site", "site_id", ""},
+    {&frmSearch::fptBldg, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::Building, true, "bl", "bl_id", ""},
+    {&frmSearch::fptFloor, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::Floor, true, "fl", "fl_id", ""},
+    {&frmSearch::fptRoom, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::Room, true, "rm", "rm_id", ""},
     {&frmSearch::fptReq, "Select Employee", "EM", "em_id", "em_id;Employee Name", "em_std;Employee Standard",
      Extra::Employee, true, "em", "em_id", ""},
-    {&frmSearch::fptEq, "Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard",
-     Extra::Equipment, true, "eq", "eq_id", ""},
+    {&frmSearch::fptEq, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::Equipment, true, "eq", "eq_id", ""},
     {&frmSearch::fptPhone, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::None, false, nullptr, nullptr, nullptr},
-    {&frmSearch::fptProbType, "Problem Type", "probtype", "prob_type", "prob_type;Problem Type",
-     "description;Description", Extra::None, true, "probtype", "prob_type", ""},
+    {&frmSearch::fptProbType, nullptr, nullptr, nullptr, nullptr, nullptr, Extra::ProblemType, true, "probtype",
+     "prob_type", ""},
     {&frmSearch::fptStatus, "Status", "tvn_status", "status_id", "status_id;Status Code", "description;Description",
      Extra::Status, false, nullptr, nullptr, nullptr},
     {&frmSearch::fptTrade, "Primary Trade", "tr", "tr_id", "tr_id;Trade", "description;Description", Extra::None,
@@ -84,6 +83,11 @@ const CriteriaRule kRules[] = {
 };
 
 QString text(const char* s) { return s ? QString::fromLatin1(s) : QString(); }
+
+bool sharedList(Extra extra)
+{
+    return extra >= Extra::Site;
+}
 
 // A typed number of the request and order fields: its digits, or nothing.
 // Anything but a whole number (blanks around it allowed) is blanked, so no
@@ -116,7 +120,7 @@ void frmSearch::ConnectCriteriaFields()
         CodeFieldDef d;
         d.field = this->*rule.field;
         d.marksDirty = false;
-        if (rule.title) {
+        if (rule.title || sharedList(rule.extra)) {
             d.lookup = [this, s](CodeLookup& l) { l = criteriaLookup(*this, *s); };
             d.writeBack = [this, s](const frmLookup& dlg) { criteriaChoice(*this, *s, dlg); };
             d.always = [this, s]() {
@@ -156,29 +160,28 @@ namespace {
 
 CodeLookup criteriaLookup(frmSearch& w, const CriteriaRule& rule)
 {
+    switch (rule.extra) {
+    case Extra::Site:
+        return CodeLookup::Sites();
+    case Extra::Building:
+        return CodeLookup::Buildings(w.fptSite->Text());
+    case Extra::Floor:
+        return CodeLookup::Floors(w.fptBldg->Text());
+    case Extra::Room:
+        return CodeLookup::Rooms(w.fptBldg->Text(), w.fptFloor->Text());
+    case Extra::Equipment:
+        return CodeLookup::Equipment();
+    case Extra::ProblemType:
+        return CodeLookup::ProblemTypes();
+    default:
+        break;
+    }
     CodeLookup l;
     l.title = text(rule.title);
-    switch (rule.extra) {
-    case Extra::Floor:
-        l.mode = QStringLiteral("F");
-        l.building = [&w]() { return w.fptBldg->Text(); };
-        break;
-    case Extra::Room:
-        l.mode = QStringLiteral("R");
-        l.building = [&w]() { return w.fptBldg->Text(); };
-        l.floor = [&w]() { return w.fptFloor->Text(); };
-        break;
-    default:
-        l.table = text(rule.table);
-        l.key = text(rule.key);
-        l.desc = text(rule.desc);
-        l.desc2 = text(rule.desc2);
-        break;
-    }
-    if (rule.extra == Extra::BySite && !w.fptSite->Text().isEmpty()) {
-        const QString site = QStringLiteral(" site_id = '") + modZTQ::SqlEscape(w.fptSite->Text()) + QLatin1Char('\'');
-        l.whereExt = [site]() { return site; };
-    }
+    l.table = text(rule.table);
+    l.key = text(rule.key);
+    l.desc = text(rule.desc);
+    l.desc2 = text(rule.desc2);
     if (rule.extra == Extra::Employee) {
         l.allowNew = [] { return true; };
         l.contactsFirst = true;
@@ -187,8 +190,6 @@ CodeLookup criteriaLookup(frmSearch& w, const CriteriaRule& rule)
         l.allowNew = [] { return true; };
         l.second = true;
     }
-    if (rule.extra == Extra::Equipment)
-        l.whereExt = [] { return gsEqDeptFilter; };
     return l;
 }
 
@@ -198,13 +199,10 @@ void criteriaChoice(frmSearch& w, const CriteriaRule& rule, const frmLookup& dlg
         platform::yield();
     switch (rule.extra) {
     case Extra::Floor:
-        w.fptFloor->SetText(dlg.sReturn_fl);
-        w.fptBldg->SetText(dlg.sReturn_bl);
+        CodeFieldEditors::FloorChoice(w.fptFloor, w.fptBldg)(dlg);
         break;
     case Extra::Room:
-        w.fptRoom->SetText(dlg.sReturn_rm);
-        w.fptFloor->SetText(dlg.sReturn_fl);
-        w.fptBldg->SetText(dlg.sReturn_bl);
+        CodeFieldEditors::RoomChoice(w.fptRoom, w.fptFloor, w.fptBldg)(dlg);
         break;
     case Extra::Status:
         w.sStatusCode = dlg.sReturn;

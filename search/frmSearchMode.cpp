@@ -89,15 +89,16 @@ void frmSearch::LayoutCriteriaPanel()
     for (QRadioButton* o : optFilter)
         o->setVisible(shown);
     // The grid and the buttons under it start at the panel's edge.
-    const int left = modZTQ::TwipsToPixels(iGridLeft);
-    spdResults->move(left, spdResults->y());
-    cmdOpen->move(left, cmdOpen->y());
-    cmdClear[1]->move(modZTQ::TwipsToPixels(iGridLeft + 1200), cmdClear[1]->y());
-    cmdClear[2]->move(modZTQ::TwipsToPixels(iGridLeft + 2400), cmdClear[2]->y());
-    cmdPrintResults->move(modZTQ::TwipsToPixels(iGridLeft + 3600), cmdPrintResults->y());
-    cmdClose->move(modZTQ::TwipsToPixels(iGridLeft + 4800), cmdClose->y());
+    const double extra = BarExtra();
+    const double gridLeft = iGridLeft + extra;
+    spdResults->move(modZTQ::TwipsToPixels(gridLeft), spdResults->y());
+    cmdOpen->move(modZTQ::TwipsToPixels(gridLeft), cmdOpen->y());
+    cmdClear[1]->move(modZTQ::TwipsToPixels(gridLeft + 1200), cmdClear[1]->y());
+    cmdClear[2]->move(modZTQ::TwipsToPixels(gridLeft + 2400), cmdClear[2]->y());
+    cmdPrintResults->move(modZTQ::TwipsToPixels(gridLeft + 3600), cmdPrintResults->y());
+    cmdClose->move(modZTQ::TwipsToPixels(gridLeft + 4800), cmdClose->y());
     const double w = modZTQ::PixelsToTwips(width());
-    spdResults->resize(modZTQ::TwipsToPixels(qMax(0.0, iGridLeft == 5880 ? w - 6000 : w - 1580)),
+    spdResults->resize(modZTQ::TwipsToPixels(qMax(0.0, (iGridLeft == 5880 ? w - 6000 : w - 1580) - extra)),
                        spdResults->height());
     PlaceProgressText();
 }

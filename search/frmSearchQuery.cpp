@@ -73,10 +73,15 @@ void frmSearch::cmdSearch_Click()
         return;
     modTavrin::ApplyStatusColors();
     ApplyGridStyles();
+    ShowResultCount();
+    platform::yield();
+}
+
+void frmSearch::ShowResultCount()
+{
     txtProgressResults->setText(QStringLiteral("New search items: ") + QString::number(iFoundCount)
                                 + QStringLiteral("  (Total: ") + QString::number(glResultCount)
                                 + QLatin1Char(')'));
-    platform::yield();
 }
 
 namespace {

@@ -53,6 +53,7 @@ void ensureRowMenu(ToolBarHost& atb)
 void frmSearch::ClearSearchResults()
 {
     modSearchResults::ResetResultGlobals();
+    iFoundCount = 0;
     spdResults->SetItemCount(0);
     txtProgressResults->clear();
     // No row is selected now: the main window's print tools, which follow the
@@ -132,14 +133,27 @@ void frmSearch::spdResults_UnboundDelete(qint32 lRow)
 {
     // The grid has dropped the row already; the table follows. Nothing
     // changes in the database.
+    // A search appends its rows after those listed before it: a row among
+    // the last iFoundCount is one of the last search's own.
+    if (modSearchResults::IsResultRow(lRow) && lRow > glResultCount - iFoundCount)
+        --iFoundCount;
     modSearchResults::DeleteResult(lRow);
     spdResults->SetItemCount(glResultCount);
+    // The count line follows the rows (a close-out removes its order's rows).
+    if (!txtProgressResults->text().isEmpty())
+        ShowResultCount();
 }
 
 void frmSearch::spdResults_SelectionChange()
 {
     glClickedRow = GetCurrentRowIndex();
-    const SearchResultRow& r = rowAt(glClickedRow);
+    ShowPrintTools(glClickedRow);
+    platform::setWaitCursor(false);
+}
+
+void frmSearch::ShowPrintTools(qint32 lRow)
+{
+    const SearchResultRow& r = rowAt(lRow);
     ToolBarHost* atb = MainLink::atbMain();
     const bool printable = !r.sType.isEmpty() && !(r.sType == QLatin1String("WR") && r.sWOID.isEmpty());
     if (printable) {
@@ -152,7 +166,6 @@ void frmSearch::spdResults_SelectionChange()
     if (atb)
         for (const QString& tool : kPrintTools)
             atb->SetEnabled(tool, printable);
-    platform::setWaitCursor(false);
 }
 
 void frmSearch::spdResults_DblClick()

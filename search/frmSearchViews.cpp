@@ -190,6 +190,8 @@ void frmSearch::BuildWorkViewBar()
     iWebViewItem = plan.webItem;
     iWebViewIcon = plan.webIcon;
     iWebViewIconWeb = plan.webIconWeb;
+    // The bar may now need more room for its headings and items.
+    Form_Resize();
     status(QStringLiteral("Ready."));
 }
 

@@ -51,7 +51,7 @@ frmWorkViewGP::frmWorkViewGP(QWidget* parent)
     grid->addWidget(cmdSet, 5, 2);
     auto* bottom = new DialogButtonRow({cmdOK, cmdCancel});
     grid->addLayout(bottom, 6, 0, 1, 3);
-    setFixedSize(QSize(modZTQ::TwipsToPixels(5400), modZTQ::TwipsToPixels(4800)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 5400, 4800));
 
     connect(lstAvail, &QListWidget::itemClicked, this, &frmWorkViewGP::lstAvail_Click);
     connect(cmdSet, &QPushButton::clicked, this, &frmWorkViewGP::cmdSet_Click);

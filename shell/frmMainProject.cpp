@@ -6,6 +6,7 @@
 #include "shell/frmMain.h"
 
 #include "core/Dialect.h"
+#include "core/EngineTable.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -82,9 +83,9 @@ QString frmMain::DeptFilter(const QString& column, const QString& department)
 void frmMain::LoadEngineSettings()
 {
     const QString key = gsRegKey + QStringLiteral("\\Engines");
-    const QMap<QString, QString> defaults = modProjectFile::DefaultEngineCommands(gsAfmVersion, gsAfmPath);
+    const QMap<QString, QString> defaults = EngineTable::DefaultEngineCommands(gsAfmVersion, gsAfmPath);
     gsEngineCmd.clear();
-    for (const QString& name : modProjectFile::EngineCommandKeys())
+    for (const QString& name : EngineTable::EngineCommandKeys())
         gsEngineCmd[name] = modRegfunctions::GetRegValue(key, name, defaults.value(name)).toString();
 
     const QString def =

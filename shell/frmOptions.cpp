@@ -2,6 +2,7 @@
 
 #include "core/CommandTable.h"
 #include "core/Dialect.h"
+#include "core/EngineTable.h"
 #include "core/MainWindowLink.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
@@ -42,8 +43,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kEngineCodes[6] = {"ASA_RT", "ASA_A", "ASA_MU", "SYB_RT", "SYB_A", "SYB_MU"};
 
 QString checkValue(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -166,6 +165,9 @@ void frmOptions::buildTabs()
 {
     SSActiveTabs1 = new QTabWidget(this);
     SSActiveTabs1->setObjectName(QStringLiteral("SSActiveTabs1"));
+    // Every tab in sight, as the tab set of a dialog shows them: the dialog
+    // grows to the bar's width instead of scrolling it.
+    SSActiveTabs1->setUsesScrollButtons(false);
     const QStringList captions = TabCaptions();
     std::array<QWidget*, 12> panel{};
     for (int i = 0; i < 12; ++i) {
@@ -493,9 +495,10 @@ void frmOptions::buildTabs()
 void frmOptions::GetOptions()
 {
     const QString engines = gsRegKey + QStringLiteral("\\Engines");
-    const QMap<QString, QString> defaults = modProjectFile::DefaultEngineCommands(gsAfmVersion, gsAfmPath);
+    const QMap<QString, QString> defaults = EngineTable::DefaultEngineCommands(gsAfmVersion, gsAfmPath);
+    const QStringList codes = EngineTable::EngineCommandKeys();
     for (int i = 0; i < 6; ++i) {
-        const QString code = QString::fromLatin1(kEngineCodes[i]);
+        const QString& code = codes.at(i);
         txtEngine[i]->setText(modRegfunctions::GetRegValue(engines, code, defaults.value(code)).toString());
         txtEngine[i]->setEnabled(!gbDemoMode);
     }
@@ -539,7 +542,7 @@ void frmOptions::GetOptions()
         optDisc[2]->setChecked(true);
     else
         optDisc[0]->setChecked(true);
-    chkMultPart->setChecked(!(gsOptPartsMode.isEmpty() || gsOptPartsMode == QLatin1String("S")));
+    chkMultPart->setChecked(Stock::CurrentMode() == Stock::Mode::ByLocation);
     fptInitial->SetText(QString::number(giOptNotifyCheck));
     fptReminder->SetText(QString::number(giOptNotifyReminder));
     txtCRPath->setText(gsOptCrystalPath);
@@ -592,7 +595,8 @@ void frmOptions::reportOptions()
     txtCRPath->setEnabled(custom);
     txtCRPath->setBackgroundRole(custom ? QPalette::Base : QPalette::Button);
     lblCRPath->setEnabled(true);
-    lblOracle->setText(custom && CurrentDialect().family() == Dialect::Family::Oracle
+    // An engine with report files of its own takes fixed format files of its own.
+    lblOracle->setText(custom && !CurrentDialect().reportFilePrefix().isEmpty()
                            ? QStringLiteral("Be sure to choose an Oracle compatible fixed format file.")
                            : QString());
 }
@@ -746,10 +750,11 @@ bool frmOptions::SaveOptions()
 {
     platform::WaitCursor wait;
     const QString engines = gsRegKey + QStringLiteral("\\Engines");
+    const QStringList codes = EngineTable::EngineCommandKeys();
     for (int i = 0; i < 6; ++i)
-        modRegfunctions::SetRegValue(engines, QString::fromLatin1(kEngineCodes[i]), txtEngine[i]->text(), 1);
+        modRegfunctions::SetRegValue(engines, codes.at(i), txtEngine[i]->text(), 1);
     for (int i = 0; i < 6; ++i)
-        gsEngineCmd[QString::fromLatin1(kEngineCodes[i])] = txtEngine[i]->text();
+        gsEngineCmd[codes.at(i)] = txtEngine[i]->text();
     if (!gbConnected)
         return true;
     BuildExistString();

@@ -4,6 +4,7 @@
 #include "core/HelpPages.h"
 #include "core/MainWindowLink.h"
 #include "core/cRegistry.h"
+#include "core/EngineTable.h"
 #include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
@@ -107,7 +108,7 @@ bool frmProjectOpen::AddProject(const QString& path, const QString& defaultType)
     if (p.title == QLatin1String("Schema"))
         return false;
     const QString type = p.engineType == QLatin1String("Default") ? defaultType : p.engineType;
-    if (!modProjectFile::IsListedEngineType(type) || p.title.isEmpty())
+    if (!EngineTable::IsListedEngineType(type) || p.title.isEmpty())
         return false;
 
     QTreeWidgetItem* item = AddItem(p.title, path);
@@ -218,12 +219,12 @@ void frmProjectOpen::OpenProject()
         const modProjectFile::ProjectFile& p = r.file;
         gsDbServer = p.serverName;
         const QString directory = modProjectFile::StripOneBackslash(p.directory);
-        const QString type = modProjectFile::ResolveDefaultType(p.engineType, gsAfmVersion, giAfmDbEngineType);
+        const QString type = EngineTable::ResolveDefaultType(p.engineType, gsAfmVersion, giAfmDbEngineType);
         gsDbName = p.dbName;
 
         QString engineCmd;
-        modProjectFile::Engine engine;
-        if (modProjectFile::EngineFor(type, p.engineMode, engine)) {
+        EngineTable::Engine engine;
+        if (EngineTable::EngineFor(type, p.engineMode, engine)) {
             SetDbEngine(engine.code);
             if (!engine.cmdKey.isEmpty())
                 engineCmd = gsEngineCmd.value(engine.cmdKey);
@@ -232,7 +233,8 @@ void frmProjectOpen::OpenProject()
         // A database file that this machine opens itself (SQLite) is named by
         // a path of this machine; the other engines get the folder as written.
         const QString dsnDirectory = type == QLatin1String("SQLite") ? platform::localPath(directory) : directory;
-        modOdbcDsnRegEntry::RegisterDsn(gsDSN, dsnDirectory, type, p.engineMode, engineCmd, gsDbServer, gsDbName);
+        modOdbcDsnRegEntry::RegisterDsn(
+            {gsAfmVersion, gsDSN, dsnDirectory, type, p.engineMode, engineCmd, gsDbServer, gsDbName});
     }
     bOpened = true;
     Timer1->start();

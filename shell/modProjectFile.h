@@ -1,8 +1,8 @@
 #pragma once
-// ARCHIBUS project files and the engine table: how a project file is read,
-// which engine code and engine command a project's engine type and mode give,
-// the "Default" engine type, the data-source name, and the engine command
-// lines kept per user under gsRegKey + "\Engines".
+// ARCHIBUS project files: how a project file is read, the data-source name,
+// and the engine command lines kept per user under gsRegKey + "\Engines"
+// (the engine table itself, with the defaults of those lines, is
+// core/EngineTable's).
 
 #include <QMap>
 #include <QString>
@@ -49,33 +49,8 @@ ReadResult ReadProjectFile(const QString& localPath);
 // One trailing backslash removed ("C:\db\" -> "C:\db", "C:\db\\" -> "C:\db\").
 QString StripOneBackslash(const QString& directory);
 
-// Engine code and the engine command value name of an engine type and mode.
-struct Engine {
-    QString code;     // gsDbEngine
-    QString cmdKey;   // the gsEngineCmd key, empty for engines without a start command
-};
-// False for a combination that the table does not know.
-bool EngineFor(const QString& engineType, const QString& engineMode, Engine& out);
-
-// An engine type of "Default" replaced through ARCHIBUS's default engine
-// number: version "11" counts 1 Oracle, 2 Sybase SQL Anywhere, 3 Adaptive
-// Server Anywhere, 4 Microsoft SQL Server; version "12" the same four from 0.
-// Any other type comes back unchanged; any other number or version leaves "Default".
-QString ResolveDefaultType(const QString& engineType, const QString& afmVersion, int engineNumber);
-
-// The engine types a project list shows: the four ARCHIBUS engines and the
-// two of this platform ("SQLite", "PostgreSQL").
-bool IsListedEngineType(const QString& engineType);
-
 // "Afm" + version + "_" + section.
 QString DataSourceName(const QString& afmVersion, const QString& section);
-
-// The default engine command lines for an ARCHIBUS version ("11" takes the
-// 6.0 engines, every other version the 7.0 ones) and folder (with its
-// trailing backslash).
-QMap<QString, QString> DefaultEngineCommands(const QString& afmVersion, const QString& afmPath);
-// The six value names in their order.
-QStringList EngineCommandKeys();
 
 // Empties gsEngineCmd (tests).
 void ResetGlobals();

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -199,6 +201,32 @@ void ButtonBar::SetSmallIcons(bool small)
     for (const Group& g : m_groups)
         for (const Item& it : g.items)
             showItem(it);
+}
+
+QSize ButtonBar::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    int width = size.width();
+    // A heading's label stands in the part of it the style gives its contents
+    // (the rest draws the heading's shape), less the label's own margins.
+    constexpr int kLabelMargins = 12;
+    for (const QAbstractButton* heading : m_box->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        QStyleOptionToolBox option;
+        option.initFrom(heading);
+        option.rect = QRect(0, 0, 1000, heading->height());
+        const int shape = 1000 - heading->style()->subElementRect(QStyle::SE_ToolBoxTabContents, &option, heading).width();
+        width = qMax(width, heading->fontMetrics().horizontalAdvance(heading->text()) + shape + kLabelMargins);
+    }
+    // An item stands in its group's page, in a scrolling frame.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this)
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (const Group& g : m_groups) {
+        const QMargins m = g.layout->contentsMargins();
+        for (const Item& it : g.items)
+            width = qMax(width, it.button->sizeHint().width() + m.left() + m.right() + frame);
+    }
+    size.setWidth(width);
+    return size;
 }
 
 void ButtonBar::showItem(const Item& it) const

@@ -84,6 +84,10 @@ public:
     ButtonBarImageList& LargeImages() { return m_large; }
     ButtonBarImageList& SmallImages() { return m_small; }
 
+    // As wide as its widest group heading and item caption, so that none is
+    // cut (its owner gives it at least this much).
+    QSize minimumSizeHint() const override;
+
 signals:
     void ItemClick(int group, int item, const QString& key);
     void MouseUp(int button, const QPoint& pos);

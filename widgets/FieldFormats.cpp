@@ -120,14 +120,4 @@ QString formatTime12(const QTime& time)
     return time.isValid() ? QLocale::c().toString(time, QStringLiteral("hh:mm:ss AP")) : QString();
 }
 
-QString withoutLineBreaks(const QString& text)
-{
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString s = text;
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    return s;
-}
-
 } // namespace widgets::formats

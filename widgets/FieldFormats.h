@@ -49,8 +49,5 @@ QString formatDate4(const QDate& date);
 // ("01:05:09 PM").
 QString formatTime12(const QTime& time);
 
-// The text without its line breaks (CR, LF or CRLF are removed), for
-// single-line fields and cells.
-QString withoutLineBreaks(const QString& text);
 
 } // namespace widgets::formats

@@ -1,6 +1,7 @@
 #include "widgets/InputFields.h"
 
 #include "platform/regional.h"
+#include "platform/text.h"
 #include "widgets/FieldFormats.h"
 #include "widgets/TextLimits.h"
 
@@ -115,7 +116,25 @@ void fpField::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         applyColors();
+    if (event->type() == QEvent::FontChange)
+        fitToWidest();
     QWidget::changeEvent(event);
+}
+
+void fpField::fitToWidest()
+{
+    const QFontMetrics metrics = m_edit->fontMetrics();
+    int widest = 0;
+    for (const QString& value : widestValues())
+        widest = qMax(widest, metrics.horizontalAdvance(value + QLatin1Char(' ')));
+    if (widest == 0) {
+        m_edit->setMinimumWidth(0);
+        return;
+    }
+    // The frame at both ends, and the margins the line edit keeps around its text.
+    const int frame = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
+    const QMargins margins = m_edit->textMargins();
+    m_edit->setMinimumWidth(widest + 2 * frame + margins.left() + margins.right() + 6);
 }
 
 bool fpField::eventFilter(QObject* watched, QEvent* event)
@@ -162,7 +181,7 @@ fpText::fpText(QWidget* parent) : fpField(parent)
 
 void fpText::onEdited(const QString& text)
 {
-    QString s = fmt::withoutLineBreaks(text);
+    QString s = platform::withoutControlCharacters(text);
     if (m_digitsOnly)
         s.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
     if (m_upper)
@@ -178,13 +197,32 @@ QString fpText::Text() const { return m_edit->text(); }
 
 void fpText::SetText(const QString& text)
 {
-    QString s = fmt::withoutLineBreaks(text);
+    QString s = platform::withoutControlCharacters(text);
     if (m_upper)
         s = s.toUpper();
     m_edit->setText(s);
 }
 
-void fpText::SetMaxLength(int length) { SetLineLimit(m_edit, length); }
+void fpText::SetMaxLength(int length)
+{
+    SetLineLimit(m_edit, length);
+    fitToWidest();
+}
+
+QStringList fpText::widestValues() const
+{
+    // A code of the maximum length: its letters and digits in turn.
+    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    const int length = MaxLength();
+    if (length <= 0)
+        return {};
+    QString code;
+    code.reserve(length);
+    for (int i = 0; i < length; ++i)
+        code += chars.at(i % chars.size());
+    return {code};
+}
+
 int fpText::MaxLength() const { return m_edit->maxLength() == 32767 ? 0 : m_edit->maxLength(); }
 
 void fpText::SetUpperCase(bool upper)
@@ -210,10 +248,10 @@ fpLabel::fpLabel(QWidget* parent) : fpText(parent)
 
 fpDateTime::fpDateTime(QWidget* parent) : fpField(parent)
 {
-    fitToValues();
+    fitToWidest();
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
-        const QString s = fmt::withoutLineBreaks(text);
+        const QString s = platform::withoutControlCharacters(text);
         if (s != text)
             m_edit->setText(s);
     });
@@ -222,24 +260,17 @@ fpDateTime::fpDateTime(QWidget* parent) : fpField(parent)
 void fpDateTime::SetMode(Mode mode)
 {
     m_mode = mode;
-    fitToValues();
+    fitToWidest();
     show(m_value);
 }
 
-void fpDateTime::fitToValues()
+QStringList fpDateTime::widestValues() const
 {
-    // Wide enough for the widest value of its mode in the font in force, so
-    // that no date or time is cut at either end.
-    const QString widest = Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
-    const int frame = m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit);
-    m_edit->setMinimumWidth(m_edit->fontMetrics().horizontalAdvance(widest + QLatin1Char(' ')) + 2 * frame + 6);
-}
-
-void fpDateTime::changeEvent(QEvent* event)
-{
-    fpField::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        fitToValues();
+    // Two-digit days, months and hours, in every month (a format may name it).
+    QStringList values;
+    for (int month = 1; month <= 12; ++month)
+        values << Format(QDateTime(QDate(2028, month, 28), QTime(23, 58, 58)));
+    return values;
 }
 
 QString fpDateTime::Format(const QDateTime& value) const
@@ -325,9 +356,10 @@ void fpDateTime::commitTyped()
 fpDoubleSingle::fpDoubleSingle(QWidget* parent) : fpField(parent)
 {
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fitToWidest();
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = true;
-        const QString s = fmt::withoutLineBreaks(text);
+        const QString s = platform::withoutControlCharacters(text);
         if (s != text)
             m_edit->setText(s);
     });
@@ -336,6 +368,7 @@ fpDoubleSingle::fpDoubleSingle(QWidget* parent) : fpField(parent)
 void fpDoubleSingle::SetDecimals(int decimals)
 {
     m_decimals = qBound(0, decimals, 10);
+    fitToWidest();
     show(m_value);
 }
 
@@ -343,6 +376,12 @@ void fpDoubleSingle::SetRange(double min, double max)
 {
     m_min = qMin(min, max);
     m_max = qMax(min, max);
+    fitToWidest();
+}
+
+QStringList fpDoubleSingle::widestValues() const
+{
+    return {fmt::formatNumber(m_min, m_decimals), fmt::formatNumber(m_max, m_decimals)};
 }
 
 std::optional<double> fpDoubleSingle::read(const QString& text) const

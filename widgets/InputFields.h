@@ -21,8 +21,13 @@
 //     field has taken the typed text);
 //   - colours: the back and text colours apply while the field is enabled, the
 //     disabled ones (default: the window colour and grey text) while it is not;
-//   - a pasted text loses its line breaks; a text longer than MaxLength is cut
-//     at the maximum as it is typed or set.
+//   - a pasted text loses its line breaks and every other control character
+//     (a tab, a NUL), as no key types one there; a text longer than MaxLength
+//     is cut at the maximum as it is typed or set;
+//   - a field is never narrower than the widest value it can hold at its font:
+//     a number of its range and decimals, a date or time of its mode, a text of
+//     its maximum length (so many characters of a code, upper-case letters and
+//     digits); a text field without a maximum takes the width its layout gives.
 // Beyond that the fields do what a Qt user expects: the text is selected when the field takes the focus by Tab, the
 // lookup button takes no focus, a read-only field still lets its text be
 // selected and copied.
@@ -30,6 +35,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -79,6 +85,11 @@ protected:
     virtual void commitTyped() {}
     // A spin button was pressed (before ButtonHit is raised).
     virtual void spin(int) {}
+    // The widest values the field can hold; none: the layout gives its width.
+    virtual QStringList widestValues() const { return {}; }
+    // Makes the field at least as wide as its widest value at its font; called
+    // whenever what it can hold changes (and on a change of font).
+    void fitToWidest();
     void pressButton(int button);
     void applyColors();
 
@@ -99,8 +110,8 @@ public:
     explicit fpText(QWidget* parent = nullptr);
 
     QString Text() const;
-    // Sets the text (line breaks removed, cut at MaxLength, upper-cased when
-    // asked); raises Change when the text differs.
+    // Sets the text (line breaks and other control characters removed, cut at
+    // MaxLength, upper-cased when asked); raises Change when the text differs.
     void SetText(const QString& text);
     // 0 = no limit.
     void SetMaxLength(int length);
@@ -112,6 +123,7 @@ public:
 
 protected:
     bool acceptsChar(QChar c) const override;
+    QStringList widestValues() const override;
 
 private:
     void onEdited(const QString& text);
@@ -168,11 +180,10 @@ public:
 
 protected:
     void commitTyped() override;
-    void changeEvent(QEvent* event) override;
+    QStringList widestValues() const override;
 
 private:
     void show(const QDateTime& value);
-    void fitToValues();
     Mode m_mode = Mode::DateTime;
     QDateTime m_value;
     bool m_typed = false;
@@ -208,6 +219,7 @@ protected:
     bool acceptsChar(QChar c) const override;
     void commitTyped() override;
     void spin(int button) override;
+    QStringList widestValues() const override;
 
 private:
     std::optional<double> read(const QString& text) const;

@@ -358,12 +358,21 @@ void PrintSurface::startPage()
                             PageHeight() - MarginTop - MarginBottom);
         m_pages.last().items.append(frame);
     }
+    // What the handler writes (a page heading) stays on this page, also when
+    // it runs below the bottom margin: a new page started from here would
+    // raise the event again, without end when the heading is taller than a
+    // page.
+    m_inPageEvent = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{m_inPageEvent};
     Q_EMIT NewPageEvent(int(m_pages.size()));
 }
 
 void PrintSurface::NewPage()
 {
-    if (!m_docOpen)
+    if (!m_docOpen || m_inPageEvent)
         return;
     beginPageIfPending();
     startPage();
@@ -385,7 +394,7 @@ void PrintSurface::ensureRoom(double height)
     beginPageIfPending();
     // A page with nothing below its top margin takes the content as it is,
     // so that an oversized row cannot start page after page.
-    if (CurrentY + height > PageHeight() - MarginBottom && CurrentY > MarginTop)
+    if (CurrentY + height > PageHeight() - MarginBottom && CurrentY > MarginTop && !m_inPageEvent)
         NewPage();
 }
 

@@ -18,7 +18,8 @@
 // The new-page event (NewPageEvent) is raised when a page begins, before
 // anything is drawn on it, page 1 included; its handler writes the page heading.
 // A line or a table row that does not fit above the bottom margin starts a new
-// page first.
+// page first, except inside the handler: a heading taller than the page is
+// written on its page as far as it goes (and NewPage does nothing there).
 
 #include <QColor>
 #include <QImage>
@@ -181,6 +182,7 @@ private:
     QList<PrintPage> m_pages;
     bool m_docOpen = false;
     bool m_pagePending = false;
+    bool m_inPageEvent = false;   // the new-page handler is running
     int m_orientation = 0;
     int m_previewPage = 0;
     int m_zoom = 100;

@@ -178,7 +178,7 @@ public:
             le->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const bool upper = t.kind == CellKind::Edit && t.upperCase;
         connect(le, &QLineEdit::textEdited, le, [le, upper](const QString& text) {
-            QString s = fmt::withoutLineBreaks(text);
+            QString s = platform::withoutControlCharacters(text);
             if (upper)
                 s = s.toUpper();
             if (s != text) {
@@ -801,7 +801,7 @@ void SpreadGrid::commitUserText(const QModelIndex& index, const QString& text)
     const CellType& t = m_model->typeAt(col, row);
     QString s = text;
     if (t.kind != CellKind::ComboBox || t.editable)
-        s = fmt::withoutLineBreaks(s);
+        s = platform::withoutControlCharacters(s);
     if (t.kind == CellKind::Edit) {
         if (t.upperCase)
             s = s.toUpper();

@@ -37,7 +37,8 @@
 // REFUSED INPUT. A date, time or number (written or typed) that cannot be read
 // or is out of range leaves the cell's old text and raises InvalidInput; it
 // is never turned into an empty or zero value. A text typed or pasted into a
-// cell is cut at the cell's maximum length and loses its line breaks.
+// cell is cut at the cell's maximum length and loses its line breaks and
+// every other control character (a tab, a NUL).
 //
 // PROGRAMMATIC WRITES RAISE NOTHING. Change, Click etc. report what the user
 // did; SetText, SetTexts and every other call raise no signal (InvalidInput

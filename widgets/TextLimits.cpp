@@ -10,7 +10,9 @@
 namespace {
 
 // Drops the half of a character that the line edit's own cut at its maximum
-// length leaves (it counts units); any other text is accepted as it is.
+// length leaves (it counts units), and the control characters of a paste
+// (a line break, a tab, a NUL) that no key types into a line; any other text
+// is accepted as it is.
 class WholeCharacters : public QValidator {
 public:
     using QValidator::QValidator;
@@ -18,6 +20,7 @@ public:
     {
         if (!input.isValidUtf16())
             input = platform::withoutLoneSurrogates(input, &pos);
+        input = platform::withoutControlCharacters(input, &pos);
         return Acceptable;
     }
 };

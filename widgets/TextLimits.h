@@ -8,7 +8,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The line edit takes at most `maxLength` units (0 or less: no limit), typed,
-// pasted or set; a character that does not fit whole is left out.
+// pasted or set; a character that does not fit whole is left out, and so is
+// a control character (a line break, a tab, a NUL).
 void SetLineLimit(QLineEdit* edit, int maxLength);
 
 // The same for a multi-line box: a longer text, typed or pasted, is cut to

@@ -5,7 +5,10 @@
 // Qt's device-independent pixels, so a layout keeps its proportions on a
 // screen with another scale factor.
 
+#include <QSize>
 #include <QtGlobal>
+
+class QWidget;
 
 namespace widgets {
 
@@ -15,5 +18,12 @@ inline constexpr int TwipsPerPixel = 15;
 inline constexpr double PixelsToTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
 // Twips to the nearest whole pixel.
 inline int TwipsToPixels(double twips) { return qRound(twips / TwipsPerPixel); }
+
+// A window's designed size in twips, grown to what its laid-out contents need
+// at the font in force: a window never squeezes a field below the widest
+// value the field holds.
+QSize DesignedSize(const QWidget& window, double widthTwips, double heightTwips);
+// The same for a designed width alone.
+int DesignedWidth(const QWidget& window, double widthTwips);
 
 } // namespace widgets

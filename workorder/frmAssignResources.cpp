@@ -126,7 +126,6 @@ frmAssignResources::frmAssignResources(QWidget* parent)
         }
         platform::yield();
     };
-    cf.afterChoice = [this]() { m_chosenCode = fptCF->Text(); };
     cf.onEnter = [this]() {
         fptCF_Confirm(QStringLiteral("Click 'Assign' to assign this craftsperson to these work requests."));
     };
@@ -163,7 +162,7 @@ void frmAssignResources::Form_Load()
     move(0, 0);
     spdWR->ReadColWidths(formsKey(), 0, 14, kDefaultWidths);
     spdWR->SetUserChangedWidths(false);
-    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 8100, 5715));
 }
 
 bool frmAssignResources::event(QEvent* e)
@@ -176,7 +175,7 @@ bool frmAssignResources::event(QEvent* e)
 
 void frmAssignResources::Form_Activate()
 {
-    setFixedSize(QSize(modZTQ::TwipsToPixels(8100), modZTQ::TwipsToPixels(5715)).expandedTo(minimumSizeHint()));
+    setFixedSize(widgets::DesignedSize(*this, 8100, 5715));
     if (m_firstActivation) {
         m_firstActivation = false;
         modTavrin::AddWindowTool(nullptr, m_caption);
@@ -196,7 +195,11 @@ void frmAssignResources::RefreshRequests()
                                           "window.  Please close all open Work Request windows."));
     lblCF->setVisible(!refused);
     fptCF->setVisible(!refused);
-    cmdProcess->setEnabled(false);
+    // The refresh runs at every activation, also the one of the click that
+    // brings the window back after the lookup: a craftsperson in the field
+    // keeps Assign ready (the field holds only a checked or chosen code:
+    // leaving it, as the window does when it loses the focus, checks it).
+    cmdProcess->setEnabled(m_refusal.isEmpty() && !m_running && !fptCF->Text().isEmpty());
 }
 
 void frmAssignResources::InitSpreadWR()
@@ -282,11 +285,7 @@ bool frmAssignResources::AnyListedRequestOpen() const
 void frmAssignResources::fptCF_Confirm(const QString& sReadyText)
 {
     QString text = fptCF->Text();
-    // A code chosen in the lookup is one of the table's: it is not looked up
-    // again, so that leaving the field for Assign (which would yield to the
-    // message loop in the middle of the click) lets the click through.
-    if (text.isEmpty() || text != m_chosenCode)
-        modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
+    modTavrin::ValidateCodeField(text, QStringLiteral("cf"), QStringLiteral("cf_id"), QString());
     if (text != fptCF->Text())
         fptCF->SetText(text);
     if (!fptCF->Text().isEmpty()) {

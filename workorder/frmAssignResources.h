@@ -81,7 +81,6 @@ private:
     bool m_unloaded = false;
     bool m_running = false;
     QString m_currentWR;
-    QString m_chosenCode;   // the code the lookup last returned
     QString m_refusal;
     QString m_caption;
     int m_rows = 0;

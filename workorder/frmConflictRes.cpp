@@ -4,6 +4,7 @@
 #include "core/DisplayDates.h"
 #include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
+#include "core/ResourceKinds.h"
 #include "core/clsDB.h"
 #include "core/modAppIdentity.h"
 #include "core/modTavrinWindows.h"
@@ -34,8 +35,6 @@ struct Pair {
     const char* shown;
 };
 const Pair kDecisions[] = {{"AFM", "TAVRIN"}, {"WEB", "WEB"}, {"HLD", "HOLD"}};
-const Pair kTypes[] = {{"WRCF", "Labor"}, {"WRTL", "Tool"}, {"WRTT", "Tool Type"},
-                       {"WRTR", "Trade"}, {"WRPT", "Part"}, {"TVN_WRPT", "Other"}};
 
 // The outer height below which the window is not made.
 constexpr int kMinHeight = 4860;
@@ -60,9 +59,10 @@ QString frmConflictRes::DecisionCode(const QString& shown)
 
 QString frmConflictRes::TypeName(const QString& conflictType)
 {
-    for (const Pair& p : kTypes)
-        if (conflictType == QLatin1String(p.code))
-            return QString::fromLatin1(p.shown);
+    // A conflict names the line table of the row; a TVN_WRPT row is an other cost.
+    for (const ResourceKinds::Kind& k : ResourceKinds::All())
+        if (conflictType == ResourceKinds::LineTable(k, Stock::Mode::SingleLocation))
+            return k.name;
     return conflictType;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DocumentOpeners.h"
 #include "core/HelpPages.h"
+#include "core/MainWindowLink.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modRegfunctions.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -68,11 +71,11 @@ QDateTime dateTimeOf(const QString& dateText, const QString& timeText)
 QList<frmDocumentWO::RequestRow> readRequests(const QString& sKey)
 {
     QList<frmDocumentWO::RequestRow> rows;
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = WorkOrderSql::RequestsOfOrderQuery(sKey);
+    if (sql.isEmpty())
         return rows;
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from WR where wo_id = ") + key);
+    q.sSql(sql);
     // One more than the list shows, so that the list can tell it stopped.
     while (goDB().SnapshotOK(q.inst) && rows.size() <= frmDocumentWO::kMaxListRows) {
         const qint16 i = q.inst;
@@ -87,11 +90,11 @@ QList<frmDocumentWO::RequestRow> readRequests(const QString& sKey)
 
 std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, LoadedRow& loaded)
 {
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = WorkOrderSql::OrderQuery(sKey);
+    if (sql.isEmpty())
         return std::nullopt;
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from WO where wo_id = ") + key);
+    q.sSql(sql);
     if (!goDB().SnapshotOK(q.inst))
         return std::nullopt;
     const qint16 i = q.inst;
@@ -115,53 +118,24 @@ std::optional<frmDocumentWO::Record> readFromDatabase(const QString& sKey, Loade
     return r;
 }
 
-QVariant dateOf(const QDateTime& v) { return v.isValid() ? QVariant(v.date()) : QVariant(); }
-QVariant timeOf(const QDateTime& v) { return v.isValid() ? QVariant(v.time()) : QVariant(); }
+// A label that shows its text on one line, cut with "..." to its width;
+// text() stays the whole text.
+class CutLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(r, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
 
 } // namespace
-
-QString frmDocumentWO::SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns)
-{
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty() || columns.isEmpty())
-        return QString();
-    QStringList parts;
-    for (const auto& [column, literal] : HeaderColumns(r))
-        if (columns.contains(column))
-            parts << column + QStringLiteral(" = ") + literal;
-    return QStringLiteral("update WO set ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" where wo_id = ") +
-           key;
-}
-
-LoadedRow::Columns frmDocumentWO::HeaderColumns(const Record& r)
-{
-    auto textOrNull = [](const QString& v) { return modZTQ::QuoteOrNull(modZTQ::SqlEscape(v)); };
-    const QList<QPair<const char*, QString>> values = {
-        {"name_of_contact", textOrNull(r.name_of_contact)},
-        {"name_authorized", textOrNull(r.name_authorized)},
-        {"name_of_planner", textOrNull(r.name_of_planner)},
-        {"ac_id", textOrNull(r.ac_id)},
-        {"tr_id", textOrNull(r.tr_id)},
-        {"bl_id", textOrNull(r.bl_id)},
-        {"project_id", textOrNull(r.project_id)},
-        // A numeric column: an empty priority is null (PostgreSQL refuses '').
-        {"priority", textOrNull(r.priority.trimmed())},
-        {"description", modZTQ::SqlText(r.description)},
-        {"date_created", modZTQ::SqlDate(dateOf(r.created))},
-        {"time_created", modZTQ::SqlTime(timeOf(r.created))},
-        {"date_assigned", modZTQ::SqlDate(dateOf(r.assigned))},
-        {"time_assigned", modZTQ::SqlTime(timeOf(r.assigned))},
-        {"date_issued", modZTQ::SqlDate(dateOf(r.issued))},
-        {"time_issued", modZTQ::SqlTime(timeOf(r.issued))},
-        {"date_completed", modZTQ::SqlDate(dateOf(r.completed))},
-        {"time_completed", modZTQ::SqlTime(timeOf(r.completed))},
-        {"completed_by", modZTQ::SqlText(r.completed_by)},
-    };
-    LoadedRow::Columns columns;
-    for (const auto& [column, value] : values)
-        columns.append({QString::fromLatin1(column), value});
-    return columns;
-}
 
 frmDocumentWO::frmDocumentWO(QWidget* parent)
     : DocumentForm(QStringLiteral("WO"), QStringLiteral("WO"), QStringLiteral("Work Order "), parent)
@@ -203,12 +177,13 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     fptPri = textField("fptPri", false);
     fptPri->SetButtonStyle(fpField::SpinButtons);
     fptPri->SetDigitsOnly(true);
-    lblPriDesc = new QLabel(this);
+    lblPriDesc = new CutLabel(this);
     lblPriDesc->setObjectName(QStringLiteral("lblPriDesc"));
-    // A long description wraps in the room left to it: the fields on its
-    // left keep their width.
-    lblPriDesc->setWordWrap(true);
-    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The description keeps to one line of its own box beside the field,
+    // cut to the width it has: however long it is, no field moves.
+    lblPriDesc->setWordWrap(false);
+    lblPriDesc->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    lblPriDesc->setFixedHeight(fptPri->sizeHint().height());
     cmdBrowsePri = new QPushButton(QStringLiteral("..."), this);
     cmdBrowsePri->setObjectName(QStringLiteral("cmdBrowsePri"));
     cmdBrowsePri->setAutoDefault(false);
@@ -241,8 +216,10 @@ frmDocumentWO::frmDocumentWO(QWidget* parent)
     // The field columns share what the labels leave.
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    cmdBrowsePri->setFixedWidth(fptPri->sizeHint().height() * 2);
-    fptPri->setMaximumWidth(fptPri->sizeHint().height() * 3);
+    // The code (two digits) and the button take what they need; the
+    // description has the rest.
+    cmdBrowsePri->setFixedSize(fptPri->sizeHint().height(), fptPri->sizeHint().height());
+    fptPri->setFixedWidth(fptPri->sizeHint().height() * 5 / 2);
     auto* descFrame = new QGroupBox(QStringLiteral("Primary Work &Description"), this);
     auto* descLayout = new QVBoxLayout(descFrame);
     descLayout->addWidget(txtDesc);
@@ -372,7 +349,7 @@ bool frmDocumentWO::LoadData()
         spdWR->SetText(c, 0, QLatin1String(kHeadings[c - 1]));
     spdWR->SetUserChangedWidths(false);
     // What the loaded window would write: a save writes what differs from it.
-    LoadedOrder.SetBaseline(HeaderColumns(shownRecord()));
+    LoadedOrder.SetBaseline(WorkOrderSql::HeaderColumns(shownRecord()));
     return true;
 }
 
@@ -455,6 +432,7 @@ void frmDocumentWO::refreshPriorityLabel()
     lblPriDesc->setText(!code.isEmpty() && goPriorityLookup->FindKeyExist(code)
                             ? goPriorityLookup->FindDescription(code)
                             : kInvalid);
+    lblPriDesc->setToolTip(lblPriDesc->text());
 }
 
 void frmDocumentWO::fptPri_ButtonHit(int button)
@@ -515,8 +493,7 @@ void frmDocumentWO::ConnectCodeFields()
         if (fptPlanned->Text().isEmpty())
             fptPlanned->SetText(fptContact->Text());
     };
-    CodeFieldDef building =
-        field(fptBldg, list("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name"), "bl", "bl_id");
+    CodeFieldDef building = field(fptBldg, [](CodeLookup& l) { l = CodeLookup::Buildings(); }, "bl", "bl_id");
     building.onEnter = building.onLeave;
     for (const CodeFieldDef& d : {
              contact,
@@ -580,12 +557,13 @@ bool frmDocumentWO::writeHeader(const Record& r)
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return false;
-    const LoadedRow::Columns columns = HeaderColumns(r);
+    const LoadedRow::Columns columns = WorkOrderSql::HeaderColumns(r);
     const QStringList changed = LoadedOrder.Changed(columns);
     const QString gone = QStringLiteral("The work order is no longer in the database.");
     QString refusal;
     QString why;
     bool committed = false;
+    LoadedRow::Check stale;  // fields another user changed, which this save leaves alone
     {
         clsDBTransaction transaction;
         const LoadedRow::Check check = LoadedOrder.Lock(key, changed);
@@ -597,11 +575,18 @@ bool frmDocumentWO::writeHeader(const Record& r)
             why = LoadedRow::ChangedFields(QStringLiteral("wo"), check.columns);
             LoadedOrder.Adopt(check);
         } else if (!changed.isEmpty()) {
-            goDB().sSqlDirect(SaveStatementWO(sKey, r, changed));
+            goDB().sSqlDirect(WorkOrderSql::HeaderUpdate(sKey, r, changed));
             if (!goDB().bLastDirectOK)
                 why = goDB().sLastDirectError;
             else if (goDB().lLastDirectRows == 0 || !LoadedOrder.Written(key, changed))
                 why = gone;
+        }
+        if (why.isEmpty()) {
+            QStringList others;
+            for (const auto& [column, literal] : columns)
+                if (!changed.contains(column))
+                    others << column;
+            stale = LoadedOrder.Stale(key, others);
         }
         committed = why.isEmpty() && transaction.commit();
         if (why.isEmpty() && !committed)
@@ -616,8 +601,44 @@ bool frmDocumentWO::writeHeader(const Record& r)
                             why, 0);
         return false;
     }
-    LoadedOrder.Accept(columns);
+    if (stale.state != LoadedRow::State::Conflict) {
+        LoadedOrder.Accept(columns);
+        return true;
+    }
+    // What another user saved meanwhile in fields this save left alone is
+    // shown now and counts as loaded: a later save is judged against it.
+    LoadedOrder.Adopt(stale);
+    showStoredColumns(stale.columns);
+    LoadedOrder.Accept(WorkOrderSql::HeaderColumns(shownRecord()));
+    UpdateSearchSpread();
+    MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wo"), stale.columns));
     return true;
+}
+
+void frmDocumentWO::showStoredColumns(const QStringList& columns)
+{
+    const auto stored = [this](const char* column) { return LoadedOrder.Value(QString::fromLatin1(column)); };
+    const auto shows = [&columns](const char* a, const char* b = nullptr) {
+        return columns.contains(QLatin1String(a), Qt::CaseInsensitive) ||
+               (b && columns.contains(QLatin1String(b), Qt::CaseInsensitive));
+    };
+    const QList<QPair<const char*, fpText*>> texts = {
+        {"name_of_contact", fptContact}, {"name_authorized", fptAuthorized}, {"name_of_planner", fptPlanned},
+        {"ac_id", fptAccount},           {"tr_id", fptTrade},                {"bl_id", fptBldg},
+        {"project_id", fptProject},      {"priority", fptPri},               {"completed_by", fptCompletedBy}};
+    for (const auto& [column, f] : texts)
+        if (shows(column))
+            f->SetText(stored(column));
+    const QList<std::tuple<const char*, const char*, fpDateTime*>> dates = {
+        {"date_created", "time_created", fpdRequested},
+        {"date_assigned", "time_assigned", fpdAssigned},
+        {"date_issued", "time_issued", fpdIssued},
+        {"date_completed", "time_completed", fpdCompleted}};
+    for (const auto& [date, time, f] : dates)
+        if (shows(date, time))
+            f->SetValue(dateTimeOf(stored(date), stored(time)));
+    if (shows("description"))
+        txtDesc->setPlainText(stored("description"));
 }
 
 bool frmDocumentWO::SaveDataWO() { return SaveDocument(); }

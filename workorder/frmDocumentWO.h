@@ -10,12 +10,15 @@
 // window, and its changes, open. Complete Order completes the order and
 // every request of it (frmDocumentWOComplete.cpp).
 //
+// Its statements are built in WorkOrderSql.
+//
 // Values handed between open windows go through the open-documents table:
 // a request window of this order passes its issue date and requestor in,
 // Complete Order passes the completion out.
 
 #include "core/DocumentForm.h"
 #include "core/LoadedRow.h"
+#include "workorder/WorkOrderSql.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,40 +41,11 @@ public:
     explicit frmDocumentWO(QWidget* parent = nullptr);
     ~frmDocumentWO() override;
 
-    // One listed work request.
-    struct RequestRow {
-        QString wr_id, status, description, date_requested, prob_type, requestor;
-        QString bl_id, fl_id, rm_id, eq_id, phone, wo_id, tr_id, vn_id, priority;
-    };
-    // --- the order's header as the window shows it -------------------------------------
-    struct Record {
-        QString description;
-        QString name_of_contact;
-        QString name_authorized;
-        QString name_of_planner;
-        QString ac_id;
-        QString tr_id;
-        QString bl_id;
-        QString priority;
-        QString completed_by;
-        QString project_id;
-        QDateTime created;     // date_created + time_created; invalid: none
-        QDateTime assigned;
-        QDateTime issued;
-        QDateTime completed;
-        QList<RequestRow> requests;   // read with the row: the list at loading
-    };
+    using RequestRow = WorkOrderSql::RequestRow;
+    using Record = WorkOrderSql::Record;
     // Registers the window's opener (DocumentOpeners::kWorkOrder).
     static void RegisterOpeners();
 
-    // The UPDATE that stores the header: people, account, trade, building and
-    // project null when empty; the priority quoted, null when empty; the
-    // description and completed_by as texts; each date-time as its date and
-    // time columns, null when empty; of `columns` alone. Empty for a key
-    // that is no whole number, or no column.
-    static QString SaveStatementWO(const QString& sKey, const Record& r, const QStringList& columns);
-    // Each column of the header with the literal the save writes into it.
-    static LoadedRow::Columns HeaderColumns(const Record& r);
     // The order's row as this window loaded it (and last saved it): a save
     // writes only the columns the window changed, and only while the row
     // still holds what the window loaded.
@@ -159,6 +133,9 @@ private:
     // The header's changed columns written, checked against the loaded row;
     // false (the user told why, nothing written) when it did not go through.
     bool writeHeader(const Record& r);
+    // Shows in their fields what LoadedOrder holds for `columns` (another
+    // user's values that a save kept).
+    void showStoredColumns(const QStringList& columns);
     void refreshPriorityLabel();
     // The code fields' lookups, checks and dirty marks.
     void ConnectCodeFields();

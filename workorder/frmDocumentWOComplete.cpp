@@ -94,24 +94,7 @@ bool frmDocumentWO::storeCompletion(const QDateTime& done)
     const QString key = modZTQ::SqlKeyFromText(sKey);
     if (key.isEmpty())
         return false;
-    const QString by = fptCompletedBy->Text();
-    const QString date = modZTQ::SqlDate(done.isValid() ? QVariant(done.date()) : QVariant());
-    const QString time = modZTQ::SqlTime(done.isValid() ? QVariant(done.time()) : QVariant());
-    QString first = QStringLiteral("update WR set date_completed = ") + date + QStringLiteral(", ") +
-                    QStringLiteral(" tvn_syncflagUpdate = 'U',") + QStringLiteral(" time_completed = ") + time +
-                    QStringLiteral(", ");
-    if (!by.isEmpty())
-        first += QStringLiteral(" completed_by = ") + modZTQ::SqlText(by) + QStringLiteral(", ");
-    first += QStringLiteral(" status = 'Com' where wo_id = ") + key + QStringLiteral(" and date_completed is null");
-    const QStringList statements = {
-        first,
-        // Every other request of the order ends completed too, marked for the web sync.
-        QStringLiteral("update WR set status = 'Com', tvn_syncflagUpdate = 'U' where wo_id = ") + key +
-            QStringLiteral(" and status <> 'Com'"),
-        QStringLiteral("update WO set ") + QStringLiteral(" date_completed = ") + date + QStringLiteral(", ") +
-            QStringLiteral(" time_completed = ") + time + QStringLiteral(", ") + QStringLiteral(" completed_by = ") +
-            modZTQ::SqlText(by) + QStringLiteral(" where wo_id = ") + key,
-    };
+    const QStringList statements = WorkOrderSql::CompletionStatements(sKey, done, fptCompletedBy->Text());
     QString error;
     {
         clsDBTransaction t;
@@ -152,11 +135,11 @@ QList<frmDocumentWO::CompletionNotice> frmDocumentWO::CompletionNotices() const
     QList<CompletionNotice> notices;
     if (gsOptEmailMgr != QLatin1String("1"))
         return notices;
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = WorkOrderSql::RequestsOfOrderQuery(sKey);
+    if (sql.isEmpty())
         return notices;
     clsDBINST q;
-    q.sSql(QStringLiteral("SELECT * FROM WR WHERE wo_id = ") + key);
+    q.sSql(sql);
     while (goDB().SnapshotOK(q.inst)) {
         notices.append({goDB().GetField(QStringLiteral("wr_id"), q.inst),
                         goDB().GetField(QStringLiteral("status"), q.inst),

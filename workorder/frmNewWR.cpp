@@ -1,4 +1,5 @@
 #include "workorder/frmNewWR.h"
+#include "workorder/WorkOrderSql.h"
 
 #include "core/DocumentOpeners.h"
 #include "core/MainWindowLink.h"
@@ -127,7 +128,7 @@ frmNewWR::frmNewWR(QWidget* parent)
     };
     order.marksDirty = false;
     (new CodeFieldEditors(this))->Add(order);
-    setFixedWidth(modZTQ::TwipsToPixels(7200));
+    setFixedWidth(widgets::DesignedWidth(*this, 7200));
     Form_Load();
 }
 
@@ -174,11 +175,11 @@ void frmNewWR::Form_Activate()
 QString frmNewWR::CheckedOrder()
 {
     const QString typed = fptWO->Text().trimmed();
-    const QString key = modZTQ::SqlKeyFromText(typed);
+    const QString sql = WorkOrderSql::OrderExistsQuery(typed);
     bool found = false;
-    if (!key.isEmpty() && modZTQ::Val(typed) > 0) {
+    if (!sql.isEmpty() && modZTQ::Val(typed) > 0) {
         clsDBINST q;
-        q.sSql(QStringLiteral("select wo_id from WO where wo_id = ") + key);
+        q.sSql(sql);
         found = goDB().SnapshotOK(q.inst);
     }
     if (!found) {
@@ -280,8 +281,7 @@ QString frmNewWR::LinkRequests(const QString& sWO)
     QStringList takenIds;
     if (!ids.isEmpty()) {
         clsDBINST q;
-        q.sSql(QStringLiteral("select * from WR where wr_id in (") + modZTQ::OracleQuoteList(ids)
-               + QStringLiteral(")"));
+        q.sSql(WorkOrderSql::RequestsQuery(ids));
         clsDB& db = goDB();
         static const QStringList qualifying = {"R", "Rev", "A", "Rej"};
         while (db.SnapshotOK(q.inst)) {
@@ -300,10 +300,7 @@ QString frmNewWR::LinkRequests(const QString& sWO)
         return QString();
     }
     clsDB& db = goDB();
-    db.sSqlDirect(QStringLiteral("update WR set") + QStringLiteral(" wo_id = '") + modZTQ::SqlEscape(sWO)
-                  + QStringLiteral("',") + QStringLiteral(" tvn_syncflagUpdate = 'U',") + QStringLiteral(" status = '")
-                  + status + QStringLiteral("' ") + QStringLiteral(" where wr_id in (")
-                  + modZTQ::OracleQuoteList(takenIds.join(QLatin1Char(','))) + QStringLiteral(")"));
+    db.sSqlDirect(WorkOrderSql::LinkRequests(sWO, status, takenIds));
     if (!db.bLastDirectOK) {
         modZTQ::ShowMessage(QStringLiteral("The Work Request(s) could not be linked to Work Order ") + sWO
                                 + QStringLiteral("."),
@@ -328,8 +325,7 @@ void frmNewWR::NotifyRequestors(const QString& sStatus, const QString& sWO, cons
     QList<Notice> notices;
     {
         clsDBINST q;
-        q.sSql(QStringLiteral("SELECT * FROM WR WHERE wr_id in (") + modZTQ::OracleQuoteList(list)
-               + QStringLiteral(")"));
+        q.sSql(WorkOrderSql::RequestsQuery(list));
         clsDB& db = goDB();
         while (db.SnapshotOK(q.inst)) {
             notices << Notice{db.GetField(QStringLiteral("wr_id"), q.inst), db.GetField(QStringLiteral("requestor"), q.inst)};
@@ -361,14 +357,14 @@ void frmNewWR::UpdateSearchSpread(const QString& sStatus, const QString& sWO, co
     platform::WaitCursor wait;
     clsDB& db = goDB();
     for (const QString& id : sList.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString key = modZTQ::SqlKeyFromText(id);
-        if (key.isEmpty())
+        const QString sql = WorkOrderSql::RequestQuery(id);
+        if (sql.isEmpty())
             continue;
         for (qint32 r = 1; r <= glResultCount && r < gaResults.size(); ++r) {
             if (gaResults.type(r) != QLatin1String("WR") || gaResults.id(r) != id)
                 continue;
             clsDBINST q;
-            q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
+            q.sSql(sql);
             if (!db.SnapshotOK(q.inst))
                 continue;
             const QString status = db.GetField(QStringLiteral("status"), q.inst);

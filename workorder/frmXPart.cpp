@@ -243,7 +243,7 @@ void frmXPart::cmdLocChange_Click()
 {
     {
         frmPartLocLookup dlg(this);
-        dlg.sMode = gsOptPartsMode == QLatin1String("M") ? QStringLiteral("MVIEW") : QStringLiteral("VIEW");
+        dlg.sMode = Stock::CurrentMode() == Stock::Mode::ByLocation ? QStringLiteral("MVIEW") : QStringLiteral("VIEW");
         dlg.sPartID = sCode;
         dlg.exec();
     }

@@ -17,56 +17,31 @@ float num(const QString& text)
 void CostTotals::AddRow(const QString& typeWord, const QString& estimate, const QString& estCost,
                         const QString& actCost)
 {
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(typeWord);
+    if (!k)
+        return;
     // Each addition is kept in single precision, as the sums are stored.
-    const float e = num(estimate), c = num(estCost), a = num(actCost);
-    if (typeWord == QLatin1String("LABOR")) {
-        laborEstCost += c;
-        laborEstHours += e;
-        laborActCost += a;
-        bLabor = true;
-    } else if (typeWord == QLatin1String("PART")) {
-        partEstCost += c;
-        partActCost += a;
-    } else if (typeWord == QLatin1String("OTHER")) {
-        otherEstCost += c;
-        otherActCost += a;
-    } else if (typeWord == QLatin1String("TOOL")) {
-        toolEstCost += c;
-        toolActCost += a;
-        bTool = true;
-    } else if (typeWord == QLatin1String("T-TYPE")) {
-        typeEstCost += c;
-        typeActCost += a;
-        bType = true;
-    } else if (typeWord == QLatin1String("TRADE")) {
-        tradeEstCost += c;
-        tradeEstHours += e;
-        tradeActCost += a;
-        bTrade = true;
-    }
+    ResourceKinds::Sums<float>& s = sums[size_t(k->id)];
+    s.estHours += num(estimate);
+    s.estCost += num(estCost);
+    s.actCost += num(actCost);
+    s.present = true;
 }
 
 void CostTotals::Finish()
 {
-    est_labor_hours = bTrade ? tradeEstHours : laborEstHours;
-    cost_est_labor = bTrade ? tradeEstCost : laborEstCost;
-    cost_labor = bLabor ? laborActCost : tradeActCost;
-    cost_est_tools = bType ? typeEstCost : toolEstCost;
-    cost_tools = bTool ? toolActCost : typeActCost;
-    cost_est_parts = partEstCost;
-    cost_parts = partActCost;
-    cost_est_other = otherEstCost;
-    cost_other = otherActCost;
-    float est = cost_est_parts;
-    est += cost_est_labor;
-    est += cost_est_tools;
-    est += cost_est_other;
-    cost_est_total = est;
-    float act = cost_parts;
-    act += cost_labor;
-    act += cost_tools;
-    act += cost_other;
-    cost_total = act;
+    const ResourceKinds::Totals<float> t = ResourceKinds::PickTotals(sums);
+    est_labor_hours = t.est_labor_hours;
+    cost_est_labor = t.cost_est_labor;
+    cost_labor = t.cost_labor;
+    cost_est_tools = t.cost_est_tools;
+    cost_tools = t.cost_tools;
+    cost_est_parts = t.cost_est_parts;
+    cost_parts = t.cost_parts;
+    cost_est_other = t.cost_est_other;
+    cost_other = t.cost_other;
+    cost_est_total = t.cost_est_total;
+    cost_total = t.cost_total;
 }
 
 QString SingleText(float value)

@@ -5,20 +5,19 @@
 //
 // Estimates of labour and tools come from the planning rows (TRADE, T-TYPE)
 // when the request has any, actual costs from the booked rows (LABOR, TOOL)
-// when it has any; each falls back to the other kind. A row is "there" by its
-// type word alone, whatever its amounts.
+// when it has any; each falls back to the other kind (the request totals'
+// rule of core/ResourceKinds). A row is "there" by its type word alone,
+// whatever its amounts.
+
+#include "core/ResourceKinds.h"
 
 #include <QString>
 
+#include <array>
+
 struct CostTotals {
-    // Sums per kind over the rows that count.
-    float tradeEstCost = 0, tradeEstHours = 0, tradeActCost = 0;
-    float laborEstCost = 0, laborEstHours = 0, laborActCost = 0;
-    float toolEstCost = 0, toolActCost = 0;
-    float typeEstCost = 0, typeActCost = 0;
-    float partEstCost = 0, partActCost = 0;
-    float otherEstCost = 0, otherActCost = 0;
-    bool bTrade = false, bLabor = false, bTool = false, bType = false;
+    // Sums per kind (by ResourceKinds::Id) over the rows that count.
+    std::array<ResourceKinds::Sums<float>, ResourceKinds::kCount> sums{};
 
     // The results, named by their WR columns.
     float est_labor_hours = 0;

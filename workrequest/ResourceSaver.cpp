@@ -1,5 +1,6 @@
 #include "workrequest/ResourceSaver.h"
 
+#include "core/ResourceKinds.h"
 #include "core/clsDB.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinRecords.h"
@@ -72,26 +73,24 @@ QVector<ValueColumn> partValues(bool withLocation)
 
 const QVector<ValueColumn> kAssigned = {{4, "date_assigned", Form::Date}, {5, "time_assigned", Form::Time}};
 
-Kind makeKind(const char* word, const char* table, const char* code, const char* letter, const char* proc,
-              bool dated, QVector<ValueColumn> values)
+// A kind's saver: its word, table, code column and letter from the kinds'
+// table (parts by parts mode); a TVN_WRPT line is keyed by its line id and
+// carries its date and time, and an other-cost line never takes a new key.
+Kind makeKind(ResourceKinds::Id id, Stock::Mode mode, const char* proc, QVector<ValueColumn> values)
 {
+    const ResourceKinds::Kind& r = ResourceKinds::Of(id);
     Kind k;
-    k.word = QString::fromLatin1(word);
-    k.table = QString::fromLatin1(table);
-    k.codeColumn = QString::fromLatin1(code);
-    k.letter = QString::fromLatin1(letter);
+    k.id = id;
+    k.word = r.word;
+    k.table = ResourceKinds::LineTable(r, mode);
+    k.codeColumn = r.codeColumn;
+    k.letter = r.letter;
     k.procedure = QString::fromLatin1(proc);
-    k.datedKey = dated;
+    k.lineTable = ResourceKinds::KeyedByLine(r, mode);
+    k.datedKey = r.datedKey || k.lineTable;
+    k.rekeyable = id != ResourceKinds::Id::Other;
+    k.tvnType = ResourceKinds::LineType(r, mode);
     k.values = std::move(values);
-    return k;
-}
-
-Kind lineKind(Kind k, const char* type, bool rekeyable)
-{
-    k.lineTable = true;
-    k.rekeyable = rekeyable;
-    k.tvnType = QString::fromLatin1(type);
-    k.datedKey = true;
     return k;
 }
 
@@ -142,7 +141,7 @@ StoredKey keyOfRow(const Kind& k, const RowCells& row)
     key.sType = k.letter;
     key.sCode = row[2];
     // A new trade entry keeps no date or time: its key is the code alone.
-    if (k.table != QLatin1String("WRTR")) {
+    if (k.id != ResourceKinds::Id::Trade) {
         key.dtDate = CellDate(row[4]);
         key.dtTime = CellTime(row[5]);
     }
@@ -151,45 +150,46 @@ StoredKey keyOfRow(const Kind& k, const RowCells& row)
 
 } // namespace
 
-const Kind* FindKind(const QString& word, const QString& partsMode)
+const Kind* FindKind(const QString& word, Stock::Mode mode)
 {
-    static const Kind trade = makeKind("TRADE", "WRTR", "tr_id", "T", "SaveDataREStrade", false,
-                                       kAssigned + hourValues(HourKind::Trade));
-    static const Kind labour = makeKind("LABOR", "WRCF", "cf_id", "C", "SaveDataRESlabor", true,
-                                        hourValues(HourKind::Labour));
-    static const Kind tool = makeKind("TOOL", "WRTL", "tool_id", "A", "SaveDataREStool", true,
-                                      hourValues(HourKind::Tool));
-    static const Kind type = makeKind("T-TYPE", "WRTT", "tool_type", "Y", "SaveDataREStype", false,
-                                      hourValues(HourKind::Tool) + kAssigned);
-    static const Kind partS = makeKind("PART", "WRPT", "part_id", "P", "SaveDataRESpart", true, partValues(false));
-    static const Kind partM = lineKind(makeKind("PART", "TVN_WRPT", "part_id", "P", "SaveDataRESpart", true,
-                                                partValues(true) + kAssigned), "M", true);
-    static const Kind partOther = lineKind(makeKind("PART", "TVN_WRPT", "part_id", "P", "SaveDataRESpart", true,
-                                                    partValues(false) + kAssigned), "M", true);
-    static const Kind other = lineKind(
-        makeKind("OTHER", "TVN_WRPT", "part_code", "N", "SaveDataRESother", true,
-                 QVector<ValueColumn>{{6, "qty_estimated", Form::Number},
-                                      {7, "cost_estimated", Form::DelimNumber},
-                                      {12, "comments", Form::Text},
-                                      {16, "cost_actual", Form::Number},
-                                      {21, "ni_type", Form::TextIfFilled},
-                                      {22, "qty_picked", Form::Number},
-                                      {23, "qty_actual", Form::Number},
-                                      {24, "rate", Form::Number},
-                                      {26, "status", Form::Text}} + kAssigned),
-        "NI", false);
-    if (word == QLatin1String("TRADE"))
+    using ResourceKinds::Id;
+    using M = Stock::Mode;
+    static const Kind trade =
+        makeKind(Id::Trade, M::SingleLocation, "SaveDataREStrade", kAssigned + hourValues(HourKind::Trade));
+    static const Kind labour = makeKind(Id::Labor, M::SingleLocation, "SaveDataRESlabor", hourValues(HourKind::Labour));
+    static const Kind tool = makeKind(Id::Tool, M::SingleLocation, "SaveDataREStool", hourValues(HourKind::Tool));
+    static const Kind type =
+        makeKind(Id::ToolType, M::SingleLocation, "SaveDataREStype", hourValues(HourKind::Tool) + kAssigned);
+    static const Kind partS = makeKind(Id::Part, M::SingleLocation, "SaveDataRESpart", partValues(false));
+    static const Kind partM = makeKind(Id::Part, M::ByLocation, "SaveDataRESpart", partValues(true) + kAssigned);
+    static const Kind other = makeKind(Id::Other, M::SingleLocation, "SaveDataRESother",
+                                       QVector<ValueColumn>{{6, "qty_estimated", Form::Number},
+                                                            {7, "cost_estimated", Form::DelimNumber},
+                                                            {12, "comments", Form::Text},
+                                                            {16, "cost_actual", Form::Number},
+                                                            {21, "ni_type", Form::TextIfFilled},
+                                                            {22, "qty_picked", Form::Number},
+                                                            {23, "qty_actual", Form::Number},
+                                                            {24, "rate", Form::Number},
+                                                            {26, "status", Form::Text}} +
+                                           kAssigned);
+    const ResourceKinds::Kind* k = ResourceKinds::ByWord(word);
+    if (!k)
+        return nullptr;
+    switch (k->id) {
+    case Id::Trade:
         return &trade;
-    if (word == QLatin1String("LABOR"))
+    case Id::Labor:
         return &labour;
-    if (word == QLatin1String("TOOL"))
+    case Id::Tool:
         return &tool;
-    if (word == QLatin1String("T-TYPE"))
+    case Id::ToolType:
         return &type;
-    if (word == QLatin1String("PART"))
-        return partsMode == QLatin1String("S") ? &partS : partsMode == QLatin1String("M") ? &partM : &partOther;
-    if (word == QLatin1String("OTHER"))
+    case Id::Part:
+        return mode == M::SingleLocation ? &partS : &partM;
+    case Id::Other:
         return &other;
+    }
     return nullptr;
 }
 
@@ -291,9 +291,9 @@ QString UpdateStatement(const Kind& kind, const RowCells& row, const QString& wr
     return keyedStatement(kind, head, wrKey, row[2], CellDate(row[4]), CellTime(row[5]));
 }
 
-QString PartReadBack(const QString& partsMode, const QString& wrKey, const StoredKey& key)
+QString PartReadBack(Stock::Mode mode, const QString& wrKey, const StoredKey& key)
 {
-    const Kind& k = *FindKind(QStringLiteral("PART"), partsMode);
+    const Kind& k = *FindKind(QStringLiteral("PART"), mode);
     const QString head = QStringLiteral("select debited, status, qty_running_reserved from ") + k.table;
     if (k.lineTable)
         return head + QStringLiteral(" where wrpt_id = ") + delimited(QString::number(key.lLineID));
@@ -306,11 +306,11 @@ QString LineReadBack(const QString& tag, const QString& wrKey)
            QStringLiteral(" and wr_id = ") + idSql(wrKey);
 }
 
-RowPlan Plan(const RowCells& rowIn, const StoredKey* stored, const QString& wrKey, const QString& partsMode,
+RowPlan Plan(const RowCells& rowIn, const StoredKey* stored, const QString& wrKey, Stock::Mode mode,
              const QString& tag)
 {
     RowPlan p;
-    p.kind = FindKind(rowIn[1], partsMode);
+    p.kind = FindKind(rowIn[1], mode);
     if (!p.kind)
         return p;
     const Kind& k = *p.kind;
@@ -354,7 +354,7 @@ RowPlan Plan(const RowCells& rowIn, const StoredKey* stored, const QString& wrKe
                 p.entry = RowPlan::Entry::Rekey;
                 p.newKey = keyOfRow(k, row);
                 p.newKey.sType = stored->sType;
-                if (k.table == QLatin1String("WRTR")) {
+                if (k.id == ResourceKinds::Id::Trade) {
                     p.newKey.dtDate = stored->dtDate;
                     p.newKey.dtTime = stored->dtTime;
                 }
@@ -409,7 +409,7 @@ Services DatabaseServices()
     return s;
 }
 
-PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const QString& partsMode,
+PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, Stock::Mode mode,
                     const Services& services)
 {
     PassResult result;
@@ -417,10 +417,10 @@ PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const Q
         const QString state = in.cells[11];
         if (state.isEmpty() || state == kRetired)
             continue;
-        const bool needsTag = !in.stored && FindKind(in.cells[1], partsMode) &&
-                              FindKind(in.cells[1], partsMode)->lineTable;
+        const bool needsTag = !in.stored && FindKind(in.cells[1], mode) &&
+                              FindKind(in.cells[1], mode)->lineTable;
         const QString tag = needsTag ? services.tag() : QString();
-        const RowPlan plan = Plan(in.cells, in.stored ? &*in.stored : nullptr, wrKey, partsMode, tag);
+        const RowPlan plan = Plan(in.cells, in.stored ? &*in.stored : nullptr, wrKey, mode, tag);
         RowOutcome out;
         out.lRow = in.lRow;
         out.cells = plan.cellDefaults;

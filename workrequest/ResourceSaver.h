@@ -18,6 +18,9 @@
 // 12 comments, 13 to 26 kind-specific values, 27 sync record number,
 // 28 sync flag.
 
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
+
 #include <QDate>
 #include <QMap>
 #include <QString>
@@ -73,6 +76,7 @@ struct ValueColumn {
 };
 
 struct Kind {
+    ResourceKinds::Id id = ResourceKinds::Id::Trade;   // the kind (core/ResourceKinds)
     QString word;        // type word of column 1
     QString table;       // WRTR, WRCF, WRTL, WRTT, WRPT, TVN_WRPT
     QString codeColumn;  // tr_id, cf_id, tool_id, tool_type, part_id, part_code
@@ -85,10 +89,9 @@ struct Kind {
     QVector<ValueColumn> values;  // the update's list after the sync columns
 };
 
-// The saver of a type word in the parts mode ("S" single location: WRPT;
-// else TVN_WRPT, with the location when the mode is "M"); nullptr for any
-// other word.
-const Kind* FindKind(const QString& word, const QString& partsMode);
+// The saver of a type word in the parts mode (single location: WRPT; by
+// location: TVN_WRPT, with the location); nullptr for any other word.
+const Kind* FindKind(const QString& word, Stock::Mode mode);
 
 // --- Value forms ------------------------------------------------------------
 
@@ -134,7 +137,7 @@ struct RowPlan {
 // (nullptr for a row not stored yet), `tag` the tag of a new TVN_WRPT line.
 // The request id is a whole number's text (sKey).
 RowPlan Plan(const RowCells& row, const StoredKey* stored, const QString& wrKey,
-             const QString& partsMode, const QString& tag);
+             Stock::Mode mode, const QString& tag);
 
 // The row's update: sync columns, then the kind's values, for its new key
 // (TVN_WRPT: the line `lineId`, with the code, date and time set).
@@ -143,7 +146,7 @@ QString UpdateStatement(const Kind& kind, const RowCells& row, const QString& wr
 
 // The stored debit state of a part row (debited, status,
 // qty_running_reserved) by the key its entry holds.
-QString PartReadBack(const QString& partsMode, const QString& wrKey, const StoredKey& key);
+QString PartReadBack(Stock::Mode mode, const QString& wrKey, const StoredKey& key);
 
 // The read-back of a new TVN_WRPT line by its tag and request.
 QString LineReadBack(const QString& tag, const QString& wrKey);
@@ -190,7 +193,7 @@ Services DatabaseServices();
 // Writes every row whose state is neither empty nor "R", in grid order, and
 // stops at the first failed statement. A new line whose id cannot be read
 // back ends the program ("Cannot obtain a unique WRPT_ID", severity 3).
-PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, const QString& partsMode,
+PassResult SavePass(const QVector<RowInput>& rows, const QString& wrKey, Stock::Mode mode,
                     const Services& services);
 
 } // namespace ResourceSaver

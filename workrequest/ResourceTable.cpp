@@ -1,5 +1,6 @@
 #include "workrequest/ResourceTable.h"
 
+#include "core/modZTQSql.h"
 #include "platform/regional.h"
 
 #include <QLocale>
@@ -54,66 +55,75 @@ void ResourceTable::Clear()
     iCount = 0;
 }
 
-QString ResourceKind::ColSource(int col) const
+QString ResourceGridKind::ColSource(int col) const
 {
     return textCol(col) ? sColSource[size_t(col - ResourceTable::kFirstTextCol)] : QString();
 }
 
-bool ResourceKind::IsTimeColumn(int col) const
+bool ResourceGridKind::IsTimeColumn(int col) const
 {
     return (col == 24 || col == 25) && ColSource(col).startsWith(QLatin1String("time_"));
 }
 
-const std::array<ResourceKind, 6>& ResourceKinds()
+namespace {
+
+ResourceGridKind gridKind(ResourceKinds::Id id, std::array<QString, ResourceTable::kTextCols> sources)
 {
+    const ResourceKinds::Kind& k = ResourceKinds::Of(id);
+    const QString desc = id == ResourceKinds::Id::Other ? QStringLiteral("comments") : k.descColumn;
+    return {&k, k.letter, k.word, k.codeColumn, k.estimateColumn, desc, std::move(sources)};
+}
+
+} // namespace
+
+const std::array<ResourceGridKind, ResourceKinds::kCount>& ResourceGridKinds()
+{
+    using ResourceKinds::Id;
     // Grid columns 12..28 of each kind; an empty name leaves the text empty.
-    static const std::array<ResourceKind, 6> kinds = {{
-        {"T", "TRADE", "tr_id", "hours_est", "description",
-         {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
-          "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end", "time_start",
-          "work_type", "tvn_syncrecno", "tvn_syncflag"}},
-        {"A", "TOOL", "tool_id", "hours_est", "tool_type",
-         {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff", "",
-          "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
-          "tvn_syncflag"}},
-        {"P", "PART", "part_id", "qty_estimated", "description",
-         {"comments", "", "", "", "cost_actual", "", "", "", "", "debited", "qty_picked", "qty_actual",
-          "qty_running_reserved", "tvn_method", "status", "tvn_syncrecno", "tvn_syncflag"}},
-        {"N", "OTHER", "part_code", "qty_estimated", "comments",
-         {"comments", "", "", "", "cost_actual", "", "", "", "", "ni_type", "qty_picked", "qty_actual", "rate",
-          "", "status", "tvn_syncrecno", "tvn_syncflag"}},
-        {"C", "LABOR", "cf_id", "hours_est", "name",
-         {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
-          "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end", "time_start",
-          "work_type", "tvn_syncrecno", "tvn_syncflag"}},
-        {"Y", "T-TYPE", "tool_type", "hours_est", "description",
-         {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff", "",
-          "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
-          "tvn_syncflag"}},
+    static const std::array<ResourceGridKind, ResourceKinds::kCount> kinds = {{
+        gridKind(Id::Trade,
+                 {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
+                  "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end",
+                  "time_start", "work_type", "tvn_syncrecno", "tvn_syncflag"}),
+        gridKind(Id::Tool,
+                 {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff",
+                  "", "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
+                  "tvn_syncflag"}),
+        gridKind(Id::Part,
+                 {"comments", "", "", "", "cost_actual", "", "", "", "", "debited", "qty_picked", "qty_actual",
+                  "qty_running_reserved", "tvn_method", "status", "tvn_syncrecno", "tvn_syncflag"}),
+        gridKind(Id::Other,
+                 {"comments", "", "", "", "cost_actual", "", "", "", "", "ni_type", "qty_picked", "qty_actual", "rate",
+                  "", "status", "tvn_syncrecno", "tvn_syncflag"}),
+        gridKind(Id::Labor,
+                 {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
+                  "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end",
+                  "time_start", "work_type", "tvn_syncrecno", "tvn_syncflag"}),
+        gridKind(Id::ToolType,
+                 {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff",
+                  "", "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
+                  "tvn_syncflag"}),
     }};
     return kinds;
 }
 
 namespace {
 
-const ResourceKind* kindWhere(QString ResourceKind::*field, const QString& value)
+const ResourceGridKind* gridKindOf(const ResourceKinds::Kind* k)
 {
-    for (const ResourceKind& k : ResourceKinds())
-        if (k.*field == value)
-            return &k;
-    return nullptr;
+    return k ? &ResourceGridKinds()[size_t(k->id)] : nullptr;
 }
 
 } // namespace
 
-const ResourceKind* ResourceKindByLetter(const QString& letter)
+const ResourceGridKind* ResourceGridKindByLetter(const QString& letter)
 {
-    return kindWhere(&ResourceKind::sLetter, letter);
+    return gridKindOf(ResourceKinds::ByLetter(letter));
 }
 
-const ResourceKind* ResourceKindByWord(const QString& word)
+const ResourceGridKind* ResourceGridKindByWord(const QString& word)
 {
-    return kindWhere(&ResourceKind::sWord, word);
+    return gridKindOf(ResourceKinds::ByWord(word));
 }
 
 QDate ReadDbDate(const QString& text)
@@ -144,4 +154,13 @@ QTime ReadDbTime(const QString& text)
             return v;
     }
     return QTime();
+}
+
+QDateTime ReadDbDateTime(const QString& date, const QString& time)
+{
+    const QDate d = ReadDbDate(date);
+    if (!d.isValid())
+        return QDateTime();
+    const QTime t = ReadDbTime(modZTQ::TimePart(time, true));
+    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
 }

@@ -12,7 +12,10 @@
 // Grid column 9 of a row holds its entry's index; grid columns 12 to 28 hold
 // the per-kind texts of sColText (the map below).
 
+#include "core/ResourceKinds.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -60,14 +63,16 @@ private:
     Entry m_scratch;
 };
 
-// What one resource kind reads from its table: the sources of an entry's
-// fields and of the grid texts 12..28 (an empty name: the text stays empty).
-struct ResourceKind {
-    QString sLetter;      // "T", "A", "P", "N", "C", "Y"
-    QString sWord;        // "TRADE", "TOOL", "PART", "OTHER", "LABOR", "T-TYPE"
-    QString sCodeColumn;  // tr_id, tool_id, part_id, part_code, cf_id, tool_type
-    QString sEstimateColumn;   // hours_est or qty_estimated
-    QString sDescColumn;  // description, tool_type, name or comments
+// What the grid of one resource kind (core/ResourceKinds) reads from the
+// kind's lines: the sources of an entry's fields and of the grid texts 12..28
+// (an empty name: the text stays empty).
+struct ResourceGridKind {
+    const ResourceKinds::Kind* kind = nullptr;
+    QString sLetter;      // the kind's letter, word, code and estimate columns
+    QString sWord;
+    QString sCodeColumn;
+    QString sEstimateColumn;
+    QString sDescColumn;  // the code's description; an other cost's comments
     std::array<QString, ResourceTable::kTextCols> sColSource;  // grid columns 12..28
     // The source of grid column `col` (12..28); empty outside.
     QString ColSource(int col) const;
@@ -76,13 +81,16 @@ struct ResourceKind {
 };
 
 // The six kinds in load order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
-const std::array<ResourceKind, 6>& ResourceKinds();
+const std::array<ResourceGridKind, ResourceKinds::kCount>& ResourceGridKinds();
 // The kind of a letter or of a type word; nullptr for anything else.
-const ResourceKind* ResourceKindByLetter(const QString& letter);
-const ResourceKind* ResourceKindByWord(const QString& word);
+const ResourceGridKind* ResourceGridKindByLetter(const QString& letter);
+const ResourceGridKind* ResourceGridKindByWord(const QString& word);
 
 // Values as the query layer reads them: a date in the short date format or
 // as yyyy-mm-dd (invalid for an empty text), a time as hh:mm:ss on a 24- or
 // 12-hour clock, also after a date (invalid when it does not read).
 QDate ReadDbDate(const QString& text);
 QTime ReadDbTime(const QString& text);
+// A date column and its time column as one value: invalid without a date,
+// midnight without a time.
+QDateTime ReadDbDateTime(const QString& date, const QString& time);

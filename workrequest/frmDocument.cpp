@@ -18,6 +18,7 @@
 #include "search/frmListOpen.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "workrequest/RequestSql.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -94,11 +95,7 @@ void saveWidths(SpreadGrid* grid, const QString& window, const WidthSetting (&ta
 // The request's date and time columns as one value: invalid without a date.
 QDateTime dateTimeOf(const QString& date, const QString& time)
 {
-    const QDate d = ReadDbDate(date);
-    if (!d.isValid())
-        return QDateTime();
-    const QTime t = ReadDbTime(modZTQ::TimePart(time, true));
-    return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+    return ReadDbDateTime(date, time);
 }
 
 } // namespace
@@ -245,11 +242,11 @@ bool frmDocument::LoadDataWR()
 bool frmDocument::ReadRequestRow()
 {
     // An id that is no whole number finds nothing (and goes into no SQL).
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = RequestSql::RequestQuery(sKey);
+    if (sql.isEmpty())
         return false;
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from WR where wr_id = ") + key);
+    q.sSql(sql);
     if (!goDB().SnapshotOK(q.inst))
         return false;
     LoadedRequest.Take(q.inst);

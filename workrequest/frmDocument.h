@@ -18,6 +18,8 @@
 //   frmDocumentFields.cpp     the header field editors
 //   frmDocumentLinks.cpp      the linked files and their grid
 //   frmDocumentSearch.cpp     the saved values into the search results
+// Its statements are built as text in RequestSql (workrequest/RequestSql.h),
+// the resource rows' writes in ResourceSaver.
 
 #include "core/DocumentForm.h"
 #include "core/LinkTable.h"
@@ -236,6 +238,11 @@ public:
     // writes).
     QString RequestUpdateStatement() const;
     QString RequestUpdateStatement(const QStringList& columns) const;
+    // The request columns a field of the window shows, but those in `except`.
+    QStringList ShownColumns(const QStringList& except = {}) const;
+    // Shows in their fields what LoadedRequest holds for `columns` (another
+    // user's values that a save kept).
+    void ShowStoredColumns(const QStringList& columns);
     // The request row as this window loaded it (and last saved it).
     LoadedRow LoadedRequest{QStringLiteral("WR"), QStringLiteral("wr_id")};
     // The columns that the loading filled with a default the row does not
@@ -368,9 +375,9 @@ private:
     void SetDateCell(qint32 lRow, const QDate& date);
     void SetTimeCell(qint32 lRow, const QTime& time);
     void SetNumberCell(int col, qint32 lRow, int decimals, double value);
-    // The estimated cost of a row from the rate that `sql` and the quoted
-    // text of column keyCol select; with `hours` also the difference of hours.
-    void CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const QString& rateColumn, bool hours);
+    // The estimated cost of a row from the rate of its type word for the
+    // code in column keyCol; with `hours` also the difference of hours.
+    void CalcCostRow(qint32 lRow, const QString& sTypeWord, int keyCol, bool hours);
     // The type word each resource row last showed (a new row's old kind on a type change).
     QHash<qint32, QString> m_typeSeen;
 };

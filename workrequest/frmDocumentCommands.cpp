@@ -19,6 +19,7 @@
 #include "reports/modMenusPrint.h"
 #include "widgets/InputFields.h"
 #include "widgets/ToolBarHost.h"
+#include "workrequest/RequestSql.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -28,12 +29,6 @@ namespace {
 QString statusDescription(const QString& code)
 {
     return goStatusLookup ? goStatusLookup->FindDescription(code) : QString();
-}
-
-// The work order id of the Work Order field between the numeric delimiters.
-QString woKey(const fpText* fptWO)
-{
-    return modZTQ::SqlLong(qint64(modZTQ::Val(fptWO->Text())));
 }
 
 } // namespace
@@ -89,10 +84,7 @@ void frmDocument::cmdIssuePrint_Click()
             break;
         }
     }
-    goDB().sSqlDirect(QStringLiteral("update WO set  date_issued = ") + modZTQ::SqlDate(now.date()) +
-                      QStringLiteral(",  time_issued = ") +
-                      modZTQ::SqlTime(now.time().toString(QStringLiteral("HH:mm:ss"))) +
-                      QStringLiteral(" where wo_id = ") + woKey(fptWO));
+    goDB().sSqlDirect(RequestSql::IssueStamp(fptWO->Text(), now));
     platform::yield();
 }
 
@@ -104,22 +96,8 @@ void frmDocument::cmdWONew_Click()
         return;
     fptWO->SetText(id);
     bFormDirty = true;
-    const QString wo = woKey(fptWO);
-    QStringList fill;
-    if (!fptReq->Text().isEmpty())
-        fill << QStringLiteral("update WO set name_of_contact = ") + modZTQ::SqlText(fptReq->Text()) +
-                    QStringLiteral(" where wo_id = ") + wo;
-    if (!fptDivision->Text().isEmpty())
-        fill << QStringLiteral("update WO set dv_id = ") + modZTQ::SqlText(fptDivision->Text()) +
-                    QStringLiteral(" where wo_id = ") + wo;
-    if (!fptDepartment->Text().isEmpty())
-        fill << QStringLiteral("update WO set dp_id = ") + modZTQ::SqlText(fptDepartment->Text()) +
-                    QStringLiteral(" where wo_id = ") + wo;
-    const QDateTime now = QDateTime::currentDateTime();
-    fill << QStringLiteral("update WO set  date_assigned = ") + modZTQ::SqlDate(now.date()) +
-                QStringLiteral(",  time_assigned = ") +
-                modZTQ::SqlTime(now.time().toString(QStringLiteral("HH:mm:ss"))) +
-                QStringLiteral(" where wo_id = ") + wo;
+    const QStringList fill = RequestSql::NewOrderFill(fptWO->Text(), fptReq->Text(), fptDivision->Text(),
+                                                      fptDepartment->Text(), QDateTime::currentDateTime());
     // The new order takes the request's contact, division, department and
     // the time assigned all together or not at all. A failing statement is
     // reported by the statement path; a refused commit is reported here.

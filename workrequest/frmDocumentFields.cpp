@@ -16,6 +16,7 @@
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
+#include "workrequest/RequestSql.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -109,76 +110,50 @@ void frmDocument::ConnectFieldEditors()
     // What.
     add(fptEq, [&](CodeFieldDef& d) {
         d.lookup = [](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Select Equipment", "EQ", "eq_id", "eq_id;Equipment ID", "eq_std;Equipment Standard");
+            l = CodeLookup::Equipment();
             l.allowNew = always(true);
-            l.whereExt = []() { return gsEqDeptFilter; };
         };
         d.onEnter = then(validate(fptEq, "EQ", "eq_id"), fillFromEquipment);
         d.onLeave = validate(fptEq, "EQ", "eq_id");
         d.afterChoice = fillFromEquipment;
     });
     add(fptProbType, [&](CodeFieldDef& d) {
-        d.lookup = [](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Problem Type", "PROBTYPE", "prob_type", "prob_type;Problem Type",
-                           "description;Description");
-        };
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::ProblemTypes(); };
         d.onEnter = d.onLeave = then(validate(fptProbType, "PROBTYPE", "prob_type"), problemDescription);
         d.always = problemDescription;
     });
 
     // Where.
     add(fptSite, [&](CodeFieldDef& d) {
-        d.lookup = [](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Select Site", "SITE", "site_id", "site_id;Site Code", "name;Site Name");
-        };
+        d.lookup = [](CodeLookup& l) { l = CodeLookup::Sites(); };
         d.onEnter = validate(fptSite, "SITE", "site_id");
         d.onLeave = then(validate(fptSite, "SITE", "site_id"), siteFromBuilding);
     });
     add(fptBldg, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
-            l = CodeLookup::TwoColumns("Select Building", "BL", "bl_id", "bl_id;Building Code", "name;Building Name");
+            l = CodeLookup::Buildings(fptSite->Text());
             l.allowNew = always(true);
             l.second = true;
-            l.whereExt = [this]() {
-                const QString site = fptSite->Text();
-                return site.isEmpty() ? QString()
-                                      : QStringLiteral(" site_id = '") + modZTQ::SqlEscape(site) +
-                                            QStringLiteral("'");
-            };
         };
         d.onEnter = d.onLeave = then(validate(fptBldg, "BL", "bl_id"), siteFromBuilding);
         d.always = siteFromBuilding;
     });
     add(fptFloor, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Floor");
-            l.mode = QStringLiteral("F");
-            const QString bl = fptBldg->Text();
-            l.building = [bl]() { return bl; };
-            l.allowNew = always(!bl.isEmpty());
+            l = CodeLookup::Floors(fptBldg->Text());
+            l.allowNew = always(!fptBldg->Text().isEmpty());
             l.second = true;
         };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.writeBack = CodeFieldEditors::FloorChoice(fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptFloor, "FL", "fl_id");
         d.always = siteFromBuilding;
     });
     add(fptRoom, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
-            l.title = QStringLiteral("Select Room");
-            l.mode = QStringLiteral("R");
-            const QString bl = fptBldg->Text(), fl = fptFloor->Text();
-            l.building = [bl]() { return bl; };
-            l.floor = [fl]() { return fl; };
-            l.allowNew = always(!bl.isEmpty() && !fl.isEmpty());
+            l = CodeLookup::Rooms(fptBldg->Text(), fptFloor->Text());
+            l.allowNew = always(!fptBldg->Text().isEmpty() && !fptFloor->Text().isEmpty());
         };
-        d.writeBack = [this](const frmLookup& dlg) {
-            fptRoom->SetText(dlg.sReturn_rm);
-            fptFloor->SetText(dlg.sReturn_fl);
-            fptBldg->SetText(dlg.sReturn_bl);
-        };
+        d.writeBack = CodeFieldEditors::RoomChoice(fptRoom, fptFloor, fptBldg);
         d.onEnter = d.onLeave = validate(fptRoom, "RM", "rm_id");
         d.always = siteFromBuilding;
     });
@@ -245,9 +220,7 @@ void frmDocument::ConnectFieldEditors()
     add(fptDepartment, [&](CodeFieldDef& d) {
         d.lookup = [this](CodeLookup& l) {
             l = CodeLookup::TwoColumns("Select Department", "DP", "dp_id", "dp_id;Department Code", "name;Department Name");
-            l.whereExt = [this]() {
-                return QStringLiteral("dv_id = '") + modZTQ::SqlEscape(fptDivision->Text()) + QStringLiteral("'");
-            };
+            l.whereExt = [this]() { return RequestSql::DepartmentsOfDivision(fptDivision->Text()); };
         };
         d.onLeave = validate(fptDepartment, "DP", "dp_id");
     });
@@ -346,8 +319,7 @@ void frmDocument::ConnectFieldEditors()
 void frmDocument::FillFromEquipment()
 {
     clsDBINST q;
-    q.sSql(QStringLiteral("select * from EQ where eq_id = '") + modZTQ::SqlEscape(fptEq->Text()) +
-           QStringLiteral("'"));
+    q.sSql(RequestSql::EquipmentQuery(fptEq->Text()));
     if (!goDB().SnapshotOK(q.inst)) {
         fptEqDesc->SetText(QString());
         return;
@@ -370,8 +342,7 @@ void frmDocument::FillFromEquipment()
 void frmDocument::FillSiteFromBuilding(const QString& sBuilding)
 {
     clsDBINST q;
-    q.sSql(QStringLiteral("select site_id from BL where bl_id = '") + modZTQ::SqlEscape(sBuilding) +
-           QStringLiteral("'"));
+    q.sSql(RequestSql::BuildingSiteQuery(sBuilding));
     if (goDB().SnapshotOK(q.inst))
         fptSite->SetText(goDB().GetField(QStringLiteral("site_id"), q.inst));
 }

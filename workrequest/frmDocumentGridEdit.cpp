@@ -4,7 +4,8 @@
 
 #include "workrequest/frmDocument.h"
 
-#include "core/modTavrinOptions.h"
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
 #include "core/modTavrinRecords.h"
 #include "core/modTavrinWindows.h"
 #include "core/modZTQ.h"
@@ -155,12 +156,12 @@ void frmDocument::spdResources_Click(int col, int row)
                     g->SetText(rcReserved, row, QStringLiteral("0"));
             }
             g->SetText(rcPartLoc, row, QString());
-            if (gsOptPartsMode != QLatin1String("S")) {
+            if (Stock::CurrentMode() == Stock::Mode::ByLocation) {
                 g->SetText(rcPartLoc, row, GetPartLocation(code));
                 SetDirty(row);
             }
         }
-        if (gsOptPartsMode == QLatin1String("M") && word != QLatin1String("PART") && !code.isEmpty()) {
+        if (Stock::CurrentMode() == Stock::Mode::ByLocation && word != QLatin1String("PART") && !code.isEmpty()) {
             g->SetText(rcPartLoc, row, QStringLiteral("N/A"));
             g->SetForeColor(rcPartLoc, row, kGrey);
         }
@@ -247,29 +248,11 @@ void frmDocument::spdResources_LeaveCell(int col, int row, int newCol, int newRo
 
 void frmDocument::GetResourceLookup(QString& sType, QString& sLookupKey, QString& sDescription, bool& bCancel)
 {
-    struct Setting {
-        const char* word;
-        const char* caption;
-        const char* table;
-        const char* key;
-        const char* desc;
-        const char* desc2;
-    };
-    static const Setting settings[] = {
-        {"TRADE", "Select Trade", "TR", "tr_id", "tr_id;Trade Code", "description;Description"},
-        {"TOOL", "Select Tool", "TL", "tool_id", "tool_id;Tool Code", "tool_type;Description"},
-        {"PART", "Select Part", "PT", "part_id", "part_id;Part Code", "description;Description"},
-        {"LABOR", "Select Craftsperson", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name"},
-        {"T-TYPE", "Select Tool Type", "TT", "tool_type", "tool_type;Tool Type", "description;Description"},
-    };
-    const Setting* s = nullptr;
-    for (const Setting& x : settings)
-        if (sType == QLatin1String(x.word))
-            s = &x;
-    if (!s)
+    const ResourceKinds::Kind* kind = ResourceKinds::ByWord(sType);
+    if (!kind || kind->codeTable.isEmpty())
         return;
     frmLookup dlg(this);
-    CodeLookup::TwoColumns(s->caption, s->table, s->key, s->desc, s->desc2).ApplyTo(dlg);
+    CodeLookup::ResourceCodes(*kind).ApplyTo(dlg);
     if (RunLookup)
         RunLookup(dlg);
     else

@@ -182,6 +182,13 @@ void frmDocument::buildLayout()
         spdResources = named(new SpreadGrid(this), "spdResources");
         spdResources->SetMaxCols(kResCols);
         spdResources->SetMaxRows(kResRows);
+        // The estimate and cost stand right-aligned from the first text a new
+        // row gets (its defaults, the cost, a detail dialog), as in the rows
+        // loaded; a change of the cell makes it a number cell.
+        SpreadGrid::CellType numberColumn = SpreadGrid::CellType::Edit();
+        numberColumn.align = Qt::AlignRight;
+        spdResources->SetColCellType(rcEstimate, numberColumn);
+        spdResources->SetColCellType(rcEstCost, numberColumn);
         v->addWidget(spdResources, 1);
         auto* hint = new QLabel(QStringLiteral("Double click to edit, right click to edit or delete entries."));
         v->addWidget(hint);

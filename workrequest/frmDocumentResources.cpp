@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "workrequest/RequestSql.h"
 
 #include <QColor>
 
@@ -39,33 +40,20 @@ void frmDocument::LoadDataRES()
 {
     platform::WaitCursor wait;
     Resources.Clear();
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    const bool single = gsOptPartsMode == QLatin1String("S");
-    const bool multi = gsOptPartsMode == QLatin1String("M");
-    const QString parts = single ? QStringLiteral("WRPT") : QStringLiteral("TVN_WRPT");
-    const QString partFilter = single ? QString() : QStringLiteral(" and tvn_type = 'M'");
+    const bool multi = Stock::CurrentMode() == Stock::Mode::ByLocation;
     // In the kinds' order: TRADE, TOOL, PART, OTHER, LABOR, T-TYPE.
-    const QStringList queries = {
-        QStringLiteral("SELECT WRTR.*, TR.description FROM WRTR INNER JOIN TR ON WRTR.tr_id = TR.tr_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTL.*, WRTL.wr_id, TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
-                       "where WRTL.wr_id = ") + key,
-        QStringLiteral("SELECT ") + parts + QStringLiteral(".*, PT.description FROM ") + parts +
-            QStringLiteral(" INNER JOIN PT ON ") + parts + QStringLiteral(".part_id = PT.part_id where wr_id = ") + key +
-            partFilter,
-        QStringLiteral("SELECT * FROM TVN_WRPT where wr_id = ") + key + QStringLiteral(" and tvn_type = 'NI'"),
-        QStringLiteral("SELECT WRCF.*, CF.name FROM WRCF INNER JOIN CF ON WRCF.cf_id = CF.cf_id where wr_id = ") + key,
-        QStringLiteral("SELECT WRTT.*, TT.description FROM WRTT INNER JOIN TT ON WRTT.tool_type = TT.tool_type "
-                       "where wr_id = ") + key,
-    };
+    const QStringList queries = RequestSql::ResourceQueries(sKey, Stock::CurrentMode());
     int index = 0;
-    for (size_t k = 0; k < ResourceKinds().size(); ++k) {
-        const ResourceKind& kind = ResourceKinds()[k];
-        if (kind.sLetter == QLatin1String("P")) {
+    using ResourceKinds::Id;
+    for (size_t k = 0; k < ResourceGridKinds().size(); ++k) {
+        const ResourceGridKind& kind = ResourceGridKinds()[k];
+        const Id id = kind.kind->id;
+        if (id == Id::Part) {
             platform::yield();
             Journal.Clear();
         }
         // An id that is no whole number has no rows (and goes into no SQL).
-        if (key.isEmpty() || index >= ResourceTable::kMaxEntries)
+        if (queries.isEmpty() || index >= ResourceTable::kMaxEntries)
             continue;
         clsDBINST q;
         q.sSql(queries[qsizetype(k)]);
@@ -87,7 +75,7 @@ void frmDocument::LoadDataRES()
                 e.SetColText(col, kind.IsTimeColumn(col) ? modZTQ::TimePart(text) : text);
             }
             const QString date = f(QStringLiteral("date_assigned"));
-            if (kind.sLetter == QLatin1String("N") && date.isEmpty()) {
+            if (id == Id::Other && date.isEmpty()) {
                 const QDateTime now = QDateTime::currentDateTime();
                 e.dtDate = now.date();
                 e.dtTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
@@ -98,12 +86,12 @@ void frmDocument::LoadDataRES()
                 const QString time = f(QStringLiteral("time_assigned"));
                 e.dtTime = time.isEmpty() ? QTime() : ReadDbTime(modZTQ::TimePart(time));
             }
-            if (kind.sLetter == QLatin1String("P")) {
+            if (id == Id::Part) {
                 e.sPartLoc = multi ? f(QStringLiteral("loc_id")) : QString();
                 e.lLineID = multi ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
             } else {
                 e.sPartLoc = kNA;
-                e.lLineID = kind.sLetter == QLatin1String("N") ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
+                e.lLineID = id == Id::Other ? qint32(modZTQ::Val(f(QStringLiteral("wrpt_id")))) : 0;
             }
         }
     }
@@ -144,7 +132,7 @@ void frmDocument::ClearSpreads()
     spdResources->ClearRange(1, 1, kResCols, kResRows);
     for (int r = 1; r <= kResRows; ++r)
         spdResources->SetRowHidden(r, false);
-    spdResources->SetColHidden(rcPartLoc, gsOptPartsMode == QLatin1String("S"));
+    spdResources->SetColHidden(rcPartLoc, Stock::CurrentMode() == Stock::Mode::SingleLocation);
     if (gbBlockAmounts)
         spdResources->SetColHidden(rcEstCost, true);
     spdResources->SetMaxRows(kResRows);
@@ -178,7 +166,7 @@ void frmDocument::DisplaySpdRES()
     g->SetRedraw(false);
     for (int r = 1; r <= Resources.iCount; ++r) {
         const ResourceTable::Entry& e = Resources.at(r);
-        const bool part = e.sType == QLatin1String("P");
+        const bool part = e.sType == ResourceKinds::Of(ResourceKinds::Id::Part).letter;
         g->SetText(rcType, r, modTavrin::ResourceTypeName(e.sType));
         g->SetText(rcCode, r, e.sCode);
         g->SetCellType(rcPartLoc, r, SpreadGrid::CellType::Static());
@@ -281,7 +269,7 @@ bool frmDocument::ValidateRow(qint32 lRow)
     if (g->Text(rcCode, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a code on row ") + n, typeAndCode);
     // A code without a type the savers know would be dropped by the save.
-    if (!ResourceKindByWord(g->Text(rcType, lRow)))
+    if (!ResourceGridKindByWord(g->Text(rcType, lRow)))
         return fail(QStringLiteral("You must supply a resource type on row ") + n, typeAndCode);
     if (g->Text(rcDate, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a date on row ") + n, typeAndCode);
@@ -292,7 +280,7 @@ bool frmDocument::ValidateRow(qint32 lRow)
     if (g->Text(rcEstCost, lRow).isEmpty())
         return fail(QStringLiteral("You must supply an estimated cost on row ") + n,
                     QStringLiteral("Enter an estimated cost or delete the row."));
-    if (gsOptPartsMode == QLatin1String("M") && g->Text(rcType, lRow) == QLatin1String("PART") &&
+    if (Stock::CurrentMode() == Stock::Mode::ByLocation && g->Text(rcType, lRow) == QLatin1String("PART") &&
         g->Text(rcPartLoc, lRow).isEmpty())
         return fail(QStringLiteral("You must supply a part location on row ") + n,
                     QStringLiteral("Enter a part location or delete the row."));
@@ -311,15 +299,15 @@ bool frmDocument::ValidateRows()
 // ---------------------------------------------------------------------------
 // Costs.
 
-void frmDocument::CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const QString& rateColumn, bool hours)
+void frmDocument::CalcCostRow(qint32 lRow, const QString& sTypeWord, int keyCol, bool hours)
 {
     platform::WaitCursor wait;
     SpreadGrid* g = spdResources;
     clsDBINST q;
-    q.sSql(sql + modZTQ::SqlEscape(g->Text(keyCol, lRow)) + QStringLiteral("'"));
+    q.sSql(RequestSql::RateQuery(sTypeWord, g->Text(keyCol, lRow)));
     if (!goDB().SnapshotOK(q.inst))
         return;
-    const double rate = modZTQ::Val(goDB().GetField(rateColumn, q.inst));
+    const double rate = modZTQ::Val(goDB().GetField(RequestSql::RateColumn(sTypeWord), q.inst));
     const QString estimate = g->Text(rcEstimate, lRow);
     g->SetText(rcEstCost, lRow, QString::number(rate * modZTQ::Val(estimate), 'f', 2));
     if (hours && !estimate.isEmpty() && modZTQ::Val(g->Text(rcHoursDiff, lRow)) == 0)
@@ -328,8 +316,7 @@ void frmDocument::CalcCostRow(qint32 lRow, const QString& sql, int keyCol, const
 
 void frmDocument::CalcCostTrade(qint32 lRow)
 {
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TR where tr_id = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("TRADE"), rcCode, true);
 }
 
 void frmDocument::CalcCostLabor(qint32 lRow)
@@ -349,28 +336,24 @@ void frmDocument::CalcCostLabor(qint32 lRow)
                 fpdAssigned->SetValue(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
         }
     }
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM CF where cf_id = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("LABOR"), rcCode, true);
 }
 
 void frmDocument::CalcCostPart(qint32 lRow)
 {
     // The standard unit cost of PT, in every parts mode.
-    CalcCostRow(lRow, QStringLiteral("SELECT cost_unit_std FROM PT where part_id = '"), rcCode,
-                QStringLiteral("cost_unit_std"), false);
+    CalcCostRow(lRow, QStringLiteral("PART"), rcCode, false);
 }
 
 void frmDocument::CalcCostType(qint32 lRow)
 {
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TT where tool_type = '"), rcCode,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("T-TYPE"), rcCode, true);
 }
 
 void frmDocument::CalcCostTool(qint32 lRow)
 {
     // A tool costs the rate of its tool type, which the description column holds.
-    CalcCostRow(lRow, QStringLiteral("SELECT rate_hourly FROM TT where tool_type = '"), rcDesc,
-                QStringLiteral("rate_hourly"), true);
+    CalcCostRow(lRow, QStringLiteral("TOOL"), rcDesc, true);
 }
 
 void frmDocument::CalcTotals()

@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "workorder/frmViewMemo.h"
+#include "workrequest/RequestSql.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,11 +111,11 @@ QString frmDocument::GetCraftspersonNotes()
 {
     platform::WaitCursor wait;
     QString notes;
-    const QString key = modZTQ::SqlKeyFromText(sKey);
-    if (key.isEmpty())
+    const QString sql = RequestSql::CraftspersonNotesQuery(sKey);
+    if (sql.isEmpty())
         return notes;
     clsDBINST q;
-    q.sSql(QStringLiteral("SELECT cf_id, comments FROM WRCF where wr_id = ") + key);
+    q.sSql(sql);
     while (goDB().SnapshotOK(q.inst)) {
         notes += goDB().GetField(QStringLiteral("cf_id"), q.inst) + QStringLiteral(":\r\n") +
                  goDB().GetField(QStringLiteral("comments"), q.inst) + QStringLiteral("\r\n\r\n");

@@ -13,6 +13,9 @@
 
 #include "workrequest/frmDocument.h"
 
+#include "core/MainWindowLink.h"
+#include "core/ResourceKinds.h"
+#include "core/Stock.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinCommon.h"
@@ -22,11 +25,13 @@
 #include "core/modTavrinSchema.h"
 #include "core/modZTQ.h"
 #include "core/modZTQSql.h"
+#include "dialogs/CodeFields.h"
 #include "platform/mapisession.h"
 #include "platform/odbc.h"
 #include "platform/ui.h"
 #include "widgets/InputFields.h"
 #include "widgets/SpreadGrid.h"
+#include "workrequest/RequestSql.h"
 #include "workrequest/ResourceSaver.h"
 #include "mail/StatusNotice.h"
 
@@ -35,10 +40,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// Written by every save of the request row, changed or not: the mark for the
-// web synchronisation and the creation tag cleared.
-const QStringList kEverySave = {QStringLiteral("tvn_syncflagUpdate"), QStringLiteral("tvn_instance")};
 
 // The save in progress (one at a time: the windows share one connection).
 struct SaveRun {
@@ -50,6 +51,7 @@ struct SaveRun {
     bool handOver = false;   // the work order's open-documents entry gets the header values
     QString assignedCF;
     bool assignedCFWritten = false;
+    LoadedRow::Check stale;  // shown fields another user changed, which this save left alone
 };
 SaveRun* g_run = nullptr;
 
@@ -89,39 +91,10 @@ void refuseConflict(SaveRun& run, const LoadedRow::Check& check)
     run.refusalDetail = LoadedRow::ChangedFields(QStringLiteral("wr"), check.columns);
 }
 
-QString textOrNull(const QString& text)
-{
-    return modZTQ::QuoteOrNull(modZTQ::SqlEscape(text));
-}
-
-QString quotedText(const QString& text)
-{
-    return modZTQ::SqlText(text);
-}
-
 // The request and work order ids as whole numbers between the numeric delimiters.
 QString idOf(const QString& text)
 {
     return modZTQ::SqlLong(qint64(modZTQ::Val(text)));
-}
-
-QString dateOf(const QDateTime& dt)
-{
-    return modZTQ::SqlDate(dt.isValid() ? QVariant(dt.date()) : QVariant());
-}
-
-QString timeOf(const QDateTime& dt)
-{
-    return modZTQ::SqlTime(dt.isValid() ? QVariant(dt.time().toString(QStringLiteral("HH:mm:ss"))) : QVariant());
-}
-
-// A number field as a quoted literal in the C locale; null when empty (an
-// empty literal fails on engines with typed numeric columns).
-QString quotedNumber(const fpDoubleSingle* f)
-{
-    if (f->IsEmpty())
-        return QStringLiteral("null");
-    return QLatin1Char('\'') + platform::odbc::formatDouble(f->Value()) + QLatin1Char('\'');
 }
 
 // The column of a free option field: its tag when the dictionary lists such
@@ -190,6 +163,8 @@ void frmDocument::SaveData()
             UpdateWOHeader();
         SaveDataRES();
         SaveDataWR();
+        if (!run.failed)
+            run.stale = LoadedRequest.Stale(idOf(sKey), ShownColumns(run.changed));
         // The linked files stop the save at their first failed statement;
         // their bookkeeping goes after the commit, beside the rows' below.
         if (!runFailed() && !SaveAllLinks())
@@ -209,6 +184,14 @@ void frmDocument::SaveData()
         LoadedRequest.Drop();
         bSaveOK = false;
         return;
+    }
+    // What another user saved meanwhile in fields this save left alone is
+    // shown now and counts as loaded: a later save is judged against it.
+    QStringList refreshed;
+    if (run.stale.state == LoadedRow::State::Conflict) {
+        LoadedRequest.Adopt(run.stale);
+        refreshed = run.stale.columns;
+        ShowStoredColumns(refreshed);
     }
     LoadedRequest.Accept(RequestColumns());
 
@@ -259,7 +242,95 @@ void frmDocument::SaveData()
     UpdateSearchSpread();
     Journal.Clear();
     bFormDirty = false;
+    if (!refreshed.isEmpty())
+        MainLink::SetPanel(QStringLiteral("Status"), LoadedRow::RefreshedNote(QStringLiteral("wr"), refreshed));
     platform::yield();
+}
+
+// ---------------------------------------------------------------------------
+// The fields that show request columns as stored.
+
+QStringList frmDocument::ShownColumns(const QStringList& except) const
+{
+    QStringList columns = {
+        "requestor", "tvn_requestor_alt", "eq_id", "prob_type", "location", "site_id", "bl_id", "fl_id", "rm_id",
+        "wo_id", "project_id", "phone", "tvn_notes", "cf_notes", "date_requested", "time_requested",
+        "date_assigned", "time_assigned", "date_est_completion", "date_completed", "time_completed", "tr_id",
+        "completed_by", "dv_id", "dp_id", "ac_id", "vn_id", "tvn_eq_maintdept", "cause_type", "repair_type",
+        "priority", "curr_meter_val", "down_time", "po_number", "status", "description"};
+    columns << optionColumn(fptOption1, QStringLiteral("option1")) << optionColumn(fptOption2, QStringLiteral("option2"));
+    columns.removeIf([&except](const QString& c) { return except.contains(c, Qt::CaseInsensitive); });
+    return columns;
+}
+
+void frmDocument::ShowStoredColumns(const QStringList& columns)
+{
+    const auto stored = [this](const char* column) { return LoadedRequest.Value(QString::fromLatin1(column)); };
+    const QHash<QString, fpText*> texts = {
+        {"requestor", fptReq}, {"tvn_requestor_alt", fptReqAlt}, {"eq_id", fptEq}, {"prob_type", fptProbType},
+        {"location", fptLocation}, {"site_id", fptSite}, {"bl_id", fptBldg}, {"fl_id", fptFloor}, {"rm_id", fptRoom},
+        {"wo_id", fptWO}, {"project_id", fptProject}, {"phone", fptPhone}, {"tr_id", fptTrade},
+        {"completed_by", fptCompletedBy}, {"dv_id", fptDivision}, {"dp_id", fptDepartment}, {"ac_id", fptAccountCode},
+        {"vn_id", fptVendor}, {"tvn_eq_maintdept", fptMaintDept}, {"cause_type", fptCause},
+        {"repair_type", fptRepair}, {"priority", fptPri}, {"po_number", fptPO},
+        {optionColumn(fptOption1, QStringLiteral("option1")).toLower(), fptOption1},
+        {optionColumn(fptOption2, QStringLiteral("option2")).toLower(), fptOption2}};
+    const auto shows = [&columns](const char* a, const char* b = nullptr) {
+        return columns.contains(QLatin1String(a), Qt::CaseInsensitive) ||
+               (b && columns.contains(QLatin1String(b), Qt::CaseInsensitive));
+    };
+    for (const QString& column : columns)
+        if (fpText* f = texts.value(column.toLower()))
+            f->SetText(LoadedRequest.Value(column));
+    if (shows("eq_id")) {
+        QString desc;
+        if (!fptEq->Text().isEmpty()) {
+            const auto eq = [this](const QString& column) {
+                return modTavrin::LookupFieldValue(QStringLiteral("EQ"), QStringLiteral("eq_id"), column,
+                                                   fptEq->Text(), QString());
+            };
+            desc = QStringLiteral("(") + eq(QStringLiteral("eq_std")) + QStringLiteral(") ");
+            if (!gsEqUseField.isEmpty())
+                desc += eq(gsEqUseField);
+        }
+        fptEqDesc->SetText(desc);
+    }
+    if (shows("prob_type"))
+        fptProblemDesc->SetText(fptProbType->Text().isEmpty()
+                                    ? QString()
+                                    : modTavrin::LookupFieldValue(QStringLiteral("PROBTYPE"), QStringLiteral("prob_type"),
+                                                                  QStringLiteral("description"), fptProbType->Text(),
+                                                                  QString()));
+    if (shows("date_requested", "time_requested"))
+        fpdRequested->SetValue(ReadDbDateTime(stored("date_requested"), stored("time_requested")));
+    if (shows("date_assigned", "time_assigned"))
+        fpdAssigned->SetValue(ReadDbDateTime(stored("date_assigned"), stored("time_assigned")));
+    if (shows("date_completed", "time_completed"))
+        fpdCompleted->SetValue(ReadDbDateTime(stored("date_completed"), stored("time_completed")));
+    if (shows("date_est_completion")) {
+        const QDate est = ReadDbDate(stored("date_est_completion"));
+        fpdEstCompletion->SetValue(est.isValid() ? QDateTime(est, QTime(0, 0)) : QDateTime());
+    }
+    if (shows("curr_meter_val"))
+        fpddCurMeter->SetText(stored("curr_meter_val"));
+    if (shows("down_time"))
+        fpdsDownTime->SetText(stored("down_time"));
+    if (shows("tvn_notes"))
+        txtNotes->setPlainText(stored("tvn_notes"));
+    if (shows("cf_notes"))
+        txtCFnotes->setPlainText(stored("cf_notes"));
+    if (shows("description")) {
+        const QString desc = stored("description");
+        txtDesc->setPlainText(desc == QLatin1String(" \n") ? QString() : desc);
+    }
+    if (shows("status")) {
+        // Another user's status change is no change of this window's: no
+        // status stamp and no notice come from it.
+        sStatus = sOldStatus = stored("status");
+        ShowStatus();
+    }
+    if (shows("status", "wo_id"))
+        EnforceRules();
 }
 
 // After the debit: the part rows' debited flag, status and running
@@ -273,7 +344,7 @@ void frmDocument::ReReadPartRows()
         if (idx == 0)
             continue;
         const ResourceTable::Entry& e = Resources.at(idx);
-        const QString sql = ResourceSaver::PartReadBack(gsOptPartsMode, sKey,
+        const QString sql = ResourceSaver::PartReadBack(Stock::CurrentMode(), sKey,
                                                         ResourceSaver::StoredKey{e.sType, e.sCode, e.dtDate,
                                                                                  e.dtTime, e.lLineID});
         clsDBINST q;
@@ -305,32 +376,23 @@ bool frmDocument::ValidateLocation()
     const QString bl = fptBldg->Text();
     const QString fl = fptFloor->Text();
     const QString rm = fptRoom->Text();
-    if (!bl.isEmpty() && !fl.isEmpty()) {
-        clsDBINST q;
-        q.sSql(QStringLiteral("select * from FL where bl_id = ") + quotedText(bl) + QStringLiteral(" and fl_id = ") +
-               quotedText(fl));
-        if (!goDB().SnapshotOK(q.inst)) {
-            modZTQ::ShowMessage(
-                QStringLiteral("Invalid Building or Floor code."),
-                QStringLiteral("Check information entered for the building and floor codes to make sure it is correct."), 0);
-            return false;
-        }
+    const LocationCheck::Fault fault = LocationCheck::Check(bl, fl, rm);
+    if (fault == LocationCheck::Fault::Floor) {
+        modZTQ::ShowMessage(
+            QStringLiteral("Invalid Building or Floor code."),
+            QStringLiteral("Check information entered for the building and floor codes to make sure it is correct."), 0);
+        return false;
     }
-    if (!bl.isEmpty() && !fl.isEmpty() && !rm.isEmpty()) {
-        clsDBINST q;
-        q.sSql(QStringLiteral("select * from RM where bl_id = ") + quotedText(bl) + QStringLiteral(" and fl_id = ") +
-               quotedText(fl) + QStringLiteral(" and rm_id = ") + quotedText(rm));
-        if (!goDB().SnapshotOK(q.inst)) {
-            modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
-                                QStringLiteral("Check information entered for the building, floor and room codes to "
-                                               "make sure it is correct."),
-                                0);
-            return false;
-        }
+    if (fault == LocationCheck::Fault::Room) {
+        modZTQ::ShowMessage(QStringLiteral("Invalid Room code."),
+                            QStringLiteral("Check information entered for the building, floor and room codes to "
+                                           "make sure it is correct."),
+                            0);
+        return false;
     }
     if (!bl.isEmpty() && !fptSite->Text().isEmpty()) {
         clsDBINST q;
-        q.sSql(QStringLiteral("select site_id from BL where bl_id = ") + quotedText(bl));
+        q.sSql(RequestSql::BuildingSiteQuery(bl));
         if (goDB().SnapshotOK(q.inst) && goDB().GetField(QStringLiteral("site_id"), q.inst) != fptSite->Text()) {
             modZTQ::ShowMessage(QStringLiteral("Invalid Site code."),
                                 QStringLiteral("Check information entered for the site code to make sure it is correct."),
@@ -351,31 +413,23 @@ void frmDocument::UpdateWOHeader()
     if (qint64(modZTQ::Val(fptWO->Text())) == 0)
         return;
     platform::WaitCursor wait;
-    const QString wo = idOf(fptWO->Text());
-    bool emptyAuthorized = false;
-    bool emptyContact = false;
-    bool emptyDescription = false;
+    RequestSql::WorkOrderFill fill;
+    fill.woText = fptWO->Text();
     {
         clsDBINST q;
-        q.sSql(QStringLiteral("select name_authorized, bl_id, name_of_contact, description from WO where wo_id = ") + wo);
+        q.sSql(RequestSql::WorkOrderHeaderQuery(fill.woText));
         if (goDB().SnapshotOK(q.inst)) {
-            emptyAuthorized = goDB().GetField(QStringLiteral("name_authorized"), q.inst).trimmed().isEmpty();
-            emptyContact = goDB().GetField(QStringLiteral("name_of_contact"), q.inst).trimmed().isEmpty();
-            emptyDescription = goDB().GetField(QStringLiteral("description"), q.inst).trimmed().isEmpty();
+            fill.emptyAuthorized = goDB().GetField(QStringLiteral("name_authorized"), q.inst).trimmed().isEmpty();
+            fill.emptyContact = goDB().GetField(QStringLiteral("name_of_contact"), q.inst).trimmed().isEmpty();
+            fill.emptyDescription = goDB().GetField(QStringLiteral("description"), q.inst).trimmed().isEmpty();
         }
     }
-    const QString req = fptReq->Text();
-    QString sql = QStringLiteral("update WO set ");
-    if (!req.isEmpty() && (sStatus.startsWith(QLatin1Char('H')) || sStatus.startsWith(QLatin1Char('I'))) &&
-        emptyAuthorized)
-        sql += QStringLiteral("name_authorized = ") + quotedText(req) + QStringLiteral(", ");
-    if (!fptBldg->Text().isEmpty())
-        sql += QStringLiteral("bl_id = ") + quotedText(fptBldg->Text()) + QStringLiteral(", ");
-    if (!req.isEmpty() && emptyContact)
-        sql += QStringLiteral("name_of_contact = ") + quotedText(req) + QStringLiteral(", ");
-    if (!fptProbType->Text().isEmpty() && emptyDescription)
-        sql += QStringLiteral("description = ") + quotedText(fptProbType->Text()) + QStringLiteral(", ");
-    sql += QStringLiteral("wo_type = ") + quotedText(gsOptDefWOType) + QStringLiteral(" where wo_id = ") + wo;
+    fill.status = sStatus;
+    fill.requestor = fptReq->Text();
+    fill.building = fptBldg->Text();
+    fill.probType = fptProbType->Text();
+    fill.woType = gsOptDefWOType;
+    const QString sql = RequestSql::WorkOrderHeaderUpdate(fill);
     if (exec(sql) && g_run)
         g_run->handOver = true;
 }
@@ -390,20 +444,29 @@ void frmDocument::SaveDataRES()
         const QString state = spdResources->Text(rcState, r);
         if (state.isEmpty() || state == kStateRetired)
             continue;
-        const QString word = spdResources->Text(rcType, r);
-        if (word == QLatin1String("TRADE"))
-            SaveDataREStrade(r);
-        else if (word == QLatin1String("TOOL"))
-            SaveDataREStool(r);
-        else if (word == QLatin1String("PART"))
-            SaveDataRESpart(r);
-        else if (word == QLatin1String("LABOR"))
-            SaveDataRESlabor(r);
-        else if (word == QLatin1String("T-TYPE"))
-            SaveDataREStype(r);
-        else if (word == QLatin1String("OTHER"))
-            SaveDataRESother(r);
-        else if (g_run) {
+        using ResourceKinds::Id;
+        if (const ResourceKinds::Kind* kind = ResourceKinds::ByWord(spdResources->Text(rcType, r))) {
+            switch (kind->id) {
+            case Id::Trade:
+                SaveDataREStrade(r);
+                break;
+            case Id::Tool:
+                SaveDataREStool(r);
+                break;
+            case Id::Part:
+                SaveDataRESpart(r);
+                break;
+            case Id::Labor:
+                SaveDataRESlabor(r);
+                break;
+            case Id::ToolType:
+                SaveDataREStype(r);
+                break;
+            case Id::Other:
+                SaveDataRESother(r);
+                break;
+            }
+        } else if (g_run) {
             // Not written; its state is cleared all the same.
             ResourceSaver::RowOutcome o;
             o.lRow = r;
@@ -430,7 +493,7 @@ void frmDocument::SaveResourceRow(qint32 lRow)
         return ok;
     };
     const ResourceSaver::PassResult r =
-        ResourceSaver::SavePass({rowInput(*this, lRow)}, sKey, gsOptPartsMode, services);
+        ResourceSaver::SavePass({rowInput(*this, lRow)}, sKey, Stock::CurrentMode(), services);
     if (!r.ok) {
         if (g_run)
             g_run->failed = true;
@@ -460,88 +523,57 @@ QString frmDocument::RequestUpdateStatement() const
 
 QString frmDocument::RequestUpdateStatement(const QStringList& columns) const
 {
-    QStringList s;
-    for (const auto& [column, literal] : RequestColumns())
-        if (kEverySave.contains(column) || columns.contains(column))
-            s << column + QStringLiteral(" = ") + literal;
-    return QStringLiteral("update WR set ") + s.join(QStringLiteral(", ")) + QStringLiteral(" where wr_id = ") +
-           idOf(sKey);
+    return RequestSql::RequestUpdate(sKey, RequestColumns(), columns);
 }
 
 LoadedRow::Columns frmDocument::RequestColumns() const
 {
-    double laborHours = 0;
+    auto number = [](const fpDoubleSingle* f) { return f->IsEmpty() ? std::nullopt : std::optional<double>(f->Value()); };
+    RequestSql::RequestValues v;
     for (qint32 r = 1; r <= kResRows; ++r)
         if (spdResources->Text(rcType, r) == QLatin1String("LABOR") && !RowGone(r))
-            laborHours += modZTQ::Val(spdResources->Text(23, r));
-    const bool statusChanged = sStatus != sOldStatus;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString woText = fptWO->Text().trimmed();
-
-    LoadedRow::Columns s;
-    const auto set = [&s](const char* column, const QString& value) { s.append({QString::fromLatin1(column), value}); };
-    set("requestor", textOrNull(fptReq->Text()));
-    set("tvn_requestor_alt", textOrNull(fptReqAlt->Text()));
-    set("eq_id", textOrNull(fptEq->Text()));
-    set("prob_type", textOrNull(fptProbType->Text()));
-    set("location", quotedText(fptLocation->Text()));
-    set("site_id", textOrNull(fptSite->Text()));
-    set("bl_id", textOrNull(fptBldg->Text()));
-    set("fl_id", textOrNull(fptFloor->Text()));
-    set("rm_id", textOrNull(fptRoom->Text()));
-    set("wo_id", woText.isEmpty() ? QStringLiteral("null")
-                                  : QLatin1Char('\'') + QString::number(qint64(modZTQ::Val(woText))) + QLatin1Char('\''));
-    set("project_id", textOrNull(fptProject->Text()));
-    set("phone", quotedText(fptPhone->Text()));
-    set("tvn_notes", quotedText(txtNotes->toPlainText()));
-    set("cf_notes", quotedText(txtCFnotes->toPlainText()));
-    set("act_labor_hours", platform::odbc::formatDouble(laborHours));
-    set("date_requested", dateOf(fpdRequested->Value()));
-    set("time_requested", timeOf(fpdRequested->Value()));
-    set("date_assigned", dateOf(fpdAssigned->Value()));
-    set("time_assigned", timeOf(fpdAssigned->Value()));
-    set("date_est_completion", dateOf(fpdEstCompletion->Value()));
-    set("date_completed", dateOf(fpdCompleted->Value()));
-    set("time_completed", timeOf(fpdCompleted->Value()));
-    if (statusChanged) {
-        set("date_stat_chg", dateOf(now));
-        set("time_stat_chg", timeOf(now));
-    }
-    set("tvn_syncflagUpdate", QStringLiteral("'U'"));
-    set("tr_id", textOrNull(fptTrade->Text()));
-    set("completed_by", textOrNull(fptCompletedBy->Text()));
-    set("cost_est_labor", SingleText(Totals.cost_est_labor));
-    set("cost_est_parts", SingleText(Totals.cost_est_parts));
-    set("cost_est_tools", SingleText(Totals.cost_est_tools));
-    set("cost_est_other", SingleText(Totals.cost_est_other));
-    set("cost_est_total", SingleText(Totals.cost_est_total));
-    set("cost_labor", SingleText(Totals.cost_labor));
-    set("cost_parts", SingleText(Totals.cost_parts));
-    set("cost_tools", SingleText(Totals.cost_tools));
-    set("cost_other", SingleText(Totals.cost_other));
-    set("cost_total", SingleText(Totals.cost_total));
-    set("est_labor_hours", SingleText(Totals.est_labor_hours));
-    if (!fptDivision->Text().isEmpty() && !fptDepartment->Text().isEmpty()) {
-        set("dv_id", quotedText(fptDivision->Text()));
-        set("dp_id", quotedText(fptDepartment->Text()));
-    }
-    if (!fptAccountCode->Text().isEmpty())
-        set("ac_id", quotedText(fptAccountCode->Text()));
-    set("vn_id", textOrNull(fptVendor->Text()));
-    set("tvn_eq_maintdept", textOrNull(fptMaintDept->Text()));
-    set("cause_type", textOrNull(fptCause->Text()));
-    set("repair_type", textOrNull(fptRepair->Text()));
-    // Priority, meter and down time are numbers: null when empty.
-    set("priority", textOrNull(fptPri->Text()));
-    set("curr_meter_val", quotedNumber(fpddCurMeter));
-    set("down_time", quotedNumber(fpdsDownTime));
-    set("po_number", textOrNull(fptPO->Text()));
-    s.append({optionColumn(fptOption1, QStringLiteral("option1")), quotedText(fptOption1->Text())});
-    s.append({optionColumn(fptOption2, QStringLiteral("option2")), quotedText(fptOption2->Text())});
-    set("status", quotedText(sStatus));
-    set("tvn_instance", QStringLiteral("Null"));
-    set("description", quotedText(txtDesc->toPlainText()));
-    return s;
+            v.laborHours += modZTQ::Val(spdResources->Text(23, r));
+    v.requestor = fptReq->Text();
+    v.requestorAlt = fptReqAlt->Text();
+    v.eqId = fptEq->Text();
+    v.probType = fptProbType->Text();
+    v.location = fptLocation->Text();
+    v.siteId = fptSite->Text();
+    v.blId = fptBldg->Text();
+    v.flId = fptFloor->Text();
+    v.rmId = fptRoom->Text();
+    v.woText = fptWO->Text();
+    v.projectId = fptProject->Text();
+    v.phone = fptPhone->Text();
+    v.notes = txtNotes->toPlainText();
+    v.cfNotes = txtCFnotes->toPlainText();
+    v.requested = fpdRequested->Value();
+    v.assigned = fpdAssigned->Value();
+    v.estCompletion = fpdEstCompletion->Value();
+    v.completed = fpdCompleted->Value();
+    v.statusChanged = sStatus != sOldStatus;
+    v.now = QDateTime::currentDateTime();
+    v.trId = fptTrade->Text();
+    v.completedBy = fptCompletedBy->Text();
+    v.totals = Totals;
+    v.dvId = fptDivision->Text();
+    v.dpId = fptDepartment->Text();
+    v.acId = fptAccountCode->Text();
+    v.vnId = fptVendor->Text();
+    v.maintDept = fptMaintDept->Text();
+    v.cause = fptCause->Text();
+    v.repair = fptRepair->Text();
+    v.priority = fptPri->Text();
+    v.curMeter = number(fpddCurMeter);
+    v.downTime = number(fpdsDownTime);
+    v.po = fptPO->Text();
+    v.option1Column = optionColumn(fptOption1, QStringLiteral("option1"));
+    v.option1 = fptOption1->Text();
+    v.option2Column = optionColumn(fptOption2, QStringLiteral("option2"));
+    v.option2 = fptOption2->Text();
+    v.status = sStatus;
+    v.description = txtDesc->toPlainText();
+    return RequestSql::RequestColumns(v);
 }
 
 void frmDocument::SaveDataWR()
@@ -583,9 +615,8 @@ void frmDocument::UpdateProject()
 {
     if (fptProject->Text().isEmpty())
         return;
-    for (const char* table : {"WRTR", "WRTL", "WRPT", "WRCF", "WRTT"})
-        exec(QStringLiteral("update ") + QString::fromLatin1(table) + QStringLiteral(" set project_id = ") +
-             quotedText(fptProject->Text()) + QStringLiteral(" where wr_id = ") + idOf(sKey));
+    for (const QString& sql : RequestSql::ProjectUpdates(sKey, fptProject->Text()))
+        exec(sql);
 }
 
 // ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QtTest>
 #include <map>
+#include <thread>
 #include <optional>
 
 using namespace testsupport;
@@ -65,9 +66,9 @@ class TestClsDB : public QObject {
             return false;
         }
         const bool sqlite = engine == QLatin1String("SQLITE");
-        modOdbcDsnRegEntry::RegisterDsn(dsnOf(engine), d.folder(), d.engineType(),
-                                        sqlite ? QStringLiteral("Single-User") : QStringLiteral("Multi-User"),
-                                        QString(), d.server(), d.name());
+        modOdbcDsnRegEntry::RegisterDsn({gsAfmVersion, dsnOf(engine), d.folder(), d.engineType(),
+                                         sqlite ? QStringLiteral("Single-User") : QStringLiteral("Multi-User"),
+                                         QString(), d.server(), d.name()});
         gsDbEngine = engine;
         gsDSN = QStringLiteral("ODBC;") + dsnOf(engine);
         gsConnect = gsDSN;
@@ -509,74 +510,130 @@ private slots:
         QVERIFY(!t.commit());
     }
 
-    void failingStatementShowsItsBoxFourTimes_data()
+    // Without the scope's own text a commit that did not go through answered
+    // with no reason, and callers that take an empty reason for success (Complete
+    // Order, the sync decisions) told the user their lost writes were stored.
+    void commitThatFailedAlwaysSaysWhy_data() { odbctest::engineRows(); }
+    void commitThatFailedAlwaysSaysWhy()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        QVERIFY(useEngine(engine));
+        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS tx2", "CREATE TABLE tx2 (id integer)"}));
+        ScriptedPresenter p;
+        clsDBTransaction t;
+        QVERIFY2(t.active(), qPrintable(t.error()));
+        goDB().sSqlDirect(QStringLiteral("insert into tx2 values (1)"));
+        QVERIFY(goDB().bLastDirectOK);
+        // Ended before the commit: the commit finds nothing to keep.
+        t.rollback();
+        QVERIFY(!t.commit());
+        QCOMPARE(t.error(), QString("The database refused the commit."));
+        clsDBINST q;
+        q.sSql(QStringLiteral("select count(*) as n from tx2"));
+        QVERIFY(goDB().SnapshotOK(q.inst));
+        QCOMPARE(goDB().GetField(QStringLiteral("n"), q.inst), QString("0"));
+    }
+
+    // A statement the server refuses for itself (its text, a missing table,
+    // a key, a constraint, a value) is sent once and told in one box, in the
+    // engine code's form; before, it was sent four times with a box after
+    // each. On PostgreSQL a sequence drawn by the column's default counts the
+    // attempts (a failed statement does not give its number back).
+    void refusedStatementIsToldOnce_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("code");  // the engine code in force when it runs
-        QTest::newRow("sqlite, plain box") << "SQLITE" << "SQLITE";
-        QTest::newRow("sqlite as sybase") << "SQLITE" << "ASA_MU";
-        QTest::newRow("sqlite as oracle") << "SQLITE" << "ORACLE";
-        QTest::newRow("pgsql, plain box") << "PGSQL" << "PGSQL";
-        QTest::newRow("pgsql as sql server") << "PGSQL" << "MSSQL";
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("said");  // in the driver's text
+        struct Refusal {
+            const char* name;
+            const char* sql;
+            const char* said;
+        };
+        const Refusal refusals[] = {
+            {"missing table", "insert into no_such_table values (1)", "no_such_table"},
+            {"the statement's text", "insert into refused (id values (1)", "syntax"},
+            {"a key", "insert into refused (id) values (1)", ""},
+            {"a not-null column", "insert into refused (id, code) values (2, null)", ""},
+            {"a check", "insert into refused (id, qty) values (3, -1)", ""},
+        };
+        const QList<std::pair<QString, QString>> codes = {
+            {"SQLITE", "SQLITE"}, {"SQLITE", "ASA_MU"}, {"SQLITE", "ORACLE"}, {"PGSQL", "PGSQL"}, {"PGSQL", "MSSQL"}};
+        for (const auto& [engine, code] : codes)
+            for (const Refusal& r : refusals)
+                QTest::newRow(qPrintable(engine + " as " + code + ": " + r.name))
+                    << engine << code << QString(r.sql) << QString(r.said);
     }
-    void failingStatementShowsItsBoxFourTimes()
+    void refusedStatementIsToldOnce()
     {
         QFETCH(QString, engine);
         QFETCH(QString, code);
+        QFETCH(QString, sql);
+        QFETCH(QString, said);
         SKIP_UNLESS_ENGINE(engine);
         QVERIFY(useEngine(engine));
+        const bool pg = engine == "PGSQL";
+        QStringList setup = {"DROP TABLE IF EXISTS refused"};
+        if (pg)
+            setup << "DROP SEQUENCE IF EXISTS tvn_attempts" << "CREATE SEQUENCE tvn_attempts";
+        setup << QString("CREATE TABLE refused (id integer primary key, code varchar(4) default 'A' not null, "
+                         "qty integer check (qty >= 0), n integer%1)")
+                     .arg(pg ? " default nextval('tvn_attempts')" : "")
+              << "INSERT INTO refused (id) VALUES (1)";
+        QVERIFY(db(engine).run(setup));
         goDB().Init();
         gsDbEngine = code;
         gsTransLogFile = newLog();
         ScriptedPresenter p;
-        const QString sql = QStringLiteral("insert into no_such_table values (1)");
         goDB().sSqlDirect(sql);
-        QCOMPARE(p.shown.size(), 4);
-        for (const auto& box : p.shown) {
-            if (code == "ORACLE" || code == "MSSQL") {
-                QCOMPARE(box.kind, QString("ShowAppError"));
-                QVERIFY2(box.text.startsWith("Application Error:\r\rCannot update the database.\r"
-                                             "Procedure: Database update error\r")
-                             && box.text.endsWith("\rCode: 3146"), qPrintable(box.text));
-            } else {
-                QCOMPARE(box.kind, QString("ShowMessage"));
-                QCOMPARE(box.text, kPlainUpdateBox);
-            }
+        QCOMPARE(p.shown.size(), 1);
+        const auto& box = p.shown.first();
+        if (code == "ORACLE" || code == "MSSQL") {
+            QCOMPARE(box.kind, QString("ShowAppError"));
+            QVERIFY2(box.text.startsWith("Application Error:\r\rCannot update the database.\r"
+                                         "Procedure: Database update error\r")
+                         && box.text.endsWith("\rCode: 3146"), qPrintable(box.text));
+        } else {
+            QCOMPARE(box.kind, QString("ShowMessage"));
+            QCOMPARE(box.text, kPlainUpdateBox);
         }
         QCOMPARE(readAll(gsTransLogFile), ("3146\t" + sql + "\r\r\n").toUtf8());
         // The caller can tell: without this it went on as if the row were written.
         QVERIFY(!goDB().bLastDirectOK);
-        QVERIFY2(goDB().sLastDirectError.contains("no_such_table"), qPrintable(goDB().sLastDirectError));
-    }
-
-    void statementWorksOnTheSecondAttempt_data() { odbctest::engineRows(); }
-    void statementWorksOnTheSecondAttempt()
-    {
-        QFETCH(QString, engine);
-        SKIP_UNLESS_ENGINE(engine);
-        QVERIFY(useEngine(engine));
-        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS late"}));
-        gsTransLogFile = newLog();
-        ScriptedPresenter p;
-        p.onShow = [&](const platform::MessageRequest&) {
-            db(engine).run({"CREATE TABLE late (id integer)"});  // the user fixed it meanwhile
-        };
-        goDB().sSqlDirect(QStringLiteral("insert into late values (1)"));
-        QCOMPARE(p.shown.size(), 1);
-        QVERIFY(goDB().bLastDirectOK);
-        QCOMPARE(readAll(gsTransLogFile), QByteArray("0\tinsert into late values (1)\r\r\n"));
+        QVERIFY2(goDB().sLastDirectError.contains(said, Qt::CaseInsensitive), qPrintable(goDB().sLastDirectError));
+        if (pg && sql.contains("refused (id)")) {
+            auto seq = db(engine).connect();
+            platform::odbc::Error e;
+            auto s = platform::odbc::Snapshot::open(seq, QStringLiteral("select last_value from tvn_attempts"), e);
+            QVERIFY2(s && s->rowCount() == 1, qPrintable(e.text()));
+            QCOMPARE(s->value(0, 0), QString("2"));   // the seeded row's and the one attempt's
+        }
     }
 
     // A table held by another connection: a query is tried once more, then
-    // ends the program; a statement shows the update box on every attempt.
-    void blockedByAnotherConnection_data() { odbctest::engineRows(); }
+    // ends the program; a statement is tried four times, each waiting for the
+    // lock as long as the engine waits, and then shows the update box once.
+    // When the other connection lets go during the attempts the statement
+    // goes through and nothing is shown: before, the box came after the first
+    // failed attempt although the row was then written.
+    void blockedByAnotherConnection_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("letGo");
+        for (const char* engine : {"SQLITE", "PGSQL"}) {
+            QTest::newRow(qPrintable(QString(engine) + ": held throughout")) << QString(engine) << false;
+            QTest::newRow(qPrintable(QString(engine) + ": let go meanwhile")) << QString(engine) << true;
+        }
+    }
     void blockedByAnotherConnection()
     {
         QFETCH(QString, engine);
+        QFETCH(bool, letGo);
         SKIP_UNLESS_ENGINE(engine);
         QVERIFY(useEngine(engine));
         QVERIFY(db(engine).run({"DROP TABLE IF EXISTS held", "CREATE TABLE held (id integer)"}));
-        const int waitMs = 100;
+        const int waitMs = letGo ? 400 : 100;
         if (engine == "SQLITE") {
             // The same database through a data source that waits briefly on a busy file.
             QVERIFY(platform::odbc::writeUserDataSource("Afm12_WAIT", "SQLite3",
@@ -597,13 +654,32 @@ private slots:
         ScriptedPresenter p;
         EndProgramTrap trap;
 
+        QElapsedTimer timer;
+        timer.start();
+        if (letGo) {
+            // The other user ends the transaction during the second of the four attempts.
+            std::thread other([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(waitMs * 3 / 2));
+                platform::odbc::Error te;
+                holder->execute(QStringLiteral("ROLLBACK"), te);
+            });
+            goDB().sSqlDirect(QStringLiteral("insert into held values (1)"));
+            other.join();
+            QVERIFY2(p.shown.isEmpty(), qPrintable(p.shown.isEmpty() ? QString() : p.last().text));
+            QVERIFY(goDB().bLastDirectOK);
+            QCOMPARE(goDB().lLastDirectRows, qint64(1));
+            QCOMPARE(readAll(gsTransLogFile), QByteArray("0\tinsert into held values (1)\r\r\n"));
+            auto s = platform::odbc::Snapshot::open(db(engine).connect(), QStringLiteral("select id from held"), e);
+            QVERIFY(s && s->rowCount() == 1);
+            return;
+        }
         goDB().sSqlDirect(QStringLiteral("insert into held values (1)"));
-        QCOMPARE(p.shown.size(), 4);
+        QVERIFY2(timer.elapsed() >= 4 * waitMs - 10, "the statement was not tried four times");
+        QCOMPARE(p.shown.size(), 1);
         QCOMPARE(p.last().text, kPlainUpdateBox);
         QVERIFY(!goDB().bLastDirectOK);
 
-        QElapsedTimer timer;
-        timer.start();
+        timer.restart();
         clsDBINST q;
         QVERIFY_THROWS_EXCEPTION(platform::ProgramEnded, q.sSql(QStringLiteral("select * from held")));
         QVERIFY2(timer.elapsed() >= 2 * waitMs - 10, "the query was not tried a second time");
@@ -611,6 +687,72 @@ private slots:
         QCOMPARE(readAll(gsTransLogFile), QByteArray("3157\tinsert into held values (1)\r\r\n"
                                                      "3228\tselect * from held\r\r\n"));
         QVERIFY(holder->execute(QStringLiteral("ROLLBACK"), e));
+    }
+
+    // A connection the server ended. The driver tells it at the first
+    // statement as a general error (the session is gone, no second try can
+    // pass), at every later one as a lost link (class 08, tried again): each
+    // statement shows its box once, never one per attempt.
+    void aLostConnectionIsToldOnce()
+    {
+        SKIP_UNLESS_ENGINE(QStringLiteral("PGSQL"));
+        QVERIFY(useEngine(QStringLiteral("PGSQL")));
+        QVERIFY(db("PGSQL").run({"DROP TABLE IF EXISTS lost", "CREATE TABLE lost (id integer)"}));
+        auto lost = db("PGSQL").connect();
+        platform::odbc::Error first, later;
+        auto pid = platform::odbc::Snapshot::open(lost, QStringLiteral("select pg_backend_pid()"), first);
+        QVERIFY2(pid && pid->rowCount() == 1, qPrintable(first.text()));
+        QVERIFY(db("PGSQL").run({"select pg_terminate_backend(" + pid->value(0, 0) + ")"}));
+        QTest::qWait(100);
+        QVERIFY(!lost->execute(QStringLiteral("insert into lost values (1)"), first));
+        QVERIFY(!lost->execute(QStringLiteral("insert into lost values (1)"), later));
+        QCOMPARE(later.sqlState().left(2), QString("08"));
+        QVERIFY(platform::odbc::mayPassOnRetry(later, false));
+
+        goDB().Init();
+        QString mine;
+        {
+            clsDBINST q;
+            q.sSql(QStringLiteral("select pg_backend_pid() as pid"));
+            mine = goDB().GetField(QStringLiteral("pid"), q.inst);
+        }
+        QVERIFY(db("PGSQL").run({"select pg_terminate_backend(" + mine + ")"}));
+        QTest::qWait(100);
+        ScriptedPresenter p;
+        for (int statement = 1; statement <= 2; ++statement) {
+            goDB().sSqlDirect(QStringLiteral("insert into lost values (1)"));
+            QCOMPARE(p.shown.size(), statement);
+            QVERIFY(!goDB().bLastDirectOK);
+        }
+    }
+
+    // Which failures are sent again, by the SQLSTATE the drivers really give:
+    // a lost connection and a lock pass on a second try, nothing else does.
+    void retryIsForFailuresOfTheMoment_data()
+    {
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("communication link failure") << "08S01" << false << true;
+        QTest::newRow("connection failure") << "08006" << false << true;
+        QTest::newRow("deadlock") << "40P01" << false << true;
+        QTest::newRow("serialization failure") << "40001" << false << true;
+        QTest::newRow("timeout") << "HYT00" << false << true;
+        QTest::newRow("a lock, by the dialect") << "HY000" << true << true;
+        QTest::newRow("a key") << "23505" << false << false;
+        QTest::newRow("a key, generic") << "23000" << false << false;
+        QTest::newRow("not null") << "23502" << false << false;
+        QTest::newRow("a value too long") << "22001" << false << false;
+        QTest::newRow("a syntax error") << "42601" << false << false;
+        QTest::newRow("a missing table") << "42P01" << false << false;
+        QTest::newRow("general error") << "HY000" << false << false;
+    }
+    void retryIsForFailuresOfTheMoment()
+    {
+        QFETCH(QString, sqlState);
+        QFETCH(bool, blocked);
+        QFETCH(bool, again);
+        QCOMPARE(platform::odbc::mayPassOnRetry(sqlState, blocked), again);
     }
 
     void openFailures()
@@ -629,7 +771,7 @@ private slots:
         {
             // A registered SQLite project whose file is not there: no new empty file.
             const QString folder = m_env.root() + QStringLiteral("/gone");
-            modOdbcDsnRegEntry::RegisterDsn("Afm12_GONE", folder, "SQLite", "Single-User", "", "", "x.db");
+            modOdbcDsnRegEntry::RegisterDsn({"12", "Afm12_GONE", folder, "SQLite", "Single-User", "", "", "x.db"});
             gsDbEngine = "SQLITE";
             gsConnect = "ODBC;Afm12_GONE";
             gsTransLogFile = newLog();
@@ -756,20 +898,36 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QString, driver);
         QFETCH(QStringList, pairs);
-        gsAfmVersion = "12";
         modDbLogin::SetUserName("planner");
         modDbLogin::SetPassword("never-written");
         QCOMPARE(modOdbcDsnRegEntry::DriverFor(type, start), driver);
         QString expected;
         for (const QString& pair : pairs)
             expected += pair + QChar(0);
-        const QString text = modOdbcDsnRegEntry::AttributeText("Afm12_HQ", "C:\\afm", type, mode, start, server, "hq.db");
+        const QString text = modOdbcDsnRegEntry::AttributeText({"12", "Afm12_HQ", "C:\\afm", type, mode, start, server, "hq.db"});
         QCOMPARE(text, expected);
         QVERIFY(!text.contains("PWD", Qt::CaseInsensitive) && !text.contains("never-written"));
         if (driver.isEmpty()) {
-            modOdbcDsnRegEntry::RegisterDsn("Afm12_NOREG", "C:\\afm", type, mode, start, server, "hq.db");
+            modOdbcDsnRegEntry::RegisterDsn({"12", "Afm12_NOREG", "C:\\afm", type, mode, start, server, "hq.db"});
             QVERIFY(!readAll(m_env.odbcIni()).contains("Afm12_NOREG"));
         }
+    }
+
+    void projectSourceWrittenAfresh()
+    {
+        // Without it a port or server of the source's earlier engine stayed
+        // and sent the connection elsewhere.
+        using platform::odbc::userDataSourceValue;
+        const QString dsn = QStringLiteral("Afm12_MOVED");
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "", "PostgreSQL", "Multi-User", "", "dbhost:5433", "hq"});
+        QCOMPARE(userDataSourceValue(dsn, "Port"), QString("5433"));
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "", "PostgreSQL", "Multi-User", "", "newhost", "hq"});
+        QCOMPARE(userDataSourceValue(dsn, "Servername"), QString("newhost"));
+        QCOMPARE(userDataSourceValue(dsn, "Port"), QString());
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "/srv/db", "SQLite", "Single-User", "", "", "hq.db"});
+        QCOMPARE(userDataSourceValue(dsn, "Driver"), QString("SQLite3"));
+        QCOMPARE(userDataSourceValue(dsn, "Database"), QString("/srv/db/hq.db"));
+        QCOMPARE(userDataSourceValue(dsn, "Servername"), QString());
     }
 };
 

@@ -144,6 +144,29 @@ private slots:
         }
     }
 
+    // The one answer to "where is stock held" for every window.
+    void modeOfText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("single");
+        QTest::newRow("S") << "S" << true;
+        QTest::newRow("empty reads as S") << "" << true;
+        QTest::newRow("M") << "M" << false;
+        // Some windows took only "M" as by location: a part line was saved there without its location.
+        QTest::newRow("any other text") << "X" << false;
+    }
+    void modeOfText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, single);
+        const Mode expected = single ? Mode::SingleLocation : Mode::ByLocation;
+        QCOMPARE(Stock::ModeOf(text), expected);
+        gsOptPartsMode = text;
+        QCOMPARE(Stock::CurrentMode(), expected);
+        QCOMPARE(Stock::Table(), QString(single ? "PT" : "TVN_PT"));
+        QCOMPARE(Stock::LineTable(), QString(single ? "WRPT" : "TVN_WRPT"));
+    }
+
     void onHand_data() { dbsupport::engineColumn(); }
     void onHand()
     {
@@ -173,9 +196,13 @@ private slots:
         const Place to{"O'RING", "L2"};    // 10 on hand
         {
             clsDBTransaction t;
-            QVERIFY(Stock::EnsureRow(from, Mode::ByLocation));
-            QVERIFY(Stock::EnsureRow(from, Mode::ByLocation));  // made once
-            QVERIFY(Stock::EnsureRow(to, Mode::ByLocation));
+            bool made = false;
+            QVERIFY(Stock::EnsureRow(from, Mode::ByLocation, &made));
+            QVERIFY(made);
+            QVERIFY(Stock::EnsureRow(from, Mode::ByLocation, &made));  // made once
+            QVERIFY(!made);
+            QVERIFY(Stock::EnsureRow(to, Mode::ByLocation, &made));
+            QVERIFY(!made);
             goDB().sSqlDirect(Stock::TakeOnHand(from, 3, Mode::ByLocation));
             goDB().sSqlDirect(Stock::AddOnHand(to, 3, Mode::ByLocation));
             QVERIFY2(t.commit(), qPrintable(t.error()));

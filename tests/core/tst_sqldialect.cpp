@@ -403,6 +403,46 @@ private slots:
             {"keys as stored pgsql", "PGSQL", "keys as stored", "yes"},
             {"keys as stored sql server: times read back rounded", "MSSQL", "keys as stored", "no"},
             {"keys as stored oracle", "ORACLE", "keys as stored", "no"},
+            // A swapped PM step's resources follow its number by the foreign
+            // key where keys cascade; elsewhere they are taken off and put back.
+            {"cascades sybase", "ASA_MU", "cascades", "yes"},
+            {"cascades sqlite", "SQLITE", "cascades", "yes"},
+            {"cascades pgsql", "PGSQL", "cascades", "yes"},
+            {"cascades oracle: none", "ORACLE", "cascades", "no"},
+            {"cascades sql server: none", "MSSQL", "cascades", "no"},
+            {"report prefix oracle", "ORACLE", "report prefix", "Orcl "},
+            {"report prefix pgsql", "PGSQL", "report prefix", ""},
+            {"driver options pgsql: no savepoint per statement", "PGSQL", "driver options", ";Protocol=7.4-1"},
+            {"driver options sqlite", "SQLITE", "driver options", ""},
+            // Without it Oracle got "CAST(? AS bigint)", a type it has not.
+            {"whole number parameter oracle", "ORACLE", "whole number parameter", "?"},
+            {"whole number parameter sql server", "MSSQL", "whole number parameter", "?"},
+            {"whole number parameter pgsql: typed", "PGSQL", "whole number parameter", "CAST(? AS bigint)"},
+            {"whole number parameter sqlite", "SQLITE", "whole number parameter", "CAST(? AS bigint)"},
+            // The schema tool's questions.
+            {"type name per engine sybase", "ASA_RT", "chosen type", "CHAR"},
+            {"type name per engine oracle", "ORACLE", "chosen type", "VARCHAR2"},
+            {"type name per engine sql server", "MSSQL", "chosen type", "CHARACTER"},
+            {"type name per engine sqlite", "SQLITE", "chosen type", "TEXT"},
+            {"type name per engine pgsql", "PGSQL", "chosen type", "VARCHAR"},
+            {"sized types sybase", "ASA_RT", "sized types", " VARCHAR(8) |  NUMERIC(10, 2) |  NUMBER(*,0) "},
+            {"sized types oracle: numeric unsized", "ORACLE", "sized types", " VARCHAR(8) | NUMERIC|  NUMBER(*,0) "},
+            {"sized types pgsql", "PGSQL", "sized types", "VARCHAR(8)|NUMERIC(10,2)|NUMBER"},
+            {"catalogue by owner oracle", "ORACLE", "catalogue by owner", "yes"},
+            {"catalogue by owner pgsql", "PGSQL", "catalogue by owner", "no"},
+            {"data source keys oracle", "ORACLE", "data source keys", "ServerName,SERVER|"},
+            {"data source keys sql server", "MSSQL", "data source keys", "Server|Database"},
+            {"data source keys sybase", "ASA_RT", "data source keys", "|"},
+            {"stored name oracle: quoted", "ORACLE", "stored name", "\"Tvn_X\""},
+            {"stored name pgsql: the key", "PGSQL", "stored name", "TVN_X"},
+            {"explicit keys sql server", "MSSQL", "explicit keys", "SET IDENTITY_INSERT tvn_x ON|SET IDENTITY_INSERT tvn_x OFF"},
+            {"explicit keys pgsql: none needed", "PGSQL", "explicit keys", "|"},
+            {"invalid objects sqlite: none", "SQLITE", "invalid objects", ""},
+            {"target connect sql server", "MSSQL", "target connect",
+             "Provider=sqloledb.1;Data Source=srv;Initial Catalog=hq;User Id=u;Password=p;"},
+            {"target connect sqlite: the driver's wait", "SQLITE", "target connect", "DSN=Afm_x;UID=u;PWD=p;Timeout=30000;"},
+            {"target connect pgsql", "PGSQL", "target connect", "DSN=Afm_x;UID=u;PWD=p;"},
+            {"target connect sybase: the generic provider", "ASA_RT", "target connect", ""},
         };
         for (const Row& r : rows)
             QTest::newRow(r.name) << QString(r.engine) << QString(r.question) << QString(r.expected);
@@ -451,6 +491,31 @@ private slots:
             got = d->sendsManyStatements() ? "yes" : "no";
         else if (question == "keys as stored")
             got = d->readsKeysAsStored() ? "yes" : "no";
+        else if (question == "cascades")
+            got = d->updatesCascade() ? "yes" : "no";
+        else if (question == "report prefix")
+            got = d->reportFilePrefix();
+        else if (question == "driver options")
+            got = d->driverOptions();
+        else if (question == "whole number parameter")
+            got = d->wholeNumberParameter();
+        else if (question == "chosen type")
+            got = d->choose({"CHAR", "VARCHAR2", "CHARACTER", "TEXT", "VARCHAR"});
+        else if (question == "sized types")
+            got = d->columnType("VARCHAR", 8, 0, false) + '|' + d->columnType("NUMERIC", 10, 2, false) + '|'
+                + d->columnType("NUMBER", 9, 0, true);
+        else if (question == "catalogue by owner")
+            got = d->catalogueByOwner() ? "yes" : "no";
+        else if (question == "data source keys")
+            got = d->dataSourceServerKeys().join(',') + '|' + d->dataSourceDatabaseKey();
+        else if (question == "stored name")
+            got = d->tableByStoredName("TVN_X", "Tvn_X");
+        else if (question == "explicit keys")
+            got = d->explicitKeysStatement("tvn_x", true) + '|' + d->explicitKeysStatement("tvn_x", false);
+        else if (question == "invalid objects")
+            got = d->invalidObjectsQuery();
+        else if (question == "target connect")
+            got = d->targetConnectString("Afm_x", "srv", "hq", "u", "p", 30);
         else
             QFAIL("unknown question");
         QCOMPARE(got, expected);
@@ -460,14 +525,14 @@ private slots:
     void currentDialectFollowsTheEngine()
     {
         SetDbEngine("ORACLE");
-        QCOMPARE(CurrentDialect().family(), Dialect::Family::Oracle);
+        QCOMPARE(CurrentDialect().name(), QString("Oracle"));
         gsDbEngine = "PGSQL";
-        QCOMPARE(CurrentDialect().family(), Dialect::Family::PostgreSQL);
-        QCOMPARE(Dialect::familyOf("oracle"), Dialect::Family::Sybase);  // codes are exact
-        QCOMPARE(Dialect::familyOf(""), Dialect::Family::Sybase);
+        QCOMPARE(CurrentDialect().name(), QString("PostgreSQL"));
+        QCOMPARE(Dialect::of("oracle").name(), QString("Sybase"));  // codes are exact
+        QCOMPARE(Dialect::of("").name(), QString("Sybase"));
         // The one object of a family is what the engine's code gives.
         QCOMPARE(&Dialect::of("PGSQL"), &CurrentDialect());
-        QCOMPARE(Dialect::of(Dialect::Family::SqlServer).name(), QString("SQL Server"));
+        QCOMPARE(Dialect::of("MSSQL").name(), QString("SQL Server"));
     }
 
     void nullValues()

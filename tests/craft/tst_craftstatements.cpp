@@ -8,22 +8,17 @@
 #include "craft/modCalcs.h"
 #include "platform/regional.h"
 #include "tests/support/ProgramState.h"
+#include "tests/support/StatementCases.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QtTest>
 
 using namespace FenrowSql;
+using testsupport::StatementCase;
 
 namespace {
 
 const QDateTime kNow(QDate(2003, 7, 1), QTime(10, 30, 0));
-
-struct StatementCase {
-    const char* name;
-    const char* engine;
-    std::function<QString()> build;
-    QString expected;
-};
 
 modCalcs::ResourceLine line(const char* kind, double straight, double over = 0, double dbl = 0, double est = 0)
 {
@@ -68,7 +63,7 @@ class tst_craftstatements : public QObject {
         auto added = [add](AddType t, const char* mode = "S") {
             NewLine l = add;
             l.type = t;
-            return [l, mode] { return NewLineInsert(l, QString::fromLatin1(mode)); };
+            return [l, mode] { return NewLineInsert(l, Stock::ModeOf(QString::fromLatin1(mode))); };
         };
         NewLine otherAdd = add;
         otherAdd.type = AddType::Other;
@@ -100,10 +95,10 @@ class tst_craftstatements : public QObject {
             {"request row oracle", "ORACLE", [] { return RequestUpdate({123, true, kNow, false, "", false, ""}); },
              "update WR set  date_completed = TO_DATE('2003-07-01', 'YYYY-MM-DD'),  time_completed = "
              "TO_DATE('10:30:00', 'HH24:MI:SS'), tvn_instance = 'UC', tvn_syncflagUpdate = 'U' where wr_id = '123'"},
-            {"part single", "SQLITE", [part] { return PartLineUpdate(part, "S"); },
+            {"part single", "SQLITE", [part] { return PartLineUpdate(part, Stock::Mode::SingleLocation); },
              "update WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5 where (wr_id = 123 and part_id = "
              "'P''1' and date_assigned = '2003-07-01' and time_assigned = '10:30:00')"},
-            {"part single oracle", "ORACLE", [part] { return PartLineUpdate(part, "S"); },
+            {"part single oracle", "ORACLE", [part] { return PartLineUpdate(part, Stock::Mode::SingleLocation); },
              "update WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5 where (wr_id = '123' and part_id = "
              "'P''1' and trunc(date_assigned) = trunc(TO_DATE('2003-07-01', 'YYYY-MM-DD')) and time_assigned - "
              "trunc(time_assigned) = TO_DATE('10:30:00', 'HH24:MI:SS') - trunc(TO_DATE('10:30:00', 'HH24:MI:SS')))"},
@@ -112,7 +107,7 @@ class tst_craftstatements : public QObject {
              [part] {
                  PartLine l = part;
                  l.writeActual = false;
-                 return PartLineUpdate(l, "S");
+                 return PartLineUpdate(l, Stock::Mode::SingleLocation);
              },
              "update WRPT set tvn_syncflag = 'I',qty_picked = 2 where (wr_id = 123 and part_id = "
              "'P''1' and date_assigned = '2003-07-01' and time_assigned = '10:30:00')"},
@@ -120,16 +115,17 @@ class tst_craftstatements : public QObject {
              [part] {
                  PartLine l = part;
                  l.writePicked = l.writeActual = false;
-                 return PartLineUpdate(l, "M");
+                 return PartLineUpdate(l, Stock::Mode::ByLocation);
              },
              "update TVN_WRPT set  loc_id = 'L''1', tvn_syncflag = 'I', part_id = 'P''1',  date_assigned = "
              "'2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
-            {"part by location", "SQLITE", [part] { return PartLineUpdate(part, "M"); },
+            {"part by location", "SQLITE", [part] { return PartLineUpdate(part, Stock::Mode::ByLocation); },
              "update TVN_WRPT set  loc_id = 'L''1', tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = "
              "'P''1',  date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
-            {"part other mode", "SQLITE", [part] { return PartLineUpdate(part, "X"); },
-             "update TVN_WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = 'P''1',  "
-             "date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
+            // Any mode but "S" is by location: the line's location was not written and its debit found no stock row.
+            {"part in another mode by location", "SQLITE", [part] { return PartLineUpdate(part, Stock::ModeOf("X")); },
+             "update TVN_WRPT set  loc_id = 'L''1', tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = "
+             "'P''1',  date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
             {"labour, empty sync flag", "SQLITE", [labor] { return ResourceLineUpdate(labor); },
              "update WRCF set tvn_syncflag = 'U',hours_straight = 2,hours_over = 1,hours_double = 0.5,"
              "hours_total = 3.5,comments = 'it''s done' where (wr_id = 123 and cf_id = 'C''1' and date_assigned = "
@@ -193,7 +189,7 @@ class tst_craftstatements : public QObject {
              [part] {
                  PartLine l = part;
                  l.writeLocation = false;
-                 return PartLineUpdate(l, "M");
+                 return PartLineUpdate(l, Stock::Mode::ByLocation);
              },
              "update TVN_WRPT set tvn_syncflag = 'I',qty_picked = 2,qty_actual = 1.5, part_id = 'P''1',  "
              "date_assigned = '2003-07-01',  time_assigned = '10:30:00'  where wrpt_id = 77"},
@@ -218,19 +214,19 @@ class tst_craftstatements : public QObject {
              "values (123, 'C''1', '2003-07-01', '10:30:00',2, 1.5, 0.25) "},
             {"add tool type", "SQLITE", added(AddType::ToolType),
              "insert into WRTT (wr_id,tool_type,hours_straight,hours_over) values (123, 'C''1', 2, 1.5) "},
-            {"add other", "SQLITE", [otherAdd] { return NewLineInsert(otherAdd, "S"); },
+            {"add other", "SQLITE", [otherAdd] { return NewLineInsert(otherAdd, Stock::Mode::SingleLocation); },
              "insert into TVN_WRPT (tvn_type,ni_type,wr_id,part_code,date_assigned,time_assigned,qty_estimated,"
              "qty_picked,qty_actual,cost_estimated,rate,cost_actual) values ('NI', 'S', 123, 'C''1', '2003-07-01', "
              "'10:30:00',2, 1, 3, 25, 12.5, 37.5) "},
             // An empty number field once gave "values (123, 'C''1', , , )".
             // The add dialog tells a line the request has by finding its key.
-            {"key of an added trade", "SQLITE", [add] { return NewLineKeyQuery(add, "S"); },
+            {"key of an added trade", "SQLITE", [add] { return NewLineKeyQuery(add, Stock::Mode::SingleLocation); },
              "select 1 from WRTR where (wr_id = 123 and tr_id = 'C''1')"},
             {"key of an added labour line", "SQLITE",
              [add] {
                  NewLine l = add;
                  l.type = AddType::Labor;
-                 return NewLineKeyQuery(l, "S");
+                 return NewLineKeyQuery(l, Stock::Mode::SingleLocation);
              },
              "select 1 from WRCF where (wr_id = 123 and cf_id = 'C''1' and date_assigned = '2003-07-01' and "
              "time_assigned = '10:30:00')"},
@@ -238,14 +234,14 @@ class tst_craftstatements : public QObject {
              [add] {
                  NewLine l = add;
                  l.type = AddType::Part;
-                 return NewLineKeyQuery(l, "M");
+                 return NewLineKeyQuery(l, Stock::Mode::ByLocation);
              },
              ""},
             {"add with empty numbers", "SQLITE",
              [add] {
                  NewLine l = add;
                  l.row1 = l.row2 = l.row3 = 0;
-                 return NewLineInsert(l, "S");
+                 return NewLineInsert(l, Stock::Mode::SingleLocation);
              },
              "insert into WRTR (wr_id,tr_id,hours_straight,hours_over,hours_double) values (123, 'C''1', 0, 0, 0) "},
             {"add oracle", "ORACLE", added(AddType::Tool),
@@ -255,7 +251,7 @@ class tst_craftstatements : public QObject {
              [add] {
                  NewLine l = add;
                  l.wrKey = QStringLiteral("1; delete from wr");
-                 return NewLineInsert(l, "S");
+                 return NewLineInsert(l, Stock::Mode::SingleLocation);
              },
              ""},
             {"quick request", "SQLITE", [quick] { return QuickRequestUpdate(quick); },
@@ -273,20 +269,8 @@ private slots:
     void initTestCase() { platform::reloadRegionalSettings(); }
     void init() { testsupport::ResetProgramState(); }
 
-    void builds_data()
-    {
-        QTest::addColumn<int>("index");
-        const auto cases = statements();
-        for (int i = 0; i < cases.size(); ++i)
-            QTest::newRow(cases[i].name) << i;
-    }
-    void builds()
-    {
-        QFETCH(int, index);
-        const StatementCase c = statements()[index];
-        gsDbEngine = QString::fromLatin1(c.engine);
-        QCOMPARE(c.build(), c.expected);
-    }
+    void builds_data() { testsupport::AddStatementRows(statements()); }
+    void builds() { testsupport::CompareStatement(statements()); }
 
     void numbers_data()
     {
@@ -458,7 +442,7 @@ private slots:
         l.dCostOver = 2;
         l.dCostDouble = 0.25;
         l.dCostTotal = 5.25;
-        QCOMPARE(modCalcs::LineStatement(l, "7", mode), expected);
+        QCOMPARE(modCalcs::LineStatement(l, "7", Stock::ModeOf(mode)), expected);
     }
 
     void dayFilter_data()

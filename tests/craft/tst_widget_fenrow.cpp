@@ -3,6 +3,7 @@
 // its re-costing, the close box, a planner's change made meanwhile, the
 // status notice after the save, the completion level and the popup.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/PastedText.h"
 
 #include <QHeaderView>
 #include <QtTest>
@@ -117,6 +118,37 @@ private slots:
         QVERIFY(boxes.texts().isEmpty());
     }
 
+    // By location the part lines come from TVN_WRPT with their location and
+    // line id, in every mode but "S": in "X" the location stayed empty, so
+    // its click could not pick one and the save wrote the line without it.
+    void partLinesByLocation_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("mode");
+        for (const QString& e : dbsupport::engines())
+            for (const char* m : {"M", "X"})
+                QTest::addRow("%s mode %s", qPrintable(e), m) << e << m;
+    }
+    void partLinesByLocation()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, mode);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        exec("insert into TVN_WRPT (wr_id, tvn_type, part_id, loc_id, date_assigned, time_assigned, qty_picked, "
+             "qty_actual) values (10, 'M', 'P1', 'VAN-01', '2024-03-05', '08:15:00', 1, 1)");
+        const QString line = value("select wrpt_id from TVN_WRPT where part_id = 'P1'");
+        gsOptPartsMode = mode;
+        auto f = window();
+        QVERIFY(f->SelectRequest(rowOf(*f, "10")));
+        QCOMPARE(f->iPartRows, 1);
+        QVERIFY(!f->spdParts->ColHidden(2));
+        QCOMPARE(f->spdParts->Text(2, 1), QString("VAN-01"));
+        QCOMPARE(f->spdParts->Text(11, 1), line);
+        QVERIFY(boxes.texts().isEmpty());
+    }
+
     // Notes go to the labour row whose notes are on show; an hours change
     // marks and totals its row; Close writes and re-costs; the close box
     // writes nothing.
@@ -162,6 +194,30 @@ private slots:
             f->close();   // the close box
         }
         QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("1"));
+    }
+
+    // A NUL pasted into the work list: a field kept it, and the notes were
+    // stored cut at the NUL on PostgreSQL (SQLite refused the statement).
+    // Now no field keeps it, nothing ends, and the notes are stored whole.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        EndProgramTrap trap;
+        ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        {
+            auto f = window();
+            f->SelectRequest(rowOf(*f, "10"));
+            QCOMPARE(pasteIntoEveryLine(f.get(), textWithNul()), QStringList());
+            f->fpmNotes->setPlainText("JB's");
+            pasteInto(f->fpmNotes, " note" + QString(QChar(0)) + " kept");
+            f->cmdOK->click();
+            QVERIFY(!f->isVisible());
+        }
+        QCOMPARE(value("select comments from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("JB's note kept"));
     }
 
     // Without keeping the mark a failed write was dropped by the next save.
@@ -340,25 +396,30 @@ private slots:
 
     // A request or part line another user closed out or deleted meanwhile is
     // refused with a word: before, the update changed nothing, the mark went
-    // and the notice was sent as if it were stored.
+    // and the notice was sent as if it were stored. Once told, the row leaves
+    // the list (the request that takes its place is shown) or its grid, and
+    // the next save stores the user's other change (request 14's status):
+    // before, the gone row kept its mark and refused every later save.
     void goneRowIsTold_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("part");
-        for (const QString& e : dbsupport::engines()) {
-            QTest::newRow(qPrintable(e + ": request")) << e << false;
-            QTest::newRow(qPrintable(e + ": part line")) << e << true;
-        }
+        QTest::addColumn<QString>("gone");
+        for (const QString& e : dbsupport::engines())
+            for (const char* gone : {"request", "request not on show", "part line"})
+                QTest::newRow(qPrintable(e + ": " + gone)) << e << QString(gone);
     }
     void goneRowIsTold()
     {
         QFETCH(QString, engine);
-        QFETCH(bool, part);
+        QFETCH(QString, gone);
+        const bool part = gone == "part line";
         if (!open(engine))
             return;
         ScriptedPresenter boxes;
         MailCapture mail;
         auto f = window();
+        f->SelectRequest(rowOf(*f, "14"));
+        f->ChooseStatus("Com");
         const int r10 = rowOf(*f, "10");
         f->SelectRequest(r10);
         if (part) {
@@ -367,15 +428,65 @@ private slots:
         } else {
             f->ChooseStatus("Com");
         }
+        if (gone == "request not on show")
+            f->SelectRequest(rowOf(*f, "12"));
         exec(part ? "delete from WRPT where wr_id = 10" : "delete from WR where wr_id = 10");
+        const int listed = f->iListRows;
         QVERIFY(!f->SaveAll());
         QCOMPARE(boxes.texts().size(), 1);
         const QString told = part ? "The part on row 1 no longer exists." : "Request 10 no longer exists.";
         QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
-        QCOMPARE(part ? f->spdParts->Text(8, 1) : f->CellText(r10, frmFenrow::colChanged), QString("U"));
         QVERIFY(mail.sent.isEmpty());
         QCOMPARE(value(part ? "select count(*) from WRPT where wr_id = 10" : "select count(*) from WR where wr_id = 10"),
                  QString("0"));
+        QCOMPARE(value("select status from WR where wr_id = 14"), QString("R"));
+        if (part) {
+            QCOMPARE(f->iPartRows, 0);
+            QCOMPARE(f->spdParts->MaxRows(), 0);
+            QCOMPARE(f->lCurrentWR, 10);
+        } else {
+            QCOMPARE(rowOf(*f, "10"), 0);
+            QCOMPARE(f->iListRows, listed - 1);
+            // Request 12 took its place, or stayed on show, with its own lines.
+            QCOMPARE(f->lCurrentWR, 12);
+            QCOMPARE(f->CellText(f->CurrentRow(), frmFenrow::colID), QString("WR-12"));
+            QCOMPARE(f->spdResults->ActiveRow(), f->CurrentRow());
+            QCOMPARE(f->iResourceRows, 2);
+        }
+        boxes.clear();
+        QVERIFY2(f->SaveAll(), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value("select status from WR where wr_id = 14"), QString("Com"));
+        QCOMPARE(f->CellText(rowOf(*f, "14"), frmFenrow::colChanged), QString());
+        QCOMPARE(mail.sent.size(), 1);   // 14's notice, once it is stored
+    }
+
+    // The one request of the list deleted meanwhile: once told, the list is
+    // empty as after a load that found nothing, and Close closes.
+    void lastRequestGone_data() { dbsupport::engineColumn(); }
+    void lastRequestGone()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        exec("delete from WRCF where wr_id in (12, 14)");
+        ScriptedPresenter boxes;
+        auto f = window();
+        QCOMPARE(f->iListRows, 1);
+        f->ChooseStatus("Com");
+        exec("delete from WR where wr_id = 10");
+        f->cmdOK->click();
+        QVERIFY(f->isVisible());
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(f->iListRows, 0);
+        QCOMPARE(f->spdResults->MaxRows(), 0);
+        QCOMPARE(f->iResourceRows, 0);
+        QVERIFY(f->bListEmpty);
+        QVERIFY(f->lblMsg->text().startsWith("No Work Requests/Orders for "));
+        QVERIFY(!f->cmdAdd[1]->isEnabled());
+        f->cmdOK->click();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(boxes.texts().size(), 1);
     }
 
     // The notice goes once the request is stored, with the old status code;

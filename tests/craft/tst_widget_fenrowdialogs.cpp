@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("other without type") << 3 << "S" << "You must enter a code and/or type.";
         QTest::newRow("no completion date") << 2 << "S" << "You must enter a completion date.";
         QTest::newRow("part without location") << 0 << "M" << "You must enter a location for the part you have chosen.";
+        // Any mode but "S" keeps stock by location: the line went in without one and its debit found no stock row.
+        QTest::newRow("part without location, another mode by location")
+            << 0 << "X" << "You must enter a location for the part you have chosen.";
     }
     void addMessages()
     {

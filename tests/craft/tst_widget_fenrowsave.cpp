@@ -2,7 +2,8 @@
 // rows through a connection of their own (the engine's command-line client),
 // on both engines: a refused save writes nothing of its pass, the lines'
 // hours and amounts are checked as the request rows are, a line another
-// user deleted is told, and the list's keys (Escape, Ctrl+End).
+// user deleted is told, a save asked for while one is going does nothing,
+// and the list's keys (Escape, Ctrl+End).
 #include "tests/craft/FenrowFixture.h"
 
 #include <QScrollBar>
@@ -226,10 +227,13 @@ private slots:
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
     }
 
-    // A line another user deleted meanwhile is refused with a word, its mark
-    // kept: before, its update changed nothing while the save reported
-    // success and cleared the mark. A part line whose only change is its
-    // location (multi-location mode) is checked too.
+    // A line another user deleted meanwhile is refused with a word: before,
+    // its update changed nothing while the save reported success and cleared
+    // the mark. A part line whose only change is its location (multi-location
+    // mode) is checked too. Once told, the line leaves its grid, and the
+    // move to another request stores the user's other change (the second
+    // craftsperson's hours): before, the gone line kept its mark and refused
+    // every later save, Refresh and move to another request.
     void goneLineIsTold_data()
     {
         QTest::addColumn<QString>("engine");
@@ -277,12 +281,24 @@ private slots:
         f->SelectRequest(rowOf(*f, "10"));
         QCOMPARE(f->iResourceRows, 5);
         editLine(*f, kind, col, row, kind == "part" ? "B" : "2");
+        editLine(*f, "labor", 4, 2, "3");   // KC's hours
         exec(remove);
+        const LineGrid g = gridOf(*f, kind);
+        const int rows = g.grid->MaxRows();
         QVERIFY(!f->SaveAll());
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
-        const LineGrid g = gridOf(*f, kind);
-        QCOMPARE(g.grid->Text(g.markCol, row), QString("U"));
+        QCOMPARE(g.grid->MaxRows(), rows - 1);
+        const int kc = kind == "labor" ? 1 : 2;
+        QCOMPARE(f->spdResources->Text(2, kc), QString("KC"));
+        QCOMPARE(f->spdResources->Text(10, kc), QString("U"));
+        QCOMPARE(f->lCurrentWR, 10);
+        // The move to another request writes the lines on show as a save does.
+        boxes.clear();
+        QVERIFY2(f->SelectRequest(rowOf(*f, "14")), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value("select hours_straight from WRCF where wr_id = 10 and cf_id = 'KC'"), QString("3"));
+        QCOMPARE(f->lCurrentWR, 14);
     }
 
     // Escape closes the list as Close does, after its save; a save that does
@@ -304,6 +320,52 @@ private slots:
         QTest::keyClick(f->spdResults, Qt::Key_Escape);
         QVERIFY(!f->isVisible());
         QCOMPARE(value("select hours_straight, cost_total from WRCF where wr_id = 10 and cf_id = 'JB'"), QString("4|40"));
+    }
+
+    // Close, Escape, Refresh or another request clicked while Close's save
+    // re-costs (it yields to the message loop) does nothing: the window stays
+    // open on the same request until the save going ends, and then closes
+    // as the first Close asked. Without the mend a second Close made SaveAll
+    // report success at once and closed the window mid-save, and a move to
+    // another request wrote and loaded inside the re-costing.
+    void saveAskedDuringASave_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("click");
+        for (const QString& e : dbsupport::engines())
+            for (const char* click : {"Close", "Escape", "Refresh", "another request"})
+                QTest::newRow(qPrintable(e + ": " + click)) << e << QString(click);
+    }
+    void saveAskedDuringASave()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, click);
+        if (!open(engine))
+            return;
+        ScriptedPresenter boxes;
+        auto f = window();
+        f->SelectRequest(rowOf(*f, "10"));
+        editLine(*f, "labor", 4, 1, "4");
+        QStringList during;   // mid-save, after the click
+        QTimer::singleShot(0, f.get(), [&] {
+            if (click == "Close")
+                f->cmdOK->click();
+            else if (click == "Escape")
+                QTest::keyClick(f->spdResults, Qt::Key_Escape);
+            else if (click == "Refresh")
+                f->cmdRefresh->click();
+            else
+                f->SelectRequest(rowOf(*f, "14"));
+            during << (f->bSaving ? "saving" : "not saving") << (f->isVisible() ? "open" : "closed")
+                   << QString::number(f->lCurrentWR) << f->spdResources->Text(4, 1);
+        });
+        f->cmdOK->click();
+        QCOMPARE(during, (QStringList{"saving", "open", "10", "4.00"}));
+        QVERIFY2(!f->isVisible(), qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QCOMPARE(value("select c.hours_straight, c.cost_total, coalesce(w.tvn_instance, '-') from WRCF c, WR w where "
+                       "c.wr_id = 10 and c.cf_id = 'JB' and w.wr_id = 10"),
+                 QString("4|40|-"));
     }
 
     // Ctrl+End goes to the last request and loads it, with the ID column in

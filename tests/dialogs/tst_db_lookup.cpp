@@ -6,6 +6,7 @@
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
+#include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "dialogs/frmLookupNew.h"
 #include "platform/odbcmodel.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void newValueOnlyWhenStored();
     void longListAcrossWrites_data();
     void longListAcrossWrites();
+    void locationCheck_data();
+    void locationCheck();
 
 private:
     static void engines();
@@ -475,6 +478,44 @@ void tst_db_lookup::newValueOnlyWhenStored()
                  qPrintable(presenter->last().text));
     }
     QCOMPARE(db->value("select count(*) from tst_req"), QString("1"));
+}
+
+// The one building-floor-room check of the windows that take a location.
+void tst_db_lookup::locationCheck_data()
+{
+    engines();
+    QTest::addColumn<QStringList>("location");   // building, floor, room
+    QTest::addColumn<int>("fault");              // LocationCheck::Fault
+    using F = LocationCheck::Fault;
+    struct Row {
+        const char* name;
+        QStringList location;
+        F fault;
+    };
+    const Row rows[] = {
+        {"room of its floor", {"ADMIN", "01", "101"}, F::None},
+        {"floor without a room", {"ADMIN", "02", ""}, F::None},
+        {"building alone", {"NOSUCH", "", ""}, F::None},
+        {"floor of another building", {"LAB", "03", ""}, F::Floor},
+        {"floor missing, room too", {"ADMIN", "99", "101"}, F::Floor},
+        {"room of another floor", {"ADMIN", "02", "101"}, F::Room},
+        // An apostrophe is a character of the code, not the end of the literal.
+        {"apostrophe", {"ADMIN", "01", "1' or '1'='1"}, F::Room},
+    };
+    for (DbEngine engine : {DbEngine::SQLite, DbEngine::PostgreSQL})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(FixtureDb::engineName(engine) + ": " + r.name))
+                << engine << r.location << int(r.fault);
+}
+
+void tst_db_lookup::locationCheck()
+{
+    QFETCH(DbEngine, engine);
+    QFETCH(QStringList, location);
+    QFETCH(int, fault);
+    SKIP_WITHOUT_SERVER(engine);
+    use(engine);
+    QCOMPARE(int(LocationCheck::Check(location[0], location[1], location[2])), fault);
 }
 
 QTEST_MAIN(tst_db_lookup)

@@ -1,6 +1,9 @@
 // The rules every code field of a table follows, run on plain fields: what marks the
 // window changed, the order of the steps around a lookup, Enter, and leaving
-// a field while its lookup is up.
+// a field while its lookup is up; the lists several windows share, and the
+// floor and room choices that bring their building (and floor) along.
+#include "core/ResourceKinds.h"
+#include "core/modTavrin.h"
 #include "dialogs/CodeFields.h"
 #include "dialogs/frmLookup.h"
 #include "widgets/InputFields.h"
@@ -125,6 +128,79 @@ private slots:
         inLookup = false;
         emit f.LostFocus();
         QCOMPARE(steps, (QStringList{"enter", "range", "leave", "leave"}));
+    }
+
+    // The location, equipment and problem-type lists, and the codes of each
+    // resource kind, are one each: every window that offers them shows the
+    // same list.
+    void sharedLists_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QStringList>("expected");   // title, mode, table, key, desc, desc2, where, bl, fl
+        QTest::newRow("sites") << 0
+                               << QStringList{"Select Site", "2", "SITE", "site_id", "site_id;Site Code",
+                                              "name;Site Name", "", "", ""};
+        QTest::newRow("buildings") << 1
+                                   << QStringList{"Select Building", "2", "BL", "bl_id", "bl_id;Building Code",
+                                                  "name;Building Name", "", "", ""};
+        // A site's apostrophe stays inside the literal.
+        QTest::newRow("buildings of a site") << 2
+                                             << QStringList{"Select Building", "2", "BL", "bl_id",
+                                                            "bl_id;Building Code", "name;Building Name",
+                                                            " site_id = 'O''HARE'", "", ""};
+        QTest::newRow("floors") << 3 << QStringList{"Select Floor", "F", "", "", "", "", "", "ADMIN", ""};
+        QTest::newRow("rooms") << 4 << QStringList{"Select Room", "R", "", "", "", "", "", "ADMIN", "01"};
+        QTest::newRow("equipment") << 5
+                                   << QStringList{"Select Equipment", "2", "EQ", "eq_id", "eq_id;Equipment ID",
+                                                  "eq_std;Equipment Standard", "(EQ.tvn_eq_maintdept = 'HVAC')",
+                                                  "", ""};
+        QTest::newRow("problem types") << 6
+                                       << QStringList{"Problem Type", "2", "probtype", "prob_type",
+                                                      "prob_type;Problem Type", "description;Description", "", "",
+                                                      ""};
+        QTest::newRow("tools") << 7
+                               << QStringList{"Select Tool", "2", "TL", "tool_id", "tool_id;Tool Code",
+                                              "tool_type;Description", "", "", ""};
+        QTest::newRow("craftspersons of the labour lines")
+            << 8 << QStringList{"Select Craftsperson", "2", "CF", "cf_id", "cf_id;Craftsperson Code", "name;Name", "",
+                                "", ""};
+        // Other costs have no code table: no list to choose from.
+        QTest::newRow("other costs") << 9 << QStringList{"", "2", "", "", "", "", "", "", ""};
+    }
+    void sharedLists()
+    {
+        QFETCH(int, list);
+        QFETCH(QStringList, expected);
+        gsEqDeptFilter = "(EQ.tvn_eq_maintdept = 'HVAC')";
+        const CodeLookup lists[] = {CodeLookup::Sites(),          CodeLookup::Buildings(),
+                                    CodeLookup::Buildings("O'HARE"), CodeLookup::Floors("ADMIN"),
+                                    CodeLookup::Rooms("ADMIN", "01"), CodeLookup::Equipment(),
+                                    CodeLookup::ProblemTypes(),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Tool)),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Labor)),
+                                    CodeLookup::ResourceCodes(ResourceKinds::Of(ResourceKinds::Id::Other))};
+        frmLookup dlg(&window);
+        lists[list].ApplyTo(dlg);
+        gsEqDeptFilter.clear();
+        QCOMPARE((QStringList{dlg.windowTitle(), dlg.sMode, dlg.sTable, dlg.sKey, dlg.sDesc, dlg.sDesc2,
+                              dlg.sWhereExt, dlg.sBl, dlg.sFl}),
+                 expected);
+        // New is each window's own choice.
+        QVERIFY(!dlg.bEnabledNew);
+    }
+
+    void floorAndRoomChoices()
+    {
+        fpText room(&window), floor(&window), building(&window);
+        frmLookup dlg(&window);
+        dlg.sReturn_bl = "ADMIN";
+        dlg.sReturn_fl = "01";
+        dlg.sReturn_rm = "101";
+        CodeFieldEditors::FloorChoice(&floor, &building)(dlg);
+        QCOMPARE((QStringList{room.Text(), floor.Text(), building.Text()}), (QStringList{"", "01", "ADMIN"}));
+        building.SetText("LAB");
+        CodeFieldEditors::RoomChoice(&room, &floor, &building)(dlg);
+        QCOMPARE((QStringList{room.Text(), floor.Text(), building.Text()}), (QStringList{"101", "01", "ADMIN"}));
     }
 
     void changeMarksDirty()

@@ -9,6 +9,15 @@
 #error "FUZZ_TARGET names the target function"
 #endif
 
+// The print surface keeps the metrics of every font it met for the life of
+// the process (freed at exit they would outlive the application's fonts),
+// and fontconfig keeps its font sets until the process ends: neither is a
+// leak of an input.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:fontInfo\nleak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

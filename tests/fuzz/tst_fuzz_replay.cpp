@@ -20,7 +20,10 @@ const Named kTargets[] = {{"hive", fuzz::hive},
                           {"projectfile", fuzz::projectFile},
                           {"commandline", fuzz::commandLine},
                           {"workviewstrings", fuzz::workViewStrings},
-                          {"mailcodes", fuzz::mailCodes}};
+                          {"mailcodes", fuzz::mailCodes},
+                          {"viewfile", fuzz::viewFile},
+                          {"reportfile", fuzz::reportFile},
+                          {"rulefile", fuzz::ruleFile}};
 
 } // namespace
 

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -240,6 +242,8 @@ private slots:
 
         QVERIFY(!ok);
         QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath("router_4.xml"))), qPrintable(error));
+        // The cause is named: before, the write cut short gave "Unknown error".
+        QVERIFY2(error.endsWith(": " + QString::fromLocal8Bit(strerror(EFBIG))), qPrintable(error));
         QCOMPARE(readAll(dir.filePath("router_4.xml")), oldBytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"router_4.xml"});   // no temporary left
     }

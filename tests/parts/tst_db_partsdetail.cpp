@@ -11,6 +11,8 @@
 #include "core/modTavrin.h"
 #include "parts/frmPartsDetail.h"
 #include "tests/parts/PartsDb.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PastedText.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -90,8 +92,8 @@ private Q_SLOTS:
             QTest::addRow("%s single", qPrintable(e)) << e << "S" << false << "S" << false << false << false << false << false;
             QTest::addRow("%s multi existing", qPrintable(e)) << e << "M" << false << "M" << true << true << true << true << false;
             QTest::addRow("%s multi new", qPrintable(e)) << e << "M" << true << "S" << true << false << false << false << true;
-            // Another multi-location value: no instruction, Multi-location stays enabled.
-            QTest::addRow("%s other new", qPrintable(e)) << e << "X" << true << "S" << true << true << false << true << false;
+            // Another multi-location value opens a new part as "M" does: Multi-location waits for the first save.
+            QTest::addRow("%s other new", qPrintable(e)) << e << "X" << true << "S" << true << false << false << false << true;
         }
     }
     void openingState()
@@ -368,6 +370,33 @@ private Q_SLOTS:
     }
 
     // --- code fields ------------------------------------------------------------------------
+
+    // A NUL pasted into any field of the editor: the code checks on leaving
+    // failed at the driver and ended the program, and the description was
+    // stored cut at the NUL on PostgreSQL. Now no field keeps it, nothing
+    // ends, and the text saved is the text shown.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        testsupport::EndProgramTrap trap;
+        testsupport::ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        for (const bool isNew : {true, false}) {
+            auto dlg = open("A-100", isNew);
+            QCOMPARE(testsupport::pasteIntoEveryLine(dlg.get(), testsupport::textWithNul()), QStringList());
+            if (isNew)
+                continue;
+            dlg->fptDescription->SetText("Anchor bolt");
+            dlg->fptDescription->edit()->selectAll();
+            QApplication::clipboard()->setText(", M10" + QString(QChar(0)) + " zinc");
+            QTest::keyClick(dlg->fptDescription->edit(), Qt::Key_End);
+            QTest::keyClick(dlg->fptDescription->edit(), Qt::Key_V, Qt::ControlModifier);
+            dlg->cmdOK->click();
+        }
+        QCOMPARE(value("select description from pt where part_id = 'A-100'"), QString("Anchor bolt, M10 zinc"));
+    }
 
     void codesNotInTheirTable_data() { dbsupport::engineColumn(); }
     void codesNotInTheirTable()

@@ -14,6 +14,7 @@
 #include "platform/odbc.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/PastedText.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -306,6 +307,44 @@ private slots:
         QCOMPARE(number("select sum(qty_on_hand) from TVN_PT"), byLocation ? 20.0 : 0.0);
         QCOMPARE(number("select qty_on_hand from PT"), 10.0);
         QCOMPARE(w.fplQty->Value(), 3.0);
+    }
+
+    // A NUL pasted into the part, location, transfer or account code stayed
+    // in the field (its check on leaving failed and kept it), and the save's
+    // read of the stock row failed at the driver and ended the program. Now
+    // the field takes the text without it, and the movement is saved for the
+    // codes shown.
+    void pastedNulNeitherEndsNorStays_data() { dbsupport::engineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        ScriptedPresenter boxes;
+        EndProgramTrap trap;
+        ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        gsOptPartsMode = "M";
+        const Held held{10, 2, 1};
+        seed(held, &held);
+        frmPartsManual w;
+        for (int action : {0, 5}) {   // a receipt (location) and a transfer (from and to)
+            w.optAction[action]->click();
+            QCOMPARE(pasteIntoEveryLine(&w, textWithNul()), QStringList());
+        }
+        const auto paste = [](fpText* field, const QString& code) {
+            field->edit()->clear();
+            QApplication::clipboard()->setText(code);
+            QTest::keyClick(field->edit(), Qt::Key_V, Qt::ControlModifier);
+        };
+        w.optAction[0]->click();
+        paste(w.fptPartCode, "O'R" + QString(QChar(0)) + "ING");
+        paste(w.fptLoc, "L'" + QString(QChar(0)) + "1");
+        w.fptAccountCode->SetText(QString());
+        w.fplQty->SetValue(2);
+        w.fpddPrice->SetValue(1);
+        QVERIFY(w.SaveTransaction());
+        QCOMPARE(itRows(), QStringList({"Add_new|2|2|1|"}));
+        QCOMPARE(number("select qty_on_hand from TVN_PT where part_id = 'O''RING' and loc_id = 'L''1'"), 12.0);
     }
 
     // A failure at any statement of a movement leaves stock and IT as they

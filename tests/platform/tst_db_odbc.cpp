@@ -709,7 +709,10 @@ private slots:
     // Texts written by a statement through execute() read back as written,
     // on SQLite (which is handed the statement in UTF-8) as on PostgreSQL;
     // a lone half of a surrogate pair becomes U+FFFD and cannot swallow the
-    // quote after it.
+    // quote after it; a NUL is dropped, in the statement's text, in a read's
+    // and in a bound value: without that the driver cut the text there, a
+    // read failed on an unterminated literal (which ends the program) and a
+    // write stored only the text before the NUL.
     void statementTextsArriveWhole_data()
     {
         QTest::addColumn<QString>("engine");
@@ -723,6 +726,12 @@ private slots:
             QTest::newRow(e + " outside the basic plane") << engine << QStringLiteral("G clef \U0001D11E") << QStringLiteral("G clef \U0001D11E");
             QTest::newRow(e + " a first half alone") << engine << "cut " + highHalf << QStringLiteral("cut \uFFFD");
             QTest::newRow(e + " a second half alone") << engine << lowHalf + "x" << QStringLiteral("\uFFFDx");
+            const QString nul(QChar(0));
+            QTest::newRow(e + " a NUL inside") << engine << "AB" + nul + "CD" << QStringLiteral("ABCD");
+            QTest::newRow(e + " a NUL before the quote") << engine << "AB" + nul << QStringLiteral("AB");
+            QTest::newRow(e + " NULs alone") << engine << nul + nul << QString();
+            QTest::newRow(e + " a NUL between the halves") << engine << highHalf + nul + lowHalf
+                                                           << QStringLiteral("\uFFFD\uFFFD");
         }
     }
     void statementTextsArriveWhole()
@@ -745,6 +754,39 @@ private slots:
         QVERIFY2(s && s->rowCount() == 1, qPrintable(e.text()));
         QCOMPARE(s->value(0, 0), QStringLiteral("2"));
         QCOMPARE(s->value(0, 1), stored);
+        // The same text in a read, written out and bound, and as a bound value written.
+        auto read = Snapshot::open(c, QStringLiteral("select id from texts where t = '") + text + QStringLiteral("'"), e);
+        QVERIFY2(read && read->rowCount() == 1, qPrintable(e.text()));
+        auto bound = Snapshot::openPrepared(c, QStringLiteral("select id from texts where t = ?"), {text}, e);
+        QVERIFY2(bound && bound->rowCount() == 1, qPrintable(e.text()));
+        QVERIFY2(executeWithValues(c, QStringLiteral("insert into texts (id, t) values (3, ?)"), {text}, {}, e),
+                 qPrintable(e.text()));
+        auto written = Snapshot::open(c, QStringLiteral("select t from texts where id = 3"), e);
+        QVERIFY2(written && written->rowCount() == 1, qPrintable(e.text()));
+        QCOMPARE(written->value(0, 0), stored);
+    }
+
+    // A table name with a NUL in it names the same table for the catalogue
+    // calls: the driver no longer reads it cut at the NUL.
+    void catalogueNamesArriveWhole_data() { odbctest::engineRows(); }
+    void catalogueNamesArriveWhole()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = open(engine);
+        QVERIFY(c);
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS tvn_nul_name"),
+                                QStringLiteral("DROP TABLE IF EXISTS tvn_"),
+                                QStringLiteral("CREATE TABLE tvn_nul_name (id integer primary key, t varchar(4))"),
+                                QStringLiteral("CREATE TABLE tvn_ (other integer)")}));
+        Records columns, keys;
+        Error e;
+        const QString name = QStringLiteral("tvn_") + QChar(0) + QStringLiteral("nul_name");
+        QVERIFY2(readColumns(c, name, QString(), columns, e), qPrintable(e.text()));
+        QCOMPARE(columns.rows.size(), 2);
+        QCOMPARE(columns.rows.at(0).at(columns.indexOf("COLUMN_NAME")).toString().toLower(), QStringLiteral("id"));
+        QVERIFY2(readPrimaryKeys(c, name, keys, e), qPrintable(e.text()));
+        QCOMPARE(keys.rows.size(), 1);
     }
 
     // A lookup through a kept prepared statement gives what the same query

@@ -1,9 +1,12 @@
 #pragma once
 // What the PM explorer's tests read from its tree and list.
 
+#include "tests/support/ModalAnswer.h"
 #include "widgets/Explorer.h"
 
 #include <QStringList>
+#include <QWidget>
+#include <functional>
 
 namespace corviktest {
 
@@ -38,6 +41,20 @@ inline qint32 nodeNamed(const Explorer* e, qint32 parent, const QString& text)
 inline qint32 rowOf(const Explorer* e, qint32 node)
 {
     return e->NodeTag(node).toInt();
+}
+
+// Runs `act` and gives the title of the modal window it opened (closed at
+// once), empty when it opened none.
+inline QString modalOpenedBy(const std::function<void()>& act)
+{
+    QString title;
+    testsupport::ModalAnswers guard(300);
+    guard.then([&title](QWidget* w) {
+        title = w->windowTitle().isEmpty() ? QStringLiteral("(untitled)") : w->windowTitle();
+        w->close();
+    });
+    act();
+    return title;
 }
 
 } // namespace corviktest

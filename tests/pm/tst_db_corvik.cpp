@@ -12,9 +12,14 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
 #include "pm/CorvikData.h"
+#include "pm/frmPPmPMS.h"
+#include "pm/frmPPmProc.h"
+#include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/PastedText.h"
 #include "tests/support/ProgramState.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
@@ -118,6 +123,41 @@ private Q_SLOTS:
     // A statement the database refuses in a write of the explorer is told
     // once, with its reason. Without the mend the connection's box came
     // first and the explorer's own second.
+    // A NUL pasted into the PM editors: the checks of a procedure, trade,
+    // account, group or step number on leaving failed at the driver and ended
+    // the program, and a step text was stored cut at the NUL on PostgreSQL.
+    // Now no field keeps it, nothing ends, and a step text is stored whole.
+    void pastedNulNeitherEndsNorStays_data() { testsupport::addEngineColumn(); }
+    void pastedNulNeitherEndsNorStays()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        seed(db);
+        testsupport::EndProgramTrap trap;
+        testsupport::ModalAnswers closeLookups;   // any lookup a leave opens is closed
+        CorvikNodes t = loaded();
+        {
+            frmPPmProc d;
+            d.nodes = &t;
+            d.lRow = -1;
+            QCOMPARE(testsupport::pasteIntoEveryLine(&d, testsupport::textWithNul()), QStringList());
+        }
+        {
+            frmPPmStep d;
+            d.nodes = &t;
+            QCOMPARE(testsupport::pasteIntoEveryLine(&d, testsupport::textWithNul()), QStringList());
+        }
+        {
+            frmPPmPMS d;
+            QCOMPARE(testsupport::pasteIntoEveryLine(&d, testsupport::textWithNul()), QStringList());
+        }
+        t[5].sDesc = QStringLiteral("Grease") + QChar(0) + QStringLiteral(" the fan");
+        t[5].sFlag = "U";
+        QVERIFY(CorvikData::SaveChanges(t));
+        QCOMPARE(db->value("select instructions from pmps where pmp_id = 'A' and pmps_id = 2"), QString("Grease the fan"));
+    }
+
     void failedWriteToldOnce_data() { testsupport::addEngineColumn(); }
     void failedWriteToldOnce()
     {

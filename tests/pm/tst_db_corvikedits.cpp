@@ -3,15 +3,18 @@
 // first PM date judged as typed when Enter presses OK, numbers the dialogs
 // show rounded kept when the user leaves them alone, another user's
 // procedure change kept (or told), a schedule deleted while its dialog is
-// open, a refused rename told once, and the title over the list.
+// open, a refused rename told once, the title over the list, and the node
+// shown selected after the tree is rebuilt.
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinSchema.h"
+#include "dialogs/frmLookupNew.h"
 #include "pm/frmCorvik.h"
 #include "pm/frmPPmPMS.h"
 #include "pm/frmPPmProc.h"
+#include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/pm/CorvikViews.h"
 #include "tests/support/Engines.h"
@@ -27,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -252,6 +256,119 @@ private Q_SLOTS:
         w.txtProc_LostFocus();
         QCOMPARE(presenter->shown.size(), 1);
         QCOMPARE(db->value("select count(*) from pmp where pmp_id like 'C%'"), QString("0"));
+    }
+
+    // After a command that rebuilds the tree, the tree shows selected the
+    // node the commands act on, with that node's commands, or nothing at all
+    // when the node is gone. Without the mend the rebuild dropped the
+    // highlight (to the root) and offered the root's commands, while Edit and
+    // New went on acting on the node clicked last, also a deleted one.
+    void rebuildShowsTheChosenNode_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("shown");   // the path of the node shown selected, "" none
+        QTest::addColumn<QString>("edit");    // the dialog Edit opens afterwards, "" none
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": procedure edited"))
+                << e << "edit procedure" << "PM Procedures/A" << "A Air handling unit";
+            QTest::newRow(qPrintable(e + ": new step"))
+                << e << "new step" << "PM Procedures/A" << "A Air 'unit'";
+            QTest::newRow(qPrintable(e + ": schedule chosen, new equipment"))
+                << e << "new equipment" << "Equipment Schedules/E1/A" << "Schedule for: E1    (A)";
+            QTest::newRow(qPrintable(e + ": step chosen in the list, edited"))
+                << e << "edit listed step" << "PM Procedures/A" << "PM Instructions and Step for: A";
+            QTest::newRow(qPrintable(e + ": step deleted")) << e << "delete step" << "" << "";
+            QTest::newRow(qPrintable(e + ": procedure another user deleted"))
+                << e << "rename deleted procedure" << "" << "";
+        }
+    }
+    void rebuildShowsTheChosenNode()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, command);
+        QFETCH(QString, shown);
+        QFETCH(QString, edit);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        QVERIFY(db->exec("insert into pmp (pmp_id, description) values ('C', 'Chiller')"));
+        frmCorvik w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Explorer* e = w.explorer;
+        const auto click = [&](qint32 node) {
+            e->SetSelectedNode(node);
+            w.tvwPM_NodeClick(node);
+        };
+        const qint32 a = nodeNamed(e, 1, "A");
+        testsupport::ModalAnswers answers;
+        if (command == "edit procedure") {
+            click(a);
+            answers.on<frmPPmProc>([](frmPPmProc* d) {
+                d->fptDescription->SetText("Air handling unit");
+                d->cmdOK->click();
+            });
+            w.atbCorvik->Click("mnuRtcEdit");
+        } else if (command == "new step") {
+            click(a);
+            answers.on<frmPPmStep>([](frmPPmStep* d) {
+                d->fpmInstructions->setPlainText("Check the belt");
+                d->cmdOK->click();
+            });
+            w.atbCorvik->Click("mnuRtcNewStep");
+        } else if (command == "new equipment") {
+            click(nodeNamed(e, nodeNamed(e, 2, "E1"), "A"));
+            answers.on<frmLookupNew>([](frmLookupNew* d) {
+                d->txtTop->setText("E9");
+                d->cmdOK->click();
+            });
+            w.atbCorvik->Click("mnuNewEquipment");
+        } else if (command == "edit listed step") {
+            click(a);
+            e->SetSelectedItem(2);
+            w.lstvPM_MouseDown(Qt::LeftButton);
+            w.lstvPM_ItemClick(2);
+            answers.on<frmPPmStep>([](frmPPmStep* d) {
+                d->fpmInstructions->setPlainText("Grease the bearings");
+                d->cmdOK->click();
+            });
+            w.atbCorvik->Click("mnuRtcEdit");
+        } else if (command == "delete step") {
+            click(nodeNamed(e, a, "Grease"));
+            presenter->answer(6);
+            w.atbCorvik->Click("mnuRtcDelete");
+        } else {
+            click(nodeNamed(e, 1, "C"));
+            answers.on<frmPPmProc>([db](frmPPmProc* d) {
+                QVERIFY(db->exec("delete from pmp where pmp_id = 'C'"));
+                d->fptProcedure->SetText("C2");
+                d->cmdOK->click();
+            });
+            w.atbCorvik->Click("mnuRtcEdit");
+        }
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        QCOMPARE(presenter->shown.size(), command.startsWith("delete") || command.startsWith("rename") ? 1 : 0);
+
+        qint32 node = 0;
+        for (const QString& text : shown.split('/', Qt::SkipEmptyParts))
+            node = node == 0 ? (text == "PM Procedures" ? 1 : 2) : nodeNamed(e, node, text);
+        QVERIFY(shown.isEmpty() || node > 0);
+        QCOMPARE(e->SelectedNode(), node);
+        const QModelIndexList highlighted = e->TreeView()->selectionModel()->selectedIndexes();
+        QCOMPARE(highlighted.isEmpty() ? QString() : highlighted.first().data().toString(),
+                 node ? e->NodeText(node) : QString());
+        if (command == "edit listed step")   // and the list its item
+            QCOMPARE(e->ItemText(e->SelectedItem()), QString("2 - Grease the bearings"));
+        else if (node > 0)
+            QCOMPARE(w.aNodes.lClickRow[1], rowOf(e, node));
+        if (node > 0)
+            QVERIFY(w.atbCorvik->IsEnabled("mnuRtcEdit"));
+        if (node == 0)
+            QCOMPARE(w.aNodes.lClickRow[1], 0);
+        // Edit and New act on what is shown: a gone node opens nothing.
+        QCOMPARE(modalOpenedBy([&] { w.EditNode(); }), edit);
+        if (node == 0)
+            QCOMPARE(modalOpenedBy([&] { w.NewNode(QString()); }), QString());
     }
 
 private:

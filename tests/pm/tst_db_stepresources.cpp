@@ -1,9 +1,10 @@
 // The step resources dialog on SQLite and PostgreSQL: what Save writes for
 // each kind of grid row, the 20-row window over a longer list, the two
 // checks that keep the dialog open, a failed re-coding that keeps the stored
-// row, another user's write between the load and Save, a refused write told
-// once with its reason, and the grid's own
-// rules (type put back, "0.00", Delete on the heading).
+// row, another user's write between the load and Save, a new row stored
+// beside a refused one and saved again, a refused write told once with its
+// reason, and the grid's own rules (type put back, "0.00", Delete on the
+// heading).
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -366,6 +367,60 @@ private Q_SLOTS:
             QCOMPARE(presenter->shown.size(), c.saved ? 0 : 1);
             QCOMPARE(d.spdResources->Text(5, 1).isEmpty(), c.saved);
         }
+    }
+
+    // A new row saved in a pass where another row was refused (the dialog
+    // stays open) is stored once: edited and saved again it is updated.
+    // Without the mend it was not counted as loaded, and the second Save
+    // inserted it again and failed on the key.
+    void newRowSavedBesideARefusedOne_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("refusal");   // "units": a row without units; "other": another user's change
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::newRow(qPrintable(e + ": a row without units")) << e << "units";
+            QTest::newRow(qPrintable(e + ": a row another user changed")) << e << "other";
+        }
+    }
+    void newRowSavedBesideARefusedOne()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, refusal);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        FixtureDb* db = use(engine);
+        QVERIFY(db->exec(kSeed));
+        frmPPmRes d;
+        open(d);
+        type(d, 1, 4, "TRADE");
+        type(d, 2, 4, "PLUMB");
+        type(d, 3, 4, "2");
+        if (refusal == "units") {
+            type(d, 1, 5, "PART");
+            type(d, 2, 5, "FILTER");
+        } else {
+            type(d, 3, 1, "5");
+            QVERIFY(db->exec("update pmpstr set hours_req = 7 where pmp_id = 'A' and pmps_id = 2 and tr_id = 'HVAC'"));
+        }
+        QVERIFY(!d.SaveData());
+        QCOMPARE(presenter->shown.size(), 1);
+        QVERIFY(resources(*db).contains("pmpstr:PLUMB=2"));
+        QVERIFY(d.spdResources->Text(5, 4).isEmpty());
+        presenter->clear();
+        type(d, 3, 4, "3");
+        if (refusal == "units")
+            type(d, 3, 5, "1");
+        else
+            remove(d, 1);   // the user gives up the refused change
+        QVERIFY2(d.SaveData(), qPrintable(presenter->texts().join('\n')));
+        QVERIFY2(presenter->shown.isEmpty(), qPrintable(presenter->texts().join('\n')));
+        const QStringList stored = resources(*db);
+        QVERIFY2(stored.contains("pmpstr:PLUMB=3"), qPrintable(stored.join(", ")));
+        QCOMPARE(db->value("select count(*) from pmpstr where pmp_id = 'A' and pmps_id = 2 and tr_id = 'PLUMB'"),
+                 QString("1"));
+        // Deleted now, the stored row goes.
+        remove(d, 4);
+        QVERIFY(d.SaveData());
+        QVERIFY(!resources(*db).join(",").contains("PLUMB"));
     }
 
     // A write the database refuses is told once, with the server's reason,

@@ -43,20 +43,6 @@ using namespace corviktest;
 
 namespace {
 
-// Runs `act` and gives the title of the modal window it opened (closed at
-// once), empty when it opened none.
-QString modalOpenedBy(const std::function<void()>& act)
-{
-    QString title;
-    testsupport::ModalAnswers guard(300);
-    guard.then([&title](QWidget* w) {
-        title = w->windowTitle().isEmpty() ? QStringLiteral("(untitled)") : w->windowTitle();
-        w->close();
-    });
-    act();
-    return title;
-}
-
 // Procedure P with steps 1 "One", 2 "Two", 3 "Three" and 5 without instructions.
 CorvikNodes stepTable()
 {
@@ -573,7 +559,7 @@ private Q_SLOTS:
         QCOMPARE(itemTexts(e), (QStringList{"1 - Lock out", "2 - Grease", "10 - Restore"}));
 
         // The next step is stored as any other, and nothing of the first is told again.
-        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));   // the rebuilt tree shows the root's commands
+        w.tvwPM_NodeClick(nodeNamed(e, 1, "A"));   // A again, as the user clicks it
         testsupport::ModalAnswers again;
         again.on<frmPPmStep>(answerStep(QString(), "Second text"));
         w.atbCorvik->Click("mnuRtcNewStep");

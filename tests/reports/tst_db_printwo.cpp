@@ -1,7 +1,8 @@
 // The printed work order on a real project database (SQLite, PostgreSQL):
 // what a fixture request's page holds and in what order, the rows that the
 // options switch, the resource table, multi-location parts, attachment pages,
-// a bare work order, and the PDF a user gets (text order, bar codes, picture).
+// a bare work order, the page kept inside its rules, and the PDF a user gets
+// (text order, bar codes, picture).
 
 #include "core/clsLookup.h"
 #include "core/modTavrinOptions.h"
@@ -445,6 +446,69 @@ private Q_SLOTS:
         QVERIFY2(boxes->last().text.contains("Cannot find " + expected + "\r"), qPrintable(boxes->last().text));
         QVERIFY(f->vsP->Pages().last().texts().contains(expected));
         dbsupport::current()->exec("delete from tvn_links where link_code = 'GONE'");
+    }
+
+    // Without it, a long priority description wrapped under the code, and the
+    // resource table ran past the right rule line.
+    void thePageStaysInsideItsRules_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");   // the priority cell as printed
+        const QString wider = QString(60, 'W');   // wider than the ruled width
+        for (const QString& e : dbsupport::engines()) {
+            QTest::addRow("%s sized to its text", qPrintable(e))
+                << e << "Scheduled - when convenient" << "7     Scheduled - when convenient";
+            QTest::addRow("%s cut at the rule", qPrintable(e)) << e << wider << "";
+        }
+    }
+    void thePageStaysInsideItsRules()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        if (!prepare(engine))
+            return;
+        QVERIFY(dbsupport::current()->exec("delete from tvn_priority where priority_id = 7; "
+                                           "insert into tvn_priority (priority_id, description) values (7, "
+                                           + dbsupport::quoted(description) + "); "
+                                           "update wr set priority = 7 where wr_id = 7001"));
+        goPriorityLookup.reset();
+        modTavrin::LoadCodeLookups();
+        giPrintAttach = 0;
+        auto f = build("WR;7001");
+        dbsupport::current()->exec("delete from tvn_priority where priority_id = 7");
+        const PrintSurface& s = *f->vsP;
+        const double right = s.PageWidth() - s.MarginRight;
+        const PrintPage& page = s.Pages().at(0);
+        double rowTop = -1;
+        for (const PrintItem& it : page.items)
+            if (it.kind == PrintItem::Kind::Text && it.text == "Priority:")
+                rowTop = it.rect.top();
+        QVERIFY(rowTop >= 0);
+        // The cell: one line on the label's line, inside the rule.
+        QStringList cell;
+        for (const PrintItem& it : page.items) {
+            if (it.kind != PrintItem::Kind::Text || it.column != 1 || it.rect.top() < rowTop)
+                continue;
+            if (it.rect.top() > rowTop)
+                break;
+            cell << it.text;
+            QVERIFY2(it.rect.right() <= right, qPrintable(it.text));
+        }
+        QCOMPARE(cell.size(), 1);
+        if (shown.isEmpty())
+            QVERIFY2(cell.first().startsWith("7     WWW") && cell.first().endsWith(QChar(0x2026)), qPrintable(cell.first()));
+        else
+            QCOMPARE(cell.first(), shown);
+        // The resource table's frames end at the rule line.
+        int frames = 0;
+        for (const PrintItem& it : page.items)
+            if (it.kind == PrintItem::Kind::Box) {
+                ++frames;
+                QVERIFY2(it.rect.right() <= right + 0.5, qPrintable(QString::number(it.rect.right())));
+            }
+        QCOMPARE(frames, 7 * 8);   // the heading and six rows of eight cells
     }
 
     void thePdfAsAUserReadsIt_data() { dbsupport::engineColumn(); }

@@ -235,6 +235,11 @@ private Q_SLOTS:
         QCOMPARE(ViewModel::GetTableID(dict, "o'neil"), QStringLiteral(".o'neil_id"));
         QCOMPARE(ViewModel::GetTableTitle(dict, "o'neil"), QString());
         QVERIFY(!dict.Field("wr", "it's").has_value());
+        // A name holding a NUL (a view file is any bytes) reached the driver
+        // cut there, the read failed and the program ended.
+        const QString nul(QChar(0));
+        QCOMPARE(ViewModel::GetTableTitle(dict, "p" + nul + "t"), QStringLiteral("Parts"));
+        QVERIFY(dict.Field("wo", "wo" + nul + "_id").has_value());
         QVERIFY(boxes->shown.isEmpty());
     }
 

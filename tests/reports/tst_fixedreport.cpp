@@ -148,6 +148,13 @@ private slots:
                           "<sql>S</sql><columns><column field='a'/></columns><subreport name='B' link='a'/>"
                           "</subreport></report>")
             << 514;
+        // The second could never be logged on: the report then failed as if its log-on had.
+        QTest::newRow("two subreports of one name")
+            << QByteArray("<report><sql>S</sql><columns><column field='a'/></columns>"
+                          "<subreport name='A' link='a'><sql>S</sql><columns><column field='a'/></columns></subreport>"
+                          "<subreport name='A' link='a'><table name='x'/><sql>S</sql><columns><column field='a'/>"
+                          "</columns></subreport></report>")
+            << 514;
         QTest::newRow("bad width") << QByteArray("<report><sql>S</sql><columns><column field='a' width='x'/></columns></report>")
                                    << 514;
         QTest::newRow("empty") << QByteArray() << 514;

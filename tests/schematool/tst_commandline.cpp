@@ -128,6 +128,26 @@ private slots:
         QCOMPARE(title, QString("Schema Update Help"));
     }
 
+    // Which starts need no display: a silent one, unless it also asks for
+    // the help window, which "?" shows whatever else the line holds.
+    void silentRunNeedsNoDisplay_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent project") << "-s -p '/srv/afm-12/hq.apj'" << true;
+        QTest::newRow("slash option, upper case") << "/S /m '/srv/schema.db'" << true;
+        QTest::newRow("windowed") << "-p '/srv/afm/hq.apj'" << false;
+        QTest::newRow("an s inside a path") << "-p '/srv/x -s/hq.apj'" << false;
+        QTest::newRow("silent with help") << "-s -?" << false;
+        QTest::newRow("no options") << "silent" << false;
+    }
+    void silentRunNeedsNoDisplay()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, silent);
+        QCOMPARE(modSchemaUpdate::SilentRunRequested(line), silent);
+    }
+
     void joiningPutsQuotesBack()
     {
         // The shell takes the quotes off; the value rule needs them.

@@ -200,8 +200,12 @@ private slots:
         c.executeSQLtrans("insert into no_such_table values (1)", &ok);
         QVERIFY(!ok);
         QVERIFY(c.beginTrans());
+        // The platform knows of the transaction: without it the window's events
+        // ran inside it (platform::yield), as if none were open.
+        QCOMPARE(platform::odbc::Connection::openTransactions(), 1);
         c.executeSQL("insert into t_tx values (2)");
         QVERIFY(c.rollbackTrans());
+        QCOMPARE(platform::odbc::Connection::openTransactions(), 0);
         QCOMPARE(db->query("select a from t_tx"), QStringList{"1"});
     }
 

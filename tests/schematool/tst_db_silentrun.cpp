@@ -1,8 +1,10 @@
 // A silent run of the schema tool over a project database, as a script runs
 // it: tavrin_rst -s -p '<project file>', on SQLite and PostgreSQL.
+#include "core/modOdbcDsnRegEntry.h"
 #include "core/modRegfunctions.h"
 #include "platform/folders.h"
 #include "platform/odbc.h"
+#include "platform/odbcdsn.h"
 #include "platform/odbcrecords.h"
 #include "platform/ui.h"
 #include "schematool/cDBado.h"
@@ -64,7 +66,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         auto other = platform::odbc::Connection::open(db.odbcConnectString(), e);
-        if (!other || !platform::odbc::beginTransaction(other, e)
+        if (!other || !other->begin(e)
             || !other->execute(db.engine() == DbEngine::PostgreSQL ? "UPDATE wr SET wr_id = wr_id WHERE wr_id < 0"
                                                                    : "UPDATE afm_tbls SET title = title",
                                e))
@@ -75,7 +77,7 @@ class TestDbSilentRun : public QObject {
     {
         platform::odbc::Error e;
         if (other)
-            platform::odbc::rollbackTransaction(other, e);
+            other->finish(false, e);
     }
 
 private slots:
@@ -136,6 +138,18 @@ private slots:
                                                     QRegularExpression::CaseInsensitiveOption
                                                         | QRegularExpression::MultilineOption);
         QVERIFY2(!iniText.contains(passwordKey), qPrintable(iniText));
+        // The project's data source is the one the main program writes when it opens the project:
+        // without it a run of the tool left SQLite's without step-wise reading.
+        const QString dsn = engine ? "AFM12_HQPG" : "AFM12_HQ";
+        const QString type = engine ? "PostgreSQL" : "SQLite";
+        const QString mode = engine ? "Multi-User" : "Single-User";
+        const QFileInfo file(db.databaseFile());
+        const QString name = engine ? db.databaseName() : file.fileName();
+        const QString written = ::modOdbcDsnRegEntry::AttributeText({"12", dsn, file.path(), type, mode, "", db.serverName(), name});
+        QVERIFY(!written.isEmpty());
+        for (const auto& [key, value] : platform::odbc::splitAttributes(written))
+            if (key != QLatin1String("DSN"))
+                QCOMPARE(platform::odbc::userDataSourceValue(dsn, key), value);
 
         // A second run finds the version current and writes nothing more.
         QCOMPARE(run("-s -av 12 -p '" + apj + "'"), 0);
@@ -438,6 +452,59 @@ private slots:
         } else {
             QDir(usersLog).removeRecursively();
         }
+    }
+
+    // The tool itself, started as a script on a machine without a display
+    // starts it: it updates its target, writes its log, exits 0 and prints
+    // nothing on the error output. Guards two faults: without a display the
+    // run aborted (could not connect to display, no log), and a run of the
+    // schema database printed "Database not connected." for the data source
+    // it tries before the temporary one, though the run succeeded.
+    void runsWithoutADisplay_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("schemaDatabase");
+        QTest::newRow("project on SQLite") << 0 << false;
+        QTest::newRow("project on PostgreSQL") << 1 << false;
+        QTest::newRow("schema database") << 0 << true;
+    }
+    void runsWithoutADisplay()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, schemaDatabase);
+        if (engine == 1 && !FixtureDb::postgresAvailable())
+            TAVRIN_SKIP_WITHOUT_POSTGRES();
+        const auto db = archibusProject(engine);
+        QVERIFY2(db->isValid(), qPrintable(db->errorText()));
+        QStringList arguments = {"-s", "-av", "12"};
+        if (schemaDatabase)
+            arguments << "-m" << db->databaseFile();
+        else
+            arguments << "-p" << rsttest::WriteProjectFile(env, *db, engine ? "NODISPLAYPG" : "NODISPLAY");
+        const QString logFile = programDir.filePath("RSTUpdate.log");
+        QFile::remove(logFile);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        // The user's runtime folder, as a login gives it (without it Qt
+        // itself warns on the error output that it makes one).
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(QString(TAVRIN_BINARY_DIR) + "/bin/tavrin_rst", arguments);
+        QVERIFY(tool.waitForFinished(90000));
+        const QString errors = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QString text;
+        QVERIFY(cFile::getFile(logFile, text));
+        QVERIFY2(text.contains(schemaDatabase ? "Populate Tables Section ******************"
+                                              : "Update Table of Fields Section ******************"),
+                 qPrintable(text.left(500)));
+        if (!schemaDatabase)
+            QVERIFY(db->value("select tvn_cur_db_ver from afm_scmpref").toDouble() >= 123);
     }
 
     void silentWithoutTarget()

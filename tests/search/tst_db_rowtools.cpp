@@ -1,7 +1,10 @@
 // The search window's row popup commands with a main window and a real
 // database, on every engine: Close Out refuses a request without order and
 // opens the close-out window on an order; Assign and the chooser receive the
-// selected request rows only; a closed-out order's rows leave the grid.
+// selected request rows only; a closed-out order's rows leave the grid and
+// the count line; a request window closed leaves the print tools on its row.
+#include "core/ChildForm.h"
+#include "core/MainWindowLink.h"
 #include "core/ProjectWindows.h"
 #include "core/clsDB.h"
 #include "core/modTavrin.h"
@@ -16,11 +19,14 @@
 #include "tests/support/TestEnvironment.h"
 #include "widgets/ResultGrid.h"
 #include "widgets/SpreadGrid.h"
+#include "widgets/ToolBarHost.h"
 #include "workorder/frmAssignResources.h"
 #include "workorder/frmCloseOut.h"
 #include "workorder/frmNewWR.h"
+#include "workrequest/frmDocument.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -48,6 +54,22 @@ class TestDbRowTools : public QObject {
         return search;
     }
 
+    // Orders 40 (request 1), 41 (request 2) and 99, the latest (request 100,
+    // the latest); request 3 has no order.
+    bool seedOrders(const QString& engine)
+    {
+        if (!dbsupport::useEngine(engine))
+            return false;
+        exec("delete from WRCF; delete from WR; delete from WO; delete from HWO; delete from HWR; "
+             "insert into WO (wo_id) values (40); insert into WO (wo_id) values (41); "
+             "insert into WO (wo_id) values (99); "
+             "insert into WR (wr_id, wo_id, status) values (1, 40, 'Com'); "
+             "insert into WR (wr_id, wo_id, status) values (2, 41, 'Com'); "
+             "insert into WR (wr_id, status) values (3, 'R'); "
+             "insert into WR (wr_id, wo_id, status) values (100, 99, 'R')");
+        return true;
+    }
+
 private slots:
     void cleanupTestCase() { dbsupport::closeAll(); }
     void init()
@@ -73,15 +95,8 @@ private slots:
     void rowCommands()
     {
         QFETCH(QString, engine);
-        if (!dbsupport::useEngine(engine))
+        if (!seedOrders(engine))
             return;
-        exec("delete from WRCF; delete from WR; delete from WO; delete from HWO; delete from HWR; "
-             "insert into WO (wo_id) values (40); insert into WO (wo_id) values (41); "
-             "insert into WO (wo_id) values (99); "
-             "insert into WR (wr_id, wo_id, status) values (1, 40, 'Com'); "
-             "insert into WR (wr_id, wo_id, status) values (2, 41, 'Com'); "
-             "insert into WR (wr_id, status) values (3, 'R'); "
-             "insert into WR (wr_id, wo_id, status) values (100, 99, 'R')");
         frmSearch* search = openSearch();
         QVERIFY(search);
         boxes->clear();
@@ -152,6 +167,66 @@ private slots:
         QApplication::processEvents();
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmAssignResources*>(top) || !top->isVisible());
+    }
+
+    // What the list shows after the windows it opened have done their work.
+    void theListAfterARequestWindowAndACloseOut_data() { dbsupport::engineColumn(); }
+    void theListAfterARequestWindowAndACloseOut()
+    {
+        QFETCH(QString, engine);
+        if (!seedOrders(engine))
+            return;
+        exec("insert into WR (wr_id, wo_id, status) values (4, 40, 'Com')");
+        frmSearch* search = frmSearch::Load();
+        QVERIFY(search->Show());
+        QApplication::processEvents();
+        // The same search twice: the second one's rows follow the first's.
+        search->ClearSearchResults();
+        search->cmdSearch_Click();
+        search->cmdSearch_Click();
+        QCOMPARE(search->txtProgressResults->text(), QString("New search items: 5  (Total: 10)"));
+        qint32 row1 = 0;
+        for (qint32 r = 1; r <= glResultCount; ++r)
+            if (gaResults.at(r).sID == "1")
+                row1 = r;   // the second search's row of request 1
+        QVERIFY(row1 > 5);
+
+        // Without it, closing the request window left the print tools off
+        // while its row stayed selected, and clicking the row again changed nothing.
+        const QStringList printTools = {"mnuPrint", "mnuPrintPreview", "mnuPrintAttach", "mnuPrintPreviewAttach"};
+        const auto toolsOn = [&] {
+            int on = 0;
+            for (const QString& t : printTools)
+                on += main->atbMain->IsEnabled(t) ? 1 : 0;
+            return on;
+        };
+        search->spdResults->SelectItem(row1);
+        QCOMPARE(toolsOn(), 4);
+        search->cmdOpen_Click();
+        QApplication::processEvents();
+        auto* request = qobject_cast<frmDocument*>(MainLink::ActiveChild());
+        QVERIFY(request);
+        QCOMPARE(request->sKey, QString("1"));
+        QVERIFY(request->Unload());
+        QApplication::processEvents();
+        QCOMPARE(MainLink::ActiveChild(), static_cast<ChildForm*>(search));
+        QCOMPARE(search->spdResults->CurrentItem(), row1);
+        QCOMPARE(toolsOn(), 4);
+        QCOMPARE(gsCurDocType, QString("WR"));
+        QCOMPARE(glCurWRID, 1);
+
+        // Without it, the count line still said 10 rows after the close-out
+        // had taken order 40's four rows out of the list.
+        glClickedRow = row1;
+        search->atbWR_ToolClick("mnuCloseOut");
+        frmCloseOut* w = frmCloseOut::Instance();
+        QVERIFY(w);
+        QTRY_COMPARE(w->windowTitle(), QString("Close Out Work Order 40"));
+        QCOMPARE(w->BlockingState(), QString());
+        w->cmdCloseOut->click();
+        QTRY_COMPARE(search->spdResults->ItemCount(), 6);
+        QCOMPARE(search->txtProgressResults->text(), QString("New search items: 3  (Total: 6)"));
+        QVERIFY(w->Unload());
     }
 };
 

@@ -2,7 +2,7 @@
 // PostgreSQL: the first activation's purge and default groups, adding a
 // group, opening a work view from the bar and at start, the server requests
 // in TVN_OPTIONS, and the criteria fields' checks (a room found once or more
-// often, typed numbers that are no id).
+// often, typed numbers that are no id) and lookups (the focus back in the field).
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -425,6 +425,56 @@ private Q_SLOTS:
         search->fptStatus->SetText("");
         emit search->fptStatus->LostFocus();
         QVERIFY(search->sStatusCode.isEmpty());
+    }
+
+    // Without it, the focus went back to the control that had it before the
+    // lookup, or nowhere when the window was not the active one: the next
+    // key went elsewhere and Tab did not go on from the field.
+    void aLookupGivesTheFocusBackToItsField_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("next");   // where Tab goes from it
+        for (const QString& e : testsupport::engineCodes()) {
+            QTest::addRow("%s building", qPrintable(e)) << e << "fptBldg" << "fptFloor";
+            QTest::addRow("%s priority button", qPrintable(e)) << e << "fptPri" << "fptCF";
+        }
+    }
+    void aLookupGivesTheFocusBackToItsField()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, field);
+        QFETCH(QString, next);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        QVERIFY(open(engine));
+        frmSearch* search = showSearch();
+        QVERIFY(search);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        // The control that has the focus, named as the criteria field it belongs to.
+        const auto focused = [] {
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            return w ? w->objectName() : QString();
+        };
+        search->fptSite->setFocus();
+        QTRY_COMPARE(focused(), QString("fptSite"));
+        auto* f = search->findChild<fpText*>(field);
+        QVERIFY(f);
+        testsupport::ModalAnswers answers;
+        answers.on<frmLookup>([](frmLookup* w) { w->cmdCancel->click(); });
+        if (f == search->fptPri)
+            search->cmdBrowsePri->click();
+        else
+            emit f->LookupClick();
+        QVERIFY2(answers.done(), qPrintable(answers.missed().join(", ")));
+        // The main window active again, as when the dialog has gone.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QCOMPARE(focused(), field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), next);
     }
 
     void genericMailReachesTheMailSession()

@@ -191,9 +191,14 @@ private Q_SLOTS:
     void oracleFetchRewritesTheJoin()
     {
         gsDbEngine = "ORACLE";
-        const QString fetch = SearchQuery::FetchStatement(kWR + kJoin + " WHERE ((WRCF.cf_id='A') )", "WR");
+        const QString statement = kWR + kJoin + " WHERE ((WRCF.cf_id='A') )" + kWROrder;
+        const QString fetch = SearchQuery::FetchStatement(statement, "WR");
         QVERIFY2(!fetch.contains("INNER JOIN"), qPrintable(fetch));
         QVERIFY2(fetch.startsWith("SELECT WR.* FROM"), qPrintable(fetch));
+        // Without it the count kept the ANSI join, which Oracle's own form does not take.
+        const QString count = SearchQuery::CountStatement(statement, "WR");
+        QCOMPARE(count, QString(fetch).replace("SELECT WR.* FROM", "SELECT count(*) FROM").chopped(kWROrder.size()));
+        QVERIFY2(!count.contains("INNER JOIN"), qPrintable(count));
     }
 
     void wholeNumbersAndIdLists_data()

@@ -114,13 +114,16 @@ private Q_SLOTS:
         QCOMPARE(s->iGridLeft, 1440);
         QVERIFY(!s->vsv1->isVisible());
         QVERIFY(!s->cmdSearch->isVisible());
-        QCOMPARE(twips(s->spdResults->x()), 1440);
+        // The design's places, moved over by what the work-view bar needs
+        // beyond its designed width for its headings at this font.
+        const int extra = int(s->BarExtra());
+        QCOMPARE(twips(s->spdResults->x()), 1440 + extra);
         QCOMPARE(main->atbMain->Caption("mnuWorkViewWC"), QString("Show WorkView Criteria"));
         const int wide = s->spdResults->width();
         main->atbMain->Click("mnuWorkViewWC");
         QCOMPARE(s->iGridLeft, 5880);
         QVERIFY(s->vsv1->isVisible());
-        QCOMPARE(twips(s->spdResults->x()), 5880);
+        QCOMPARE(twips(s->spdResults->x()), 5880 + extra);
         QVERIFY(s->spdResults->width() < wide);
         QCOMPARE(main->atbMain->Caption("mnuWorkViewWC"), QString("Hide WorkView Criteria"));
         // The summary stays under the grid, as wide as it.

@@ -7,6 +7,7 @@
 #include "core/modSearchRange.h"
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
+#include "core/modZTQ.h"
 #include "search/SearchResults.h"
 #include "search/frmSearch.h"
 #include "search/frmWorkViewSelect.h"
@@ -223,14 +224,17 @@ private Q_SLOTS:
         search->LayoutCriteriaPanel();
         QVERIFY(!search->vsv1->isVisible());
         QVERIFY(!search->cmdSearch->isVisible());
-        QCOMPARE(search->spdResults->x(), 96);         // 1440 twips
-        QCOMPARE(search->cmdClear[2]->x(), 256);       // + 2400 twips
+        // The design's places, moved over by what the work-view bar needs
+        // beyond its designed width for its headings at this font.
+        const double extra = search->BarExtra();
+        QCOMPARE(search->spdResults->x(), modZTQ::TwipsToPixels(1440 + extra));
+        QCOMPARE(search->cmdClear[2]->x(), modZTQ::TwipsToPixels(1440 + 2400 + extra));
         QCOMPARE(search->spdResults->width(), full + 295);  // widened by the panel's 4420 twips
         QCOMPARE(search->txtProgressResults->y(), search->spdResults->y() + search->spdResults->height());
         search->iGridLeft = 5880;
         search->LayoutCriteriaPanel();
         QVERIFY(search->vsv1->isVisible());
-        QCOMPARE(search->spdResults->x(), 392);
+        QCOMPARE(search->spdResults->x(), modZTQ::TwipsToPixels(5880 + extra));
         QCOMPARE(search->spdResults->width(), full);
     }
 

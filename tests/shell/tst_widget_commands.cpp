@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -279,6 +280,34 @@ private Q_SLOTS:
         help->close();
         QApplication::processEvents();
         QVERIFY(!frmHelp::Instance());
+    }
+
+    // Without it, the notice stayed on the status bar through every close-out
+    // and assignment that followed, none of which writes a status text.
+    void theNoBrowserNoticeGoesAfterAWhile()
+    {
+        auto m = makeMain();
+        platform::setShellOpenHook([](const QString&) {
+            return platform::ShellOpenResult{false, 31, QStringLiteral("No program is set up to open this address")};
+        });
+        const int kept = modHelp::giHelpNoticeMs;
+        const auto restore = qScopeGuard([kept] { modHelp::giHelpNoticeMs = kept; });
+        modHelp::giHelpNoticeMs = 50;
+        const QString notice = "No web browser could be started; the help is shown in Tavrin's help window.";
+        m->SetPanelText("Status", "Ready.");
+        // Given twice while it shows, it still gives back the text from before.
+        m->atbMain_ToolClick("mnuHelpContents");
+        m->atbMain_ToolClick("mnuHelpSearch");
+        QCOMPARE(m->PanelText("Status"), notice);
+        QTRY_COMPARE(m->PanelText("Status"), QString("Ready."));
+        // A status text written while it shows stands.
+        m->atbMain_ToolClick("mnuHelpContents");
+        QCOMPARE(m->PanelText("Status"), notice);
+        m->SetPanelText("Status", "Processing Search...");
+        QTest::qWait(150);
+        QCOMPARE(m->PanelText("Status"), QString("Processing Search..."));
+        if (frmHelp* help = frmHelp::Instance())
+            help->close();
     }
 
     void colorsToolAndClearAll()

@@ -130,6 +130,38 @@ private Q_SLOTS:
         QCOMPARE(s.Pages().at(0).items.at(1).rect.left(), 1200.0); // the margin set after StartDoc
     }
 
+    // A heading taller than a page, with a line drawn first (so the page is
+    // not empty above the overflow): without the guard its rows started a new
+    // page, whose event wrote the heading again, until the stack ran out.
+    void aHeadingTallerThanAPageStaysOnItsPage()
+    {
+        PrintSurface s;
+        int events = 0;
+        connect(&s, &PrintSurface::NewPageEvent, this, [&](int) {
+            ++events;
+            s.Paragraph("TITLE");
+            s.NewPage();   // no new page from inside the event either
+            QString rows;
+            for (int i = 0; i < 200; ++i)
+                rows += QStringLiteral("heading %1;").arg(i);
+            s.Table("<3000;" + rows);
+        });
+        s.StartDoc();
+        s.Paragraph("body 1");
+        s.Paragraph("body 2");
+        s.EndDoc();
+        // Page 1 holds the heading alone (no line fits below it); each later
+        // page takes one line after its heading, so the pages end.
+        QCOMPARE(events, 3);
+        QCOMPARE(s.PageCount(), 3);
+        for (int p = 0; p < 3; ++p) {
+            const QStringList texts = s.Pages().at(p).texts();
+            QCOMPARE(texts.value(0), QString("TITLE"));
+            QCOMPARE(texts.value(200), QString("heading 199"));   // the heading whole, cut only by the paper
+            QCOMPARE(texts.value(201), p == 0 ? QString() : QStringLiteral("body %1").arg(p));
+        }
+    }
+
     void footerCarriesThePageNumber()
     {
         PrintSurface s;

@@ -47,21 +47,60 @@ class TestInputFields : public QObject {
     testsupport::TestEnvironment env;
 
 private slots:
-    void aDateTimeFieldHoldsItsWidestValueAtAnyFont()
+    // Each kind of field is wide enough for the widest value it can hold, at
+    // the font of its window, also when the font or the format changes after
+    // the field is made.
+    void aFieldHoldsItsWidestValueAtAnyFont_data()
     {
-        // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
-        for (int points : {9, 14}) {
-            QWidget window;
-            QFont f = window.font();
-            f.setPointSize(points);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("fontLater");   // the window's font changes after the field is made
+        for (const char* kind : {"date and time", "number", "code"})
+            for (int points : {9, 14})
+                for (bool later : {false, true})
+                    QTest::addRow("%s, %d pt%s", kind, points, later ? ", font set later" : "")
+                        << QString::fromLatin1(kind) << points << later;
+    }
+    void aFieldHoldsItsWidestValueAtAnyFont()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, points);
+        QFETCH(bool, fontLater);
+        QWidget window;
+        QFont f = window.font();
+        f.setPointSize(points);
+        if (!fontLater)
             window.setFont(f);
-            auto* field = new fpDateTime(&window);
-            field->SetMode(fpDateTime::Mode::DateTime);
-            auto* edit = field->findChild<QLineEdit*>();
-            QVERIFY(edit);
-            const QString widest = field->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
-            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(widest), qPrintable(widest));
+        fpField* field = nullptr;
+        QStringList widest;
+        if (kind == "date and time") {
+            // Without it, "12/27/26 10:15:00 AM" showed as "7/26 10:15:00 AM" in its window's layout.
+            auto* d = new fpDateTime(&window);
+            d->SetMode(fpDateTime::Mode::DateTime);
+            widest << d->Format(QDateTime(QDate(2028, 12, 28), QTime(23, 58, 58)));
+            field = d;
+        } else if (kind == "number") {
+            // Without it, a number field was some 28 px wide in a dialog's
+            // layout and cut the first digit of 37.50.
+            auto* n = new fpDoubleSingle(&window);
+            n->SetDecimals(2);
+            n->SetRange(-99999999.99, 99999999.99);
+            widest << "-99999999.99" << "37.50";
+            field = n;
+        } else {
+            // Without it, a location field showed three letters of WHSE-STORES.
+            auto* t = new fpText(&window);
+            t->SetMaxLength(16);
+            widest << "WHSE-STORES-0001" << "FLT-24242-MERV13";
+            field = t;
         }
+        if (fontLater)
+            window.setFont(f);
+        auto* edit = field->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QCOMPARE(edit->font().pointSize(), points);
+        for (const QString& value : widest)
+            QVERIFY2(edit->minimumWidth() > edit->fontMetrics().horizontalAdvance(value) + 6, qPrintable(value));
     }
 
     void textChangeFiresForTypingAndSetting()
@@ -84,6 +123,52 @@ private slots:
         QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.Text(), QString("ABC"));
         QVERIFY(change.count() > 5);
+    }
+
+    // A paste keeps no character that no key types into a line: a NUL stayed
+    // in the field, cut every statement that quoted it at the driver, and a
+    // read that failed so ended the program.
+    void pasteLeavesControlCharactersOut_data()
+    {
+        QTest::addColumn<QString>("field");    // "text", "number", "date" or "line" (a plain line edit with a limit)
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        const QString nul(QChar(0));
+        QTest::newRow("text: NUL") << "text" << "AB" + nul + "CD" << "ABCD";
+        QTest::newRow("text: NUL at the end") << "text" << "AB" + nul << "AB";
+        QTest::newRow("text: tab and escape") << "text" << "A\tB\x1b" << "AB";
+        QTest::newRow("text: DEL and C1") << "text" << QStringLiteral("A\u007fB\u0085C\u009f") << "ABC";
+        QTest::newRow("text: line breaks") << "text" << "one\r\ntwo" << "onetwo";
+        QTest::newRow("text: printable kept") << "text" << QStringLiteral("Zo\u00eb\u00a0x \u20ac") << QStringLiteral("Zo\u00eb\u00a0x \u20ac");
+        QTest::newRow("number: NUL") << "number" << "12" + nul + ".5" << "12.5";
+        QTest::newRow("date: NUL") << "date" << "01/02" + nul + "/2026" << "01/02/2026";
+        QTest::newRow("line: NUL and tab") << "line" << "AB" + nul + "C\tD" << "ABCD";
+    }
+    void pasteLeavesControlCharactersOut()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QApplication::clipboard()->setText(pasted);
+        if (field == "line") {
+            QLineEdit edit;
+            SetLineLimit(&edit, 20);
+            edit.show();
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit.text(), expected);
+            return;
+        }
+        std::unique_ptr<fpField> f;
+        if (field == "text")
+            f = std::make_unique<fpText>();
+        else if (field == "number")
+            f = std::make_unique<fpDoubleSingle>();
+        else
+            f = std::make_unique<fpDateTime>();
+        Host host(*f);
+        f->edit()->clear();
+        QTest::keyClick(f->edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->edit()->text(), expected);
     }
 
     void limitKeepsWholeCharacters_data()

@@ -226,7 +226,9 @@ private slots:
         typeKeys(g, "x");
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
-        QApplication::clipboard()->setText("one\r\ntwo");
+        // A NUL or a tab of a paste is left out as a line break is: a NUL
+        // kept in the cell cut the statements that quoted it.
+        QApplication::clipboard()->setText(QStringLiteral("one\r\n") + QChar(0) + QStringLiteral("t\two"));
         QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(g.Text(2, 1), QString("xonetwo"));

@@ -7,6 +7,7 @@
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinOptions.h"
 #include "tests/core/DbLoaderSupport.h"
+#include "tests/support/RecordingProgress.h"
 #include "tests/support/ScriptedPresenter.h"
 #include "tests/support/TestEnvironment.h"
 #include "search/SearchResults.h"
@@ -140,13 +141,14 @@ private slots:
         const modCloseOut::Blocks blocks = modCloseOut::CheckOrder("40", requests);
         QCOMPARE(blocks.State(), QString());
         QCOMPARE(requests.size(), 3);
-        QList<int> progress;
+        testsupport::RecordingProgress progress;
         QString failure;
         TRY_LOAD(modCloseOut::SetWOCompletion("40", "E1"));
-        TRY_LOAD(failure = modCloseOut::CloseOutOrder("40", [&progress](int v) { progress << v; }));
+        TRY_LOAD(failure = modCloseOut::CloseOutOrder("40", &progress));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-        QCOMPARE(progress.last(), 85);
+        QVERIFY(std::is_sorted(progress.values.begin(), progress.values.end()));
+        QCOMPARE(progress.maximum, 100);
+        QCOMPARE(progress.value(), 85);
 
         // The live rows are gone; the history holds them exactly.
         for (const QString& t : kLiveTables)

@@ -274,7 +274,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         TAVRIN_REQUIRE_ENGINE(engine);
         use(engine);
-        for (const QString& mode : {QString("M"), QString("S")}) {
+        // "X", as every mode but "S", keeps stock by location: it showed the part row, which holds none.
+        for (const QString& mode : {QString("M"), QString("S"), QString("X")}) {
             gsOptPartsMode = mode;
             frmXPart d;
             d.sCode = "BELT-A42";
@@ -292,7 +293,7 @@ private Q_SLOTS:
             });
             d.cmdLocChange->click();
             QVERIFY(answers.done());
-            QCOMPARE(seenMode, mode == "M" ? QString("MVIEW") : QString("VIEW"));
+            QCOMPARE(seenMode, mode == "S" ? QString("VIEW") : QString("MVIEW"));
             QCOMPARE(seenTitle, QString("Part Details for: BELT-A42"));
             // The activation rules ran again when the location window closed.
             QVERIFY(!d.cmdReserve->isEnabled());

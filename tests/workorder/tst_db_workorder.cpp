@@ -5,6 +5,7 @@
 // an order whose requests stand in several statuses, with its notices, its
 // debit and what it tells the open windows and the search rows.
 
+#include "core/LoadedRow.h"
 #include "core/clsDB.h"
 #include "core/clsLookup.h"
 #include "core/modDbLogin.h"
@@ -16,6 +17,7 @@
 #include "dialogs/frmLookup.h"
 #include "mail/modEmail.h"
 #include "search/SearchResults.h"
+#include "tests/core/DbLoaderSupport.h"
 #include "tests/support/Engines.h"
 #include "tests/workorder/DemoDbs.h"
 #include "tests/support/ModalAnswer.h"
@@ -211,6 +213,8 @@ private Q_SLOTS:
         QCOMPARE(saved, outcome == "written");
         if (saved) {
             QVERIFY(!f.bFormDirty);
+            // The other user's description, kept by the save, is what the window shows.
+            QCOMPARE(f.txtDesc->toPlainText(), QString("Theirs"));
             return;
         }
         QVERIFY(f.bFormDirty);
@@ -224,6 +228,43 @@ private Q_SLOTS:
         // Told, the user saves again over the other user's building.
         QVERIFY(f.SaveDataWO());
         QCOMPARE(db->query("select name_of_planner, bl_id from wo where wo_id = 7003").value(0), QString("PLN|B2"));
+    }
+
+    // Without it, the window went on showing priority 2 after its save had
+    // kept the other user's 3, said nothing, and refused a later change of
+    // the priority as another user's.
+    void aSaveShowsWhatItKeptOfAnotherUser_data() { testsupport::addEngineColumn(); }
+    void aSaveShowsWhatItKeptOfAnotherUser()
+    {
+        QFETCH(QString, engine);
+        TAVRIN_REQUIRE_ENGINE(engine);
+        use(engine);
+        QVERIFY(db);
+        loadPriorities({"2", "3", "4"});
+        dbsupport::StatusRecorder status;
+        QVERIFY(db->exec("delete from wo where wo_id = 7006"));
+        QVERIFY(db->exec("insert into wo (wo_id, priority, bl_id, description) values (7006, 2, 'B1', 'Roof')"));
+        frmDocumentWO f;
+        f.sKey = "7006";
+        QVERIFY(f.LoadData());
+        f.fptBldg->SetText("B2");
+        QVERIFY(db->exec("update wo set priority = 3, date_issued = '2026-05-06', time_issued = '10:30:00' "
+                         "where wo_id = 7006"));
+        QVERIFY(f.SaveDataWO());
+        QVERIFY(!f.bFormDirty);
+        QCOMPARE(db->query("select priority, bl_id from wo where wo_id = 7006").value(0), QString("3|B2"));
+        QCOMPARE(f.fptPri->Text(), QString("3"));
+        QCOMPARE(f.lblPriDesc->text(), QString("Level 3"));
+        QCOMPARE(f.fpdIssued->Value(), QDateTime(QDate(2026, 5, 6), QTime(10, 30)));
+        QCOMPARE(f.fptBldg->Text(), QString("B2"));
+        const QString note = status.last();
+        QVERIFY2(note.startsWith("Saved; another user's changes are shown: "), qPrintable(note));
+        QVERIFY2(note.contains(LoadedRow::ChangedFields("wo", {"priority"}).mid(9)), qPrintable(note));
+        QVERIFY2(!note.contains(LoadedRow::ChangedFields("wo", {"bl_id"}).mid(9)), qPrintable(note));
+        // The values shown are the ones a later save is judged against.
+        f.fptPri->SetText("4");
+        QVERIFY2(f.SaveDataWO(), qPrintable(presenter->texts().join('\n')));
+        QCOMPARE(db->value("select priority from wo where wo_id = 7006"), QString("4"));
     }
 
     void priorityField_data()

@@ -2,11 +2,13 @@
 // its request list brings the request's open window forward or opens one,
 // the values a request window hands over at the next activation, the close
 // question's three answers, Save closing while the main window's Save keeps
-// the window, and the list widths written only after a change.
+// the window, the list widths written only after a change, and the priority
+// description kept to its own box.
 
 #include "core/DocumentOpeners.h"
 #include "core/modRegfunctions.h"
 #include "core/modTavrin.h"
+#include "core/clsLookup.h"
 #include "core/modTavrinDocs.h"
 #include "core/modTavrinWindows.h"
 #include "shell/frmMain.h"
@@ -20,6 +22,9 @@
 #include "workrequest/frmDocument.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -184,6 +189,48 @@ private Q_SLOTS:
         QCOMPARE(stored("tr_id"), QString("ELEC"));
         QCOMPARE(documents().size(), 0);
         QVERIFY(presenter->shown.isEmpty());
+    }
+
+    // Without it, "* INVALID *" broke over three lines and a long description
+    // over four, and the row grew and pushed the fields below it down.
+    void thePriorityDescriptionMovesNoField()
+    {
+        dbsupport::exec("delete from tvn_priority; insert into tvn_priority (priority_id, description) values "
+                        "(1, 'Emergency'), (2, 'Urgent - same day'), (5, 'Scheduled - when convenient')");
+        modTavrin::ReleaseCodeLookups();
+        modTavrin::LoadCodeLookups();
+        const auto cleanUp = qScopeGuard([] {
+            dbsupport::exec("delete from tvn_priority");
+            modTavrin::ReleaseCodeLookups();
+        });
+        frmDocumentWO* wo = openOrder();
+        QVERIFY(wo);
+        // Where every field and frame of the first tab stands.
+        const auto places = [wo] {
+            QStringList out;
+            for (QWidget* w : wo->SSTab1->widget(0)->findChildren<QWidget*>())
+                if ((qobject_cast<fpField*>(w) || qobject_cast<QGroupBox*>(w)) && w->isVisible())
+                    out << w->objectName() + ":" + QString("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+            return out;
+        };
+        wo->fptPri->SetText("1");
+        QApplication::processEvents();
+        const QStringList before = places();
+        const int lineHeight = wo->fptPri->height();
+        for (const char* code : {"2", "5", "9", ""}) {
+            wo->fptPri->SetText(code);
+            QApplication::processEvents();
+            QCOMPARE(places(), before);
+            QCOMPARE(wo->lblPriDesc->height(), lineHeight);
+            QVERIFY(!wo->lblPriDesc->wordWrap());
+            // Beside the field, inside the row: the whole text stays for the save's check.
+            QCOMPARE(wo->lblPriDesc->y(), wo->fptPri->y());
+            QVERIFY(wo->lblPriDesc->geometry().right() <= wo->fptBldg->geometry().right() + 30);
+        }
+        QCOMPARE(wo->lblPriDesc->text(), QString("* INVALID *"));
+        wo->fptPri->SetText("5");
+        QCOMPARE(wo->lblPriDesc->text(), QString("Scheduled - when convenient"));
+        QCOMPARE(wo->lblPriDesc->toolTip(), QString("Scheduled - when convenient"));
     }
 
     void widthsWrittenOnlyAfterAChange()

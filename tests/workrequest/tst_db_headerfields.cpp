@@ -156,7 +156,7 @@ private slots:
              true, {}, false, {{"fptSite", ""}}, true},
             {"problem lookup cancelled shows the description", "fptProbType", "lookup", {{"fptProbType", "LEAK"}},
              true, {}, false, {{"fptProblemDesc", "Water leak"}}, false,
-             "Problem Type|2|PROBTYPE|prob_type|||| 0|0|0"},
+             "Problem Type|2|probtype|prob_type|||| 0|0|0"},
             {"work order beyond 32 bits emptied during a lookup", "fptWO", "leave", {{"fptWO", "2147483648"}}, true,
              {}, true, {{"fptWO", ""}}, true},
             {"unknown work order emptied", "fptWO", "leave", {{"fptWO", "99"}}, true, {}, false, {{"fptWO", ""}},

@@ -347,8 +347,9 @@ private Q_SLOTS:
             QCOMPARE(part.dEstimate, 4.0);
             QCOMPARE(part.ColText(24), QString("1"));
             const qint32 line = value("select wrpt_id from tvn_wrpt where wr_id = 801 and tvn_type = 'M'").toInt();
-            QCOMPARE(part.sPartLoc, mode == "M" ? QString("L1") : QString());
-            QCOMPARE(part.lLineID, mode == "M" ? line : 0);
+            // Every mode but "S" is by location ("X" too): without the location a save wrote the line without it.
+            QCOMPARE(part.sPartLoc, QString("L1"));
+            QCOMPARE(part.lLineID, line);
         }
         const ResourceTable::Entry& other = t.at(5);
         QCOMPARE(other.sDesc, QString("Blue paint"));

@@ -67,7 +67,7 @@ struct Window {
     PassResult save(const QString& mode)
     {
         clsDBTransaction t;
-        PassResult p = SavePass(rows, "7", mode, DatabaseServices());
+        PassResult p = SavePass(rows, "7", Stock::ModeOf(mode), DatabaseServices());
         if (p.ok && t.commit())
             apply(p);
         else

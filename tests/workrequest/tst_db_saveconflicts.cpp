@@ -2,8 +2,10 @@
 // fields it changed, refuses when another user (another window, or another
 // program on its own connection) changed one of them since it loaded, and
 // says so when the request is gone; in each refusal nothing is written and
-// the window keeps its changes.
+// the window keeps its changes. A save that kept another user's change of
+// other fields shows it, and says so.
 
+#include "core/LoadedRow.h"
 #include "core/clsLookup.h"
 #include "core/modTavrinOptions.h"
 #include "core/modTavrinSchema.h"
@@ -12,6 +14,7 @@
 #include "widgets/InputFields.h"
 #include "workrequest/frmDocument.h"
 
+#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -37,6 +40,7 @@ class tst_db_saveconflicts : public QObject {
             return false;
         exec("delete from wr where wr_id = 851");
         exec("delete from wo where wo_id = 8510");
+        exec("delete from tvn_priority");
         exec("insert into wo (wo_id, wo_type, bl_id, description) values (8510, 'OD', 'B1', 'Order')");
         exec("insert into wr (wr_id, wo_id, status, phone, location, description) values "
              "(851, 8510, 'I', '555-0100', 'Lobby', 'Leaking tap')");
@@ -99,6 +103,8 @@ private Q_SLOTS:
             QVERIFY2(w->bSaveOK, qPrintable(boxes.join('\n')));
             QVERIFY(!w->bFormDirty);
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+            // The other user's description, kept by the save, is what the window shows.
+            QCOMPARE(w->txtDesc->toPlainText(), QString("Theirs"));
             return;
         }
         QVERIFY(!w->bSaveOK);
@@ -116,6 +122,49 @@ private Q_SLOTS:
         w->SaveData();
         QVERIFY2(w->bSaveOK, qPrintable(fx.presenter->texts().join('\n')));
         QCOMPARE(this->row("select phone, location from wr where wr_id = 851"), QString("555-0199|Hall"));
+    }
+
+    // Without it, the window went on showing priority 2 and the old
+    // description after its save had kept the other user's 3 and "Theirs",
+    // said nothing, and refused a later change of them as another user's.
+    void aSaveShowsWhatItKeptOfAnotherUser_data() { dbsupport::engineColumn(); }
+    void aSaveShowsWhatItKeptOfAnotherUser()
+    {
+        QFETCH(QString, engine);
+        if (!useEngine(engine))
+            return;
+        exec("insert into tvn_priority (priority_id, description) values (2, 'Soon'), (3, 'Later'), (4, 'Whenever')");
+        exec("update wr set priority = 2 where wr_id = 851");
+        modTavrin::ReleaseCodeLookups();
+        modTavrin::LoadCodeLookups();
+        frmDocument* w = fx.open("851");
+        QVERIFY(w);
+        QCOMPARE(w->fptPri->Text(), QString("2"));
+        w->fptLocation->SetText("Hall");
+        exec("update wr set priority = 3, description = 'Theirs', date_assigned = '2026-05-06', "
+             "time_assigned = '10:30:00' where wr_id = 851");
+        w->SaveData();
+        QVERIFY2(w->bSaveOK, qPrintable(fx.presenter->texts().join('\n')));
+        QVERIFY(!w->bFormDirty);
+        QCOMPARE(row("select priority, location, description from wr where wr_id = 851"), QString("3|Hall|Theirs"));
+        QCOMPARE(w->fptPri->Text(), QString("3"));
+        QCOMPARE(w->lblPriDesc->Text(), QString("Later"));
+        QCOMPARE(w->txtDesc->toPlainText(), QString("Theirs"));
+        QCOMPARE(w->fpdAssigned->Value(), QDateTime(QDate(2026, 5, 6), QTime(10, 30)));
+        QCOMPARE(w->fptLocation->Text(), QString("Hall"));
+        const QString note = fx.main->PanelText("Status");
+        QVERIFY2(note.startsWith("Saved; another user's changes are shown: "), qPrintable(note));
+        for (const char* column : {"priority", "description", "date_assigned"})
+            QVERIFY2(note.contains(LoadedRow::ChangedFields("wr", {column}).mid(9)), qPrintable(note));
+        QVERIFY2(!note.contains(LoadedRow::ChangedFields("wr", {"location"}).mid(9)), qPrintable(note));
+        // The values shown are the ones a later save is judged against.
+        w->fptPri->SetText("4");
+        w->txtDesc->setPlainText("Mine");
+        fx.presenter->clear();
+        w->SaveData();
+        QVERIFY2(w->bSaveOK, qPrintable(fx.presenter->texts().join('\n')));
+        QCOMPARE(row("select priority, description from wr where wr_id = 851"), QString("4|Mine"));
+        exec("delete from tvn_priority");
     }
 
     // Two windows on one request: each save keeps what the other wrote.

@@ -379,6 +379,29 @@ private Q_SLOTS:
         QCOMPARE(reserved("WHSE-STORES").toDouble(), store);
     }
 
+    // Without it, the estimate and cost of a new row stood left-aligned ("2",
+    // "50.00") until the window was opened again.
+    void aNewRowsNumbersStandRightAligned()
+    {
+        frmDocument w;
+        SpreadGrid* g = w.spdResources;
+        const auto rightAligned = [g](int col, int row) {
+            return bool(g->model()->index(row - 1, col - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                        Qt::AlignRight);
+        };
+        g->SetText(1, 1, "TRADE");
+        w.spdResources_Change(1, 1);   // the row's first change writes its defaults
+        QCOMPARE(g->Text(6, 1), QString("0.000"));
+        QVERIFY(rightAligned(6, 1) && rightAligned(7, 1));
+        g->SetText(6, 1, "2");       // as a detail dialog writes it back
+        g->SetText(7, 1, "50.00");   // as the row's cost is worked out
+        QVERIFY(rightAligned(6, 1));
+        QVERIFY(rightAligned(7, 1));
+        QCOMPARE(g->Text(6, 1) + "|" + g->Text(7, 1), QString("2|50.00"));
+        // The other cells keep to the left.
+        QVERIFY(!rightAligned(2, 1) && !rightAligned(8, 1));
+    }
+
     // Typing replaces the cell's content in the estimate and cost cells being entered.
     void replaceOnTypeByTheCellEntered()
     {

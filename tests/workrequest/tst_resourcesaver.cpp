@@ -93,7 +93,7 @@ private Q_SLOTS:
         RowCells row = labourRow();
         row[11] = state;
         const StoredKey key = labourKey();
-        const RowPlan p = Plan(row, stored ? &key : nullptr, "17", "S", QString());
+        const RowPlan p = Plan(row, stored ? &key : nullptr, "17", Stock::Mode::SingleLocation, QString());
         QCOMPARE(sqlOf(p), expected);
     }
 
@@ -103,7 +103,7 @@ private Q_SLOTS:
         row[4] = "07/01/2003";
         row[28] = "I";
         const StoredKey key = labourKey();
-        const RowPlan p = Plan(row, &key, "17", "S", QString());
+        const RowPlan p = Plan(row, &key, "17", Stock::Mode::SingleLocation, QString());
         QCOMPARE(p.statements.size(), 1);
         QCOMPARE(p.statements[0].step, Step::Update);
         QVERIFY2(p.statements[0].sql.contains("tvn_syncflag = 'I'"), "a row loaded with I lost its flag");
@@ -120,7 +120,7 @@ private Q_SLOTS:
         row[5] = "08:00:00 AM";
         row[11] = "X";
         const StoredKey key{"T", "ELEC", QDate(2003, 7, 1), QTime(8, 0), 0};
-        const RowPlan p = Plan(row, &key, "5", "S", QString());
+        const RowPlan p = Plan(row, &key, "5", Stock::Mode::SingleLocation, QString());
         QCOMPARE(sqlOf(p),
                  QStringList{"update WRTR set tvn_syncflag = 'U', date_assigned = '2003-07-02', time_assigned = "
                              "'08:00:00', cost_estimated = 0, comments = '', date_end = null, date_start = null, "
@@ -145,11 +145,12 @@ private Q_SLOTS:
                            "cost_estimated = 4.5, comments = 'a\nb', status = 'N', part_id = 'P-2', "
                            "date_assigned = '2003-07-01', time_assigned = '10:00:00' where wrpt_id = 77"}
             << "U";
-        QTest::newRow("part line outside mode M: no location")
+        // Any mode but "S" is by location: the line lost its location and its debit found no stock row.
+        QTest::newRow("part line in another mode by location: with its location")
             << "PART" << "X1" << "X" << true
-            << QStringList{"update TVN_WRPT set tvn_syncflag = 'U', qty_estimated = 3, cost_estimated = 4.5, "
-                           "comments = 'a\nb', status = 'N', part_id = 'P-2', date_assigned = '2003-07-01', "
-                           "time_assigned = '10:00:00' where wrpt_id = 77"}
+            << QStringList{"update TVN_WRPT set tvn_syncflag = 'U', loc_id = 'VAN-01', qty_estimated = 3, "
+                           "cost_estimated = 4.5, comments = 'a\nb', status = 'N', part_id = 'P-2', "
+                           "date_assigned = '2003-07-01', time_assigned = '10:00:00' where wrpt_id = 77"}
             << "U";
         QTest::newRow("stored other line: never re-keyed, flag as loaded")
             << "OTHER" << "M" << "X" << true
@@ -179,7 +180,7 @@ private Q_SLOTS:
         row[11] = state;
         row[12] = "a\nb";
         const StoredKey key{word == "PART" ? "P" : "N", "P-1", QDate(2003, 7, 1), QTime(10, 0), 77};
-        const RowPlan p = Plan(row, stored ? &key : nullptr, "9", mode, "TAG'1");
+        const RowPlan p = Plan(row, stored ? &key : nullptr, "9", Stock::ModeOf(mode), "TAG'1");
         QCOMPARE(sqlOf(p), expected);
         QCOMPARE(p.flagToWrite, flag);
         QCOMPARE(p.discard, state == "D");
@@ -278,7 +279,7 @@ private Q_SLOTS:
         rows[4].cells[11] = kRetired;
         rows[4].stored = labourKey();
 
-        const PassResult r = SavePass(rows, "17", "S", s);
+        const PassResult r = SavePass(rows, "17", Stock::Mode::SingleLocation, s);
         QVERIFY(r.ok);
         QCOMPARE(ran.size(), 2 + 2 + 1);
         QCOMPARE(discarded, QStringList{"41"});
@@ -298,7 +299,7 @@ private Q_SLOTS:
         for (failAt = 1; failAt <= 5; ++failAt) {
             ran.clear();
             discarded.clear();
-            const PassResult f = SavePass(rows, "17", "S", s);
+            const PassResult f = SavePass(rows, "17", Stock::Mode::SingleLocation, s);
             QVERIFY2(!f.ok, "a failed statement was reported as written");
             QCOMPARE(ran.size(), failAt);
         }
@@ -320,7 +321,7 @@ private Q_SLOTS:
         rows[0].cells[11] = "X";
         bool ended = false;
         try {
-            SavePass(rows, "3", "M", s);
+            SavePass(rows, "3", Stock::Mode::ByLocation, s);
         } catch (const platform::ProgramEnded&) {
             ended = true;
         }

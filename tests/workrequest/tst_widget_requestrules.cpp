@@ -373,6 +373,9 @@ private Q_SLOTS:
         part[1] = "PART";
         QTest::newRow("part without location, mode M")
             << "M" << part << "You must supply a part location on row 3.\r\rEnter a part location or delete the row.\r";
+        // Any mode but "S" keeps stock by location: a part line saved there without one was never debited.
+        QTest::newRow("part without location, another mode by location")
+            << "X" << part << "You must supply a part location on row 3.\r\rEnter a part location or delete the row.\r";
         QTest::newRow("part without location, mode S") << "S" << part << "";
         part[3] = "L1";
         QTest::newRow("part with location, mode M") << "M" << part << "";
