@@ -2,8 +2,8 @@
 // its field records from the dictionary, the query run through the query
 // layer, every row laid out on the pages; no rendering), against a layout
 // program that a competent hand would write for the same view: the same
-// query fetched by plain ODBC with the seven printed columns bound and read
-// in blocks, each value formatted (dates, currency), each cell measured in
+// query fetched by plain ODBC (bench::FairOdbc, only the seven printed
+// columns bound and read), each value formatted (dates, currency), each cell measured in
 // the report's font and wrapped into its column, and the rows broken into
 // pages, every page with its heading (logo, title, page number, date, the
 // blue column titles and their underline) and its footer. Before timing, the
@@ -421,10 +421,10 @@ bool runEngine(testsupport::DbEngine engine, int pairs, int)
     std::printf("%s: %d rows, %d pages\n", qPrintable(name), kRows, pages);
     const double median = bench::report(
         name + QStringLiteral(" view built in memory"), document,
-        "a layout program: plain ODBC, seven columns in blocks, formatted, measured, wrapped, paged", "<= 1.2");
+        "a layout program: plain ODBC, the seven printed columns, formatted, measured, wrapped, paged", "<= 1.2");
     bench::report(name + QStringLiteral("   the same, over the fetch alone"), againstFetch,
-                  "plain ODBC fetch, seven columns bound in blocks");
-    bench::report(name + QStringLiteral("   the query layer alone"), query, "plain ODBC fetch, seven columns bound in blocks");
+                  "plain ODBC fetch of the seven printed columns");
+    bench::report(name + QStringLiteral("   the query layer alone"), query, "plain ODBC fetch of the seven printed columns");
     ReleaseDB();
     return median <= 1.2;
 }
