@@ -1,5 +1,6 @@
 #include "core/Dialect.h"
 
+#include "core/LiteralText.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
 
@@ -40,23 +41,9 @@ QString cv(const QString& v)
     return platform::odbc::connectValue(v);
 }
 
-bool has(const QString& text, const QString& part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
-
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.trimmed().isEmpty();
-}
-
-// A text literal: in apostrophes, its own apostrophes doubled.
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
+const auto has = LiteralText::Has;
+const auto isNumber = LiteralText::IsNumber;
+const auto quoted = LiteralText::Quoted;
 
 bool isGenerated(const Dialect::DictColumn& c)
 {
