@@ -572,6 +572,16 @@ public:
     {
         return insert + QStringLiteral(" on conflict do nothing");
     }
+    // A REAL as text has 15 significant digits here, as the driver gives it.
+    QString numberAsRead(const QString& column) const override
+    {
+        return QStringLiteral("CAST(CAST(") + column + QStringLiteral(" AS TEXT) AS REAL)");
+    }
+    // A numeric text is stored as the number a literal of it gives.
+    QString numberAsWritten(const QString& expression) const override
+    {
+        return QStringLiteral("printf('%.15g', ") + expression + QLatin1Char(')');
+    }
 
     QString connectString(const QString& dsn, const QString&, const QString& user,
                           const QString& password) const override
@@ -660,6 +670,19 @@ public:
         return insert + QStringLiteral(" on conflict do nothing");
     }
     QString lockRows(const QString& select) const override { return select + QStringLiteral(" for update"); }
+    // A real (single precision) goes through the text the server sends for it
+    // (the session's own float format), as the driver reads it; a numeric's
+    // text is exact.
+    QString numberAsRead(const QString& column) const override
+    {
+        return QStringLiteral("CAST(CAST(") + column + QStringLiteral(" AS VARCHAR) AS DOUBLE PRECISION)");
+    }
+    // A double becomes a numeric through its text of 15 significant digits,
+    // which the column takes as it takes that literal.
+    QString numberAsWritten(const QString& expression) const override
+    {
+        return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC)");
+    }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override

@@ -333,7 +333,13 @@ private slots:
             during << (f->bSaving ? "saving" : "not saving") << (f->isVisible() ? "open" : "closed")
                    << QString::number(f->lCurrentWR) << f->spdResources->Text(4, 1);
         });
+        // The re-costing goes row by row here (its set-shaped statements
+        // refused), the form that yields to the message loop between requests.
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.contains(QLatin1String("UC:RUN")) ? QStringLiteral("update no_such_table set x = 1") : sql;
+        });
         f->cmdOK->click();
+        clsDB::SetStatementFilter(nullptr);
         QCOMPARE(during, (QStringList{"saving", "open", "10", "4.00"}));
         QVERIFY2(!f->isVisible(), qPrintable(boxes.texts().join('\n')));
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
