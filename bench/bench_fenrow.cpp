@@ -1,12 +1,14 @@
 // The craftsperson's work list against a fair baseline in the same run (a
 // SQLite file on disk, and PostgreSQL when the test script's private server
 // is running):
-//   the re-costing of 1,000 flagged requests of 10 lines each (two trades,
+//   the re-costing of 5,000 and of 1,000 flagged requests of 10 lines each (two trades,
 //   two labour rows, two tools, two parts, an other line, a tool type),
 //   every line's costs reset before each run so that every line is written,
-//   against the same reads and writes as a competent hand sends them through
-//   plain ODBC: the lines read in blocks of narrow columns, each rate once
-//   through kept prepared lookups, one transaction per request;
+//   against set-shaped SQL as a competent hand sends it through plain ODBC in
+//   one transaction: each line table updated in one statement with its rates
+//   as correlated subqueries (a line written only where its cost changed),
+//   then one update of the requests' totals from one grouped read of the
+//   lines, which clears their flags;
 //   loading a list of 300 requests into the window against plain ODBC
 //   reading the same query, with the descriptions expanded (rows grown to
 //   their word-wrapped descriptions) and not; for information, the expanded
@@ -33,9 +35,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QHash>
 
-#include <cmath>
 #include <cstdio>
 
 using testsupport::DbEngine;
@@ -130,203 +130,107 @@ QList<QStringList> costs(bench::FairOdbc& fair)
     return rows;
 }
 
-QString num(double v)
+// The re-costing by hand, set-shaped, in one transaction: each line table
+// updated in one statement, its rates as correlated subqueries, a line
+// written only where its rounded cost or its estimate changed; then one
+// update of the flagged requests' totals (clearing the flag), summed per
+// request from the same rates in one grouped read of every line. Parts
+// mode "S" (part lines in WRPT), as the benchmark runs.
+QStringList handRecost()
 {
-    return platform::odbc::formatDouble(v);
-}
-
-double toDouble(std::string_view v)
-{
-    return v.empty() ? 0 : std::stod(std::string(v));
-}
-
-// The re-costing by hand: the same queries, lookups and statements.
-struct HandRecost {
-    explicit HandRecost(bench::FairOdbc& connection) : db(connection) {}
-    bench::FairOdbc& db;
-    bench::FairOdbc::Prepared tr{db, QStringLiteral("SELECT rate_hourly, rate_over, rate_double FROM TR where tr_id = ?")};
-    bench::FairOdbc::Prepared cf{db, QStringLiteral("SELECT rate_hourly, rate_over, rate_double FROM CF where cf_id = ?")};
-    bench::FairOdbc::Prepared tt{db, QStringLiteral("SELECT rate_hourly, rate_over FROM TT where tool_type = ?")};
-    bench::FairOdbc::Prepared pt{db, QStringLiteral("SELECT cost_unit_std FROM PT where part_id = ?")};
-
-    struct Line {
-        char kind;
-        std::string code, date, time;
-        double straight = 0, over = 0, dbl = 0, est = 0, costEst = 0, costTotal = 0, rate = 0, hoursTotal = 0;
-        long long wrpt = 0;
+    const QString flagged = QStringLiteral("wr_id in (select wr_id from WR where tvn_instance = 'UC')");
+    auto rate = [](const char* table, const char* key, const char* column, const QString& code) {
+        return QStringLiteral("coalesce((select %1.%2 from %1 where %1.%3 = %4), 0)")
+            .arg(QLatin1String(table), QLatin1String(column), QLatin1String(key), code);
     };
+    auto z = [](const QString& column) { return QStringLiteral("coalesce(%1, 0)").arg(column); };
+    // set ..., where the line is flagged and its rounded cost or its estimate changed.
+    auto lines = [&](const QString& table, const QString& r1, const QString& r2, const QString& r3,
+                     const QString& straight, const QString& estimate, const QString& total, const QString& where,
+                     const QString& extra = QString()) {
+        const QString cs = r1 + " * " + straight;
+        const QString co = r2.isEmpty() ? QString() : r2 + " * " + z("hours_over");
+        const QString cd = r3.isEmpty() ? QString() : r3 + " * " + z("hours_double");
+        QString sum = cs;
+        for (const QString& c : {co, cd})
+            if (!c.isEmpty())
+                sum += " + " + c;
+        const QString est = r1 + " * " + estimate;
+        QString set = "update " + table + " set cost_estimated = " + est + ", " + total + " = " + sum;
+        if (!co.isEmpty())
+            set += ", cost_straight = " + cs + ", cost_over = " + co;
+        if (!cd.isEmpty())
+            set += ", cost_double = " + cd;
+        return set + extra + " where " + flagged + where + " and not (floor((" + sum + " + 0.005) * 100) / 100 = " + z(total)
+               + " and " + est + " = " + z("cost_estimated") + ")";
+    };
+    QStringList s;
+    s << lines("WRTR", rate("TR", "tr_id", "rate_hourly", "WRTR.tr_id"), rate("TR", "tr_id", "rate_over", "WRTR.tr_id"),
+               rate("TR", "tr_id", "rate_double", "WRTR.tr_id"), z("hours_straight"), z("hours_est"), "cost_total", QString());
+    const QString toolType = "(select TL.tool_type from TL where TL.tool_id = WRTL.tool_id)";
+    s << lines("WRTL", rate("TT", "tool_type", "rate_hourly", toolType), rate("TT", "tool_type", "rate_over", toolType),
+               QString(), z("hours_straight"), z("hours_est"), "cost_total",
+               " and tool_id in (select tool_id from TL)");
+    s << lines("WRPT", rate("PT", "part_id", "cost_unit_std", "WRPT.part_id"), QString(), QString(), z("qty_actual"),
+               z("qty_estimated"), "cost_actual", " and part_id <> ''");
+    s << lines("TVN_WRPT", z("rate"), QString(), QString(), z("qty_actual"), z("qty_estimated"), "cost_actual",
+               " and tvn_type = 'NI' and coalesce(rate, 0) <> 0", ", tvn_syncflag = 'U'");
+    s << lines("WRCF", rate("CF", "cf_id", "rate_hourly", "WRCF.cf_id"), rate("CF", "cf_id", "rate_over", "WRCF.cf_id"),
+               rate("CF", "cf_id", "rate_double", "WRCF.cf_id"), z("hours_straight"), z("hours_est"), "cost_total", QString());
+    s << lines("WRTT", rate("TT", "tool_type", "rate_hourly", "WRTT.tool_type"),
+               rate("TT", "tool_type", "rate_over", "WRTT.tool_type"), QString(), z("hours_straight"), z("hours_est"),
+               "cost_total", QString());
 
-    // The rates read in this run, by lookup and code.
-    QHash<QString, std::vector<double>> cache;
-
-    std::vector<double> rates(bench::FairOdbc::Prepared& q, const std::string& code, size_t n)
-    {
-        const QString key = QString::number(quintptr(&q)) + QLatin1Char('\t') + QString::fromStdString(code);
-        const auto hit = cache.constFind(key);
-        if (hit != cache.constEnd())
-            return *hit;
-        std::vector<double> r(3, 0.0);
-        std::vector<std::string> v;
-        if (q.run({code}) && q.firstRow(v))
-            for (size_t i = 0; i < n && i < v.size(); ++i)
-                r[i] = v[i].empty() ? 0 : std::stod(v[i]);
-        cache.insert(key, r);
-        return r;
-    }
-
-    bool run()
-    {
-        cache.clear();
-        const bench::Table ids = db.read(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC' order by wr_id"));
-        bool ok = true;
-        for (qint64 r = 0; r < ids.rows(); ++r)
-            ok = request(ids.text(r, 0)) && ok;
-        return ok;
-    }
-
-    bool request(const QString& id)
-    {
-        std::vector<Line> lines;
-        auto each = [&](const QString& sql, const std::function<void(const bench::Table&, qint64)>& take) {
-            const bench::Table t = db.read(sql);
-            for (qint64 r = 0; r < t.rows(); ++r)
-                take(t, r);
-        };
-        auto d = [](const bench::Table& t, qint64 r, int c) { return toDouble(t.at(r, c)); };
-        auto s = [](const bench::Table& t, qint64 r, int c) { return std::string(t.at(r, c)); };
-        each("SELECT tr_id, hours_est, cost_estimated, cost_total, hours_straight, hours_over, hours_double FROM WRTR where wr_id = " + id,
-             [&](const bench::Table& t, qint64 r) {
-                 lines.push_back({'R', s(t, r, 0), {}, {}, d(t, r, 4), d(t, r, 5), d(t, r, 6), d(t, r, 1), d(t, r, 2), d(t, r, 3)});
-             });
-        each("SELECT TL.tool_type, WRTL.hours_est, WRTL.cost_estimated, WRTL.cost_total, WRTL.hours_straight, WRTL.hours_over, "
-             "WRTL.date_assigned, WRTL.time_assigned, WRTL.tool_id FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id where WRTL.wr_id = " + id,
-             [&](const bench::Table& t, qint64 r) {
-                 // The tool, a tab and its tool type, by which it is rated.
-                 lines.push_back({'L', s(t, r, 8) + '\t' + s(t, r, 0), s(t, r, 6), s(t, r, 7), d(t, r, 4), d(t, r, 5), 0,
-                                  d(t, r, 1), d(t, r, 2), d(t, r, 3)});
-             });
-        each("SELECT part_id, qty_estimated, cost_estimated, cost_actual, qty_actual, date_assigned, time_assigned FROM WRPT where wr_id = " + id,
-             [&](const bench::Table& t, qint64 r) {
-                 if (!t.at(r, 0).empty())
-                     lines.push_back({'P', s(t, r, 0), s(t, r, 5), s(t, r, 6), d(t, r, 4), 0, 0, d(t, r, 1), d(t, r, 2), d(t, r, 3)});
-             });
-        each("SELECT qty_estimated, cost_estimated, cost_actual, rate, qty_actual, wrpt_id FROM TVN_WRPT where wr_id = " + id
-                 + " and tvn_type = 'NI'",
-             [&](const bench::Table& t, qint64 r) {
-                 Line l{'O', {}, {}, {}, d(t, r, 4), 0, 0, d(t, r, 0), d(t, r, 1), d(t, r, 2)};
-                 l.rate = d(t, r, 3);
-                 l.wrpt = std::stoll(s(t, r, 5));
-                 lines.push_back(l);
-             });
-        each("SELECT cf_id, hours_est, cost_estimated, cost_total, hours_total, hours_straight, hours_over, hours_double, "
-             "date_assigned, time_assigned FROM WRCF where wr_id = " + id,
-             [&](const bench::Table& t, qint64 r) {
-                 Line l{'C', s(t, r, 0), s(t, r, 8), s(t, r, 9), d(t, r, 5), d(t, r, 6), d(t, r, 7), d(t, r, 1), d(t, r, 2), d(t, r, 3)};
-                 l.hoursTotal = d(t, r, 4);
-                 lines.push_back(l);
-             });
-        each("SELECT tool_type, hours_est, cost_estimated, cost_total, hours_straight, hours_over FROM WRTT where wr_id = " + id,
-             [&](const bench::Table& t, qint64 r) {
-                 lines.push_back({'Y', s(t, r, 0), {}, {}, d(t, r, 4), d(t, r, 5), 0, d(t, r, 1), d(t, r, 2), d(t, r, 3)});
-             });
-
-        db.begin();
-        bool ok = true;
-        double estLab = 0, lab = 0, estHoursLab = 0, actHours = 0, estTrade = 0, trade = 0, estHoursTrade = 0;
-        double estTool = 0, tool = 0, estTType = 0, tType = 0, estPart = 0, part = 0, estOther = 0, other = 0;
-        bool hasTrade = false, hasLabor = false, hasTool = false, hasTT = false;
-        const QString q = QStringLiteral("'");
-        for (Line& l : lines) {
-            std::vector<double> r(3, 0.0);
-            std::string code = l.code;
-            if (l.kind == 'L') {
-                const size_t tab = code.find('\t');
-                r = rates(tt, code.substr(tab + 1), 2);
-                code = code.substr(0, tab);
-            } else if (l.kind == 'R') {
-                r = rates(tr, code, 3);
-            } else if (l.kind == 'C') {
-                r = rates(cf, code, 3);
-            } else if (l.kind == 'Y') {
-                r = rates(tt, code, 2);
-            } else if (l.kind == 'P') {
-                r = rates(pt, code, 1);
-            }
-            bool write = true;
-            double cs = 0, co = 0, cd = 0;
-            if (l.kind == 'O') {
-                if (l.rate == 0)
-                    write = false;
-                r[0] = l.rate;
-            }
-            if (write) {
-                cs = r[0] * l.straight;
-                co = r[1] * l.over;
-                cd = r[2] * l.dbl;
-                const double rounded = std::floor((cs + co + cd + 0.005) * 100) / 100;
-                const double est = r[0] * l.est;
-                write = !(rounded == l.costTotal && est == l.costEst);
-                if (write) {
-                    l.costEst = est;
-                    l.costTotal = cs + co + cd;
-                }
-            }
-            const QString c = QString::fromStdString(code);
-            const QString key = QStringLiteral(" and date_assigned = '") + QString::fromStdString(l.date)
-                                + QStringLiteral("' and time_assigned = '") + QString::fromStdString(l.time) + q;
-            if (write) {
-                QString sql;
-                switch (l.kind) {
-                case 'R':
-                    sql = "update WRTR set cost_estimated = " + num(l.costEst) + ", cost_double = " + num(cd) + ", cost_over = "
-                          + num(co) + ", cost_straight = " + num(cs) + ", cost_total = " + num(l.costTotal)
-                          + " where wr_id = " + id + " and tr_id = '" + c + q;
-                    break;
-                case 'L':
-                    sql = "update WRTL set cost_estimated = " + num(l.costEst) + ", cost_over = " + num(co) + ", cost_straight = "
-                          + num(cs) + ", cost_total = " + num(l.costTotal) + " where wr_id = " + id + " and tool_id = '" + c + q + key;
-                    break;
-                case 'P':
-                    sql = "update WRPT set cost_estimated = " + num(l.costEst) + ", cost_actual = " + num(l.costTotal)
-                          + " where wr_id = " + id + " and part_id = '" + c + q + key;
-                    break;
-                case 'C':
-                    sql = "update WRCF set cost_estimated = " + num(l.costEst) + ", cost_double = " + num(cd) + ", cost_over = "
-                          + num(co) + ", cost_straight = " + num(cs) + ", cost_total = " + num(l.costTotal)
-                          + " where wr_id = " + id + " and cf_id = '" + c + q + key;
-                    break;
-                case 'Y':
-                    sql = "update WRTT set cost_estimated = " + num(l.costEst) + ", cost_over = " + num(co) + ", cost_straight = "
-                          + num(cs) + ", cost_total = " + num(l.costTotal) + " where wr_id = " + id + " and tool_type = '" + c + q;
-                    break;
-                case 'O':
-                    sql = "update TVN_WRPT set cost_estimated = " + num(l.costEst) + ", cost_actual = " + num(l.costTotal)
-                          + ", tvn_syncflag = 'U' where wrpt_id = " + QString::number(l.wrpt);
-                    break;
-                }
-                ok = db.exec(sql) && ok;
-            }
-            switch (l.kind) {
-            case 'C': estLab += l.costEst; lab += l.costTotal; estHoursLab += l.est; actHours += l.hoursTotal; hasLabor = true; break;
-            case 'P': estPart += l.costEst; part += l.costTotal; break;
-            case 'O': estOther += l.costEst; other += l.costTotal; break;
-            case 'L': estTool += l.costEst; tool += l.costTotal; hasTool = true; break;
-            case 'Y': estTType += l.costEst; tType += l.costTotal; hasTT = true; break;
-            case 'R': estTrade += l.costEst; trade += l.costTotal; estHoursTrade += l.est; hasTrade = true; break;
-            }
-        }
-        const double eLabor = hasTrade ? estTrade : estLab, eHours = hasTrade ? estHoursTrade : estHoursLab;
-        const double aLabor = hasLabor ? lab : trade, eTools = hasTT ? estTType : estTool, aTools = hasTool ? tool : tType;
-        ok = db.exec("update WR set cost_est_labor = " + num(eLabor) + ", cost_est_parts = " + num(estPart) + ", cost_est_tools = "
-                     + num(eTools) + ", cost_est_other = " + num(estOther) + ", cost_est_total = "
-                     + num(estPart + eLabor + eTools + estOther) + ", cost_labor = " + num(aLabor) + ", cost_parts = " + num(part)
-                     + ", cost_tools = " + num(aTools) + ", cost_other = " + num(other) + ", cost_total = "
-                     + num(part + aLabor + aTools + other) + ", est_labor_hours = " + num(eHours) + ", act_labor_hours = "
-                     + num(actHours) + ", tvn_instance = Null WHERE wr_id = " + id)
-             && ok;
-        return db.commit() && ok;
-    }
-};
+    // Every line of the flagged requests once: its kind, estimated and actual
+    // cost, estimated hours and (labour) hours worked.
+    const QString c = "coalesce(%1, 0)";
+    const QString each =
+        "select l.wr_id, 'R' as k, " + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_est") + " as e, "
+        + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_straight") + " + " + c.arg("t.rate_over") + " * "
+        + c.arg("l.hours_over") + " + " + c.arg("t.rate_double") + " * " + c.arg("l.hours_double") + " as a, "
+        + c.arg("l.hours_est") + " as h, 0 as w from WRTR l left join TR t on t.tr_id = l.tr_id"
+        + " union all select l.wr_id, 'L', " + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_est") + ", "
+        + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_straight") + " + " + c.arg("t.rate_over") + " * "
+        + c.arg("l.hours_over") + ", 0, 0 from WRTL l join TL on TL.tool_id = l.tool_id left join TT t on t.tool_type = TL.tool_type"
+        + " union all select l.wr_id, 'P', " + c.arg("t.cost_unit_std") + " * " + c.arg("l.qty_estimated") + ", "
+        + c.arg("t.cost_unit_std") + " * " + c.arg("l.qty_actual")
+        + ", 0, 0 from WRPT l left join PT t on t.part_id = l.part_id where l.part_id <> ''"
+        + " union all select l.wr_id, 'O', case when " + c.arg("l.rate") + " <> 0 then l.rate * " + c.arg("l.qty_estimated")
+        + " else " + c.arg("l.cost_estimated") + " end, case when " + c.arg("l.rate") + " <> 0 then l.rate * "
+        + c.arg("l.qty_actual") + " else " + c.arg("l.cost_actual") + " end, 0, 0 from TVN_WRPT l where l.tvn_type = 'NI'"
+        + " union all select l.wr_id, 'C', " + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_est") + ", "
+        + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_straight") + " + " + c.arg("t.rate_over") + " * "
+        + c.arg("l.hours_over") + " + " + c.arg("t.rate_double") + " * " + c.arg("l.hours_double") + ", "
+        + c.arg("l.hours_est") + ", " + c.arg("l.hours_total") + " from WRCF l left join CF t on t.cf_id = l.cf_id"
+        + " union all select l.wr_id, 'Y', " + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_est") + ", "
+        + c.arg("t.rate_hourly") + " * " + c.arg("l.hours_straight") + " + " + c.arg("t.rate_over") + " * "
+        + c.arg("l.hours_over") + ", 0, 0 from WRTT l left join TT t on t.tool_type = l.tool_type";
+    auto sum = [](const char* kind, const char* v) {
+        return QStringLiteral("coalesce(sum(case when x.k = '%1' then x.%2 end), 0)").arg(QLatin1String(kind), QLatin1String(v));
+    };
+    // Grouped by request before they meet WR (a request without lines by its
+    // row of zeros): the planner never knows how many requests are flagged
+    // and, joining WR first, read every line again for each request.
+    auto has = [](const char* kind) { return QStringLiteral("count(case when x.k = '%1' then 1 end)").arg(QLatin1String(kind)); };
+    const QString totals =
+        "select x.wr_id as id, " + sum("R", "e") + " as er, " + sum("R", "a") + " as ar, " + sum("R", "h") + " as hr, "
+        + has("R") + " as nr, " + sum("C", "e") + " as ec, " + sum("C", "a") + " as ac, " + sum("C", "h") + " as hc, "
+        + sum("C", "w") + " as wc, " + has("C") + " as nc, " + sum("L", "e") + " as el, " + sum("L", "a") + " as al, "
+        + has("L") + " as nl, " + sum("Y", "e") + " as ey, " + sum("Y", "a") + " as ay, " + has("Y") + " as ny, "
+        + sum("P", "e") + " as ep, " + sum("P", "a") + " as ap, " + sum("O", "e") + " as eo, " + sum("O", "a")
+        + " as ao from (" + each + " union all select wr_id, '-', 0, 0, 0, 0 from WR where tvn_instance = 'UC') x"
+        + " where x.wr_id in (select wr_id from WR where tvn_instance = 'UC') group by x.wr_id";
+    const QString eLabor = "case when s.nr > 0 then s.er else s.ec end";
+    const QString aLabor = "case when s.nc > 0 then s.ac else s.ar end";
+    const QString eTools = "case when s.ny > 0 then s.ey else s.el end";
+    const QString aTools = "case when s.nl > 0 then s.al else s.ay end";
+    s << "update WR set cost_est_labor = " + eLabor + ", cost_est_parts = s.ep, cost_est_tools = " + eTools
+             + ", cost_est_other = s.eo, cost_est_total = s.ep + " + eLabor + " + " + eTools + " + s.eo, cost_labor = "
+             + aLabor + ", cost_parts = s.ap, cost_tools = " + aTools + ", cost_other = s.ao, cost_total = s.ap + "
+             + aLabor + " + " + aTools + " + s.ao, est_labor_hours = case when s.nr > 0 then s.hr else s.hc end, "
+             + "act_labor_hours = s.wc, tvn_instance = null from (" + totals + ") s where WR.wr_id = s.id";
+    return s;
+}
 
 bool runEngine(DbEngine engine, int pairs, int scale)
 {
@@ -343,33 +247,50 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     if (!fair.ok())
         return false;
     gsOptPartsMode = QStringLiteral("S");
-    const int requests = std::max(10, 1000 / scale);
-    if (!fair.transaction(seedStatements(pg, requests)))
-        return false;
 
-    // --- re-costing ---------------------------------------------------------------------
-    HandRecost hand(fair);
-    bool ok = true;
-    auto reset = [&] { fair.transaction(resetStatements()); };
-    auto ours = [&] {
-        const modCalcs::RunResult r = modCalcs::RecalcFlaggedRequests();
-        ok = ok && r.failed.isEmpty() && r.recosted == requests;
-    };
-    auto theirs = [&] { ok = hand.run() && ok; };
-    reset();
-    ours();
-    const QList<QStringList> byUs = costs(fair);
-    reset();
-    theirs();
-    QString difference;
-    if (!ok || !bench::sameValues(byUs, costs(fair), &difference)) {
-        std::fprintf(stderr, "%s re-costing: results differ: %s\n", qPrintable(label), qPrintable(difference));
-        return false;
+    // --- re-costing, at 1,000 and 5,000 requests -----------------------------------------
+    const QStringList hand = handRecost();
+    bool ok = true, met = true;
+    std::vector<std::pair<int, double>> perRequest;   // requests, our ms per 1,000 requests
+    for (const int size : {5000, 1000}) {
+        const int requests = std::max(10, size / scale);
+        if (!fair.transaction(seedStatements(pg, requests)))
+            return false;
+        // The statistics a served project has (the server's autovacuum takes
+        // them at its own time, which made runs differ).
+        if (pg && !fair.transaction({QStringLiteral("analyze")}))
+            return false;
+        auto reset = [&] { fair.transaction(resetStatements()); };
+        auto ours = [&] {
+            const modCalcs::RunResult r = modCalcs::RecalcFlaggedRequests();
+            ok = ok && r.failed.isEmpty() && r.recosted == requests;
+        };
+        auto theirs = [&] { ok = fair.transaction(hand) && ok; };
+        reset();
+        ours();
+        const QList<QStringList> byUs = costs(fair);
+        reset();
+        theirs();
+        QString difference;
+        if (!ok || !bench::sameValues(byUs, costs(fair), &difference)) {
+            std::fprintf(stderr, "%s re-costing: results differ: %s\n", qPrintable(label), qPrintable(difference));
+            return false;
+        }
+        std::printf("%s: re-costing of %d requests of 10 lines, %lld rows compared\n", qPrintable(label), requests,
+                    qlonglong(byUs.size()));
+        const bench::PairResult r = bench::interleaved(pairs, reset, ours, theirs);
+        const double median = bench::report(
+            label + QStringLiteral(" re-costing, %1 requests").arg(requests), r,
+            QStringLiteral("set-shaped SQL by plain ODBC: each line table in one update, rates as correlated "
+                           "subqueries, one update of the totals, one transaction"),
+            QStringLiteral("<= 2"));
+        met = median <= 2.0 && met;
+        perRequest.emplace_back(requests, r.oursMs * 1000.0 / requests);
     }
-    std::printf("%s: re-costing of %d requests of 10 lines, %lld rows compared\n", qPrintable(label), requests,
-                qlonglong(byUs.size()));
-    bench::report(label + QStringLiteral(" re-costing"), bench::interleaved(pairs, reset, ours, theirs),
-                  QStringLiteral("the same reads and writes by plain ODBC, prepared rate lookups"), QStringLiteral("<= 1.5"));
+    std::printf("%s re-costing, ours per 1,000 requests:", qPrintable(label));
+    for (const auto& [n, ms] : perRequest)
+        std::printf("  %.1f ms at %d", ms, n);
+    std::printf("\n");
 
     // --- the list -----------------------------------------------------------------------
     const int listed = std::max(10, 300 / scale);
@@ -439,7 +360,7 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     bench::report(label + QStringLiteral(" list of %1 requests, expanded").arg(listed),
                   bench::interleaved(pairs, [] {}, load, plainSized),
                   QStringLiteral("the same query read by plain ODBC, each description laid out (for information)"));
-    return ok;
+    return ok && met;
 }
 
 } // namespace

@@ -1,14 +1,16 @@
-// Opening the parts window on a grown project (bench/grow-db: 20,000 parts,
-// 50,000 part lines): the node table's load and the tree built from it,
-// against the same statements through plain ODBC in the same run - the
-// parts query, one line query per part and two request lookups per line
-// through kept prepared statements, as a careful hand writes them - whose
-// rows go into plain structs and then into the same explorer
-// control the cheapest way (bench/Baseline.h). Both tables are compared
-// row by row before timing. Interleaved pairs; each ratio is the window's
-// time over the plain one (target: at most 3), min / median / max. Not part
-// of the test run.
-//   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1).
+// Opening the parts window on a grown project (bench/grow-db at 1,000, 5,000
+// and 20,000 parts, with 2.5 part lines a part): the node table's load and
+// the tree built from it, against plain ODBC in the same run reading
+// set-wise, as a competent hand reads it - the parts in one query, every
+// part line in one more joined to WR for its request's description and
+// status, grouped by part in memory - into the same node rows and then into
+// the same explorer control the cheapest way (bench/Baseline.h). Both
+// tables and trees are compared row by row before timing. Interleaved
+// pairs; each ratio is the window's time over the plain one (target: at
+// most 2 at every size), min / median / max; then our time per 1,000 parts
+// at each size (growing linearly: the same at every size). Not part of the
+// test run.
+//   TAVRIN_BENCH_PAIRS (default 5), TAVRIN_BENCH_SCALE (default 1: divides every size).
 
 #include "bench/Baseline.h"
 #include "bench/BenchMain.h"
@@ -50,22 +52,27 @@ QString rtrim(QString s)
     return s;
 }
 
-// The plain side: the rows the window's table holds, read by plain ODBC: the
-// parts in one block read, each part's lines in one block read of their own,
-// and each line's two request lookups through kept prepared statements.
+// The plain side: the rows the window's table holds, read set-wise by plain
+// ODBC: the parts in one block read, and every part line in one more,
+// joined to its request for the description and the status, grouped by
+// part in memory (each part's lines in wr_id order).
 std::vector<PartNodeEntry> plainLoad(bench::FairOdbc& plain, const QHash<QString, QString>& statuses)
 {
     std::vector<PartNodeEntry> rows;
     PartNodeEntry root;
     root.kind = QStringLiteral("TOPMOSTPT");
     rows.push_back(root);
-    bench::FairOdbc::Prepared description(plain, QStringLiteral("select description from WR where wr_id = ?"));
-    bench::FairOdbc::Prepared status(plain, QStringLiteral("select status from WR where wr_id = ?"));
     const bench::Table parts = plain.read(
         QStringLiteral("select part_id, description, qty_on_hand, qty_on_order, qty_on_reserve, cost_unit_avg, "
                        "qty_physical_count, bl_id, fl_id, rm_id, storage from PT order by part_id"));
-    bench::Table lines;
-    std::vector<std::string> found;
+    const bench::Table lines = plain.read(
+        QStringLiteral("select l.part_id, l.wr_id, l.qty_actual, l.qty_estimated, l.qty_picked, l.status, l.comments, "
+                       "r.description, r.status from WRPT l left join WR r on r.wr_id = l.wr_id order by l.wr_id"));
+    QHash<QString, std::vector<qint64>> byPart;
+    byPart.reserve(parts.rows());
+    for (qint64 k = 0; k < lines.rows(); ++k)
+        byPart[lines.text(k, 0)].push_back(k);
+    rows.reserve(size_t(parts.rows() + lines.rows() + 1));
     for (qint64 r = 0; r < parts.rows(); ++r) {
         PartNodeEntry p;
         p.kind = QStringLiteral("PT");
@@ -81,26 +88,21 @@ std::vector<PartNodeEntry> plainLoad(bench::FairOdbc& plain, const QHash<QString
         rows.push_back(std::move(p));
         if (id.isEmpty())
             continue;
-        plain.read(QStringLiteral("select wr_id, qty_actual, qty_estimated, qty_picked, status, comments from WRPT "
-                                  "where part_id = '")
-                       + QString(id).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("' order by wr_id"),
-                   lines);
-        for (qint64 k = 0; k < lines.rows(); ++k) {
+        const auto found = byPart.constFind(id);
+        if (found == byPart.constEnd())
+            continue;
+        for (const qint64 k : *found) {
             PartNodeEntry l;
             l.kind = QStringLiteral("WR");
-            l.key = rtrim(lines.text(k, 0));
+            l.key = rtrim(lines.text(k, 1));
             l.ownerPart = id;
-            l.qtyActual = lines.text(k, 1).toFloat();
-            l.qtyEstimated = lines.text(k, 2).toFloat();
-            l.qtyPicked = lines.text(k, 3).toFloat();
-            l.partStatus = rtrim(lines.text(k, 4));
-            l.comments = lines.text(k, 5);
-            const std::string key = l.key.toStdString();
-            description.run({key});
-            l.requestDescription = description.firstRow(found) ? rtrim(QString::fromStdString(found.at(0))) : QString();
-            status.run({key});
-            const QString code = status.firstRow(found) ? rtrim(QString::fromStdString(found.at(0))) : QString();
-            l.statusText = statuses.value(modTavrin::NormalizeStatusCode(code));
+            l.qtyActual = lines.text(k, 2).toFloat();
+            l.qtyEstimated = lines.text(k, 3).toFloat();
+            l.qtyPicked = lines.text(k, 4).toFloat();
+            l.partStatus = rtrim(lines.text(k, 5));
+            l.comments = lines.text(k, 6);
+            l.requestDescription = rtrim(lines.text(k, 7));
+            l.statusText = statuses.value(modTavrin::NormalizeStatusCode(rtrim(lines.text(k, 8))));
             l.text = l.key + QLatin1Char('-') + l.requestDescription;
             rows.push_back(std::move(l));
         }
@@ -136,16 +138,15 @@ QString rowText(const PartNodeEntry& e)
         .join(QLatin1Char('|'));
 }
 
-bool runEngine(DbEngine engine, int pairs, int scale)
+// One size: the project grown to 20,000 / divisor parts, both loads compared
+// row by row and node by node, then timed in interleaved pairs. False when
+// the loads differ or the size could not be set up; `oursMs` gets our
+// median time, `median` the median ratio.
+bool runSize(FixtureDb& db, int pairs, int divisor, double& oursMs, double& median)
 {
-    const QString label = FixtureDb::engineName(engine);
-    FixtureDb db(engine);
-    if (!db.isValid()) {
-        std::fprintf(stderr, "%s: no database: %s\n", qPrintable(label), qPrintable(db.errorText()));
-        return false;
-    }
-    const bool pg = engine == DbEngine::PostgreSQL;
-    const QString grow = growSql(pg ? QStringLiteral("pgsql") : QStringLiteral("sqlite"), scale);
+    const QString label = FixtureDb::engineName(db.engine());
+    const bool pg = db.engine() == DbEngine::PostgreSQL;
+    const QString grow = growSql(pg ? QStringLiteral("pgsql") : QStringLiteral("sqlite"), divisor);
     QString error;
     if (grow.isEmpty() || !db.exec(grow, &error)) {
         std::fprintf(stderr, "%s: growing failed: %s\n", qPrintable(label), qPrintable(error));
@@ -153,7 +154,8 @@ bool runEngine(DbEngine engine, int pairs, int scale)
     }
     db.exec(QStringLiteral("insert into tvn_status (status_id, description) select 'Com', 'Completed' where not exists "
                            "(select 1 from tvn_status where status_id = 'Com')"));
-    std::printf("%s: %s parts, %s part lines\n", qPrintable(label), qPrintable(db.value("select count(*) from pt")),
+    const QString parts = db.value("select count(*) from pt");
+    std::printf("%s: %s parts, %s part lines\n", qPrintable(label), qPrintable(parts),
                 qPrintable(db.value("select count(*) from wrpt")));
 
     modTavrin::ResetGlobals();
@@ -211,11 +213,40 @@ bool runEngine(DbEngine engine, int pairs, int scale)
                 int(window.tvwPM->NodeCount()));
 
     const bench::PairResult r = bench::interleaved(pairs, [] {}, measured, baseline);
-    const double median = bench::report(label + QStringLiteral(" open Stelmar (load and tree)"), r,
-                                        QStringLiteral("plain ODBC, the same statements"), QStringLiteral("<= 3"));
-    const bool ok = median <= 3.0;
+    median = bench::report(label + QStringLiteral(" open Stelmar, %1 parts").arg(parts), r,
+                           QStringLiteral("plain ODBC, parts and lines joined to WR set-wise, grouped in memory"),
+                           QStringLiteral("<= 2"));
+    oursMs = r.oursMs;
     modTavrin::ReleaseCodeLookups();
     ReleaseDB();
+    return true;
+}
+
+// 1,000, 5,000 and 20,000 parts (each divided by the scale); the target at
+// every size, and our time per part at the largest against the smallest
+// (growing linearly: near 1).
+bool runEngine(DbEngine engine, int pairs, int scale)
+{
+    const QString label = FixtureDb::engineName(engine);
+    FixtureDb db(engine);
+    if (!db.isValid()) {
+        std::fprintf(stderr, "%s: no database: %s\n", qPrintable(label), qPrintable(db.errorText()));
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::pair<int, double>> perPart;   // parts, our ms per 1,000 parts
+    for (const int divisor : {20, 4, 1}) {
+        double oursMs = 0, median = 0;
+        if (!runSize(db, pairs, divisor * scale, oursMs, median))
+            return false;
+        ok = median <= 2.0 && ok;
+        const int parts = std::max(1, 20000 / (divisor * scale));
+        perPart.emplace_back(parts, oursMs * 1000.0 / parts);
+    }
+    std::printf("%s open Stelmar, ours per 1,000 parts:", qPrintable(label));
+    for (const auto& [parts, ms] : perPart)
+        std::printf("  %.1f ms at %d", ms, parts);
+    std::printf("  (largest over smallest %.2f)\n", perPart.back().second / perPart.front().second);
     return ok;
 }
 

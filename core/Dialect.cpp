@@ -1,5 +1,6 @@
 #include "core/Dialect.h"
 
+#include "core/LiteralText.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
 
@@ -40,23 +41,9 @@ QString cv(const QString& v)
     return platform::odbc::connectValue(v);
 }
 
-bool has(const QString& text, const QString& part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
-
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.trimmed().isEmpty();
-}
-
-// A text literal: in apostrophes, its own apostrophes doubled.
-QString quoted(const QString& text)
-{
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
+const auto has = LiteralText::Has;
+const auto isNumber = LiteralText::IsNumber;
+const auto quoted = LiteralText::Quoted;
 
 bool isGenerated(const Dialect::DictColumn& c)
 {
@@ -585,6 +572,16 @@ public:
     {
         return insert + QStringLiteral(" on conflict do nothing");
     }
+    // A REAL as text has 15 significant digits here, as the driver gives it.
+    QString numberAsRead(const QString& column) const override
+    {
+        return QStringLiteral("CAST(CAST(") + column + QStringLiteral(" AS TEXT) AS REAL)");
+    }
+    // A numeric text is stored as the number a literal of it gives.
+    QString numberAsWritten(const QString& expression) const override
+    {
+        return QStringLiteral("printf('%.15g', ") + expression + QLatin1Char(')');
+    }
 
     QString connectString(const QString& dsn, const QString&, const QString& user,
                           const QString& password) const override
@@ -673,6 +670,19 @@ public:
         return insert + QStringLiteral(" on conflict do nothing");
     }
     QString lockRows(const QString& select) const override { return select + QStringLiteral(" for update"); }
+    // A real (single precision) goes through the text the server sends for it
+    // (the session's own float format), as the driver reads it; a numeric's
+    // text is exact.
+    QString numberAsRead(const QString& column) const override
+    {
+        return QStringLiteral("CAST(CAST(") + column + QStringLiteral(" AS VARCHAR) AS DOUBLE PRECISION)");
+    }
+    // A double becomes a numeric through its text of 15 significant digits,
+    // which the column takes as it takes that literal.
+    QString numberAsWritten(const QString& expression) const override
+    {
+        return QStringLiteral("CAST(") + expression + QStringLiteral(" AS NUMERIC)");
+    }
 
     // LIKE is defined for texts only: a numeric code column is compared as its text.
     QString textOf(const QString& column) const override

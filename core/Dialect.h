@@ -28,7 +28,9 @@
 //                 time), likeContains (a contains search on a typed text with
 //                 its wildcards escaped), textOf (a column as text)
 //   statements    translateSql (Oracle's comma joins), secureTableName,
-//                 numberText, timePart (reading a time back),
+//                 numberText, timePart (reading a time back), numberAsRead
+//                 and numberAsWritten (numbers in set-shaped statements as
+//                 the program reads and writes them),
 //                 insertUnlessPresent (an insert that keeps another's row),
 //                 lockRows (a select that holds its rows for the transaction)
 //   connection    connectString, isBlocked (the failures that mean "blocked
@@ -134,6 +136,16 @@ public:
     // unchanged where the engine has no such form or needs none (SQLite
     // lets one writer at a time).
     virtual QString lockRows(const QString& select) const { return select; }
+
+    // A numeric column's value as a double, as the program reads it: the
+    // driver's text of the value to at most 15 significant digits; NULL stays
+    // NULL. For set-shaped statements that compute what a loop over the rows
+    // read would compute. The plain dialect takes the value as it is.
+    virtual QString numberAsRead(const QString& column) const { return column; }
+    // A double made what the program writes into a numeric column: its text of
+    // at most 15 significant digits, which the column then takes as it would
+    // take that literal. The plain dialect passes the value as it is.
+    virtual QString numberAsWritten(const QString& expression) const { return expression; }
 
     // --- Connection -----------------------------------------------------------
     // The connect string of a project, with "ODBC;" in front; values holding

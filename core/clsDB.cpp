@@ -271,7 +271,13 @@ void clsDB::dbCreateSnapshot(const QString& sSql, const QStringList& values, qin
     createSnapshot(sSql, &values, iInst, iMode);
 }
 
-void clsDB::createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode)
+void clsDB::dbCreateSnapshotKeeping(const QString& sSql, const QStringList& keep, qint16 iInst, qint16 iMode)
+{
+    createSnapshot(sSql, nullptr, iInst, iMode, keep);
+}
+
+void clsDB::createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode,
+                           const QStringList& keep)
 {
     Error e;
     qint32 number = 0;
@@ -286,7 +292,7 @@ void clsDB::createSnapshot(const QString& sSql, const QStringList* values, qint1
             if (!d->conn)
                 e = Error::local(QStringLiteral("08003"), kNoObjectText);
             else if (auto snap = values ? Snapshot::openPrepared(d->conn, sSql, *values, e)
-                                        : Snapshot::open(d->conn, sSql, e)) {
+                                        : Snapshot::open(d->conn, sSql, e, keep)) {
                 d->snapshots[iInst] = std::move(snap);
                 return;
             }
@@ -352,6 +358,13 @@ QString clsDB::FieldName(qint16 iInst, qint16 iIndex)
     if (!d->hasRow(iInst) || iIndex < 0 || iIndex >= d->snapshots[iInst]->columnCount())
         return QString();
     return d->snapshots[iInst]->columns().at(iIndex).name;
+}
+
+qint32 clsDB::FieldIndex(const QString& sField, qint16 iInst)
+{
+    if (!d->validSlot(iInst) || !d->snapshots[iInst])
+        return -1;
+    return d->snapshots[iInst]->columns().indexOf(sField);
 }
 
 // ---------------------------------------------------------------------------
@@ -683,13 +696,16 @@ void clsDBINST::release()
     inst = 0;
 }
 
-void clsDBINST::run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values)
+void clsDBINST::run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values,
+                    const QStringList* keep)
 {
     release();  // a second query on one object gives its first slot back
     clsDB& db = goDB();
     inst = db.GetNextInstance();
     m_serial = db.Serial();
-    if (values)
+    if (keep)
+        db.dbCreateSnapshotKeeping(modZTQ::TranslateSql(sql), *keep, inst, iMode);
+    else if (values)
         db.dbCreateSnapshot(modZTQ::TranslateSql(sql), *values, inst, iMode);
     else
         db.dbCreateSnapshot(modZTQ::TranslateSql(sql), inst, iMode, iPassThru);
@@ -708,6 +724,11 @@ void clsDBINST::sSql(const QString& sql)
 void clsDBINST::sSqlPassThru(const QString& sql)
 {
     run(sql, 0, 64);
+}
+
+void clsDBINST::sSqlPassThru(const QString& sql, const QStringList& keep)
+{
+    run(sql, 0, 64, nullptr, &keep);
 }
 
 void clsDBINST::sSqlTest(const QString& sql)

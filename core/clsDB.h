@@ -89,6 +89,10 @@ public:
     // through a statement kept prepared on the connection: a lookup run
     // again and again with other values is not parsed anew each time.
     void dbCreateSnapshot(const QString& sSql, const QStringList& values, qint16 iInst, qint16 iMode);
+    // As the first form, keeping only the columns of those names (compared
+    // as GetField compares them): a caller that reads a few columns of a
+    // "select *" does not hold the others.
+    void dbCreateSnapshotKeeping(const QString& sSql, const QStringList& keep, qint16 iInst, qint16 iMode);
     bool SnapshotOK(qint16 iInst);
     QString GetField(const QString& sField, qint16 iInst, qint32 lField = 0);
     QString GetFieldNoErrHand(const QString& sField, qint16 iInst, qint32 lField = 0);
@@ -126,6 +130,9 @@ public:
     void Init() {}
     qint32 FieldCount(qint16 iInst);
     QString FieldName(qint16 iInst, qint16 iIndex);
+    // The place of the column GetField finds by that name (for GetField by
+    // place: an empty name and the place), -1 when the result has none.
+    qint32 FieldIndex(const QString& sField, qint16 iInst);
     void UpdateBinary(const QString& sSql, const QString& sData, qint32 lKey, qint16 iPassThru);
     QString LoadBinary(const QString& sSql);
 
@@ -151,7 +158,8 @@ private:
     // After statements of sSqlDirectMany or sSqlDirectQuiet ran: each logged,
     // the last one's outcome kept as sSqlDirect keeps it.
     void statementsRan(const QStringList& statements, const std::vector<qint64>& rows);
-    void createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode);
+    void createSnapshot(const QString& sSql, const QStringList* values, qint16 iInst, qint16 iMode,
+                        const QStringList& keep = {});
     std::unique_ptr<Impl> d;
 };
 
@@ -204,6 +212,8 @@ public:
     void sSql(const QString& sql);          // parsed; a failure ends the program
     void sSqlTest(const QString& sql);      // pass-through; a failure is silent (iError -9999)
     void sSqlPassThru(const QString& sql);  // pass-through; a failure ends the program
+    // The same, keeping only the columns of those names (dbCreateSnapshotKeeping).
+    void sSqlPassThru(const QString& sql, const QStringList& keep);
     // As sSql, the "?" markers bound to `values` in order, the statement
     // kept prepared for the next run of the same text.
     void sSql(const QString& sql, const QStringList& values);
@@ -211,7 +221,8 @@ public:
     qint16 inst = 0;
 
 private:
-    void run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values = nullptr);
+    void run(const QString& sql, qint16 iMode, qint16 iPassThru, const QStringList* values = nullptr,
+             const QStringList* keep = nullptr);
     void release();
     quint64 m_serial = 0;  // the connection object the slot belongs to
 };

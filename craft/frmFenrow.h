@@ -222,6 +222,8 @@ private:
     bool writeRequestRows(SavePass& pass);
     bool writeResourceRows(SavePass& pass);
     bool endPass(SavePass& pass, clsDBTransaction& t, bool ok);
+    // The marked request rows, the marked lines on show or both, as one pass.
+    bool writePass(bool requestRows, bool resourceRows);
     // The rows of a refused pass that another user deleted leave the list
     // and the grids (the request on show gives its place to the next one).
     void dropGone(const SavePass& pass);

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -124,8 +123,9 @@ bool goneBetween(const QStringList& write, int row, const QString& name, Changed
 
 // "Changed: " and the grid's headings of `columns`, as the user reads them;
 // `gridColumns` gives the grid column of each stored column.
-QString changedHeadings(const SpreadGrid* grid, const QStringList& columns,
-                        std::initializer_list<std::pair<const char*, int>> gridColumns)
+using GridColumns = QList<std::pair<const char*, int>>;
+
+QString changedHeadings(const SpreadGrid* grid, const QStringList& columns, const GridColumns& gridColumns)
 {
     QStringList names;
     for (const QString& column : columns) {
@@ -357,84 +357,90 @@ bool frmFenrow::writeRequestRows(SavePass& pass)
     return true;
 }
 
+namespace {
+
+// What a marked line writes: the condition that finds its stored row (empty
+// for a line not stored yet), the columns it writes and all it compares,
+// the statement, and the grid column of each stored column the user may
+// be told of.
+struct LineWrite {
+    QString key;
+    QStringList write;
+    FenrowSql::Columns columns;
+    QString sql;
+    GridColumns headings;
+};
+
+} // namespace
+
 bool frmFenrow::writeResourceRows(SavePass& pass)
 {
     // Each line writes only what changed here, and only while the stored
     // row still holds it as the list read it; a line another user changed
     // or deleted is told with the others and stops the whole pass.
-    const auto line = [&](Changed& changed, LoadedRow& loaded, const QString& key, const QStringList& write,
-                          const FenrowSql::Columns& columns, const QString& name, const auto& fields,
-                          SpreadGrid* grid, int markCol, int row, const QString& sql) {
-        if (changedMeanwhile(loaded, key, write, row, name, fields, changed))
-            return true;
-        // The failed statement has shown its box.
-        if (!writeStatement(sql))
-            return false;
-        if (!sql.isEmpty() && goneBetween(write, row, name, changed))
-            return true;
-        if (!write.isEmpty() && !key.isEmpty())
-            loaded.Written(key, write);
-        pass.lines.append({grid, markCol, row, &loaded, columns});
+    const auto marked = [&](SpreadGrid* grid, int markCol, qint32 rows, QList<LoadedRow>& lines, Changed& changed,
+                            const auto& lineWrite) {
+        for (int i = 1; i <= rows && i <= lines.size(); ++i) {
+            if (grid->Text(markCol, i) != kMark)
+                continue;
+            LoadedRow& loaded = lines[i - 1];
+            const LineWrite w = lineWrite(i, loaded);
+            const QString name = QString::number(i);
+            const auto fields = [&](const QStringList& columns) { return changedHeadings(grid, columns, w.headings); };
+            if (changedMeanwhile(loaded, w.key, w.write, i, name, fields, changed))
+                continue;
+            // The failed statement has shown its box.
+            if (!writeStatement(w.sql))
+                return false;
+            if (!w.sql.isEmpty() && goneBetween(w.write, i, name, changed))
+                continue;
+            if (!w.write.isEmpty() && !w.key.isEmpty())
+                loaded.Written(w.key, w.write);
+            pass.lines.append({grid, markCol, i, &loaded, w.columns});
+        }
         return true;
     };
-    for (int i = 1; i <= iPartRows && i <= aPartLines.size(); ++i) {
-        if (spdParts->Text(8, i) != kMark)
-            continue;
-        LoadedRow& loaded = aPartLines[i - 1];
-        FenrowSql::PartLine l = PartLineOf(i);
-        const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, Stock::CurrentMode());
-        const QStringList write = loaded.Changed(columns);
-        l.writePicked = write.contains(QStringLiteral("qty_picked"));
-        l.writeActual = write.contains(QStringLiteral("qty_actual"));
-        l.writeLocation = write.contains(QStringLiteral("loc_id"));
-        const auto fields = [this](const QStringList& columns) {
-            return changedHeadings(spdParts, columns, {{"loc_id", 2}, {"qty_picked", 4}, {"qty_actual", 5}});
-        };
-        if (!line(pass.partsChanged, loaded, FenrowSql::PartLineCondition(l, Stock::CurrentMode()), write, columns,
-                  QString::number(i), fields, spdParts, 8, i, FenrowSql::PartLineUpdate(l, Stock::CurrentMode())))
-            return false;
-    }
-    for (int i = 1; i <= iResourceRows && i <= aResourceLines.size(); ++i) {
-        if (spdResources->Text(10, i) != kMark)
-            continue;
-        LoadedRow& loaded = aResourceLines[i - 1];
-        FenrowSql::ResourceLine l = ResourceLineOf(i);
-        const FenrowSql::Columns columns = FenrowSql::ResourceLineColumns(l);
-        // The hours go together: the total is their sum.
-        const QStringList changed = loaded.Changed(columns);
-        l.writeHours = std::any_of(changed.cbegin(), changed.cend(), FenrowSql::IsHoursColumn);
-        l.writeNotes = changed.contains(QStringLiteral("comments"));
-        QStringList write;
-        for (const auto& [column, literal] : columns)
-            if (FenrowSql::IsHoursColumn(column) ? l.writeHours : changed.contains(column))
-                write << column;
-        const auto fields = [this](const QStringList& columns) {
-            return changedHeadings(spdResources, columns,
-                                   {{"hours_straight", 4}, {"hours_over", 5}, {"hours_double", 6}, {"hours_total", 7}});
-        };
-        if (!line(pass.resourcesChanged, loaded, FenrowSql::ResourceLineCondition(l), write, columns,
-                  QString::number(i), fields, spdResources, 10, i, FenrowSql::ResourceLineUpdate(l)))
-            return false;
-    }
-    for (int i = 1; i <= iOtherRows && i <= aOtherLines.size(); ++i) {
-        if (spdOther->Text(12, i) != kMark)
-            continue;
-        LoadedRow& loaded = aOtherLines[i - 1];
-        FenrowSql::OtherLine l = OtherLineOf(i);
-        const FenrowSql::Columns columns = FenrowSql::OtherLineColumns(l);
-        const QStringList write = loaded.Changed(columns);
-        l.write = write;
-        const QString key = l.wrptId > 0 ? QStringLiteral("wrpt_id = ") + QString::number(l.wrptId) : QString();
-        const auto fields = [this](const QStringList& columns) {
-            return changedHeadings(spdOther, columns,
+    const Stock::Mode mode = Stock::CurrentMode();
+    return marked(spdParts, 8, iPartRows, aPartLines, pass.partsChanged,
+                  [&](int i, LoadedRow& loaded) {
+                      FenrowSql::PartLine l = PartLineOf(i);
+                      const FenrowSql::Columns columns = FenrowSql::PartLineColumns(l, mode);
+                      const QStringList write = loaded.Changed(columns);
+                      l.writePicked = write.contains(QStringLiteral("qty_picked"));
+                      l.writeActual = write.contains(QStringLiteral("qty_actual"));
+                      l.writeLocation = write.contains(QStringLiteral("loc_id"));
+                      return LineWrite{FenrowSql::PartLineCondition(l, mode), write, columns,
+                                       FenrowSql::PartLineUpdate(l, mode),
+                                       {{"loc_id", 2}, {"qty_picked", 4}, {"qty_actual", 5}}};
+                  })
+           && marked(spdResources, 10, iResourceRows, aResourceLines, pass.resourcesChanged,
+                     [&](int i, LoadedRow& loaded) {
+                         FenrowSql::ResourceLine l = ResourceLineOf(i);
+                         const FenrowSql::Columns columns = FenrowSql::ResourceLineColumns(l);
+                         // The hours go together: the total is their sum.
+                         const QStringList changed = loaded.Changed(columns);
+                         l.writeHours = std::any_of(changed.cbegin(), changed.cend(), FenrowSql::IsHoursColumn);
+                         l.writeNotes = changed.contains(QStringLiteral("comments"));
+                         QStringList write;
+                         for (const auto& [column, literal] : columns)
+                             if (FenrowSql::IsHoursColumn(column) ? l.writeHours : changed.contains(column))
+                                 write << column;
+                         return LineWrite{FenrowSql::ResourceLineCondition(l), write, columns,
+                                          FenrowSql::ResourceLineUpdate(l),
+                                          {{"hours_straight", 4}, {"hours_over", 5}, {"hours_double", 6},
+                                           {"hours_total", 7}}};
+                     })
+           && marked(spdOther, 12, iOtherRows, aOtherLines, pass.othersChanged, [&](int i, LoadedRow& loaded) {
+                  FenrowSql::OtherLine l = OtherLineOf(i);
+                  const FenrowSql::Columns columns = FenrowSql::OtherLineColumns(l);
+                  const QStringList write = loaded.Changed(columns);
+                  l.write = write;
+                  const QString key =
+                      l.wrptId > 0 ? QStringLiteral("wrpt_id = ") + QString::number(l.wrptId) : QString();
+                  return LineWrite{key, write, columns, FenrowSql::OtherLineUpdate(l),
                                    {{"part_code", 1}, {"ni_type", 2}, {"qty_estimated", 3}, {"qty_picked", 4},
-                                    {"qty_actual", 5}, {"cost_estimated", 6}, {"rate", 7}, {"cost_actual", 8}});
-        };
-        if (!line(pass.othersChanged, loaded, key, write, columns, QString::number(i), fields, spdOther, 12, i,
-                  FenrowSql::OtherLineUpdate(l)))
-            return false;
-    }
-    return true;
+                                    {"qty_actual", 5}, {"cost_estimated", 6}, {"rate", 7}, {"cost_actual", 8}}};
+              });
 }
 
 bool frmFenrow::endPass(SavePass& pass, clsDBTransaction& t, bool ok)
@@ -553,28 +559,26 @@ void frmFenrow::dropRequest(int row)
         b->setEnabled(false);
 }
 
+bool frmFenrow::writePass(bool requestRows, bool resourceRows)
+{
+    SavePass pass;
+    clsDBTransaction t;
+    const bool ok = (!requestRows || writeRequestRows(pass)) && (!resourceRows || writeResourceRows(pass));
+    return endPass(pass, t, ok);
+}
+
 bool frmFenrow::SaveRequestRows()
 {
     // The marked rows are written together or not at all; their marks, the
     // loaded values and the notices follow only once the whole is stored.
-    return alone(bSaving, [this] {
-        SavePass pass;
-        clsDBTransaction t;
-        const bool ok = writeRequestRows(pass);
-        return endPass(pass, t, ok);
-    });
+    return alone(bSaving, [this] { return writePass(true, false); });
 }
 
 bool frmFenrow::SaveResourceRows()
 {
     // The marked lines are written together or not at all; their marks go
     // only once the whole is stored, and a failed one ends the pass.
-    return alone(bSaving, [this] {
-        SavePass pass;
-        clsDBTransaction t;
-        const bool ok = writeResourceRows(pass);
-        return endPass(pass, t, ok);
-    });
+    return alone(bSaving, [this] { return writePass(false, true); });
 }
 
 bool frmFenrow::SaveAll()
@@ -593,14 +597,7 @@ bool frmFenrow::saveAll()
     // The request rows and the lines on show are one pass: a request whose
     // row another user changed keeps its lines unwritten too, so that no
     // line is stored without its request being flagged for re-costing.
-    bool ok = false;
-    {
-        SavePass pass;
-        clsDBTransaction t;
-        ok = writeRequestRows(pass) && writeResourceRows(pass);
-        ok = endPass(pass, t, ok);
-    }
-    if (!ok) {
+    if (!writePass(true, true)) {
         sbStatus->showMessage(QStringLiteral("Ready."));
         return false;
     }

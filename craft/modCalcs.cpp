@@ -1,5 +1,7 @@
 #include "craft/modCalcs.h"
 
+#include "core/BatchWriter.h"
+#include "core/Dialect.h"
 #include "core/ResourceKinds.h"
 #include "core/Stock.h"
 #include "core/clsDB.h"
@@ -110,6 +112,230 @@ struct RunGuard {
 };
 
 QString gsLastError;
+
+// --- the set-shaped run ---------------------------------------------------------------------
+
+// The flag of the requests a set-wise run has in hand: set in its first
+// statement on every request flagged "UC" and cleared in its last, never
+// seen outside its transaction (no creation tag begins with a letter).
+const QString kRunMark = QStringLiteral("UC:RUN");
+
+// How one kind of line is read and re-costed, as LoadResources and
+// RecostLine do it. Column names are those of the line (alias L) and of its
+// rate row (alias T); an empty one reads as 0.
+struct LineForm {
+    ResourceKinds::Id id;
+    QString kind;          // the kind's letter
+    QString table;         // the table written
+    QString from;          // the line joined to its rate row
+    QString where;         // the lines loaded, beyond their request
+    QStringList keys;      // the line's key columns
+    QString r1, r2, r3;    // rate columns
+    QString straight, over, dbl, estimate, estimated, total;
+    QString hoursTotal;    // labour: hours_total, summed into act_labor_hours
+    bool ownRate = false;  // other costs: L.rate is rate 1, and a line with rate 0 is left as loaded
+    bool hoursEstimated = false;   // trades and labour: the estimate counts into est_labor_hours
+    QStringList writes;    // "column=value" pairs written, the value a column of the computed line
+};
+
+// The code of a line as the row-by-row form looks its rate up: as read,
+// right-trimmed, a NULL as empty.
+QString codeOf(const QString& column)
+{
+    return QStringLiteral("RTRIM(COALESCE(") + column + QStringLiteral(", ''))");
+}
+
+LineForm lineForm(const ResourceKinds::Kind& k, Stock::Mode mode)
+{
+    using ResourceKinds::Id;
+    LineForm f;
+    f.id = k.id;
+    f.kind = k.letter;
+    f.table = ResourceKinds::LineTable(k, mode);
+    const QString code = "L." + k.codeColumn;
+    f.from = f.table + " L";
+    if (k.id == Id::Tool) {
+        // A tool is rated by its tool type; a tool missing from TL is not loaded.
+        f.from += " INNER JOIN TL ON L.tool_id = TL.tool_id";
+        f.from += " LEFT OUTER JOIN " + k.rateTable + " T ON T." + k.rateKey + " = " + codeOf("TL.tool_type");
+    } else if (!k.rateTable.isEmpty()) {
+        f.from += " LEFT OUTER JOIN " + k.rateTable + " T ON T." + k.rateKey + " = " + codeOf(code);
+    }
+    const QString type = ResourceKinds::LineType(k, mode);
+    if (!type.isEmpty())
+        f.where = " AND L.tvn_type = '" + type + "'";
+    if (ResourceKinds::KeyedByLine(k, mode))
+        f.keys = {"wrpt_id"};
+    else if (ResourceKinds::KeyedByDate(k, mode))
+        f.keys = {k.codeColumn, "date_assigned", "time_assigned"};
+    else
+        f.keys = {k.codeColumn};
+    QStringList rates;
+    for (const QString& c : k.rateColumns)
+        rates << "T." + c;
+    if (k.id == Id::Other) {
+        f.ownRate = true;
+        rates = {"L.rate"};
+    }
+    rates.resize(3);
+    f.r1 = rates[0], f.r2 = rates[1], f.r3 = rates[2];
+    f.estimate = "L." + k.estimateColumn;
+    f.estimated = "L.cost_estimated";
+    if (k.id == Id::Part || k.id == Id::Other) {
+        // A part line without a part is not loaded.
+        if (k.id == Id::Part)
+            f.where += " AND " + codeOf(code) + " <> ''";
+        f.straight = "L.qty_actual";
+        f.total = "L.cost_actual";
+        f.writes = {"cost_estimated=est", "cost_actual=tot"};
+        if (k.id == Id::Other)
+            f.writes << "tvn_syncflag='U'";
+        return f;
+    }
+    f.straight = "L.hours_straight", f.over = "L.hours_over";
+    f.total = "L.cost_total";
+    f.hoursEstimated = k.id == Id::Trade || k.id == Id::Labor;
+    if (k.id == Id::Labor)
+        f.hoursTotal = "L.hours_total";
+    f.writes = {"cost_estimated=est", "cost_over=co", "cost_straight=cs", "cost_total=tot"};
+    if (ResourceKinds::HasDoubleTime(k)) {
+        f.dbl = "L.hours_double";
+        f.writes.insert(1, "cost_double=cd");
+    }
+    return f;
+}
+
+QList<LineForm> lineForms(Stock::Mode mode)
+{
+    QList<LineForm> f;
+    for (const ResourceKinds::Kind& k : ResourceKinds::All())
+        f << lineForm(k, mode);
+    return f;
+}
+
+// The lines of one kind of the requests in hand, each with what RecostLine
+// computes for it: wr_id, the keys (k1, ...), the costs cs, co, cd, the
+// estimate est and the total tot (all unrounded), the stored estimate sest and
+// total stot, the hours h (estimated) and w (worked), and ch = 1 where the
+// line changed and is written (its rounded total or its estimate differs).
+QString linesOf(const LineForm& f, const Dialect& d)
+{
+    auto n = [&](const QString& column) {
+        return column.isEmpty() ? QStringLiteral("0.0") : QStringLiteral("COALESCE(") + d.numberAsRead(column) + QStringLiteral(", 0.0)");
+    };
+    QString keys;
+    for (qsizetype i = 0; i < f.keys.size(); ++i)
+        keys += QStringLiteral("L.%1 AS k%2, ").arg(f.keys[i]).arg(i + 1);
+    const QString read = "SELECT L.wr_id AS wr_id, " + keys + n(f.r1) + " AS r1, " + n(f.r2) + " AS r2, " + n(f.r3)
+                         + " AS r3, " + n(f.straight) + " AS hs, " + n(f.over) + " AS ho, " + n(f.dbl) + " AS hd, "
+                         + n(f.estimate) + " AS he, " + n(f.estimated) + " AS sest, " + n(f.total) + " AS stot, "
+                         + (f.hoursEstimated ? n(f.estimate) : QStringLiteral("0.0")) + " AS h, " + n(f.hoursTotal)
+                         + " AS w FROM " + f.from + " WHERE L.wr_id IN (SELECT wr_id FROM WR WHERE tvn_instance = '"
+                         + kRunMark + "')" + f.where;
+    const QString costs = "SELECT i.*, i.r1 * i.hs AS cs, i.r2 * i.ho AS co, i.r3 * i.hd AS cd, i.r1 * i.he AS est FROM ("
+                          + read + ") i";
+    const QString totals = "SELECT c.*, c.cs + c.co + c.cd AS tot FROM (" + costs + ") c";
+    const QString recost = f.ownRate ? QStringLiteral("t.r1 <> 0 AND ") : QString();
+    return "SELECT t.*, CASE WHEN " + recost
+           + "NOT (FLOOR((t.tot + 0.005) * 100) / 100 = t.stot AND t.est = t.sest) THEN 1 ELSE 0 END AS ch FROM ("
+           + totals + ") t";
+}
+
+} // namespace
+
+QStringList SetWiseStatements(Stock::Mode mode)
+{
+    const Dialect& d = CurrentDialect();
+    const QList<LineForm> forms = lineForms(mode);
+    auto w = [&](const QString& value) { return d.numberAsWritten(value); };
+    QStringList s;
+    s << "UPDATE WR SET tvn_instance = '" + kRunMark + "' WHERE tvn_instance = 'UC'";
+
+    // The totals first, from the lines as they stand: a written line counts
+    // with its unrounded new amounts, any other with its stored ones.
+    QStringList each;
+    for (const LineForm& f : forms)
+        each << "SELECT v.wr_id AS wr_id, '" + f.kind
+                    + "' AS k, CASE WHEN v.ch = 1 THEN v.est ELSE v.sest END AS e, CASE WHEN v.ch = 1 THEN v.tot "
+                      "ELSE v.stot END AS a, v.h AS h, v.w AS w FROM ("
+                    + linesOf(f, d) + ") v";
+    // Each kind's sums as e<n>, a<n>, h<n>, w<n> and its count of lines as
+    // n<n>, n the kind's number; a request without lines by its row of
+    // zeros. The lines are grouped by themselves and only then joined to the
+    // requests: the engine's planner, which never sees the run's mark in its
+    // statistics, counts on one request marked and would read every line
+    // again for each request joined to them.
+    each << "SELECT wr_id, '-' AS k, 0.0 AS e, 0.0 AS a, 0.0 AS h, 0.0 AS w FROM WR WHERE tvn_instance = '" + kRunMark
+                + "'";
+    auto g = [](const char* v, ResourceKinds::Id id) { return QStringLiteral("g.%1%2").arg(QLatin1String(v)).arg(int(id)); };
+    QString sums = "SELECT X.wr_id AS id";
+    for (const LineForm& f : forms) {
+        for (const char* v : {"e", "a", "h", "w"})
+            sums += QStringLiteral(", COALESCE(SUM(CASE WHEN X.k = '%1' THEN X.%2 END), 0.0) AS %2%3")
+                        .arg(f.kind, QLatin1String(v))
+                        .arg(int(f.id));
+        sums += QStringLiteral(", COUNT(CASE WHEN X.k = '%1' THEN 1 END) AS n%2").arg(f.kind).arg(int(f.id));
+    }
+    sums += " FROM (" + each.join(" UNION ALL ") + ") X GROUP BY X.wr_id";
+    // The totals picked as ResourceKinds::PickTotals picks them: estimated
+    // labour from the trades when the request has any, else from the labour
+    // lines; booked labour the other way round; estimated tools from the tool
+    // types when it has any, booked tools from the tools.
+    using ResourceKinds::Id;
+    auto pick = [&](const char* v, Id first, Id second, const char* as) {
+        return QStringLiteral("CASE WHEN %1 > 0 THEN %2 ELSE %3 END AS %4")
+            .arg(g("n", first), g(v, first), g(v, second), QLatin1String(as));
+    };
+    const QString picks = "SELECT g.id, " + pick("e", Id::Trade, Id::Labor, "el") + ", "
+                          + pick("h", Id::Trade, Id::Labor, "eh") + ", " + pick("a", Id::Labor, Id::Trade, "al") + ", "
+                          + pick("e", Id::ToolType, Id::Tool, "et") + ", " + pick("a", Id::Tool, Id::ToolType, "at")
+                          + ", " + g("e", Id::Part) + " AS ep, " + g("a", Id::Part) + " AS ap, " + g("e", Id::Other)
+                          + " AS eo, " + g("a", Id::Other) + " AS ao, " + g("w", Id::Labor) + " AS wc FROM (" + sums
+                          + ") g";
+    s << "UPDATE WR SET cost_est_labor = " + w("s.el") + ", cost_est_parts = " + w("s.ep") + ", cost_est_tools = "
+             + w("s.et") + ", cost_est_other = " + w("s.eo") + ", cost_est_total = " + w("s.ep + s.el + s.et + s.eo")
+             + ", cost_labor = " + w("s.al") + ", cost_parts = " + w("s.ap") + ", cost_tools = " + w("s.at")
+             + ", cost_other = " + w("s.ao") + ", cost_total = " + w("s.ap + s.al + s.at + s.ao")
+             + ", est_labor_hours = " + w("s.eh") + ", act_labor_hours = " + w("s.wc") + " FROM (" + picks
+             + ") s WHERE WR.wr_id = s.id";
+
+    // Then each changed line, found by its key.
+    for (const LineForm& f : forms) {
+        QStringList set;
+        for (const QString& pair : f.writes) {
+            const QString column = pair.section(QLatin1Char('='), 0, 0);
+            const QString value = pair.section(QLatin1Char('='), 1);
+            set << column + " = " + (value.startsWith(QLatin1Char('\'')) ? value : w("s." + value));
+        }
+        QString match = "s.ch = 1 AND " + f.table + ".wr_id = s.wr_id";
+        for (qsizetype i = 0; i < f.keys.size(); ++i)
+            match += QStringLiteral(" AND %1.%2 = s.k%3").arg(f.table, f.keys[i]).arg(i + 1);
+        s << "UPDATE " + f.table + " SET " + set.join(", ") + " FROM (" + linesOf(f, d) + ") s WHERE " + match;
+    }
+    s << "UPDATE WR SET tvn_instance = NULL WHERE tvn_instance = '" + kRunMark + "'";
+    return s;
+}
+
+namespace {
+
+// The whole run as the statements above, in one transaction, where the
+// engine takes them and no transaction of the caller's is open; the number
+// of requests re-costed, or -1 when the run is to go row by row.
+int recostSetWise()
+{
+    if (!CurrentDialect().updatesFrom())
+        return -1;
+    qint64 marked = -1;
+    const bool done = BatchWriter::RunSetWise(SetWiseStatements(Stock::CurrentMode()), nullptr,
+                                              [&](const std::vector<qint64>& rows) {
+                                                  // Every request marked got its totals and lost its mark.
+                                                  if (rows.size() < 3 || rows[1] != rows[0] || rows.back() != rows[0])
+                                                      return false;
+                                                  marked = rows[0];
+                                                  return true;
+                                              });
+    return done ? int(marked) : -1;
+}
 
 } // namespace
 
@@ -406,6 +632,17 @@ RunResult RecalcFlaggedRequests()
         return result;
     }
     RunGuard guard;
+    // Set-wise first, when anything is flagged; the loop below then finds
+    // only what was flagged after it, and does everything where it could not run.
+    bool flagged = false;
+    eachRow(QStringLiteral("SELECT wr_id FROM WR where tvn_instance = 'UC'"), [&](auto, auto) { flagged = true; });
+    if (flagged) {
+        const int recosted = recostSetWise();
+        if (recosted >= 0) {
+            result.recosted = recosted;
+            result.setWise = true;
+        }
+    }
     QSet<QString> failed;
     for (;;) {
         QStringList ids;

@@ -5,12 +5,24 @@
 // changed is written back, and the request's cost totals and labour hours
 // are written into its WR row in the statement that clears the flag.
 //
-// The flagged ids are read first and then processed, again and again until
-// no flagged request is left that this run has not failed on. One request's
-// line updates and its totals go in one transaction: a failing statement
-// leaves the request unchanged and flagged for the next run. A run started
-// while one is going (from an event handled during its yield) returns at once.
-// A run reads the rate of each trade, craftsperson, tool type and part once.
+// Where the engine takes set-shaped updates (Dialect::updatesFrom) and no
+// transaction of the caller's is open, every flagged request is re-costed at
+// once by a few set-shaped statements in one transaction
+// (BatchWriter::RunSetWise, SetWiseStatements), with the end state of the
+// row-by-row run. Otherwise, and when those statements fail, the run goes
+// row by row: the flagged ids are read first and then processed, again and
+// again until no flagged request is left that this run has not failed on.
+// One request's line updates and its totals go in one transaction: a
+// failing statement leaves the request unchanged and flagged for the next
+// run. A run started while one is going (from an event handled during its
+// yield) returns at once. A run reads the rate of each trade, craftsperson,
+// tool type and part once.
+//
+// Where the two forms differ: the set-shaped one leaves the date and time of a
+// by-location part line as stored (the row-by-row one writes them back as it
+// read them, without fractions of a second), and it writes a line whose date
+// or time holds fractions of a second or lacks its seconds, which the
+// row-by-row one finds no row for (its totals count the line all the same).
 //
 // Amounts are doubles and are written as decimal text of at most 15
 // significant digits, so that no cent is lost.
@@ -66,6 +78,7 @@ struct RunResult {
     // shown its own).
     QString commitError;
     bool nested = false;       // another run was going: this one did nothing
+    bool setWise = false;      // the flagged requests were re-costed by the set-shaped statements
 };
 
 // The working table of the request in hand.
@@ -91,6 +104,12 @@ bool RateSource(const QString& kind, QString& table, QString& key, QStringList& 
 // --- on the shared connection --------------------------------------------------------
 
 RunResult RecalcFlaggedRequests();
+// The run as set-shaped statements, for one transaction: the flagged requests
+// marked, their totals written from their lines as they stand (a line that
+// changes counts with its new amounts), each changed line written, the marks
+// cleared. Every value is computed as the row-by-row run computes it: read as
+// the program reads it, in double precision, written as the program writes it.
+QStringList SetWiseStatements(Stock::Mode mode);
 // True while a run is going.
 bool Running();
 void LoadResources(const QString& wrId);

@@ -14,7 +14,7 @@
 
 namespace {
 
-float number(const QString& text) { return text.trimmed().toFloat(); }
+float number(QStringView text) { return text.trimmed().toFloat(); }
 
 const PartNodeEntry& emptyEntry()
 {
@@ -139,8 +139,49 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
     };
 
     const bool withLines = gsOptStelmarWR != QLatin1String("0");
-    const QString lineTable = Stock::LineTable();
-    const QString lineSql = QStringLiteral("SELECT * from ") + lineTable + QStringLiteral(" where part_id = '");
+    // Every part line is read in one query, joined to its request for the
+    // description and the status, and filed by its part_id as stored: a
+    // part takes the lines whose part_id equals its (right-trimmed) key, as
+    // "where part_id = '<key>'" would give them, each part's in wr_id order.
+    // Read when the first part needs them, so that a load stopped at once
+    // reads none.
+    QHash<QString, QVector<PartNodeEntry>> lines;
+    bool linesRead = false;
+    auto readLines = [&] {
+        linesRead = true;
+        const QString table = Stock::LineTable();
+        clsDBINST q;
+        // Values are read right-trimmed: a part_id with trailing blanks,
+        // which no trimmed key equals, is left out here.
+        q.sSql(QStringLiteral("SELECT L.part_id, L.wr_id, L.qty_actual, L.qty_estimated, L.qty_picked, L.status, "
+                              "L.comments, WR.description, WR.status FROM ")
+               + table
+               + QStringLiteral(" L LEFT OUTER JOIN WR ON WR.wr_id = L.wr_id WHERE L.part_id = RTRIM(L.part_id) "
+                                "ORDER BY L.wr_id"));
+        clsDB& db = goDB();
+        auto text = [&](qint32 column) { return db.GetFieldView(QString(), q.inst, column); };
+        while (db.SnapshotOK(q.inst)) {
+            const QStringView part = text(0);
+            if (!part.isEmpty()) {
+                PartNodeEntry line;
+                line.kind = PartNodes::kLine;
+                line.key = platform::trimmedRight(text(1).toString());
+                line.ownerPart = part.toString();
+                line.qtyActual = number(text(2));
+                line.qtyEstimated = number(text(3));
+                line.qtyPicked = number(text(4));
+                line.partStatus = platform::trimmedRight(text(5).toString());
+                line.comments = text(6).toString();
+                line.requestDescription = platform::trimmedRight(text(7).toString());
+                const QString status = platform::trimmedRight(text(8).toString());
+                if (goStatusLookup && !status.isEmpty())
+                    line.statusText = goStatusLookup->FindDescription(modTavrin::NormalizeStatusCode(status));
+                line.text = line.key + QLatin1Char('-') + line.requestDescription;
+                lines[line.ownerPart].append(std::move(line));
+            }
+            db.MoveNext(q.inst);
+        }
+    };
 
     for (int r = 0; r < total; ++r) {
         if (Progress::Stopping(progress))
@@ -158,31 +199,12 @@ bool PartNodeTable::LoadParts(Progress* progress, QString* error)
         ++lPartsRead;
 
         if (withLines && !partId.isEmpty()) {
-            clsDBINST q;
-            q.sSql(lineSql + modZTQ::SqlEscape(partId) + QStringLiteral("' order by wr_id"));
-            clsDB& db = goDB();
-            while (db.SnapshotOK(q.inst)) {
-                PartNodeEntry line;
-                line.kind = PartNodes::kLine;
-                line.key = platform::trimmedRight(db.GetField(QStringLiteral("wr_id"), q.inst));
-                line.ownerPart = partId;
-                line.requestDescription = platform::trimmedRight(modTavrin::LookupFieldValue(
-                    QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("description"), line.key,
-                    QStringLiteral("L")));
-                const QString status = platform::trimmedRight(modTavrin::LookupFieldValue(
-                    QStringLiteral("wr"), QStringLiteral("wr_id"), QStringLiteral("status"), line.key,
-                    QStringLiteral("L")));
-                if (goStatusLookup && !status.isEmpty())
-                    line.statusText = goStatusLookup->FindDescription(modTavrin::NormalizeStatusCode(status));
-                line.text = line.key + QLatin1Char('-') + line.requestDescription;
-                line.qtyActual = number(db.GetField(QStringLiteral("qty_actual"), q.inst));
-                line.qtyEstimated = number(db.GetField(QStringLiteral("qty_estimated"), q.inst));
-                line.qtyPicked = number(db.GetField(QStringLiteral("qty_picked"), q.inst));
-                line.partStatus = platform::trimmedRight(db.GetField(QStringLiteral("status"), q.inst));
-                line.comments = db.GetField(QStringLiteral("comments"), q.inst);
-                Append(std::move(line));
-                db.MoveNext(q.inst);
-            }
+            if (!linesRead)
+                readLines();
+            const auto found = lines.constFind(partId);
+            if (found != lines.constEnd())
+                for (const PartNodeEntry& line : *found)
+                    Append(line);
         }
 
         if (lPartsRead % 100 == 0) {

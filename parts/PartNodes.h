@@ -68,7 +68,9 @@ public:
     void InitNodeTable();
     // Reads every part of PT and, unless STELMAR_WR is "0", their lines (WRPT
     // in parts mode "S", else TVN_WRPT) with the request's description and
-    // status text. The progress goes out of 100: 5 at the start, then after
+    // status text: the lines in one query joined to WR, filed by part in
+    // memory, so that the load grows with the rows and not with parts times
+    // lines. The progress goes out of 100: 5 at the start, then after
     // every hundredth part the share read with "n of total records retrieved
     // so far...", 100 at the end; the message loop runs at the start and at
     // those steps, and the load stops before the next part once

@@ -611,8 +611,10 @@ private:
 class Snapshot {
 public:
     // Opens and reads the query; nullptr with `error` filled when it fails.
+    // With `keep`, only the columns of those names are read and kept
+    // (ResultReader::open).
     static std::unique_ptr<Snapshot> open(const std::shared_ptr<Connection>& conn,
-                                          const QString& sql, Error& error);
+                                          const QString& sql, Error& error, const QStringList& keep = {});
     // The same through a kept prepared statement (ResultReader::openPrepared).
     static std::unique_ptr<Snapshot> openPrepared(const std::shared_ptr<Connection>& conn, const QString& sql,
                                                   const QStringList& values, Error& error);

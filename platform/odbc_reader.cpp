@@ -507,10 +507,11 @@ qint64 ResultReader::readCursor(CellStore& cells, qint64 maxRows, Error& error)
     return n;
 }
 
-std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error)
+std::unique_ptr<Snapshot> Snapshot::open(const std::shared_ptr<Connection>& conn, const QString& sql, Error& error,
+                                         const QStringList& keep)
 {
     ResultReader reader;
-    if (!reader.open(conn, sql, error))
+    if (!reader.open(conn, sql, error, false, keep))
         return nullptr;
     return read(reader, error);
 }

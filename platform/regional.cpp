@@ -31,7 +31,12 @@ struct Currency {
 };
 std::optional<Currency> g_currency;
 
-QLocale usLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+// Made once: numbers and dates are written by it cell after cell.
+const QLocale& usLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
 
 // The length of the run of `c` starting at `i`.
 qsizetype runLength(const QString& s, qsizetype i)

@@ -23,20 +23,29 @@ const QList<Kind>& Kinds()
     return kinds;
 }
 
+namespace {
+
+// The step kind of a resource kind; nullptr for none, or a kind a step has
+// no resources of.
+const Kind* stepKindOf(const ResourceKinds::Kind* kind)
+{
+    if (kind)
+        for (const Kind& k : Kinds())
+            if (k.name == kind->word)
+                return &k;
+    return nullptr;
+}
+
+} // namespace
+
 const Kind* KindOfLetter(QChar letter)
 {
-    for (const Kind& k : Kinds())
-        if (k.letter == letter)
-            return &k;
-    return nullptr;
+    return stepKindOf(ResourceKinds::ByLetter(QString(letter)));
 }
 
 const Kind* KindOfName(const QString& name)
 {
-    for (const Kind& k : Kinds())
-        if (k.name == name)
-            return &k;
-    return nullptr;
+    return stepKindOf(ResourceKinds::ByWord(name));
 }
 
 namespace {

@@ -559,7 +559,7 @@ void ViewModel::CountFields(const ViewDictionary& dictionary)
                 f.iNumFormat = def->iNumFormat;
                 f.iGroup = group;
                 f.iLayout = group >= 1 && group <= tables.size() ? smallNumber(tables.at(group - 1).layout) : 0;
-                sLayoutNo = QString::number(f.iLayout);
+                SetLayoutNo(f.iLayout);
                 const QString shaped = f.iLayout == 0 ? ShapeTableHeading(heading) : heading;
                 QString oneLine = heading;
                 if (f.iStringFormat == 40) {

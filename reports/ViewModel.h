@@ -128,6 +128,16 @@ public:
     qint32 lFieldCtr = 0;
     qint32 lFieldCount = 0;
     QString sLayoutNo;
+    // The numeric value of sLayoutNo, which the page heading and the label
+    // colours ask for again and again; SetLayoutNo sets both.
+    qint16 iLayoutNo = 0;
+    void SetLayoutNo(qint16 layout)
+    {
+        if (layout == iLayoutNo && !sLayoutNo.isEmpty())
+            return;
+        iLayoutNo = layout;
+        sLayoutNo = QString::number(layout);
+    }
     QStringList asTableFormat;                // by group position (index = group)
     QStringList asTableTitles;
     QStringList asTableRule;

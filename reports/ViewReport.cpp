@@ -35,9 +35,11 @@ const QString k19 = QString(19, QLatin1Char(' '));
     throw ViewReportError{number, texts.value(number)};
 }
 
-QLocale usLocale()
+// Made once: every numeric cell is written by it.
+const QLocale& usLocale()
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
 }
 
 // "##,##0.00" and "##,##0.0": thousands grouped, at least one whole digit.
@@ -79,9 +81,12 @@ void writeRow(PrintSurface& s, const QString& format, const QStringList& cells)
 
 // --- rows of the shared connection -----------------------------------------------------
 
-DbViewRows::DbViewRows(const QString& sql) : m_query(std::make_unique<clsDBINST>())
+DbViewRows::DbViewRows(const QString& sql, const QStringList& keep) : m_query(std::make_unique<clsDBINST>())
 {
-    m_query->sSqlPassThru(sql);
+    if (keep.isEmpty())
+        m_query->sSqlPassThru(sql);
+    else
+        m_query->sSqlPassThru(sql, keep);
 }
 
 DbViewRows::~DbViewRows() = default;
@@ -99,6 +104,16 @@ QString DbViewRows::Value(const QString& column) const
 void DbViewRows::Next()
 {
     goDB().MoveNext(m_query->inst);
+}
+
+int DbViewRows::Place(const QString& column) const
+{
+    return goDB().FieldIndex(column, m_query->inst);
+}
+
+QString DbViewRows::ValueAt(int place) const
+{
+    return goDB().GetField(QString(), m_query->inst, place);
 }
 
 // --- the report ------------------------------------------------------------------------
@@ -169,8 +184,24 @@ void ViewReport::PrintReport()
     platform::WaitCursor wait;
     platform::yield();
     const QString sql = ViewQuery();
-    const std::unique_ptr<ViewRows> rows = rowsFor ? rowsFor(sql) : std::make_unique<DbViewRows>(sql);
+    // Of a "select *" only the columns the fields print are held.
+    const std::unique_ptr<ViewRows> rows = rowsFor ? rowsFor(sql) : std::make_unique<DbViewRows>(sql, ReadColumns());
     PrintRows(*rows);
+}
+
+QStringList ViewReport::ReadColumns() const
+{
+    QStringList out;
+    for (const ViewField& f : model.aFields)
+        if (!f.sName.isEmpty() && !out.contains(model.ValueColumn(f), Qt::CaseInsensitive))
+            out << model.ValueColumn(f);
+    return out;
+}
+
+QString ViewReport::fieldValue(qint32 iPos, const ViewRows& rows) const
+{
+    const int place = &rows == m_placesOf && iPos >= 1 && size_t(iPos) <= m_places.size() ? m_places[size_t(iPos - 1)] : -1;
+    return place >= 0 ? rows.ValueAt(place) : rows.Value(model.ValueColumn(model.aFields.at(iPos - 1)));
 }
 
 void ViewReport::PrintRows(ViewRows& rows)
@@ -193,16 +224,43 @@ void ViewReport::PrintRows(ViewRows& rows)
         s.Table(m.asTableFormat.value(v) + m.asTableRule.value(v));
     };
     bTitlesPrinted = false;
+    // Each field's column is looked up once, not in every row.
+    m_places.assign(size_t(qMax(0, m.lFieldCount)), -1);
+    for (qint32 i = 1; i <= m.lFieldCount; ++i)
+        if (!m.aFields.at(i - 1).sName.isEmpty())
+            m_places[size_t(i - 1)] = rows.Place(m.ValueColumn(m.aFields.at(i - 1)));
+    m_placesOf = &rows;
+    struct Forget {
+        const ViewRows*& rows;
+        ~Forget() { rows = nullptr; }
+    } forget{m_placesOf};
     try {
         while (rows.AtRow()) {
             QString row;
             QStringList cells;
             qint16 iPairsGroup = 0;
             QString memo;
+            // The table group whose row is being built. Its texts and mark
+            // go into it once its run of records ends (before the row being
+            // built is started anew or replaced, and after the last record),
+            // as they stand after its last record.
+            int building = -1;
+            QString mark;
+            const auto store = [&] {
+                if (building < 0)
+                    return;
+                GroupRow& g = groups[building];
+                g.sRow = row;
+                g.cells = cells;
+                g.sRowKind = QStringLiteral("Table");
+                g.sMark = mark;
+                building = -1;
+            };
             for (qint32 i = 1; i <= m.lFieldCount; ++i) {
                 const ViewField& f = m.aFields.at(i - 1);
-                m.sLayoutNo = QString::number(f.iLayout);
+                m.SetLayoutNo(f.iLayout);
                 if (f.iLayout > 0 && f.iGroup != iPairsGroup) {
+                    store();
                     memo.clear();
                     QList<QStringList> lines;
                     QStringList memoCells;
@@ -219,23 +277,28 @@ void ViewReport::PrintRows(ViewRows& rows)
                         iPairsGroup = f.iGroup;
                     }
                 }
-                if (m.sLayoutNo != QLatin1String("0") || f.sName.isEmpty())
+                if (f.iLayout != 0 || f.sName.isEmpty())
                     continue;
+                if (building != f.iGroup)
+                    store();  // the row of another group was being built
                 if (i == 1 || m.aFields.at(i - 2).iGroup != f.iGroup) {
-                    row.clear();
-                    cells.clear();
+                    store();
+                    row = QString();
+                    row.reserve(128);
+                    cells = QStringList();
+                    cells.reserve(m.lFieldCount);
                 }
-                const QString cell = PrintTableLayout(i, rows);
-                row += cell;
-                cells << cell.chopped(1);
-                GroupRow* g = sizeFor(f.iGroup);
-                g->sRow = row;
-                g->cells = cells;
-                g->sRowKind = QStringLiteral("Table");
-                if (g->sRow != sPrevFirstRow && g->sRow.size() == sPrevFirstRow.size())
+                const QString value = tableValue(i, rows);
+                row += value;
+                row += QLatin1Char('|');
+                cells << value;
+                sizeFor(f.iGroup);
+                building = f.iGroup;
+                if (row != sPrevFirstRow && row.size() == sPrevFirstRow.size())
                     bDetailTitlesPrinted = false;
-                g->sMark = g->sRow == sPrevFirstRow && i > 1 ? QStringLiteral("F") : QStringLiteral("T");
+                mark = row == sPrevFirstRow && i > 1 ? QStringLiteral("F") : QStringLiteral("T");
             }
+            store();
             // Group 1 is read even when no record filled it.
             if (groups.size() < 2)
                 layoutFails(9);
@@ -300,11 +363,15 @@ QString ViewReport::FormatValue(const QString& value, const ViewField& f)
 
 QString ViewReport::PrintTableLayout(qint32 iPos, const ViewRows& rows)
 {
-    const ViewField& f = model.aFields.at(iPos - 1);
-    if (f.sName.isEmpty())
+    if (model.aFields.at(iPos - 1).sName.isEmpty())
         return QString();
+    return tableValue(iPos, rows) + QLatin1Char('|');
+}
+
+QString ViewReport::tableValue(qint32 iPos, const ViewRows& rows)
+{
     bAnyValuePrinted = true;
-    return FormatValue(rows.Value(model.ValueColumn(f)), f) + QLatin1Char('|');
+    return FormatValue(fieldValue(iPos, rows), model.aFields.at(iPos - 1));
 }
 
 qint32 ViewReport::BreakCount(int layout, qint32 fieldCount)
@@ -354,7 +421,7 @@ QString ViewReport::PrintColumnLayout(const QString& sLayout, const ViewRows& ro
             if (line > 50 || column > 9)
                 layoutFails(9);
             grid[line][column] = f.sHeading;
-            const QString value = rows.Value(m.ValueColumn(f));
+            const QString value = fieldValue(j, rows);
             if (!value.isEmpty())
                 bAnyValuePrinted = true;
             grid[line][column + 1] = FormatValue(value, f);
@@ -394,10 +461,12 @@ QString ViewReport::PrintColumnLayout(const QString& sLayout, const ViewRows& ro
                                QString::number(last.lWidth) + QLatin1Char(';');
         }
     }
-    for (const ViewField& f : m.aFields) {
+    for (qint32 k = 1; k <= qint32(m.aFields.size()); ++k) {
+        const ViewField& f = m.aFields.at(k - 1);
         if (f.iGroup != iCurrentGroup || f.iStringFormat != 40)
             continue;
-        const QString value = ViewModel::ReplaceSemiWithColon(rows.Value(m.ValueColumn(f)));
+        const QString value = ViewModel::ReplaceSemiWithColon(k <= m.lFieldCount ? fieldValue(k, rows)
+                                                                                 : rows.Value(m.ValueColumn(f)));
         sDescFields = f.sMemoFormat + f.sHeading + QLatin1Char('|') + value + QLatin1Char(';');
         if (memoCells)
             *memoCells = {f.sHeading, value};
@@ -450,7 +519,7 @@ void ViewReport::PageHeading()
     s.FontBold = false;
     s.MarginLeft = 400;
     s.MarginRight = 400;
-    if (modZTQ::Val(model.sLayoutNo) > 0) {
+    if (model.iLayoutNo > 0) {
         s.Table(sLastPairsRow);
         return;
     }
@@ -469,7 +538,7 @@ void ViewReport::PageHeading()
 void ViewReport::TableCell(int column)
 {
     // Label columns (1, 3, 5, 7, 9) blue, value columns black.
-    if (modZTQ::Val(model.sLayoutNo) <= 0 || column > 9)
+    if (model.iLayoutNo <= 0 || column > 9)
         return;
     vsP->TextColor = column % 2 == 0 ? kTitleColour : QColor(Qt::black);
 }

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PrintSurface;
 class clsDBINST;
@@ -32,16 +33,33 @@ public:
     // The value of a named column of the current row (text, right-trimmed).
     virtual QString Value(const QString& column) const = 0;
     virtual void Next() = 0;
+    // The place of a named column, for reading it row after row without
+    // looking the name up again; -1 when there is no such column, or when
+    // these rows are read by name only.
+    virtual int Place(const QString& column) const
+    {
+        Q_UNUSED(column);
+        return -1;
+    }
+    // The value at a place Place gave, of the current row.
+    virtual QString ValueAt(int place) const
+    {
+        Q_UNUSED(place);
+        return QString();
+    }
 };
 
-// The rows of a query on the shared connection, sent pass-through.
+// The rows of a query on the shared connection, sent pass-through; with
+// `keep`, only the columns of those names are read and held.
 class DbViewRows : public ViewRows {
 public:
-    explicit DbViewRows(const QString& sql);
+    explicit DbViewRows(const QString& sql, const QStringList& keep = {});
     ~DbViewRows() override;
     bool AtRow() const override;
     QString Value(const QString& column) const override;
     void Next() override;
+    int Place(const QString& column) const override;
+    QString ValueAt(int place) const override;
 
 private:
     std::unique_ptr<clsDBINST> m_query;
@@ -102,6 +120,9 @@ public:
     // so that a value holding "|" or ";" prints whole.
     QString PrintColumnLayout(const QString& sLayout, const ViewRows& rows, qint16 iCurrentGroup, QString& sDescFields,
                               QList<QStringList>* lineCells = nullptr, QStringList* memoCells = nullptr);
+    // The columns the view reads of its query's result: the value column of
+    // every field record that has a name.
+    QStringList ReadColumns() const;
     // A value as the field's number format prints it.
     static QString FormatValue(const QString& value, const ViewField& field);
     // The break count of a label/value layout: its fraction times the field
@@ -119,6 +140,16 @@ public:
     static inline const QColor kHeadingColour = QColor(2, 2, 16);
 
 private:
+    // The value of field record iPos (from 1) in the current row: by the
+    // place its column has in `rows` when PrintRows found it, else by name.
+    QString fieldValue(qint32 iPos, const ViewRows& rows) const;
+    // The cell of a table-layout record that has a name: its value,
+    // formatted (PrintTableLayout without the "|").
+    QString tableValue(qint32 iPos, const ViewRows& rows);
+
     // The logo file as last tried, so that it is read once per document.
     QString m_logoTried;
+    // While PrintRows reads `m_placesOf`: each field record's place in it (-1: by name).
+    const ViewRows* m_placesOf = nullptr;
+    std::vector<int> m_places;
 };

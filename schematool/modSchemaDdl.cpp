@@ -1,5 +1,7 @@
 #include "schematool/modSchemaDdl.h"
 
+#include "core/LiteralText.h"
+
 #include <QRegularExpression>
 
 namespace modSchemaDdl {
@@ -8,17 +10,8 @@ namespace {
 
 const QString kBar = QStringLiteral("|");
 
-bool Has(const QString& text, const QString& part)
-{
-    return text.contains(part, Qt::CaseInsensitive);
-}
-
-bool IsNumber(const QString& text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.trimmed().isEmpty();
-}
+using LiteralText::Has;
+using LiteralText::IsNumber;
 
 // A default in the Sybase, Oracle and SQL Server dialects: numbers as they
 // stand, an empty value as null, other text quoted with its apostrophes doubled.
@@ -29,7 +22,7 @@ QString SqlValue(const QString& value)
         return QStringLiteral("null");
     if (IsNumber(v))
         return v;
-    return QLatin1Char('\'') + QString(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return LiteralText::Quoted(v);
 }
 
 QString NullIfEmpty(const QString& value)

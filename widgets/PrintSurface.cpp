@@ -114,6 +114,15 @@ QStringList wrapLine(const QString& line, const Measure& advance, double width)
     return out;
 }
 
+// True for a text without blanks and line breaks.
+bool oneWord(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
 template <class Measure>
 QStringList wrapText(const QString& text, const Measure& advance, double width)
 {
@@ -149,6 +158,25 @@ struct FontInfo {
         widths.insert(text, w);
         return w;
     }
+    // The first line wrapLine gives for one word (a text without blanks)
+    // in `room`. A word that must be cut is cut once: the underline row of
+    // a page heading comes again on every page.
+    mutable QHash<std::pair<QString, double>, QString> cuts;
+    QString firstLine(const QString& word, double room) const
+    {
+        if (room <= 0 || word.size() <= 1 || width(word) <= room)
+            return word;
+        const std::pair<QString, double> key{word, room};
+        const auto known = cuts.constFind(key);
+        if (known != cuts.constEnd())
+            return *known;
+        int n = 1;
+        while (n < word.size() && width(word.left(n + 1)) <= room)
+            ++n;
+        if (cuts.size() > 1000)
+            cuts.clear();
+        return *cuts.insert(key, word.left(n));
+    }
 };
 
 const FontInfo& fontInfo(const QString& name, double size, bool bold)
@@ -167,7 +195,7 @@ const FontInfo& fontInfo(const QString& name, double size, bool bold)
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         const QFont f = PrintSurface::ResolveFont(name, size, bold);
-        it = cache.insert(key, new FontInfo{f, QFontMetricsF(f), PrintSurface::DrawsAsBars(name), {}});
+        it = cache.insert(key, new FontInfo{f, QFontMetricsF(f), PrintSurface::DrawsAsBars(name), {}, {}});
     }
     last.name = name;
     last.size = size;
@@ -516,25 +544,26 @@ void PrintSurface::writeTableRow(const QList<PrintTableColumn>& cols, const QStr
     const bool framed = TableBorder == 7;
     const double vpad = framed ? kBorderPad : 0;
 
-    QStringList cells = given;
-    while (cells.size() > cols.size())
-        cells.removeLast();
+    // Cells beyond the format's columns are not written.
+    const QStringList& cells = given;
+    const int count = int(qMin(given.size(), cols.size()));
     QList<QStringList> lines;
+    lines.reserve(count);
     int most = 1;
-    for (int c = 0; c < cells.size(); ++c) {
+    for (int c = 0; c < count; ++c) {
         const double room = cols[c].width - 2 * kCellPad;
         QStringList l;
         if (bars)
             l << cells[c];
         else if (TableElide)
             l << info.metrics.elidedText(QString(cells[c]).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, room);
+        else if (cols[c].tilde && oneWord(cells[c]))
+            // A "~" column cuts one word wider than itself at its edge (a row
+            // of underscores stays one line) instead of breaking it over
+            // lines: only its first line is needed.
+            l << info.firstLine(cells[c], room);
         else
             l = wrapText(cells[c], advance, room);
-        // A "~" column cuts one word wider than itself at its edge (a row of
-        // underscores stays one line) instead of breaking it over lines.
-        if (cols[c].tilde && l.size() > 1 && !cells[c].contains(QLatin1Char(' ')) &&
-            !cells[c].contains(QLatin1Char('\r')) && !cells[c].contains(QLatin1Char('\n')))
-            l = QStringList{l.first()};
         most = qMax(most, int(l.size()));
         lines << std::move(l);
     }
@@ -556,7 +585,7 @@ void PrintSurface::writeTableRow(const QList<PrintTableColumn>& cols, const QStr
             frame.rect = cell;
             addItem(std::move(frame));
         }
-        if (c < cells.size()) {
+        if (c < count) {
             Q_EMIT BeforeTableCell(r, c);
             const QRectF inner = cell.adjusted(kCellPad, vpad, -kCellPad, -vpad);
             if (bars) {

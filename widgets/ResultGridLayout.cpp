@@ -15,11 +15,51 @@ namespace ResultGridLayout {
 namespace {
 
 // A column's text made comparable once per item: a number for the number,
-// date and time kinds (NaN when the text is not one), the text itself for text.
+// date and time kinds (NaN when the text is not one), the text itself for
+// text, and beside it the text's first four characters folded as the
+// comparison without regard to case folds them, packed into one number, so
+// that most comparisons of short codes (statuses, buildings) are one integer
+// comparison and no text is folded again and again while sorting.
 struct Value {
     double number = 0;
+    quint64 prefix = 0;       // the folded characters, 16 bits each, 0 past the end
+    bool prefixKnown = false; // false when a character of the four does not fold within 16 bits
     QString text;
 };
+
+constexpr qsizetype kPrefixChars = 4;
+
+void setPrefix(Value& v)
+{
+    quint64 p = 0;
+    const qsizetype n = qMin(kPrefixChars, v.text.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = v.text.at(i).unicode();
+        if (QChar::isSurrogate(u))
+            return;
+        const char32_t folded = QChar::toCaseFolded(char32_t(u));
+        if (folded > 0xFFFF)
+            return;
+        p |= quint64(folded) << (16 * (kPrefixChars - 1 - i));
+    }
+    v.prefix = p;
+    v.prefixKnown = true;
+}
+
+// The texts compared without regard to case, as QString::compare does it:
+// the folded characters in turn, a text that ends first coming first.
+int compareTexts(const Value& a, const Value& b)
+{
+    if (a.prefixKnown && b.prefixKnown) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        // Equal folded characters and no more of them: equal (a character
+        // that folds to 0 is alike to the end, so the lengths must agree).
+        if (a.text.size() <= kPrefixChars && a.text.size() == b.text.size())
+            return 0;
+    }
+    return a.text.compare(b.text, Qt::CaseInsensitive);
+}
 
 double numberOf(Kind kind, const QString& text)
 {
@@ -55,11 +95,11 @@ double numberOf(Kind kind, const QString& text)
 int compareValues(Kind kind, const Value& a, const Value& b)
 {
     if (kind == Kind::Text)
-        return a.text.compare(b.text, Qt::CaseInsensitive);
+        return compareTexts(a, b);
     const bool na = std::isnan(a.number);
     const bool nb = std::isnan(b.number);
     if (na || nb)
-        return na == nb ? a.text.compare(b.text, Qt::CaseInsensitive) : (na ? -1 : 1);
+        return na == nb ? compareTexts(a, b) : (na ? -1 : 1);
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
@@ -69,6 +109,7 @@ Value valueOf(Kind kind, const QString& text)
     v.text = text;
     if (kind != Kind::Text)
         v.number = numberOf(kind, text);
+    setPrefix(v);
     return v;
 }
 

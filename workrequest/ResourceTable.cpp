@@ -79,30 +79,28 @@ ResourceGridKind gridKind(ResourceKinds::Id id, std::array<QString, ResourceTabl
 const std::array<ResourceGridKind, ResourceKinds::kCount>& ResourceGridKinds()
 {
     using ResourceKinds::Id;
+    using Sources = std::array<QString, ResourceTable::kTextCols>;
     // Grid columns 12..28 of each kind; an empty name leaves the text empty.
+    // Trades and labour book the same hours and costs, tools and tool types
+    // the same without double time.
+    static const Sources hours = {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end",
+                                  "date_start", "hours_diff", "hours_double", "hours_over", "hours_straight",
+                                  "hours_total", "time_end", "time_start", "work_type", "tvn_syncrecno",
+                                  "tvn_syncflag"};
+    static const Sources toolHours = {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end",
+                                      "date_start", "hours_diff", "", "hours_over", "hours_straight", "hours_total",
+                                      "time_end", "time_start", "", "tvn_syncrecno", "tvn_syncflag"};
     static const std::array<ResourceGridKind, ResourceKinds::kCount> kinds = {{
-        gridKind(Id::Trade,
-                 {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
-                  "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end",
-                  "time_start", "work_type", "tvn_syncrecno", "tvn_syncflag"}),
-        gridKind(Id::Tool,
-                 {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff",
-                  "", "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
-                  "tvn_syncflag"}),
+        gridKind(Id::Trade, hours),
+        gridKind(Id::Tool, toolHours),
         gridKind(Id::Part,
                  {"comments", "", "", "", "cost_actual", "", "", "", "", "debited", "qty_picked", "qty_actual",
                   "qty_running_reserved", "tvn_method", "status", "tvn_syncrecno", "tvn_syncflag"}),
         gridKind(Id::Other,
                  {"comments", "", "", "", "cost_actual", "", "", "", "", "ni_type", "qty_picked", "qty_actual", "rate",
                   "", "status", "tvn_syncrecno", "tvn_syncflag"}),
-        gridKind(Id::Labor,
-                 {"comments", "cost_double", "cost_over", "cost_straight", "cost_total", "date_end", "date_start",
-                  "hours_diff", "hours_double", "hours_over", "hours_straight", "hours_total", "time_end",
-                  "time_start", "work_type", "tvn_syncrecno", "tvn_syncflag"}),
-        gridKind(Id::ToolType,
-                 {"comments", "", "cost_over", "cost_straight", "cost_total", "date_end", "date_start", "hours_diff",
-                  "", "hours_over", "hours_straight", "hours_total", "time_end", "time_start", "", "tvn_syncrecno",
-                  "tvn_syncflag"}),
+        gridKind(Id::Labor, hours),
+        gridKind(Id::ToolType, toolHours),
     }};
     return kinds;
 }

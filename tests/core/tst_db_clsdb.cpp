@@ -214,6 +214,40 @@ private slots:
         QCOMPARE(g.FieldName(q.inst, 0), QString());
     }
 
+    // A pass-through query told the columns it needs holds only those, in
+    // the result's order, found by name and by place as in any result; a
+    // column it was not told of is not there. Without it a view report held
+    // every column of its "select *" for the few it prints.
+    void keptColumns_data() { odbctest::engineRows(); }
+    void keptColumns()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        QVERIFY(useEngine(engine));
+        QVERIFY(db(engine).run({"DROP TABLE IF EXISTS kc",
+                                "CREATE TABLE kc (id integer, code char(6), note varchar(20), amt numeric(12,2))",
+                                "INSERT INTO kc VALUES (1, 'AB', 'x', 12.50)", "INSERT INTO kc VALUES (2, 'CD', NULL, 3)"}));
+        ScriptedPresenter p;
+        clsDB& g = goDB();
+        clsDBINST q;
+        q.sSqlPassThru(QStringLiteral("select * from kc order by id"), {"AMT", "kc.id", "nosuch"});
+        QCOMPARE(g.FieldCount(q.inst), 2);
+        QCOMPARE(g.FieldName(q.inst, 0).toLower(), QString("id"));
+        QCOMPARE(g.FieldIndex("amt", q.inst), 1);
+        QCOMPARE(g.FieldIndex("kc.amt", q.inst), 1);
+        QCOMPARE(g.FieldIndex("code", q.inst), -1);
+        QCOMPARE(g.GetField("", q.inst, g.FieldIndex("amt", q.inst)), QString("12.5"));
+        QCOMPARE(g.GetField("id", q.inst), QString("1"));
+        g.MoveNext(q.inst);
+        QCOMPARE(g.GetField("amt", q.inst), QString("3"));
+        QVERIFY(p.shown.isEmpty());
+        QCOMPARE(g.GetField("code", q.inst), QString());
+        QVERIFY(p.last().text.contains("Invalid Field."));
+        g.MoveNext(q.inst);
+        QVERIFY(!g.SnapshotOK(q.inst));
+        QCOMPARE(g.FieldIndex("amt", 0), -1);  // no such slot
+    }
+
     void tenSlotsThenTheEleventhEnds_data() { odbctest::engineRows(); }
     void tenSlotsThenTheEleventhEnds()
     {

@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace fenrowtest {
 
 using namespace testsupport;
@@ -132,6 +134,44 @@ inline std::unique_ptr<frmFenrow> window()
     f->show();
     [&] { QTRY_VERIFY(!f->bFirstActivate && !f->bLoading); }();
     return f;
+}
+
+// A save while another user changed the rows it writes. `state` reads them:
+// `first` after the first save, `second` after saving again. With `told`
+// empty the first save goes through without a box; otherwise it is refused
+// with one box that starts with `told` and holds `named`, `marksKept` checks
+// the marks that stay, and saving again writes over the other user's values
+// without a word.
+struct SaveAgainstOther {
+    QString state;
+    QString first;
+    QString second;
+    QString told;
+    QString named;
+    Qt::CaseSensitivity namedCase = Qt::CaseSensitive;
+};
+
+inline void checkSaveAgainstOther(frmFenrow& f, ScriptedPresenter& boxes, const SaveAgainstOther& c,
+                                  const std::function<void()>& marksKept)
+{
+    const bool saved = f.SaveAll();
+    QCOMPARE(value(c.state), c.first);
+    if (c.told.isEmpty()) {
+        QVERIFY2(saved, qPrintable(boxes.texts().join('\n')));
+        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(boxes.texts().size(), 1);
+    QVERIFY2(boxes.texts().first().startsWith(c.told), qPrintable(boxes.texts().first()));
+    QVERIFY2(boxes.texts().first().contains(c.named, c.namedCase), qPrintable(boxes.texts().first()));
+    marksKept();
+    if (QTest::currentTestFailed())
+        return;
+    boxes.clear();
+    QVERIFY2(f.SaveAll(), qPrintable(boxes.texts().join('\n')));
+    QCOMPARE(value(c.state), c.second);
+    QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
 }
 
 inline int rowOf(frmFenrow& f, const QString& wr)

@@ -34,11 +34,11 @@ modCalcs::ResourceLine line(const char* kind, double straight, double over = 0, 
 
 } // namespace
 
-class tst_craftstatements : public QObject {
+class tst_craftstatements : public testsupport::StatementTest {
     Q_OBJECT
     testsupport::TestEnvironment env;
 
-    QList<StatementCase> statements() const
+    QList<StatementCase> statements() const override
     {
         const PartLine part{123, "P'1", "L'1", "2", "1.5", QDate(2003, 7, 1), QStringLiteral("10:30:00"), "I", 77};
         ResourceLine labor{"LABOR", "C'1", "2", "1", "0.5", "3.5", QDate(2003, 7, 1), QStringLiteral("10:30:00"), 123,
@@ -266,12 +266,6 @@ class tst_craftstatements : public QObject {
     }
 
 private slots:
-    void initTestCase() { platform::reloadRegionalSettings(); }
-    void init() { testsupport::ResetProgramState(); }
-
-    void builds_data() { testsupport::AddStatementRows(statements()); }
-    void builds() { testsupport::CompareStatement(statements()); }
-
     void numbers_data()
     {
         QTest::addColumn<QString>("cell");

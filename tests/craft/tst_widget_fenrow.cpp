@@ -3,6 +3,7 @@
 // its re-costing, the close box, a planner's change made meanwhile, the
 // status notice after the save, the completion level and the popup.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/PastedText.h"
 
 #include <QHeaderView>
@@ -10,24 +11,10 @@
 
 using namespace fenrowtest;
 
-class tst_widget_fenrow : public QObject {
+class tst_widget_fenrow : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        clsDB::SetStatementFilter(nullptr);
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // Widths dragged and the Expand box come back at the next opening; a
     // stored width of 0 gives the default.
     void settingsSurvive()
@@ -371,27 +358,14 @@ private slots:
         const QString state = "select w.status, coalesce(w.completed_by, '-'), p.qty_picked, p.qty_actual, "
                               "c.hours_straight, (select status from WR where wr_id = 14) from WR w, WRPT p, WRCF c "
                               "where w.wr_id = 10 and p.wr_id = 10 and c.wr_id = 10 and c.cf_id = 'JB'";
-        const bool saved = f->SaveAll();
-        QCOMPARE(value(state), first);
-        if (told.isEmpty()) {
-            QVERIFY2(saved, qPrintable(boxes.texts().join('\n')));
-            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
-            return;
-        }
-        QVERIFY(!saved);
-        QCOMPARE(boxes.texts().size(), 1);
-        QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
-        QVERIFY2(boxes.texts().first().contains(field, Qt::CaseInsensitive), qPrintable(boxes.texts().first()));
-        if (edit == "picked") {
-            QCOMPARE(f->spdParts->Text(8, 1), QString("U"));
-            QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
-        } else {
-            QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
-        }
-        boxes.clear();
-        QVERIFY2(f->SaveAll(), qPrintable(boxes.texts().join('\n')));
-        QCOMPARE(value(state), second);
-        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        checkSaveAgainstOther(*f, boxes, {state, first, second, told, field, Qt::CaseInsensitive}, [&] {
+            if (edit == "picked") {
+                QCOMPARE(f->spdParts->Text(8, 1), QString("U"));
+                QCOMPARE(f->spdResources->Text(10, 1), QString("U"));
+            } else {
+                QCOMPARE(f->CellText(r10, frmFenrow::colChanged), QString("U"));
+            }
+        });
     }
 
     // A request or part line another user closed out or deleted meanwhile is

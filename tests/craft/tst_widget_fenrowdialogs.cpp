@@ -3,29 +3,16 @@
 // messages, each insert, a failing insert, the FNRW_CF modes, the
 // completion, and the quick entry's location check and statements.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QtTest>
 
 using namespace fenrowtest;
 
-class tst_widget_fenrowdialogs : public QObject {
+class tst_widget_fenrowdialogs : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        clsDB::SetStatementFilter(nullptr);
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // The four OK messages in their order; the dialog stays open after each.
     void addMessages_data()
     {

@@ -5,6 +5,7 @@
 // user deleted is told, a save asked for while one is going does nothing,
 // and the list's keys (Escape, Ctrl+End).
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -46,24 +47,10 @@ void editLine(frmFenrow& f, const QString& kind, int col, int row, const QString
 
 } // namespace
 
-class tst_widget_fenrowsave : public QObject {
+class tst_widget_fenrowsave : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        clsDB::SetStatementFilter(nullptr);
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // The craftsperson changes labour hours and the status of request 10;
     // the planner changes one of them meanwhile. Close writes nothing of the
     // pass, keeps every mark and says what happens next; saving again writes
@@ -190,23 +177,10 @@ private slots:
         const QString state = "select c.hours_straight, c.comments, l.hours_straight, l.hours_over, t.hours_straight, "
                               "o.qty_actual, o.rate from WRCF c, WRTL l, WRTR t, TVN_WRPT o where c.wr_id = 10 and "
                               "c.cf_id = 'JB' and l.wr_id = 10 and t.wr_id = 10 and o.wr_id = 10 and o.tvn_type = 'NI'";
-        const bool saved = f->SaveAll();
-        QCOMPARE(value(state), first);
-        if (told.isEmpty()) {
-            QVERIFY2(saved, qPrintable(boxes.texts().join('\n')));
-            QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
-            return;
-        }
-        QVERIFY(!saved);
-        QCOMPARE(boxes.texts().size(), 1);
-        QVERIFY2(boxes.texts().first().startsWith(told), qPrintable(boxes.texts().first()));
-        QVERIFY2(boxes.texts().first().contains("Changed: " + field), qPrintable(boxes.texts().first()));
-        const LineGrid g = gridOf(*f, kind);
-        QCOMPARE(g.grid->Text(g.markCol, row), QString("U"));
-        boxes.clear();
-        QVERIFY2(f->SaveAll(), qPrintable(boxes.texts().join('\n')));
-        QCOMPARE(value(state), second);
-        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        checkSaveAgainstOther(*f, boxes, {state, first, second, told, "Changed: " + field}, [&] {
+            const LineGrid g = gridOf(*f, kind);
+            QCOMPARE(g.grid->Text(g.markCol, row), QString("U"));
+        });
     }
 
     // The save's own re-costing of an other line (rate x actual) is no
@@ -359,7 +333,13 @@ private slots:
             during << (f->bSaving ? "saving" : "not saving") << (f->isVisible() ? "open" : "closed")
                    << QString::number(f->lCurrentWR) << f->spdResources->Text(4, 1);
         });
+        // The re-costing goes row by row here (its set-shaped statements
+        // refused), the form that yields to the message loop between requests.
+        clsDB::SetStatementFilter([](const QString& sql) {
+            return sql.contains(QLatin1String("UC:RUN")) ? QStringLiteral("update no_such_table set x = 1") : sql;
+        });
         f->cmdOK->click();
+        clsDB::SetStatementFilter(nullptr);
         QCOMPARE(during, (QStringList{"saving", "open", "10", "4.00"}));
         QVERIFY2(!f->isVisible(), qPrintable(boxes.texts().join('\n')));
         QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join('\n')));

@@ -3,6 +3,7 @@
 // the field comes first, then the click. On the work list's add and
 // completion dialog and on Assign Craftsperson, on every engine.
 #include "tests/craft/FenrowFixture.h"
+#include "tests/support/ProgramTest.h"
 #include "core/modTavrinDocs.h"
 #include "workorder/frmAssignResources.h"
 
@@ -46,24 +47,10 @@ void typeCode(QWidget* dialog, fpText* field, const QString& code)
 
 } // namespace
 
-class tst_widget_codefieldclicks : public QObject {
+class tst_widget_codefieldclicks : public ProgramTest {
     Q_OBJECT
-    std::unique_ptr<TestEnvironment> env;
 
 private slots:
-    void initTestCase() { env = std::make_unique<TestEnvironment>(); }
-    void init() { ResetProgramState(); }
-    void cleanup()
-    {
-        FenrowList::SetClock({});
-        CodeFieldEditors::SetLookupShow({});
-    }
-    void cleanupTestCase()
-    {
-        dbsupport::closeAll();
-        env.reset();
-    }
-
     // "Add Resource" and "Enter Completion Information". Guards the fault:
     // the check yielded to the message loop while the press was delivered,
     // so the release went first and was lost; nothing happened and the button

@@ -7,6 +7,7 @@
 #include "core/modTavrin.h"
 #include "parts/frmPartLocLookup.h"
 #include "tests/support/Engines.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ScriptedPresenter.h"
@@ -45,26 +46,9 @@ QStringList ticked(frmPartLocLookup& d, int col)
 }
 } // namespace
 
-class tst_db_partloclookup : public QObject {
+class tst_db_partloclookup : public testsupport::PresenterTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
-    void init()
-    {
-        testsupport::ResetProgramState();
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
-    }
-
     void pickLocation_data() { engines(); }
     void pickLocation()
     {
@@ -363,9 +347,8 @@ private:
         QVERIFY2(goDB().iError == 0, qPrintable(goDB().sError));
     }
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     std::map<DbEngine, std::unique_ptr<FixtureDb>> dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 
 QTEST_MAIN(tst_db_partloclookup)

@@ -165,6 +165,50 @@ private Q_SLOTS:
         QCOMPARE(t.FindPart("Z-NEW"), 0);
     }
 
+    // The lines are read in one query and filed by part in memory: a part
+    // still takes exactly the lines "where part_id = '<its key>'" gives.
+    void linesMatchTheirPartExactly_data() { dbsupport::engineColumn(); }
+    void linesMatchTheirPartExactly()
+    {
+        QFETCH(QString, engine);
+        if (!partsdb::useEngine(engine))
+            return;
+        dbsupport::exec("insert into pt (part_id, description) values ('D-400 ', 'Blank after'), ('E', 'E'), ('E ', 'E too')");
+        dbsupport::exec("insert into wrpt (wr_id, part_id, date_assigned, time_assigned, qty_estimated) values"
+                        " (11, 'A-100 ', '2026-01-06', '08:00:00', 1),"   // not A-100's: a blank more
+                        " (11, 'a-100', '2026-01-06', '08:00:00', 1),"    // not A-100's: another case
+                        " (13, 'D-400', '2026-01-06', '08:00:00', 1),"    // the part stored as 'D-400 '
+                        " (99, 'C-300', '2026-01-06', '08:00:00', 7),"    // a request that is not there
+                        " (12, 'Z-999', '2026-01-06', '08:00:00', 1),"    // a part that is not there
+                        " (11, 'E', '2026-01-06', '08:00:00', 1)");
+        PartNodeTable t;
+        t.InitNodeTable();
+        QVERIFY(t.LoadParts(nullptr));
+        auto keys = [&](const QString& part) {
+            QStringList out;
+            for (qint32 r : t.LinesOf(part))
+                out << t.Row(r).key;
+            return out;
+        };
+        QCOMPARE(keys("A-100"), QStringList({"11", "12"}));
+        QCOMPARE(keys("D-400"), QStringList({"13"}));
+        QCOMPARE(t.Row(t.LinesOf("D-400").first()).text, QString("13-Door"));
+        QCOMPARE(keys("C-300"), QStringList({"99"}));
+        const PartNodeEntry& missing = t.Row(t.LinesOf("C-300").first());
+        QCOMPARE(missing.text, QString("99-"));
+        QCOMPARE(missing.requestDescription, QString());
+        QCOMPARE(missing.statusText, QString());
+        QCOMPARE(missing.qtyEstimated, 7.0f);
+        QVERIFY(keys("a-100").isEmpty());
+        QVERIFY(keys("Z-999").isEmpty());
+        // Two parts whose ids differ by a trailing blank both show the line of their key.
+        QCOMPARE(keys("E"), QStringList({"11", "11"}));
+        for (qint32 r : t.LinesOf("E"))
+            QCOMPARE(t.Row(r - 1).kind, QString("PT"));   // each right under its own part row
+        QCOMPARE(t.lPartsRead, 7);
+        QCOMPARE(t.lNodes(), 1 + 7 + 3 + 1 + 1 + 2);
+    }
+
     void progressAndStop_data() { dbsupport::engineColumn(); }
     void progressAndStop()
     {

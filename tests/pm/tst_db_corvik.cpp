@@ -17,6 +17,7 @@
 #include "pm/frmPPmStep.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/support/Engines.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/PastedText.h"
@@ -31,27 +32,9 @@
 using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
-class tst_db_corvik : public QObject {
+class tst_db_corvik : public testsupport::PresenterTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
-    void init()
-    {
-        testsupport::ResetProgramState();
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        clsDB::SetStatementFilter(nullptr);
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
-    }
-
     void loaders_data() { testsupport::addEngineColumn(); }
     void loaders()
     {
@@ -841,9 +824,8 @@ private:
         return t;
     }
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     corviktest::EngineDbs dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 
 QTEST_MAIN(tst_db_corvik)

@@ -18,6 +18,7 @@
 #include "tests/pm/CorvikSeed.h"
 #include "tests/pm/CorvikViews.h"
 #include "tests/support/Engines.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ProgramState.h"
@@ -39,26 +40,9 @@ using testsupport::DbEngine;
 using testsupport::FixtureDb;
 using namespace corviktest;
 
-class tst_db_corvikedits : public QObject {
+class tst_db_corvikedits : public testsupport::PresenterTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
-    void init()
-    {
-        testsupport::ResetProgramState();
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
-    }
-
     // The first PM date erased and Enter pressed in the field, in a new and
     // in a stored schedule. Without the mend Enter closed the dialog and
     // wrote no first date, as the field took its text only when left; with
@@ -380,9 +364,8 @@ private:
         return db;
     }
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     corviktest::EngineDbs dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 
 QTEST_MAIN(tst_db_corvikedits)

@@ -13,6 +13,7 @@
 #include "pm/frmPPmRes.h"
 #include "tests/pm/CorvikSeed.h"
 #include "tests/support/CommitRefusal.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/Engines.h"
 #include "tests/support/FixtureDb.h"
 #include "tests/support/ProgramState.h"
@@ -65,27 +66,9 @@ QStringList resources(const FixtureDb& db)
 
 } // namespace
 
-class tst_db_stepresources : public QObject {
+class tst_db_stepresources : public testsupport::PresenterTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
-    void init()
-    {
-        testsupport::ResetProgramState();
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        clsDB::SetStatementFilter(nullptr);
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
-    }
-
     void rowWrites_data() { testsupport::addEngineColumn(); }
     void rowWrites()
     {
@@ -527,9 +510,8 @@ private:
 
     FixtureDb* use(const QString& code) { return dbs.use(code); }
 
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     corviktest::EngineDbs dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
 };
 
 QTEST_MAIN(tst_db_stepresources)

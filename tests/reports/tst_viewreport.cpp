@@ -394,6 +394,59 @@ private slots:
         QCOMPARE(t.filter(QRegularExpression("^_+$")).size(), 6);
     }
 
+    // The rows of each group as the field records come, in whatever order:
+    // a master field after a detail field starts the master row anew, a
+    // record without a name or a pairs group between table fields ends the
+    // row being built, a master row unchanged since the previous result row
+    // is not written again. The texts are those the printing gave before its
+    // group rows were kept per run of records instead of per record; without
+    // that care a group's row would take another group's cells or be lost.
+    void groupRowsInAnyRecordOrder_data()
+    {
+        QTest::addColumn<QStringList>("view");
+        QTest::addColumn<QStringList>("printed");
+        const QStringList wowr = {"Avw.StartDef \"wo\"", "Avw.AddOwner \"wo\", 0", "Avw.AddAssigned \"wr\", 0"};
+        QTest::newRow("a master field after a detail field")
+            << (wowr + QStringList{"Avw.FldOn \"wo.wo_id\"", "Avw.FldOn \"wr.wr_id\"", "Avw.FldOn \"wo.bl_id\""})
+            << QString("Work Order|Code|Building|___________|_______|B|Work Request|Code|___________|10|"
+               "Work Request|Code|___________|11|C|Work Request|Code|___________|12|Work Request|Code|"
+               "___________|13").split('|');
+        QTest::newRow("a field not in the dictionary between master and detail")
+            << (wowr + QStringList{"Avw.FldOn \"wo.wo_id\"", "Avw.FldOn \"wr.gone\"", "Avw.FldOn \"wr.wr_id\""})
+            << QString("Work Order|Code|___________|1|Work Request|Code|___________|10|1|11|2|Work Request|Code|"
+               "___________|12|2|13").split('|');
+        QTest::newRow("a pairs group between two master fields")
+            << QStringList{"Avw.StartDef \"wo\"", "Avw.AddOwner \"wo\", 0", "Avw.AddAssigned \"wr\", 1",
+                           "Avw.FldOn \"wo.wo_id\"", "Avw.FldOn \"wr.wr_id\"", "Avw.FldOn \"wr.status\"",
+                           "Avw.FldOn \"wo.bl_id\""}
+            << QString("Work Order|Code|Building|___________|_______|B|Work Request Code:|10|Status:|A|"
+               "Work Request Code:|11|Status:|I|C|Work Request Code:|12|Status:|R|Work Request Code:|13|"
+               "Status:|H").split('|');
+        QTest::newRow("one table, a row like the one before")
+            << QStringList{"Avw.StartDef \"wr\"", "Avw.AddOwner \"wr\", 0", "Avw.FldOn \"wr.wr_id\"",
+                           "Avw.FldOn \"wr.status\""}
+            << QString("Work Request|Code|Status|___________|_____________________|10|A|12|R|13|H").split('|');
+    }
+    void groupRowsInAnyRecordOrder()
+    {
+        QFETCH(QStringList, view);
+        QFETCH(QStringList, printed);
+        FakeRows rows;
+        // Each row: the columns of the two-table views, then those of the one-table view.
+        const auto row = [](const char* wo, const char* bl, const char* wr, const char* wrStatus, const char* id,
+                            const char* status) {
+            return QMap<QString, QString>{{"wowo_id", wo}, {"wobl_id", bl}, {"wrwr_id", wr}, {"wrstatus", wrStatus},
+                                          {"wr_id", id}, {"status", status}};
+        };
+        rows.row(row("1", "B", "10", "A", "10", "A")).row(row("1", "B", "11", "I", "10", "A"));
+        rows.row(row("2", "C", "12", "R", "12", "R")).row(row("2", "C", "13", "H", "13", "H"));
+        testsupport::ScriptedPresenter boxes;
+        auto b = build(view, rows);
+        QStringList t = texts(b->surface);
+        t.removeIf([](const QString& line) { return line.startsWith(QString(19, ' ')) || line == "TAVRIN"; });
+        QCOMPARE(t, printed);
+    }
+
     // Every page: the logo, the title, "Page n" and the date after 19 blanks,
     // the footer; later pages repeat the titles of the group printed first.
     void pageHeadings()

@@ -205,10 +205,8 @@ bool FixtureDb::writeDsn(const QString& dsn)
                          {QStringLiteral("Username"), m_user}});
 }
 
-bool FixtureDb::runClient(const QString& sql, QString* output, QString* error) const
+void FixtureDb::clientCommand(QString& program, QStringList& args) const
 {
-    QString program;
-    QStringList args;
     if (m_engine == DbEngine::SQLite) {
         program = QStringLiteral("sqlite3");
         // Wait for a lock the program's own connection may hold.
@@ -223,6 +221,29 @@ bool FixtureDb::runClient(const QString& sql, QString* output, QString* error) c
              << QStringLiteral("-h") << m_host << QStringLiteral("-p") << m_port
              << QStringLiteral("-U") << m_user << QStringLiteral("-d") << m_dbName;
     }
+}
+
+std::unique_ptr<QProcess> FixtureDb::startClient(const QString& sql) const
+{
+    if (!m_valid)
+        return nullptr;
+    QString program;
+    QStringList args;
+    clientCommand(program, args);
+    auto p = std::make_unique<QProcess>();
+    p->start(program, args);
+    if (!p->waitForStarted())
+        return nullptr;
+    p->write(sql.toUtf8() + '\n');
+    p->closeWriteChannel();
+    return p;
+}
+
+bool FixtureDb::runClient(const QString& sql, QString* output, QString* error) const
+{
+    QString program;
+    QStringList args;
+    clientCommand(program, args);
     QProcess p;
     p.start(program, args);
     if (!p.waitForStarted()) {

@@ -18,6 +18,7 @@
 //     gsConnect = db.connectString();   // "ODBC;<dsn>", as the connect step sets it
 //     db.exec("update tvn_options set option_value = 'M' where option_id = 'PARTS_MODE'");
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,10 +81,16 @@ public:
     QStringList query(const QString& sql, QString* error = nullptr) const;
     // The first column of the first row, empty when there is none.
     QString value(const QString& sql) const;
+    // The SQL handed to the engine's client, which is left running: another
+    // user's session, for a case where it holds its transaction open while
+    // the program works. nullptr when the client cannot start. The caller
+    // waits for it to finish.
+    std::unique_ptr<QProcess> startClient(const QString& sql) const;
 
 private:
     bool build(const FixtureOptions& options);
     bool runClient(const QString& sql, QString* output, QString* error) const;
+    void clientCommand(QString& program, QStringList& args) const;
     void dropDatabase();
 
     DbEngine m_engine;

@@ -5,10 +5,18 @@
 //
 //     void builds_data() { testsupport::AddStatementRows(statements()); }
 //     void builds() { testsupport::CompareStatement(statements()); }
+//
+// StatementTest is a whole test of such a table: a test class derives from
+// it, gives its cases in statements() and adds test functions of its own;
+// each runs with the program at its state at start, the regional settings
+// read, and SQLite as the engine again after it.
 
 #include "core/Dialect.h"
+#include "platform/regional.h"
+#include "tests/support/ProgramState.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QtTest>
 
@@ -39,5 +47,20 @@ inline void CompareStatement(const QList<StatementCase>& cases)
     SetDbEngine(QString::fromLatin1(c.engine));
     QCOMPARE(c.build(), c.expected);
 }
+
+class StatementTest : public QObject {
+    Q_OBJECT
+protected:
+    virtual QList<StatementCase> statements() const = 0;
+
+protected Q_SLOTS:
+    void initTestCase() { platform::reloadRegionalSettings(); }
+    void init() { ResetProgramState(); }
+    void cleanup() { SetDbEngine(QStringLiteral("SQLITE")); }
+
+private Q_SLOTS:
+    void builds_data() { AddStatementRows(statements()); }
+    void builds() { CompareStatement(statements()); }
+};
 
 } // namespace testsupport

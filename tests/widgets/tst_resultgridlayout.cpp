@@ -95,6 +95,40 @@ private Q_SLOTS:
         QCOMPARE(Compare(Kind::Text, "abc", "ABC"), 0);
         QVERIFY(Compare(Kind::Number, "", "-5") < 0);  // empty comes first
     }
+
+    // Texts are compared by their first characters folded and packed once;
+    // every pair must still order as QString::compare without regard to
+    // case orders it. Without it a text that is a prefix of another, a
+    // character that folds to nothing below it, or a letter outside the
+    // first four would sort as the packed prefix says, not as the grid's rule.
+    void textsOrderAsWithoutCase_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("equal short codes") << "HA" << "ha";
+        QTest::newRow("one code before another") << "AA" << "Com";
+        QTest::newRow("a code that begins another") << "R" << "Rej";
+        QTest::newRow("four characters and five") << "BL05" << "bl05a";
+        QTest::newRow("alike for four, differing later") << "Request number 17" << "REQUEST number 170";
+        QTest::newRow("differing in the fifth only") << "abcdX" << "ABCDy";
+        QTest::newRow("empty against a blank") << "" << " ";
+        QTest::newRow("a NUL after the text") << "ab" << QString("ab") + QChar(0);
+        QTest::newRow("accented letters fold") << QString::fromUtf16(u"\u00C9t\u00E9") << QString::fromUtf16(u"\u00E9T\u00C9");
+        QTest::newRow("final sigma") << QString::fromUtf16(u"\u03A3") << QString::fromUtf16(u"\u03C2");
+        QTest::newRow("a character beyond 16 bits") << QString::fromUtf16(u"a\U0001F527b") << QString::fromUtf16(u"a\U0001F527B");
+        QTest::newRow("beyond 16 bits against a plain letter") << QString::fromUtf16(u"\U00010400") << "z";
+        QTest::newRow("digits against letters") << "9" << "A";
+    }
+    void textsOrderAsWithoutCase()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+        QCOMPARE(sign(Compare(Kind::Text, a, b)), sign(a.compare(b, Qt::CaseInsensitive)));
+        QCOMPARE(sign(Compare(Kind::Text, b, a)), sign(b.compare(a, Qt::CaseInsensitive)));
+        // A number column's texts that are no numbers fall back to the same rule.
+        QCOMPARE(sign(Compare(Kind::Number, a + "x", b + "x")), sign((a + "x").compare(b + "x", Qt::CaseInsensitive)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestResultGridLayout)

@@ -9,6 +9,7 @@
 #include "core/modTavrin.h"
 #include "core/modTavrinOptions.h"
 #include "tests/support/CommitRefusal.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/Engines.h"
 #include "tests/workorder/DemoDbs.h"
 #include "tests/support/FixtureDb.h"
@@ -55,11 +56,10 @@ struct Numbers {
 
 Q_DECLARE_METATYPE(Numbers)
 
-class tst_db_detaildialogs : public QObject {
+class tst_db_detaildialogs : public testsupport::PresenterTest {
     Q_OBJECT
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     testsupport::DemoDbs dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
     FixtureDb* db = nullptr;
 
     void use(const QString& engine)
@@ -87,23 +87,6 @@ class tst_db_detaildialogs : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { env = std::make_unique<testsupport::TestEnvironment>(); }
-    void init()
-    {
-        testsupport::ResetProgramState();
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
-    }
-
     void recalculation_data()
     {
         QTest::addColumn<QString>("engine");

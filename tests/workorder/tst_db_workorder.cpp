@@ -19,6 +19,7 @@
 #include "search/SearchResults.h"
 #include "tests/core/DbLoaderSupport.h"
 #include "tests/support/Engines.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/workorder/DemoDbs.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/FixtureDb.h"
@@ -43,11 +44,10 @@
 using testsupport::DbEngine;
 using testsupport::FixtureDb;
 
-class tst_db_workorder : public QObject {
+class tst_db_workorder : public testsupport::PresenterTest {
     Q_OBJECT
-    std::unique_ptr<testsupport::TestEnvironment> env;
+    void dropDatabases() override { dbs.clear(); }
     testsupport::DemoDbs dbs;
-    std::unique_ptr<testsupport::ScriptedPresenter> presenter;
     QTemporaryDir spool;
     FixtureDb* db = nullptr;
 
@@ -92,24 +92,13 @@ class tst_db_workorder : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<testsupport::TestEnvironment>();
+        PresenterTest::initTestCase();
         qputenv("TAVRIN_MAIL_SPOOL", spool.path().toUtf8());
     }
     void init()
     {
-        testsupport::ResetProgramState();
+        PresenterTest::init();
         gsRegKey = "Software\\Halvern\\Tavrin";
-        presenter = std::make_unique<testsupport::ScriptedPresenter>();
-    }
-    void cleanup()
-    {
-        presenter.reset();
-        ReleaseDB();
-    }
-    void cleanupTestCase()
-    {
-        dbs.clear();
-        env.reset();
     }
 
     void saveWritesNullsTextsAndDates_data() { testsupport::addEngineColumn(); }

@@ -32,11 +32,11 @@ Record header()
 
 } // namespace
 
-class tst_workorderstatements : public QObject {
+class tst_workorderstatements : public testsupport::StatementTest {
     Q_OBJECT
     testsupport::TestEnvironment env;
 
-    static QList<StatementCase> statements()
+    QList<StatementCase> statements() const override
     {
         const QStringList changed = {"name_of_contact", "priority", "date_issued", "time_issued", "description",
                                      "date_completed", "completed_by"};
@@ -72,13 +72,6 @@ class tst_workorderstatements : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::reloadRegionalSettings(); }
-    void init() { testsupport::ResetProgramState(); }
-    void cleanup() { SetDbEngine(QStringLiteral("SQLITE")); }
-
-    void builds_data() { testsupport::AddStatementRows(statements()); }
-    void builds() { testsupport::CompareStatement(statements()); }
-
     // Every header column the save compares has its literal, in the table's order.
     void headerColumns()
     {

@@ -52,11 +52,11 @@ RequestValues values()
 
 Q_DECLARE_METATYPE(Stock::Mode)
 
-class tst_requeststatements : public QObject {
+class tst_requeststatements : public testsupport::StatementTest {
     Q_OBJECT
     testsupport::TestEnvironment env;
 
-    static QList<StatementCase> statements()
+    QList<StatementCase> statements() const override
     {
         return {
             {"request", "SQLITE", [] { return RequestQuery("12"); }, "select * from WR where wr_id = 12"},
@@ -126,13 +126,6 @@ class tst_requeststatements : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::reloadRegionalSettings(); }
-    void init() { testsupport::ResetProgramState(); }
-    void cleanup() { SetDbEngine(QStringLiteral("SQLITE")); }
-
-    void builds_data() { testsupport::AddStatementRows(statements()); }
-    void builds() { testsupport::CompareStatement(statements()); }
-
     void resourceQueries_data()
     {
         QTest::addColumn<QString>("engine");
