@@ -18,7 +18,6 @@
 #include "widgets/PrintSurface.h"
 
 #include <QDateTime>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QLocale>
@@ -115,7 +114,7 @@ QList<qint64> idList(const QString& list)
 
 // `format` with its column widths scaled down alike, so that the table is no
 // wider than `width` twips; a table that fits stays as it is.
-QString fittedFormat(const QString& format, int width)
+QString fittedFormatOf(const QString& format, int width)
 {
     static const QRegularExpression number(QStringLiteral("\\d+"));
     qint64 total = 0;
@@ -131,6 +130,20 @@ QString fittedFormat(const QString& format, int width)
         at = m.capturedEnd();
     }
     return out + format.mid(at);
+}
+
+// The same, worked out once for each format and width: every request page
+// asks for the same two.
+QString fittedFormat(const QString& format, int width)
+{
+    static QHash<std::pair<QString, int>, QString> known;
+    const std::pair<QString, int> key{format, width};
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() > 64)
+        known.clear();
+    return *known.insert(key, fittedFormatOf(format, width));
 }
 
 bool barcodesOn()
@@ -450,8 +463,7 @@ void frmPrintWO::writeRequestPage(qint16 inst)
         // it, up to the ruled width, and stays on one line (cut when even that
         // is too narrow): a long description never wraps under the code.
         const int ruled = s.PageWidth() - s.MarginRight - s.MarginLeft;
-        const QFontMetricsF metrics(PrintSurface::ResolveFont(s.FontName, s.FontSize, s.FontBold));
-        const int text = int(std::ceil(metrics.horizontalAdvance(priorityCell))) + kCellRoom;
+        const int text = int(std::ceil(s.TextWidth(priorityCell))) + kCellRoom;
         const int cell = qBound(2000, text, qMax(2000, ruled - 2000));
         const int rest = qMax(0, 6000 - cell) / 2;
         s.TableElide = true;

@@ -254,6 +254,11 @@ QFont PrintSurface::ResolveFont(const QString& name, double size, bool bold)
     return f;
 }
 
+double PrintSurface::TextWidth(const QString& text) const
+{
+    return fontInfo(FontName, FontSize, FontBold).width(text);
+}
+
 bool PrintSurface::DrawsAsBars(const QString& fontName)
 {
     return isCode39Name(fontName) && !familyInstalled(fontName);

@@ -155,6 +155,9 @@ public:
     // The font the surface draws for a name and size ("Arial" is Liberation
     // Sans), sized in twips.
     static QFont ResolveFont(const QString& name, double size, bool bold);
+    // The width in twips of `text` in the font in force (FontName, FontSize,
+    // FontBold), measured as the surface measures its cells.
+    double TextWidth(const QString& text) const;
     // True when the name asks for a Code 39 bar-code font that is not
     // installed, so that its text is drawn as bars.
     static bool DrawsAsBars(const QString& fontName);
