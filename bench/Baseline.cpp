@@ -146,7 +146,11 @@ bool isText(SQLSMALLINT type)
     }
 }
 
-constexpr SQLULEN kLongText = 4096;  // characters; wider columns are read by SQLGetData
+// A text column declared wider than this (or of no declared width) is a
+// long one: bound at its first kFirstPiece bytes, its longer values read
+// again.
+constexpr SQLULEN kLongText = 4096;
+constexpr SQLULEN kFirstPiece = 1024;
 
 // One value by SQLGetData, in pieces when long.
 bool getData(SQLHSTMT st, SQLUSMALLINT column, Table& out)
@@ -225,60 +229,61 @@ bool FairOdbc::read(const QString& sql, const std::function<void(const Table& bl
             continue;
         number.push_back(SQLUSMALLINT(c + 1));
         names.push_back(std::move(columnName));
-        if (isText(type)) {
-            longColumn = longColumn || size == 0 || size > kLongText;
-            widths.push_back(SQLLEN(std::min(size, kLongText)) * 4 + 1);  // UTF-8
-        } else {
+        const bool isLong = isText(type) && (size == 0 || size > kLongText);
+        longColumn = longColumn || isLong;
+        if (isText(type))
+            widths.push_back(isLong ? SQLLEN(kFirstPiece) + 1 : SQLLEN(size) * 4 + 1);  // UTF-8
+        else
             widths.push_back(64);
-        }
     }
     const int cols = int(number.size());
     Table block(cols);
     block.setNames(std::move(names));
     bool ok = true;
     qint64 rows = 0;
-    if (longColumn) {
-        // A column of unbounded width: one row a call, every value by SQLGetData.
-        while ((maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
-            for (int c = 0; ok && c < cols; ++c)
-                ok = getData(st, number[size_t(c)], block);
-            ++rows;
-            if (block.rows() == qint64(kBlock)) {
-                each(block);
-                block.clear(cols);
-            }
-        }
-    } else {
-        SQLULEN fetched = 0;
-        SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)SQL_BIND_BY_COLUMN, 0);
-        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)kBlock, 0);
-        SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        std::vector<std::vector<char>> buffers(static_cast<size_t>(cols));
-        std::vector<std::vector<SQLLEN>> lengths(static_cast<size_t>(cols), std::vector<SQLLEN>(kBlock));
-        for (int c = 0; c < cols; ++c) {
-            buffers[size_t(c)].resize(size_t(widths[size_t(c)]) * kBlock);
-            SQLBindCol(st, number[size_t(c)], SQL_C_CHAR, buffers[size_t(c)].data(), widths[size_t(c)],
-                       lengths[size_t(c)].data());
-        }
-        while ((maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
-            for (SQLULEN r = 0; r < fetched && (maxRows < 0 || rows < maxRows); ++r, ++rows) {
-                for (int c = 0; c < cols; ++c) {
-                    const SQLLEN n = lengths[size_t(c)][r];
-                    if (n == SQL_NULL_DATA) {
-                        block.appendNull();
-                        continue;
-                    }
-                    if (n >= widths[size_t(c)]) {
-                        std::fprintf(stderr, "plain ODBC: a value wider than its column in %s\n", query.constData());
-                        ok = false;
-                    }
-                    block.append(buffers[size_t(c)].data() + r * size_t(widths[size_t(c)]),
-                                 size_t(std::min(n, widths[size_t(c)] - 1)));
+    // The columns bound, the rows in blocks. A value longer than its slot is
+    // read again whole by SQLGetData on its row of the block, positioned
+    // first, where the driver can do that (SQL_GD_BLOCK: PostgreSQL's);
+    // where it cannot (SQLite's), a result with a long column comes one row
+    // a call, and only its values longer than their slot are read again.
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(m_dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof(extensions), nullptr);
+    const bool getDataInBlock = (extensions & SQL_GD_BLOCK) && (extensions & SQL_GD_BOUND);
+    const SQLULEN blockRows = getDataInBlock || !longColumn ? kBlock : 1;
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)SQL_BIND_BY_COLUMN, 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)blockRows, 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    std::vector<std::vector<char>> buffers(static_cast<size_t>(cols));
+    std::vector<std::vector<SQLLEN>> lengths(static_cast<size_t>(cols), std::vector<SQLLEN>(blockRows));
+    for (int c = 0; c < cols; ++c) {
+        buffers[size_t(c)].resize(size_t(widths[size_t(c)]) * blockRows);
+        SQLBindCol(st, number[size_t(c)], SQL_C_CHAR, buffers[size_t(c)].data(), widths[size_t(c)],
+                   lengths[size_t(c)].data());
+    }
+    while (ok && (maxRows < 0 || rows < maxRows) && SQL_SUCCEEDED(SQLFetch(st))) {
+        for (SQLULEN r = 0; ok && r < fetched && (maxRows < 0 || rows < maxRows); ++r, ++rows) {
+            for (int c = 0; ok && c < cols; ++c) {
+                const SQLLEN n = lengths[size_t(c)][r];
+                if (n == SQL_NULL_DATA) {
+                    block.appendNull();
+                } else if (n != SQL_NO_TOTAL && n < widths[size_t(c)]) {
+                    block.append(buffers[size_t(c)].data() + r * size_t(widths[size_t(c)]), size_t(n));
+                } else if (blockRows > 1 && !getDataInBlock) {
+                    std::fprintf(stderr, "plain ODBC: a value wider than its column in %s\n", query.constData());
+                    ok = false;
+                } else {
+                    ok = (blockRows == 1
+                          || SQL_SUCCEEDED(SQLSetPos(st, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+                        && getData(st, number[size_t(c)], block);
+                    if (!ok)
+                        std::fprintf(stderr, "plain ODBC cannot read a long value again: %s\n%s\n",
+                                     query.constData(), qPrintable(diagnostic(SQL_HANDLE_STMT, st)));
                 }
             }
-            each(block);
-            block.clear(cols);
         }
+        each(block);
+        block.clear(cols);
     }
     if (block.rows() > 0 || rows == 0)
         each(block);

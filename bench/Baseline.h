@@ -4,7 +4,12 @@
 // between, and beside it the engine's native client library as the floor.
 //
 //   FairOdbc     plain ODBC: bulk reads with every column bound as narrow
-//                characters (UTF-8) of its declared width, 256 rows a call;
+//                characters (UTF-8) of its declared width, a long text
+//                (declared wider than 4,096 characters) at its first 1,024
+//                bytes, 256 rows a call; a value longer than its slot read again whole by
+//                SQLGetData on its row (where the driver cannot do that in a
+//                block, as SQLite's, a result with a long column comes one
+//                row a call);
 //                one-row lookups through one kept prepared statement with a
 //                bound parameter and SQLGetData; statements in one
 //                transaction where the program's work is one; statements

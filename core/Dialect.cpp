@@ -561,7 +561,7 @@ class SQLiteDialect : public OwnEngineDialect {
 public:
     // Its date and time columns are texts: they read back as written.
     // UPDATE ... FROM since SQLite 3.33.
-    SQLiteDialect() : OwnEngineDialect(false, true, true) {}
+    SQLiteDialect() : OwnEngineDialect(false, true, true, true) {}
     Family family() const override { return Family::SQLite; }
     QString name() const override { return QStringLiteral("SQLite"); }
     QString textList(const QString& column) const override
@@ -658,7 +658,7 @@ class PostgreSQLDialect : public OwnEngineDialect {
 public:
     // A server: its driver sends a batch in one round trip and reports each
     // statement's row count.
-    PostgreSQLDialect() : OwnEngineDialect(true, true, true) {}
+    PostgreSQLDialect() : OwnEngineDialect(true, true, true, true) {}
     Family family() const override { return Family::PostgreSQL; }
     QString name() const override { return QStringLiteral("PostgreSQL"); }
     QString textList(const QString& column) const override

@@ -39,7 +39,8 @@
 //   capabilities  sendsManyStatements (several statements in one round
 //                 trip), readsKeysAsStored (date and time keys read back
 //                 exactly as written), updatesFrom (UPDATE ... FROM a
-//                 derived table); plain members, cheap on hot paths;
+//                 derived table), insertsManyRows (many VALUES rows in one
+//                 INSERT); plain members, cheap on hot paths;
 //                 textList (the list aggregate of a column)
 //   the program   updatesCascade (foreign keys follow a changed key),
 //                 reportFilePrefix (the engine's own report files),
@@ -179,6 +180,9 @@ public:
     // True when the engine takes "UPDATE t SET c = s.v FROM (SELECT ...) s
     // WHERE t.k = s.k": a batch of row updates as one set-shaped statement.
     bool updatesFrom() const { return m_updatesFrom; }
+    // True when the engine takes "INSERT ... VALUES (...), (...), ..." with
+    // a thousand rows: a batch of inserts as one statement.
+    bool insertsManyRows() const { return m_insertsManyRows; }
     // The aggregate joining a group's texts of `column` with ", "
     // (NULLs left out); empty where the engine has none.
     virtual QString textList(const QString& column) const
@@ -346,8 +350,10 @@ protected:
     static const Dialect& of(Family family);
     virtual Family family() const = 0;
 
-    Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false, bool updatesFrom = false)
-        : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored), m_updatesFrom(updatesFrom)
+    Dialect(bool sendsManyStatements = false, bool readsKeysAsStored = false, bool updatesFrom = false,
+            bool insertsManyRows = false)
+        : m_sendsManyStatements(sendsManyStatements), m_readsKeysAsStored(readsKeysAsStored), m_updatesFrom(updatesFrom),
+          m_insertsManyRows(insertsManyRows)
     {
     }
 
@@ -360,6 +366,7 @@ private:
     const bool m_sendsManyStatements;
     const bool m_readsKeysAsStored;
     const bool m_updatesFrom;
+    const bool m_insertsManyRows;
 };
 
 // The dialect of gsDbEngine.

@@ -6,6 +6,7 @@
 #include "core/modTavrinLog.h"
 #include "core/modZTQ.h"
 #include "platform/odbc.h"
+#include "platform/odbc_params.h"
 #include "platform/odbcsession.h"
 #include "platform/ui.h"
 
@@ -554,6 +555,26 @@ bool clsDB::sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& 
         rows.push_back(d->conn->rowsAffected());
     }
     statementsRan(statements, rows);
+    return true;
+}
+
+bool clsDB::sSqlDirectBoundQuiet(const QString& sql, const QStringList& values, const std::function<QString()>& logged,
+                                 QString* error)
+{
+    if (!d->conn || !d->conn->inTransaction()) {
+        if (error)
+            *error = d->conn ? QStringLiteral("No transaction is open.") : kNoObjectText;
+        return false;
+    }
+    platform::odbc::StatementShape shape{statementFilter() ? statementFilter()(sql) : sql, values};
+    Error e;
+    if (!d->conn->execute(shape, e)) {
+        if (error)
+            *error = platform::odbc::scrubSecrets(oneLine(e));
+        return false;
+    }
+    const std::vector<qint64> rows = {d->conn->rowsAffected()};
+    statementsRan(gsTransLogFile.isEmpty() ? QStringList() : QStringList{logged()}, rows);
     return true;
 }
 

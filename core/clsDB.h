@@ -118,6 +118,14 @@ public:
     // and do the work in a form that reports what fails, or to show the
     // driver's text of the failure, which `error` (when given) receives.
     bool sSqlDirectQuiet(const QStringList& statements, std::vector<qint64>& rows, QString* error = nullptr);
+    // One statement of an open transaction with "?" markers, each bound to
+    // the text of `values` in order, quietly as sSqlDirectQuiet: a long
+    // list of values goes without being written into the text and read out
+    // of it again. On success it is logged as `logged` gives it (the
+    // statement with its values written in; asked only when there is a log)
+    // and its row count kept as sSqlDirect keeps it.
+    bool sSqlDirectBoundQuiet(const QString& sql, const QStringList& values, const std::function<QString()>& logged,
+                              QString* error = nullptr);
     void sSqlDebug(const QString& vNewValue);
     void Init() {}
     qint32 FieldCount(qint16 iInst);

@@ -330,6 +330,11 @@ public:
     // taken out (odbc_params.h) runs as a prepared statement of its shape
     // with the values bound; the last shapes' statements are kept.
     bool execute(const QString& sql, Error& error);
+    // Runs one data statement given as its shape (odbc_params.h): the text
+    // with "?" markers and their values as text, on any engine through a
+    // statement prepared for that text and kept as the shapes execute()
+    // takes out are kept.
+    bool execute(const StatementShape& shape, Error& error);
     // Runs several statements in one round trip to the server, as one text
     // with the statements separated by ";" (for a server that takes that: a
     // PostgreSQL data source). `rows` gets each statement's row count (-1

@@ -362,6 +362,14 @@ bool Connection::execute(const QString& sql, Error& error)
     return true;
 }
 
+bool Connection::execute(const StatementShape& shape, Error& error)
+{
+    error.clear();
+    m_rowsAffected = 0;
+    bufferStreams();
+    return executePrepared(shape, error);
+}
+
 bool Connection::executePrepared(const StatementShape& shape, Error& error)
 {
     auto found = std::find_if(m_prepared.begin(), m_prepared.end(),

@@ -37,15 +37,14 @@ struct ResultReader::Binding {
 namespace {
 
 constexpr SQLULEN kBlockRows = 128;
+constexpr size_t kLongSlotBytes = 256;
 
-// The widest declared size a column may have for block fetch: any value then
-// fits its bound slot, since a value longer than its slot could be read
-// again only by positioning in the block.
-bool fitsSlot(ValueKind kind, SQLULEN declared, size_t width)
+// Whether a column may be read in blocks. A text longer than its slot is
+// read again whole on its row of the block (positioned first), as rare as
+// long texts are; a number or date is never that long.
+bool blockable(ValueKind kind, SQLULEN declared)
 {
-    if (kind == ValueKind::Text)
-        return declared > 0 && declared <= width;
-    return declared <= 48;
+    return kind == ValueKind::Text || declared <= 48;
 }
 
 } // namespace
@@ -250,7 +249,7 @@ bool ResultReader::describe(const std::shared_ptr<Connection>& conn, void* stmt,
         const ValueKind kind = m_columns.at(i).kind;
         const bool text = kind == ValueKind::Text;
         widths[size_t(i)] = text ? (sizes[i] == 0 ? 256 : std::clamp<size_t>(sizes[i], 8, 1024)) : 64;
-        block = block && fitsSlot(kind, sizes[i], widths[size_t(i)]) && !(text && !conn->keepsDeclaredWidths());
+        block = block && blockable(kind, sizes[i]) && !(text && !conn->keepsDeclaredWidths());
     }
     // The driver knows the row count at once where it has read the result
     // whole: a result of a few rows gets a block of that size, one row none.
@@ -260,9 +259,9 @@ bool ResultReader::describe(const std::shared_ptr<Connection>& conn, void* stmt,
     if (m_rowsHint > 0 && m_rowsHint < qint64(kBlockRows))
         blockRows = SQLULEN(m_rowsHint);
     block = block && blockRows > 1;
-    // Rows in blocks where every value fits its slot (a server's driver that
-    // reports exact widths); else one row per call, a long value read again
-    // whole by SQLGetData.
+    // Rows in blocks where the driver reads a value again on its row of a
+    // block and reports exact widths (a server's); else one row per call. A
+    // value longer than its slot is read again whole by SQLGetData.
     m_blockRows = 1;
     if (block
         && SQL_SUCCEEDED(SQLSetStmtAttrW(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
@@ -288,8 +287,12 @@ bool ResultReader::describe(const std::shared_ptr<Connection>& conn, void* stmt,
         b.utf8 = text && conn->charIsUtf8();
         const bool narrow = !text || b.utf8;
         // A character of UTF-8 takes up to 4 bytes; what a driver counts as
-        // one character (a code point) may be two UTF-16 units.
-        b.bytes = b.utf8 ? width * 4 + 1 : width + 1;
+        // one character (a code point) may be two UTF-16 units. A text gets
+        // at most its first kLongSlotBytes in its slot, most values whole: a
+        // block of slots for the widest value of a wide text would take half
+        // a megabyte for a page of a few hundred rows, and a longer value is
+        // read again whole on its row anyway.
+        b.bytes = b.utf8 ? std::min(width * 4, kLongSlotBytes) + 1 : width + 1;
         b.narrow.reset(narrow ? new char[b.bytes * slotCount] : nullptr);
         b.buffer.reset(new SQLWCHAR[b.units * (narrow ? 1 : slotCount)]);
         if (bindAll) {

@@ -11,9 +11,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -33,10 +35,12 @@ struct SearchResultRow {
 
 // The result table behind the grid. A search lists many thousand rows, so
 // each row is kept packed: its texts one after another in large blocks of
-// characters, a text the row holds twice (the id, shown in its column as
-// well) kept once, and the type and status texts, which few distinct values
-// make up, shared by all rows. A row is read out whole (at) or one key at a
-// time (id, woId, type), and written whole (set, append, update).
+// bytes, each behind a tag of a byte or two, a text of Latin-1 characters (as
+// most are) in one byte a character, a text the row holds twice (the id,
+// shown in its column as well) kept once, and the type and status texts,
+// which few distinct values make up, shared by all rows. A row is read out
+// whole (at) or one key at a time (id, woId, type), and written whole (set,
+// append, update; from views of its texts: setTexts, appendTexts).
 class SearchResultTable {
 public:
     SearchResultTable();
@@ -48,11 +52,18 @@ public:
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
+    // Room for this many rows in all, so that a long list grows its index once.
+    void reserve(qsizetype rows) { m_rows.reserve(size_t(std::max<qsizetype>(rows, 0))); }
     // Row i unpacked (an empty row outside the table); a copy: changes go
     // back through set() or update().
     const SearchResultRow at(qsizetype i) const;
     void set(qsizetype i, const SearchResultRow& row);
     void append(const SearchResultRow& row);
+    // The same for a row given as views of its texts, read during the call:
+    // the six keys in the order of SearchResultRow (sID, sWOID, sType,
+    // sStatusDesc, sStatusCode, sRequestor), then its values from vValues[0].
+    void setTexts(qsizetype i, const QStringView* texts, qsizetype count);
+    void appendTexts(const QStringView* texts, qsizetype count);
     // Row i changed in place by `change`.
     template <typename Change>
     void update(qsizetype i, Change change)
@@ -71,31 +82,42 @@ public:
     QString woId(qsizetype i) const { return text(i, kWOID); }
     QString type(qsizetype i) const { return text(i, kType); }
 
-    // The characters the table holds in memory, rows written over included (tests).
-    qint64 heldUnits() const;
+    // The bytes the table holds for its texts, rows written over included (tests).
+    qint64 heldBytes() const;
+
+    static constexpr int kFixed = 6;  // the keys before the values
 
 private:
-    enum : int { kID, kWOID, kType, kStatusDesc, kStatusCode, kRequestor, kFixed };
+    enum : int { kID, kWOID, kType, kStatusDesc, kStatusCode, kRequestor };
     QString text(qsizetype i, int n) const;
-    quint64 pack(const SearchResultRow& row);
+    quint64 pack(const QStringView* texts, qsizetype count);
     void release(quint64 ref);
-    const char16_t* rowData(quint64 ref) const;
-    quint16 shared(const QString& text);
+    const unsigned char* rowData(quint64 ref) const;
+    quint16 shared(QStringView text);
     void compactIfWasteful();
     // The table holds exactly these rows, packed from the first block on.
     template <typename Iterator>
     void repack(Iterator first, Iterator last);
 
     static constexpr quint64 kEmpty = ~quint64(0);
-    static constexpr qsizetype kBlockUnits = qsizetype(1) << 16;
+    static constexpr qsizetype kBlockBytes = qsizetype(1) << 17;
     std::vector<quint64> m_rows;  // per row: block << 32 | offset, or kEmpty
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    qsizetype m_used = 0;         // units used in the last block
-    qint64 m_garbage = 0;         // units of rows written over or removed
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    qsizetype m_used = 0;         // bytes used in the last block
+    qsizetype m_room = 0;         // bytes the last block has
+    qint64 m_held = 0;            // bytes of all blocks
+    qint64 m_garbage = 0;         // bytes of rows written over or removed
     qint64 m_live = 0;
-    std::vector<QString> m_long;  // texts too long for a row's header
+    std::vector<QString> m_long;  // texts too long to keep in a row
     QStringList m_shared;         // type and status texts
     QHash<QString, quint16> m_sharedIndex;
+    // The shared text last written as a row's type, status description and
+    // status code: the next row's is mostly the same.
+    struct LastShared {
+        QString text;
+        quint16 index = quint16(~0);
+    };
+    LastShared m_lastShared[3];
 };
 
 // Rows 1 to glResultCount; entry 0 is empty. Rows are appended by every
@@ -164,6 +186,8 @@ QString RowType(qint32 lRow);
 
 // Appends a row and returns its number (glResultCount after it).
 qint32 AppendResult(const SearchResultRow& row);
+// The same for a row given as views of its texts (SearchResultTable::appendTexts).
+qint32 AppendResultTexts(const QStringView* texts, qsizetype count);
 // Removes row lRow, moving the later rows up; the table keeps its size.
 void DeleteResult(qint32 lRow);
 

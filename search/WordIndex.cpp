@@ -105,12 +105,54 @@ void Index::addText(const QString& text, const QString& key)
         add(w, key);
 }
 
+namespace {
+
+const QString kInsert = QStringLiteral("insert into TVN_SEARCH (word_id, links, word_count) values ");
+
+// "('word', 'links', 0)", the count's delimiter the engine's.
+void appendValues(QString& sql, const WordIndexEntry& e, const QString& delimiter)
+{
+    sql += QStringLiteral("('") + modZTQ::SqlEscape(platform::leftCharacters(e.word, kWordLength))
+        + QStringLiteral("', '") + modZTQ::SqlEscape(e.links) + QStringLiteral("', ") + delimiter + QLatin1Char('0')
+        + delimiter + QLatin1Char(')');
+}
+
+} // namespace
+
 QString InsertStatement(const WordIndexEntry& e)
 {
+    QString sql = kInsert;
+    appendValues(sql, e, modZTQ::SqlDelim(QStringLiteral("L")));
+    return sql;
+}
+
+QString InsertStatement(const QVector<WordIndexEntry>& entries, QStringList& values)
+{
+    const QString row = QStringLiteral("(?, ?, ") + modZTQ::SqlDelim(QStringLiteral("L")) + QLatin1Char('0')
+        + modZTQ::SqlDelim(QStringLiteral("L")) + QLatin1Char(')');
+    QString sql = kInsert;
+    sql.reserve(kInsert.size() + entries.size() * (row.size() + 2));
+    values.clear();
+    values.reserve(2 * entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += row;
+        values << platform::leftCharacters(entries.at(i).word, kWordLength) << entries.at(i).links;
+    }
+    return sql;
+}
+
+QString InsertStatement(const QVector<WordIndexEntry>& entries)
+{
     const QString d = modZTQ::SqlDelim(QStringLiteral("L"));
-    return QStringLiteral("insert into TVN_SEARCH (word_id, links, word_count) values ('")
-           + modZTQ::SqlEscape(platform::leftCharacters(e.word, kWordLength)) + QStringLiteral("', '") + modZTQ::SqlEscape(e.links)
-           + QStringLiteral("', ") + d + QLatin1Char('0') + d + QLatin1Char(')');
+    QString sql = kInsert;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        appendValues(sql, entries.at(i), d);
+    }
+    return sql;
 }
 
 } // namespace WordIndex

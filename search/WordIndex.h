@@ -60,5 +60,11 @@ private:
 
 // The insert of one entry: the word cut to 25 characters, the links whole.
 QString InsertStatement(const WordIndexEntry& e);
+// The insert of all the entries, one VALUES row each in their order, for an
+// engine that takes many rows a statement (Dialect::insertsManyRows): as
+// text, and as a text with "?" markers for the words and links, each marker's
+// value in `values`.
+QString InsertStatement(const QVector<WordIndexEntry>& entries);
+QString InsertStatement(const QVector<WordIndexEntry>& entries, QStringList& values);
 
 } // namespace WordIndex

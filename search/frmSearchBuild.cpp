@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kSliceMs = 50;
 constexpr int kStatementsPerTrip = 100;
+constexpr int kRowsPerStatement = 1000;
 constexpr qint64 kRowsPerRead = 1000;
 
 struct ScanStep {
@@ -199,7 +200,6 @@ bool frmSearchBuild::writeIndex(bool batched)
     pbProg->setValue(95);
     pbSave->setValue(0);
     const qint32 n = aWordIndex.size();
-    QStringList pending;
     int shown = 0;
     const auto progress = [&](qint32 done) {
         const int v = n > 0 ? int(qint64(done) * 100 / n) : 100;
@@ -211,27 +211,50 @@ bool frmSearchBuild::writeIndex(bool batched)
             pbSave->repaint();
         }
     };
+    // Batched: many rows a statement where the engine takes them (their
+    // words and links bound, not written into the text), else many
+    // statements a round trip (a server); each batch runs quietly, so that a
+    // failure is named by the run statement by statement that follows.
+    const bool manyRows = batched && CurrentDialect().insertsManyRows();
+    QVector<WordIndex::WordIndexEntry> rowsPending;
+    QStringList pending;
     std::vector<qint64> rows;
+    QStringList values;
+    const auto send = [&]() {
+        bool ok = true;
+        if (!rowsPending.isEmpty())
+            ok = db.sSqlDirectBoundQuiet(WordIndex::InsertStatement(rowsPending, values), values,
+                                         [&] { return WordIndex::InsertStatement(rowsPending); });
+        else if (!pending.isEmpty())
+            ok = db.sSqlDirectMany(pending, rows);
+        rowsPending.clear();
+        pending.clear();
+        return ok;
+    };
     for (qint32 i = 0; i < n; ++i) {
         const WordIndex::WordIndexEntry& e = aWordIndex.at(i);
         if (e.word.isEmpty())
             continue;
-        const QString sql = WordIndex::InsertStatement(e);
-        if (batched) {
-            pending << sql;
-            if (pending.size() < kStatementsPerTrip && i + 1 < n)
-                continue;
-            if (!db.sSqlDirectMany(pending, rows))
-                return false;
-            pending.clear();
-        } else {
-            db.sSqlDirect(sql);
+        if (!batched) {
+            db.sSqlDirect(WordIndex::InsertStatement(e));
             if (!db.bLastDirectOK)
+                return false;
+        } else if (manyRows) {
+            rowsPending << e;
+            if (rowsPending.size() < kRowsPerStatement)
+                continue;
+            if (!send())
+                return false;
+        } else {
+            pending << WordIndex::InsertStatement(e);
+            if (pending.size() < kStatementsPerTrip)
+                continue;
+            if (!send())
                 return false;
         }
         progress(i + 1);
     }
-    if (!pending.isEmpty() && !db.sSqlDirectMany(pending, rows))
+    if (!send())
         return false;
     return t.commit();
 }
@@ -239,10 +262,11 @@ bool frmSearchBuild::writeIndex(bool batched)
 bool frmSearchBuild::SaveBuild()
 {
     platform::WaitCursor wait;
-    // On a server the inserts travel in batches; should that fail, the save
-    // runs again statement by statement, which names the failing one.
-    const bool server = CurrentDialect().sendsManyStatements();
-    bool ok = (server && writeIndex(true)) || writeIndex(false);
+    // Where the engine takes many rows a statement, or on a server many
+    // statements a round trip, the inserts go in batches; should that fail,
+    // the save runs again statement by statement, which names the failing one.
+    const bool batches = CurrentDialect().insertsManyRows() || CurrentDialect().sendsManyStatements();
+    bool ok = (batches && writeIndex(true)) || writeIndex(false);
     if (ok) {
         pbSave->setValue(100);
     } else {

@@ -44,6 +44,21 @@ struct ColumnSource {
 // Rows read from the server per step of the fetch.
 constexpr qint64 kFetchBlock = 256;
 
+// The columns a result row takes from the fetch: its keys, status and
+// requestor (contact), and every shown column of the table read. The rest
+// of the row the statement selects is left unread.
+QStringList keptColumns(bool requests, const QString& sKind)
+{
+    QStringList kept = {requests ? QStringLiteral("wr_id") : QStringLiteral("wo_id"), QStringLiteral("wo_id"),
+                        requests ? QStringLiteral("requestor") : QStringLiteral("name_of_contact")};
+    if (requests)
+        kept << QStringLiteral("status");
+    for (int j = 2; j <= giSearchColumns && j < gaSearchColumns.size(); ++j)
+        if (gaSearchColumns.at(j).table.toUpper() == sKind)
+            kept << gaSearchColumns.at(j).field;
+    return kept;
+}
+
 qint64 thresholdValue()
 {
     bool found = false;
@@ -184,7 +199,7 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
         // still on their way, and only the listed texts are kept.
         platform::odbc::ResultReader fetch;
         platform::odbc::Error e;
-        if (!fetch.open(conn, SearchQuery::FetchStatement(sStatement, sKind), e, true)) {
+        if (!fetch.open(conn, SearchQuery::FetchStatement(sStatement, sKind), e, true, keptColumns(requests, sKind))) {
             failure = e.text();
         } else {
             if (progress)
@@ -216,6 +231,14 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
             }
             const qint32 step = requests ? 20 : 100;
             const QString type = sKind;
+            // One row's texts as the table takes them: the keys, then the
+            // values (value 0 unused, value 1 the type).
+            constexpr qsizetype kFixed = SearchResultTable::kFixed;
+            std::vector<QStringView> texts(size_t(kFixed + sources.size()));
+            std::vector<QString> made(size_t(sources.size()));
+            QString statusDesc;
+            QString lastStatus;  // whose description statusDesc is
+            gaResults.reserve(qsizetype(glResultCount) + 1 + total);
             platform::odbc::CellStore block;
             qint64 inBlock = 0;
             qint64 next = 0;
@@ -236,35 +259,44 @@ bool frmSearch::runSearch(const QString& sKind, const QString& sStatement)
                     if (inBlock == 0)
                         break;
                 }
-                const auto cell = [&](int c) { return c >= 0 ? block.at(next * width + c) : QString(); };
-                SearchResultRow row;
-                row.sID = cell(cId);
-                row.sWOID = cell(cWO);
-                row.sType = type;
-                if (requests) {
-                    row.sStatusCode = cell(cStatus);
-                    row.sStatusDesc = goStatusLookup ? goStatusLookup->FindDescription(
-                                                           modTavrin::NormalizeStatusCode(row.sStatusCode))
-                                                     : QString();
+                // The row goes into the table as views of the fetched texts;
+                // only a text made anew (the status description, a time, a
+                // description without its line breaks) is held apart.
+                const auto cell = [&](int c) { return c >= 0 ? block.view(next * width + c) : QStringView(); };
+                const QStringView statusCode = requests ? cell(cStatus) : QStringView();
+                if (requests && (r == 0 || statusCode != lastStatus)) {
+                    lastStatus = statusCode.toString();
+                    statusDesc = goStatusLookup
+                        ? goStatusLookup->FindDescription(modTavrin::NormalizeStatusCode(lastStatus))
+                        : QString();
                 }
-                row.sRequestor = cell(cReq);
-                row.vValues.resize(qMax<int>(giSearchColumns + 1, 2));
-                row.vValues[1] = type;
+                texts[0] = cell(cId);
+                texts[1] = cell(cWO);
+                texts[2] = type;
+                texts[3] = statusDesc;
+                texts[4] = statusCode;
+                texts[5] = cell(cReq);
+                texts[kFixed + 1] = type;
                 for (int j = 2; j < sources.size(); ++j) {
                     const ColumnSource& src = sources.at(j);
-                    QString v;
+                    QStringView v;
                     if (src.status) {
-                        v = row.sStatusDesc;
+                        v = statusDesc;
                     } else if (src.column >= 0) {
                         v = cell(src.column);
-                        if (src.description)
-                            v = modZTQ::ReplaceLineBreaks(v, QString());
+                        if (src.description && (v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r')))) {
+                            QString t = v.toString();
+                            made[size_t(j)] = modZTQ::ReplaceLineBreaks(t, QString());
+                            v = made[size_t(j)];
+                        }
                     }
-                    if (src.time && !v.isEmpty())
-                        v = SearchQuery::TimeColumnText(v);
-                    row.vValues[j] = v;
+                    if (src.time && !v.isEmpty()) {
+                        made[size_t(j)] = SearchQuery::TimeColumnText(v.toString());
+                        v = made[size_t(j)];
+                    }
+                    texts[kFixed + j] = v;
                 }
-                modSearchResults::AppendResult(row);
+                modSearchResults::AppendResultTexts(texts.data(), qsizetype(texts.size()));
                 ++iFoundCount;
                 spdResults->SetItemCount(glResultCount);
                 ++next;

@@ -312,6 +312,48 @@ private slots:
         QCOMPARE(s->value(299, 2), QString("t300"));
     }
 
+    // A list that streams (on a server through the driver's cursor, its rows
+    // in blocks) reads a value longer than its slot again whole on its row of
+    // the block, at a block's first and last row too, and leaves the rows
+    // around it as they are; so too a value of a column declared narrower
+    // than a kilobyte of characters whose UTF-8 is longer than a kilobyte.
+    void longValuesStreamWhole_data() { odbctest::engineRows(); }
+    void longValuesStreamWhole()
+    {
+        QFETCH(QString, engine);
+        SKIP_UNLESS_ENGINE(engine);
+        auto c = openStreaming(engine, 10);
+        QVERIFY(c);
+        const QString big = QString(QStringLiteral("\u00e9tat 0123456789 ")).repeated(300) + QStringLiteral("end");
+        const QString wide = QString(600, QChar(0xe9)) + QStringLiteral("end");
+        const QString type = engine == "SQLITE" ? QStringLiteral("varchar(5)") : QStringLiteral("text");
+        const QList<int> longRows = {1, 128, 129, 256, 257, 600};
+        auto body = [&](int i) { return longRows.contains(i) ? big : QStringLiteral("b%1").arg(i); };
+        auto mid = [&](int i) { return longRows.contains(i) || i == 130 ? wide : QStringLiteral("m%1").arg(i); };
+        QStringList rows;
+        for (int i = 1; i <= 600; ++i)
+            rows << QStringLiteral("(%1, '%2', '%3', 't%1')").arg(i).arg(body(i), mid(i));
+        QVERIFY(db(engine).run({QStringLiteral("DROP TABLE IF EXISTS streamlongs"),
+                                QStringLiteral("CREATE TABLE streamlongs (id integer, body %1, mid varchar(1000), "
+                                               "tail varchar(10))").arg(type),
+                                QStringLiteral("INSERT INTO streamlongs VALUES ") + rows.join(',')}));
+        Error e;
+        ResultReader list;
+        QVERIFY2(list.open(c, QStringLiteral("SELECT id, body, mid, tail FROM streamlongs ORDER BY id"), e, true),
+                 qPrintable(e.text()));
+        CellStore cells;
+        while (!list.atEnd())
+            QVERIFY2(list.fetch(cells, 100, e) >= 0, qPrintable(e.text()));
+        QCOMPARE(cells.size(), qint64(600 * 4));
+        for (int i = 1; i <= 600; ++i) {
+            const qint64 at = qint64(i - 1) * 4;
+            QCOMPARE(cells.at(at), QString::number(i));
+            QCOMPARE(cells.at(at + 1), body(i));
+            QCOMPARE(cells.at(at + 2), mid(i));
+            QCOMPARE(cells.at(at + 3), QStringLiteral("t%1").arg(i));
+        }
+    }
+
     // A process whose character set is not UTF-8 (here plain ASCII) still
     // reads texts outside it whole: PostgreSQL's driver hands characters in
     // that set and would refuse the read. The driver settles the set once a

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -337,6 +338,60 @@ private Q_SLOTS:
         QVERIFY(!links.contains("door") || links.value("door") == QString("12"));
         QVERIFY(!links.contains(""));
         QCOMPARE(b.pbProg->value(), 100);
+        QCOMPARE(b.pbSave->value(), 100);
+        QVERIFY(boxes.shown.isEmpty());
+    }
+
+    // The save sends a thousand rows a statement: 2,502 words go in three
+    // inserts, the last one short, every word and key list whole. Without it
+    // the save sent one statement a word, some forty thousand for a large
+    // project's index.
+    void rebuildWritesManyRowsAStatement_data() { dbsupport::engineColumn(); }
+    void rebuildWritesManyRowsAStatement()
+    {
+        QFETCH(QString, engine);
+        if (!open(engine))
+            return;
+        QStringList words;
+        for (int i = 1; i <= 2500; ++i)
+            words << QStringLiteral("zq%1").arg(i);
+        const QString longWord = QString(30, QLatin1Char('w'));
+        words << QStringLiteral("caf\u00e9") << longWord;
+        dbsupport::exec("delete from WRCF");
+        dbsupport::exec("update WR set location = NULL, description = " + dbsupport::quoted(words.join(' ')));
+        dbsupport::exec("update WO set description = NULL");
+        int inserts = 0;
+        clsDB::SetStatementFilter([&inserts](const QString& sql) {
+            inserts += sql.startsWith(QLatin1String("insert into TVN_SEARCH")) ? 1 : 0;
+            return sql;
+        });
+        QTemporaryDir logDir;
+        gsTransLogFile = logDir.filePath("trans.log");
+        frmSearchBuild b;
+        const bool rebuilt = b.RebuildIndex();
+        clsDB::SetStatementFilter(nullptr);
+        QFile log(gsTransLogFile);
+        gsTransLogFile.clear();
+        QVERIFY(rebuilt);
+        QCOMPARE(inserts, 3);
+        // The transaction log has the inserts with their values written in.
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList logged = QString::fromUtf8(log.readAll()).split("\r\r\n", Qt::SkipEmptyParts)
+                                       .filter(QStringLiteral("insert into TVN_SEARCH"));
+        QCOMPARE(logged.size(), 3);
+        QVERIFY(logged.at(0).contains(QStringLiteral("values ('zq1', '")));
+        QVERIFY(!logged.join(QString()).contains(QLatin1Char('?')));
+        QMap<QString, QString> links;
+        for (const QString& r : dbsupport::current()->query("select word_id, links from TVN_SEARCH")) {
+            QStringList keys = r.section('|', 1).split(',');
+            keys.sort();
+            links.insert(r.section('|', 0, 0), keys.join(','));
+        }
+        QCOMPARE(links.size(), 2502);
+        const QString keys = QStringLiteral("12,15,16,20");
+        for (const QString& w : {QStringLiteral("zq1"), QStringLiteral("zq1000"), QStringLiteral("zq1001"),
+                                 QStringLiteral("zq2500"), QStringLiteral("caf\u00e9"), longWord.left(25)})
+            QCOMPARE(links.value(w), keys);
         QCOMPARE(b.pbSave->value(), 100);
         QVERIFY(boxes.shown.isEmpty());
     }

@@ -49,6 +49,21 @@ private Q_SLOTS:
             << request("104", "", QStringLiteral("\u00c9tat \U0001F527"), {"", "WR", QStringLiteral("Caf\u00e9 \U0001F527")});
         QTest::newRow("a text equal to a shared one later in the row")
             << request("AA", "", "Issued", {"", "WR", "AA", "JONES", "Issued", "AA"});
+        // Kept a byte a character: a misread length tag would shift every text after it.
+        QTest::newRow("Latin-1 texts around the one-byte length")
+            << request("105", "", QStringLiteral("Caf\u00e9"),
+                       {"", "WR", QString(127, QLatin1Char('c')), QString(128, QLatin1Char('d')),
+                        QStringLiteral("\u00ff\u00e9t\u00e9"), QString(255, QChar(0xe9)), "after"});
+        QStringList many = {"", "WR"};
+        for (int i = 0; i < 80; ++i)
+            many << QStringLiteral("text %1").arg(i % 70);
+        // Beyond the 64 texts a repeat can point back to, a repeat is kept again, not misread.
+        QTest::newRow("a repeat after the first 64 texts") << request("106", "", "Issued", many);
+        QStringList wide = {"", "WR"};
+        for (int i = 0; i < 200; ++i)
+            wide << QString(1000, QChar(u'a' + i % 26));
+        // A row larger than a block gets a block of its own instead of running past one.
+        QTest::newRow("a row larger than a block") << request("107", "", "Issued", wide);
     }
     void roundTrip()
     {
@@ -69,6 +84,47 @@ private Q_SLOTS:
         same(t.at(4), SearchResultRow{});
     }
 
+    // More type and status texts than can be shared: the rest are kept in
+    // their rows, and every row still reads as written.
+    void moreTextsThanShared()
+    {
+        SearchResultTable t;
+        const int rows = 10000;
+        for (int i = 1; i <= rows; ++i)
+            t.append(request(QString::number(i), "", QStringLiteral("Status %1").arg(i), {"", "WR", QString::number(i)}));
+        for (int i = 1; i <= rows; i += 97) {
+            const SearchResultRow r = t.at(i);
+            QCOMPARE(r.sStatusDesc, QStringLiteral("Status %1").arg(i));
+            QCOMPARE(r.sStatusCode, QString("AA"));
+            QCOMPARE(r.vValues, QStringList({"", "WR", QString::number(i)}));
+        }
+        QCOMPARE(t.at(rows).sStatusDesc, QStringLiteral("Status %1").arg(rows));
+    }
+
+    // A list of Latin-1 texts, as most are, takes about a byte a character
+    // and a byte a text: kept in UTF-16 with a two-byte header a text, the
+    // table took over twice that.
+    void latin1TextsTakeAByteACharacter()
+    {
+        SearchResultTable t;
+        const int rows = 20000;
+        qint64 characters = 0;
+        qint64 texts = 0;
+        for (int i = 1; i <= rows; ++i) {
+            const SearchResultRow r = request(QString::number(i), "", "Issued",
+                                              {"", "WR", QString::number(i), QStringLiteral("Caf\u00e9 pump %1").arg(i),
+                                               "2024-03-01", QStringLiteral("BL%1").arg(i % 9), "", ""});
+            for (const QString& v : r.vValues)
+                characters += v.size();
+            characters += r.sID.size() + r.sRequestor.size();
+            texts += SearchResultTable::kFixed + r.vValues.size();
+            t.append(r);
+        }
+        QVERIFY2(t.heldBytes() < characters + texts + 2 * 128 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes for %2 characters").arg(t.heldBytes()).arg(characters)));
+        QCOMPARE(t.at(777).vValues.at(3), QStringLiteral("Caf\u00e9 pump 777"));
+    }
+
     // Rows written over again and again, and removed, leave the table packed
     // anew; every row still reads as last written.
     void writesOverAndRemovals()
@@ -85,8 +141,8 @@ private Q_SLOTS:
                     r.sStatusDesc = round % 2 ? QStringLiteral("Completed") : QStringLiteral("Issued");
                 });
         // What the table holds stays near what its rows need (some 120,000
-        // characters), not all that was ever written (over 1,200,000).
-        QVERIFY2(t.heldUnits() < 640 * 1024, qPrintable(QString::number(t.heldUnits())));
+        // bytes), not all that was ever written (over 1,200,000).
+        QVERIFY2(t.heldBytes() < 800 * 1024, qPrintable(QString::number(t.heldBytes())));
         t.removeKeepingSize(5);
         QCOMPARE(t.size(), rows + 1);
         same(t.at(rows), SearchResultRow{});
