@@ -3,6 +3,7 @@
 #include "core/modDbLogin.h"
 #include "platform/folders.h"
 #include "platform/odbcdsn.h"
+#include "platform/text.h"
 
 #include <QFile>
 
@@ -14,9 +15,11 @@ namespace {
 
 const QChar NUL(u'\0');
 
+// A value of a project file goes in without control characters: a NUL in
+// it would end the attribute and begin another (a "Driver=" of its own).
 QString pair(const QString& keyword, const QString& value)
 {
-    return keyword + value + NUL;
+    return keyword + platform::withoutControlCharacters(value) + NUL;
 }
 
 // "host:port" -> host and port; a server without a numeric port is the host.

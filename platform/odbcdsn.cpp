@@ -1,4 +1,5 @@
 #include "platform/odbcdsn.h"
+#include "platform/text.h"
 
 #include <odbcinst.h>
 #include <sql.h>
@@ -73,8 +74,10 @@ bool writeUserDataSource(const QString& dsn, const QString& driver, const Attrib
     for (const auto& [key, value] : attributes) {
         if (key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0)
             continue;
-        if (!SQLWritePrivateProfileString(name.constData(), key.toUtf8().constData(),
-                                          value.toUtf8().constData(), "odbc.ini")) {
+        // Without control characters: a line break would end the line of
+        // the file and write what follows as a key of its own.
+        if (!SQLWritePrivateProfileString(name.constData(), withoutControlCharacters(key).toUtf8().constData(),
+                                          withoutControlCharacters(value).toUtf8().constData(), "odbc.ini")) {
             if (error && ok)
                 *error = installerError();
             ok = false;

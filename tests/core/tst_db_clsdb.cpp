@@ -929,6 +929,46 @@ private slots:
         QCOMPARE(userDataSourceValue(dsn, "Database"), QString("/srv/db/hq.db"));
         QCOMPARE(userDataSourceValue(dsn, "Servername"), QString());
     }
+
+    void projectValuesWriteNoFurtherKey_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("dbName");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QString nul(QChar(0));
+        QTest::newRow("NUL in a SQLite file name") << "SQLite" << "Single-User" << "" << "hq.db" + nul + "Driver=/tmp/x.so"
+                                                   << "SQLite3" << "Database" << "/srv/db/hq.dbDriver=/tmp/x.so";
+        QTest::newRow("NUL in a server") << "PostgreSQL" << "Multi-User" << "dbhost" + nul + "Driver=/tmp/x.so" << "hq"
+                                         << "PostgreSQL Unicode" << "Servername" << "dbhostDriver=/tmp/x.so";
+        QTest::newRow("line break in a database") << "PostgreSQL" << "Multi-User" << "dbhost" << "hq\nDriver=/tmp/x.so"
+                                                  << "PostgreSQL Unicode" << "Database" << "hqDriver=/tmp/x.so";
+    }
+    void projectValuesWriteNoFurtherKey()
+    {
+        // Without it a NUL in a value of the project file ended that
+        // attribute and began another: its "Driver" replaced the source's
+        // driver, so that connecting loaded a library the file named.
+        QFETCH(QString, type);
+        QFETCH(QString, mode);
+        QFETCH(QString, server);
+        QFETCH(QString, dbName);
+        QFETCH(QString, driver);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        using platform::odbc::userDataSourceValue;
+        const QString dsn = QStringLiteral("Afm12_ODD");
+        modOdbcDsnRegEntry::RegisterDsn({"12", dsn, "/srv/db", type, mode, "", server, dbName});
+        QCOMPARE(userDataSourceValue(dsn, "Driver"), driver);
+        QCOMPARE(userDataSourceValue(dsn, key), value);
+        // Without it a line break in a value wrote what followed as a line of its own.
+        QVERIFY(platform::odbc::writeUserDataSource(dsn, "SQLite3", {{"Database", "a.db\nDriver=/tmp/x.so"}}));
+        QCOMPARE(userDataSourceValue(dsn, "Driver"), QString("SQLite3"));
+        QCOMPARE(userDataSourceValue(dsn, "Database"), QString("a.dbDriver=/tmp/x.so"));
+    }
 };
 
 QTEST_MAIN(TestClsDB)
