@@ -487,6 +487,34 @@ Rates GetRates(const QString& kind, const QString& lineCode)
     return r;
 }
 
+namespace {
+
+// A trade, tool, labour or tool-type line as read: its code, estimate,
+// costs and hours, the double time where the kind has it, and the date and
+// time where the kind's lines are found by them.
+template <typename Field, typename Number>
+ResourceLine hourLine(ResourceKinds::Id id, Field f, Number n)
+{
+    const ResourceKinds::Kind& k = ResourceKinds::Of(id);
+    ResourceLine l;
+    l.sKind = k.word;
+    l.sCode = f(k.codeColumn);
+    l.dEstimate = n(QStringLiteral("hours_est"));
+    l.dCostEstimated = n(QStringLiteral("cost_estimated"));
+    l.dCostTotal = n(QStringLiteral("cost_total"));
+    l.dHoursStraight = n(QStringLiteral("hours_straight"));
+    l.dHoursOver = n(QStringLiteral("hours_over"));
+    if (ResourceKinds::HasDoubleTime(k))
+        l.dHoursDouble = n(QStringLiteral("hours_double"));
+    if (ResourceKinds::KeyedByDate(k)) {
+        l.dtDate = readDate(f(QStringLiteral("date_assigned")));
+        l.dtTime = readTime(f(QStringLiteral("time_assigned")));
+    }
+    return l;
+}
+
+} // namespace
+
 void LoadResources(const QString& wrId)
 {
     aLines.clear();
@@ -498,33 +526,13 @@ void LoadResources(const QString& wrId)
         return QStringLiteral("SELECT * FROM ") + ResourceKinds::LineTable(kind(k)) + QStringLiteral(" where wr_id = ")
                + id;
     };
-    eachRow(all(Id::Trade), [&kind](auto f, auto n) {
-        ResourceLine l;
-        l.sKind = kind(Id::Trade).word;
-        l.sCode = f(kind(Id::Trade).codeColumn);
-        l.dEstimate = n(QStringLiteral("hours_est"));
-        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
-        l.dCostTotal = n(QStringLiteral("cost_total"));
-        l.dHoursStraight = n(QStringLiteral("hours_straight"));
-        l.dHoursOver = n(QStringLiteral("hours_over"));
-        l.dHoursDouble = n(QStringLiteral("hours_double"));
-        addLine(l);
-    });
+    eachRow(all(Id::Trade), [](auto f, auto n) { addLine(hourLine(Id::Trade, f, n)); });
     eachRow(QStringLiteral("SELECT WRTL.*,  TL.tool_type FROM WRTL INNER JOIN TL ON WRTL.tool_id = TL.tool_id "
                            "where WRTL.wr_id = ")
                 + id,
-            [&kind](auto f, auto n) {
-                ResourceLine l;
-                l.sKind = kind(Id::Tool).word;
-                l.sCode = f(kind(Id::Tool).codeColumn);
+            [](auto f, auto n) {
+                ResourceLine l = hourLine(Id::Tool, f, n);
                 l.sToolType = f(QStringLiteral("tool_type"));
-                l.dEstimate = n(QStringLiteral("hours_est"));
-                l.dCostEstimated = n(QStringLiteral("cost_estimated"));
-                l.dCostTotal = n(QStringLiteral("cost_total"));
-                l.dHoursStraight = n(QStringLiteral("hours_straight"));
-                l.dHoursOver = n(QStringLiteral("hours_over"));
-                l.dtDate = readDate(f(QStringLiteral("date_assigned")));
-                l.dtTime = readTime(f(QStringLiteral("time_assigned")));
                 addLine(l);
             });
     platform::yield();
@@ -560,32 +568,12 @@ void LoadResources(const QString& wrId)
                 l.lWrptId = qint32(n(QStringLiteral("wrpt_id")));
                 addLine(l);
             });
-    eachRow(all(Id::Labor), [&kind](auto f, auto n) {
-        ResourceLine l;
-        l.sKind = kind(Id::Labor).word;
-        l.sCode = f(kind(Id::Labor).codeColumn);
-        l.dEstimate = n(QStringLiteral("hours_est"));
-        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
-        l.dCostTotal = n(QStringLiteral("cost_total"));
+    eachRow(all(Id::Labor), [](auto f, auto n) {
+        ResourceLine l = hourLine(Id::Labor, f, n);
         l.dHoursTotal = n(QStringLiteral("hours_total"));
-        l.dHoursStraight = n(QStringLiteral("hours_straight"));
-        l.dHoursOver = n(QStringLiteral("hours_over"));
-        l.dHoursDouble = n(QStringLiteral("hours_double"));
-        l.dtDate = readDate(f(QStringLiteral("date_assigned")));
-        l.dtTime = readTime(f(QStringLiteral("time_assigned")));
         addLine(l);
     });
-    eachRow(all(Id::ToolType), [&kind](auto f, auto n) {
-        ResourceLine l;
-        l.sKind = kind(Id::ToolType).word;
-        l.sCode = f(kind(Id::ToolType).codeColumn);
-        l.dEstimate = n(QStringLiteral("hours_est"));
-        l.dCostEstimated = n(QStringLiteral("cost_estimated"));
-        l.dCostTotal = n(QStringLiteral("cost_total"));
-        l.dHoursStraight = n(QStringLiteral("hours_straight"));
-        l.dHoursOver = n(QStringLiteral("hours_over"));
-        addLine(l);
-    });
+    eachRow(all(Id::ToolType), [](auto f, auto n) { addLine(hourLine(Id::ToolType, f, n)); });
 }
 
 bool SumResourceCosts(const QString& wrId)

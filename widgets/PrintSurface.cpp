@@ -78,6 +78,21 @@ QStringList splitLines(const QString& text)
     return t.split(QLatin1Char('\n'));
 }
 
+// The length of the longest start of `word` (at least its first character)
+// no wider than `width`, counted in whole characters: a character outside the
+// Basic Multilingual Plane is never split between its two UTF-16 units.
+template <class Measure>
+qsizetype fittingStart(const QString& word, const Measure& advance, double width)
+{
+    const auto next = [&word](qsizetype i) {
+        return i + 1 < word.size() && word[i].isHighSurrogate() && word[i + 1].isLowSurrogate() ? i + 2 : i + 1;
+    };
+    qsizetype n = next(0);
+    while (n < word.size() && advance(word.left(next(n))) <= width)
+        n = next(n);
+    return n;
+}
+
 // One line of text broken into lines no wider than `width` at blanks; a word
 // wider than the whole width is broken between characters.
 template <class Measure>
@@ -101,9 +116,9 @@ QStringList wrapLine(const QString& line, const Measure& advance, double width)
             out << current;
         current.clear();
         while (advance(word) > width && word.size() > 1) {
-            int n = 1;
-            while (n < word.size() && advance(word.left(n + 1)) <= width)
-                ++n;
+            const qsizetype n = fittingStart(word, advance, width);
+            if (n >= word.size())
+                break;
             out << word.left(n);
             word = word.mid(n);
         }
@@ -170,9 +185,7 @@ struct FontInfo {
         const auto known = cuts.constFind(key);
         if (known != cuts.constEnd())
             return *known;
-        int n = 1;
-        while (n < word.size() && width(word.left(n + 1)) <= room)
-            ++n;
+        const qsizetype n = fittingStart(word, [this](const QString& t) { return width(t); }, room);
         if (cuts.size() > 1000)
             cuts.clear();
         return *cuts.insert(key, word.left(n));

@@ -119,6 +119,15 @@ Blocks CheckOrder(const QString& sKey, QVector<OrderRequest>& requests)
 QString CompleteRequests(const QVector<OrderRequest>& requests, const QString& sCompletedBy)
 {
     static const QStringList done = {"Com", "COM", "S", "Can", "CAN"};
+    // A request another user has completed, stopped or cancelled since the
+    // list was read keeps that status and its completion.
+    static const QString stillOpen = [] {
+        QStringList quoted;
+        for (const QString& s : done)
+            quoted << modZTQ::SqlText(s);
+        return QStringLiteral(" and (status is null or status not in (") + quoted.join(QStringLiteral(", "))
+               + QStringLiteral("))");
+    }();
     clsDB& db = goDB();
     clsDBTransaction t;
     for (const OrderRequest& r : requests) {
@@ -130,7 +139,7 @@ QString CompleteRequests(const QVector<OrderRequest>& requests, const QString& s
                       + nowTime() + QStringLiteral(", ");
         if (!sCompletedBy.isEmpty())
             sql += QStringLiteral(" completed_by = '") + modZTQ::SqlEscape(sCompletedBy) + QStringLiteral("', ");
-        sql += QStringLiteral(" status = 'Com' where wr_id = ") + id;
+        sql += QStringLiteral(" status = 'Com' where wr_id = ") + id + stillOpen;
         db.sSqlDirect(sql);
         if (!db.bLastDirectOK) {
             const QString error = db.sLastDirectError.isEmpty() ? sql : db.sLastDirectError;

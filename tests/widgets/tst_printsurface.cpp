@@ -88,6 +88,34 @@ private Q_SLOTS:
         QCOMPARE(all.mid(one, 3), QStringList({"one", "two", "three"}));
     }
 
+    void aWordBrokenBetweenCharactersKeepsItsSurrogatePairs()
+    {
+        // A word wider than its column is broken between characters; cut by
+        // UTF-16 units, a character beyond the Basic Multilingual Plane (here
+        // U+1F600) was split in two at some widths, each half drawn as a broken
+        // character. Every width of a range is tried, wrapped and cut ("~").
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        const QString word = face.repeated(40);
+        PrintSurface s;
+        s.StartDoc();
+        s.FontSize = 9;
+        for (int width = 500; width < 720; ++width) {
+            s.Table(QStringLiteral("<%1;").arg(width) + word + ";");
+            s.Table(QStringLiteral("<%1~;").arg(width) + word + ";");
+        }
+        s.EndDoc();
+        int pieces = 0;
+        for (const PrintPage& page : s.Pages())
+            for (const PrintItem* t : textsOf(page)) {
+                if (!t->text.contains(face.at(0)) && !t->text.contains(face.at(1)))
+                    continue;
+                ++pieces;
+                QVERIFY2(t->text == face.repeated(t->text.size() / 2) && t->text.size() % 2 == 0,
+                         qPrintable(QStringLiteral("a piece of %1 UTF-16 units").arg(t->text.size())));
+            }
+        QVERIFY(pieces > 440);
+    }
+
     void cellsBeyondTheFormatAreDropped()
     {
         PrintSurface s;

@@ -246,6 +246,28 @@ private slots:
                  (QStringList{"2|A", "3|A"}));
     }
 
+    // Without it, Complete All turned a request that another user had
+    // cancelled after the list was read into a completed one, dated now.
+    void completeAllKeepsAnotherUsersFinish_data() { dbsupport::engineColumn(); }
+    void completeAllKeepsAnotherUsersFinish()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seed();
+        exec("update WR set status = 'A' where wr_id in (2, 3)");
+        QVector<modCloseOut::OrderRequest> requests;
+        QCOMPARE(modCloseOut::CheckOrder("40", requests).State(), QString("A"));
+        // Another user cancels request 3 while the window shows it open.
+        exec("update WR set status = 'Can' where wr_id = 3");
+        QString failure;
+        TRY_LOAD(failure = modCloseOut::CompleteRequests(requests, "E1"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(rows("select wr_id, status, completed_by from WR where wr_id in (2, 3) order by wr_id"),
+                 (QStringList{"2|Com|E1", "3|Can|"}));
+        QCOMPARE(value("select count(*) from WR where wr_id = 3 and date_completed is null"), QString("1"));
+    }
+
     // The check: every cause has its own flag, whatever the order of the
     // rows; the state shown is the first in the order of the blocking table.
     void blockingFlags_data()
