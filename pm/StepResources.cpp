@@ -152,22 +152,27 @@ QStringList RowStatements(const Kind& k, const QString& pmpId, const QString& pm
 }
 
 Written WriteRow(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row, const Loaded& loaded,
-                 const QStringList& statements, QString& error)
+                 const QStringList& statements, QString& error, QString* storedAmount)
 {
     if (statements.isEmpty())
         return Written::Yes;
     const bool kept = row.position != 0 && !row.deleted;
-    if (!kept)
-        return CorvikData::RunAll(statements, error) ? Written::Yes : Written::Failed;
     clsDBTransaction t;
-    LoadedRow stored(k.table, QString());
-    stored.Take(QHash<QString, QString>{{k.amountColumn, loaded.storedAmount}});
-    const QString where = stepCondition(pmpId, pmpsId) + QStringLiteral(" and ") + k.codeColumn
-                          + QStringLiteral(" = ") + modZTQ::SqlText(loaded.stored);
-    if (stored.Lock(where, {k.amountColumn}).state != LoadedRow::State::Unchanged)
-        return Written::Changed;
+    if (kept) {
+        LoadedRow stored(k.table, QString());
+        stored.Take(QHash<QString, QString>{{k.amountColumn, loaded.storedAmount}});
+        const QString where = stepCondition(pmpId, pmpsId) + QStringLiteral(" and ") + k.codeColumn
+                              + QStringLiteral(" = ") + modZTQ::SqlText(loaded.stored);
+        if (stored.Lock(where, {k.amountColumn}).state != LoadedRow::State::Unchanged)
+            return Written::Changed;
+    }
     if (!CorvikData::RunAll(statements, error))
         return Written::Failed;
+    // Read back before the commit, while this write still holds the row: read
+    // after it, another user's change made in between would count as this
+    // window's own, and the next save would write over it untold.
+    if (storedAmount && !row.deleted)
+        *storedAmount = StoredAmount(k, pmpId, pmpsId, row.code);
     return CorvikData::Commit(t, error) ? Written::Yes : Written::Failed;
 }
 

@@ -62,9 +62,11 @@ enum class Written {
 // A loaded row that is kept (its amount's update, or the delete before its
 // re-coding, both of which write its amount) must still find its stored row
 // holding the amount as loaded: when another user removed, re-coded or
-// re-counted it since the load, the row is Changed.
+// re-counted it since the load, the row is Changed. A row written and kept
+// gives, in `storedAmount` (when given), its amount as stored now, read
+// inside the same transaction: what the next write of it expects stored.
 Written WriteRow(const Kind& k, const QString& pmpId, const QString& pmpsId, const Row& row, const Loaded& loaded,
-                 const QStringList& statements, QString& error);
+                 const QStringList& statements, QString& error, QString* storedAmount = nullptr);
 
 // The amount stored for the code, as the query layer reads it (empty when
 // there is no such row).

@@ -265,9 +265,10 @@ bool frmPPmRes::SaveData()
             // A failed statement or a refused commit is told once, with the
             // server's reason; the row keeps its state.
             QString error;
+            QString storedAmount = loaded.storedAmount;
             const StepResources::Written written = StepResources::WriteRow(
                 *k, sPmp_ID, iPmps_ID, row, loaded, StepResources::RowStatements(*k, sPmp_ID, iPmps_ID, row, loaded),
-                error);
+                error, &storedAmount);
             if (written == StepResources::Written::Failed)
                 CorvikData::ShowWriteFailure(error);
             if (written == StepResources::Written::Changed)
@@ -294,7 +295,7 @@ bool frmPPmRes::SaveData()
                 }
                 StepResources::Loaded& l = m_loaded[row.position - 1];
                 l.code = l.stored = row.code;
-                l.storedAmount = StepResources::StoredAmount(*k, sPmp_ID, iPmps_ID, row.code);
+                l.storedAmount = storedAmount;
                 l.amount = StepResources::LeadingNumber(row.units);
             }
         }

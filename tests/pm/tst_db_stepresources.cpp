@@ -1,10 +1,10 @@
 // The step resources dialog on SQLite and PostgreSQL: what Save writes for
 // each kind of grid row, the 20-row window over a longer list, the two
 // checks that keep the dialog open, a failed re-coding that keeps the stored
-// row, another user's write between the load and Save, a new row stored
-// beside a refused one and saved again, a refused write told once with its
-// reason, and the grid's own rules (type put back, "0.00", Delete on the
-// heading).
+// row, another user's write between the load and Save or right after a
+// Save, a new row stored beside a refused one and saved again, a refused
+// write told once with its reason, and the grid's own rules (type put back,
+// "0.00", Delete on the heading).
 
 #include "core/clsDB.h"
 #include "core/modDbLogin.h"
@@ -404,6 +404,52 @@ private Q_SLOTS:
         remove(d, 4);
         QVERIFY(d.SaveData());
         QVERIFY(!resources(*db).join(",").contains("PLUMB"));
+    }
+
+    // Another user who changes a row right after this dialog's save of it is
+    // never written over untold by the next save. Without the mend the
+    // amount the next save expects stored was read after the commit, so a
+    // change made in between counted as the dialog's own. The other user
+    // waits for the table while the save holds it; PostgreSQL queues the
+    // dialog's read behind that user's lock, so the change lands exactly in
+    // between (SQLite lets the read through first and cannot show it).
+    void changeRightAfterASave()
+    {
+        TAVRIN_REQUIRE_ENGINE(QString("PGSQL"));
+        FixtureDb* db = use("PGSQL");
+        QVERIFY(db->exec(kSeed));
+        frmPPmRes d;
+        open(d);
+        type(d, 3, 1, "5");
+        std::unique_ptr<QProcess> other;
+        clsDB::SetStatementFilter([&](const QString& sql) {
+            if (!other && sql.startsWith("update PMPSTR")) {
+                other = db->startClient("begin;\nlock table pmpstr in access exclusive mode;\n"
+                                        "update pmpstr set hours_req = 7 where pmp_id = 'A' and pmps_id = 2 "
+                                        "and tr_id = 'HVAC';\ncommit;");
+                // On until the other user waits for the table (its input
+                // handed over first: no event loop runs here).
+                if (other)
+                    other->waitForBytesWritten(5000);
+                QElapsedTimer waited;
+                waited.start();
+                while (db->value("select count(*) from pg_locks where not granted").toInt() == 0
+                       && waited.elapsed() < 10000)
+                    QThread::msleep(20);
+            }
+            return sql;
+        });
+        const bool saved = d.SaveData();
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY2(saved, qPrintable(presenter->texts().join('\n')));
+        QVERIFY(other);
+        QVERIFY(other->waitForFinished(30000));
+        QCOMPARE(other->exitCode(), 0);
+        QCOMPARE(resources(*db), QStringList({"pmpspt:BELT=3", "pmpstr:HVAC=7", "pmpstr:O'NEIL=2"}));
+        type(d, 3, 1, "9");
+        QVERIFY2(!d.SaveData(), "the other user's change was written over untold");
+        QCOMPARE(presenter->shown.size(), 1);
+        QCOMPARE(resources(*db), QStringList({"pmpspt:BELT=3", "pmpstr:HVAC=7", "pmpstr:O'NEIL=2"}));
     }
 
     // A write the database refuses is told once, with the server's reason,
