@@ -168,8 +168,10 @@ void SetWOCompletion(const QString& sKey, const QString& sCompletedBy)
     QString sql = QStringLiteral("update WO set date_completed = ") + nowDate() + QStringLiteral(", ");
     if (!sCompletedBy.isEmpty())
         sql += QStringLiteral(" completed_by = '") + modZTQ::SqlEscape(sCompletedBy) + QStringLiteral("', ");
+    // Only while the order is still without a stamp: another user's, written
+    // since the read above, is kept.
     sql += QStringLiteral(" time_completed = ") + nowTime() + QStringLiteral(" ") + QStringLiteral(" where wo_id = ")
-           + key;
+           + key + QStringLiteral(" and date_completed is null");
     goDB().sSqlDirect(sql);
 }
 

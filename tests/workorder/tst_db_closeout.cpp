@@ -268,6 +268,32 @@ private slots:
         QCOMPARE(value("select count(*) from WR where wr_id = 3 and date_completed is null"), QString("1"));
     }
 
+    // Another user stamps order 40 complete between this user's read of its
+    // completion date and the update: without the mend the update wrote this
+    // user's date and completed-by over theirs.
+    void orderCompletionKeepsAnotherUsersStamp_data() { dbsupport::engineColumn(); }
+    void orderCompletionKeepsAnotherUsersStamp()
+    {
+        QFETCH(QString, engine);
+        if (!dbsupport::useEngine(engine))
+            return;
+        seed();
+        exec("update WO set date_completed = null, completed_by = null where wo_id = 40");
+        bool stamped = false;
+        clsDB::SetStatementFilter([&stamped](const QString& sql) {
+            if (!stamped && sql.startsWith("update WO set date_completed", Qt::CaseInsensitive)) {
+                stamped = true;
+                exec("update WO set date_completed = '2020-01-02', completed_by = 'E9' where wo_id = 40");
+            }
+            return sql;
+        });
+        TRY_LOAD(modCloseOut::SetWOCompletion("40", "E1"));
+        clsDB::SetStatementFilter(nullptr);
+        QVERIFY(stamped);
+        QCOMPARE(rows("select date_completed, completed_by from WO where wo_id = 40"),
+                 QStringList{"2020-01-02|E9"});
+    }
+
     // The check: every cause has its own flag, whatever the order of the
     // rows; the state shown is the first in the order of the blocking table.
     void blockingFlags_data()
